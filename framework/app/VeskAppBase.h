@@ -1,0 +1,483 @@
+// The one application object: owns the main window, the display device, the
+// widget, resource and sound managers, runs start-up, the fixed-rate main
+// loop and shutdown, and is the single door to settings, data files and the
+// user. Its virtual operations are the framework's extension points.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/app/ButtonListener.h"
+#include "framework/app/DialogListener.h"
+#include "framework/graphics/Rect.h"
+
+namespace Vesk
+{
+
+class Buffer;
+class DDImage;
+class DDInterface;
+class Dialog;
+class Image;
+class MemoryImage;
+class MusicInterface;
+class ResourceManager;
+class SharedImageHandle;
+class SoundManager;
+class Widget;
+class WidgetManager;
+
+typedef std::u16string WideString;
+typedef std::map<std::string, std::string> DefinesMap;
+
+enum CursorKind
+{
+    CURSOR_ARROW = 0,
+    CURSOR_HAND_CUSTOM = 1,
+    CURSOR_GRAB_CUSTOM = 2,
+    CURSOR_IBEAM = 3,
+    CURSOR_NO = 4,
+    CURSOR_SIZE_ALL = 5,
+    CURSOR_SIZE_NE_SW = 6,
+    CURSOR_SIZE_N_S = 7,
+    CURSOR_SIZE_NW_SE = 8,
+    CURSOR_SIZE_W_E = 9,
+    CURSOR_BUSY = 10,
+    CURSOR_HIDDEN = 11,
+    CURSOR_IMAGE = 12,
+    NUM_CURSORS = 13
+};
+
+enum PumpState
+{
+    PUMP_MESSAGES = 0,
+    PUMP_READY = 1,
+    PUMP_UPDATED = 2,
+    PUMP_DONE = 3
+};
+
+enum DemoRecordKind
+{
+    REC_MOUSE_AT = 0,
+    REC_APP_ACTIVE = 1,
+    REC_RESIZED = 2,
+    REC_KEY_PRESS = 3,
+    REC_KEY_RELEASE = 4,
+    REC_NOP = 31
+};
+
+struct QueuedMessage
+{
+    HWND mHWnd;
+    UINT mMessage;
+    WPARAM mWParam;
+    LPARAM mLParam;
+};
+
+struct PendingDelete
+{
+    int mDepth;
+    Widget* mWidget;
+};
+
+struct DemoMarker
+{
+    std::string mName;
+    int mUpdate;
+};
+
+struct SharedImage
+{
+    DDImage* mImage = nullptr;
+    int mRefCount = 0;
+};
+
+typedef std::pair<std::string, std::string> SharedImageKey;
+typedef std::map<SharedImageKey, SharedImage> SharedImageMap;
+typedef std::map<int, Dialog*> DialogMap;
+typedef std::list<Dialog*> DialogList;
+typedef std::list<QueuedMessage> MessageQueue;
+typedef std::set<MemoryImage*> MemoryImageSet;
+
+class VeskAppBase : public ButtonListener, public DialogListener
+{
+public:
+    // --- identity and paths (Parts: lifecycle, product layer) ---
+    uint32_t mRandomSeed;
+    std::string mCompanyName;
+    std::string mFullCompanyName;
+    std::string mProductName;
+    std::string mTitle;
+    std::string mRegistryKey;
+    std::string mProgramFolder;
+    std::string mProductVersion;
+
+    // --- window and display ---
+    int mPreferredX;
+    int mPreferredY;
+    int mWidth;
+    int mHeight;
+    int mFullScreenBitDepth;
+    HWND mHWnd;
+    HWND mInvisibleHWnd;
+    DDInterface* mDisplay;
+    bool mIsWindowed;
+    bool mIsPhysicallyWindowed;
+    bool mForcedFullScreen;
+    bool mForcedWindowed;
+    bool mFullScreenFlip;
+    bool mAllowAltEnter;
+    bool mMaximizeBox;
+    bool mVideoMemoryFrame;
+    bool mCenterFrame;
+    Rect mScreenBounds;
+    int mRefreshRate;
+    bool mAutoEnable3D;
+    bool mRun3DTest;
+    int mMin3DVideoMemory;
+    int mRecommended3DVideoMemory;
+    bool m3DChangedThisRun;
+
+    // --- message queue and focus ---
+    MessageQueue mMessageQueue;
+    uint32_t mLastInputTick;
+    bool mMouseInWindow;
+    bool mActive;
+    bool mMinimized;
+    bool mPhysicallyMinimized;
+    bool mHasFocus;
+    bool mDisabled;
+    bool mCtrlDown;
+    bool mAltDown;
+    bool mDebugKeysOn;
+    bool mMuteWhenInactive;
+    bool mAllowPowerSaving;
+    bool mSystemBoxActive;
+    bool mClosedByUser;
+    uint32_t mLastTimerTick;
+    uint32_t mTimerRunStart;
+
+    // --- sound ---
+    double mMusicVolume;
+    double mSfxVolume;
+    bool mNoSound;
+    bool mUseFMod;
+    int mMuteCount;
+    int mAutoMuteCount;
+    MusicInterface* mMusicInterface;
+    SoundManager* mSoundManager;
+
+    // --- run state ---
+    bool mCommandLineRead;
+    HANDLE mMutex;
+    bool mSingleInstance;
+    UINT mNotifyMessage;
+    WidgetManager* mWidgetManager;
+    ResourceManager* mResourceManager;
+    DialogMap mDialogMap;
+    DialogList mDialogList;
+    uint32_t mPrimaryThreadId;
+    bool mCrashed;
+    std::atomic<bool> mShutdown;
+    bool mLeaveLoop;
+    bool mInitialised;
+    uint32_t mStartTick;
+    bool mScreenSaverMode;
+    bool mSettingsLoaded;
+    bool mRunning;
+    bool mStartLoaderOnStart;
+    std::atomic<bool> mCursorThreadRunning;
+    std::atomic<bool> mShutdownRequested;
+    bool mLastRunClean;
+    HCURSOR mHandCursor;
+    HCURSOR mGrabCursor;
+    unsigned char mSaturationTable[512];
+
+    // --- cursor and pictures ---
+    CursorKind mCursorKind;
+    DDImage* mCursorImages[NUM_CURSORS];
+    bool mCustomCursors;
+    std::atomic<bool> mCursorChanged;
+    MemoryImageSet mImageSet;
+    SharedImageMap mSharedImageMap;
+    bool mSharedImagesDirty;
+    bool mWriteToCache;
+    bool mUseDataFileCache;
+
+    // --- main loop and timing ---
+    int mFrameTime;
+    double mUpdateMultiplier;
+    double mTimeDebt;
+    uint32_t mLastTimeCheck;
+    int mUpdatesWithoutDraw;
+    bool mUpdatedSinceDraw;
+    bool mDrawing;
+    int mPumpState;
+    int mPumpDepth;
+    std::atomic<int> mUpdateCount;
+    std::atomic<int> mDrawCount;
+    int mSleepCount;
+    int mDrawTime;
+    int mLastPresentTime;
+    std::atomic<uint32_t> mLastDrawTick;
+    std::atomic<uint32_t> mNextDrawTick;
+    bool mPaused;
+    int mStepMode;
+    bool mWaitForVSync;
+    std::atomic<bool> mLoaderStarted;
+    std::atomic<bool> mLoaderFinished;
+    std::atomic<bool> mLoadingDone;
+    std::atomic<bool> mLoaderRunning;
+    HANDLE mLoaderThread;
+    HANDLE mCursorThread;
+    std::list<PendingDelete> mPendingDeletes;
+    uint32_t mRunStartTick;
+
+    // --- demo recording and playback (filled in by the demo code) ---
+    bool mRecordingDemo;
+    bool mPlayingDemo;
+    std::string mDemoPrefix;
+    std::string mDemoFileName;
+    Buffer* mDemoBuffer;
+    std::vector<DemoMarker> mDemoMarkers;
+    int mDemoLength;
+    std::atomic<int> mDemoMouseX;
+    std::atomic<int> mDemoMouseY;
+    int mLastDemoUpdate;
+    bool mDemoNeedHeader;
+    bool mDemoRecordIsMouse;
+    int mDemoRecordKind;
+    bool mDemoLoadingDone;
+    int mDemoJumpTarget;
+    bool mDemoFastForward;
+    bool mDemoSingleStep;
+    bool mFastForwardMuted;
+    double mSavedMusicVolume;
+    double mSavedSfxVolume;
+
+    // --- web pages ---
+    bool mUrlPending;
+    std::string mPendingUrl;
+    bool mShutdownAfterUrl;
+    uint32_t mUrlOpenTick;
+
+    // --- debug overlays ---
+    bool mShowStatsOverlay;
+    int mStatsOverlayKind;
+
+    // --- property maps ---
+    std::map<std::string, WideString> mStringProperties;
+    std::map<std::string, bool> mBoolProperties;
+    std::map<std::string, int> mIntProperties;
+    std::map<std::string, double> mDoubleProperties;
+    std::map<std::string, std::vector<std::string>> mStringVectorProperties;
+
+public:
+    VeskAppBase();
+
+    // Slot order after the ButtonListener operations.
+    virtual bool RunTimingStep(bool allowSleep);
+    virtual void TickUpdate();
+    virtual bool RunUpdate();
+    virtual void SmoothUpdate(float theFraction);
+    virtual void CreateMainWindow();
+    virtual void ApplyCursor();
+    virtual void ReinitAllImages();
+    virtual void DropImagesNativeData();
+    virtual void DropImagesExtraData();
+    virtual void OnLoadingDone() {}
+    virtual ~VeskAppBase();
+    virtual MusicInterface* MakeMusicPlayer(HWND theWindow);
+    virtual void AfterInit() {}
+    virtual void BeforeShutdown() {}
+    virtual void AfterMainLoop() {}
+    virtual void LoadInBackground() {}
+    virtual void SaveSettings();
+    virtual void LoadSettings();
+    virtual Dialog* MakeDialog(int theId, bool isModal, const std::string& theTitle,
+                               const std::string& theBody, const std::string& theFooter,
+                               int theButtons);
+    virtual void BeforeMainWindow() {}
+    virtual void EnterSystemBox();
+    virtual void LeaveSystemBox();
+    virtual int ShowMessageBoxWide(const WideString& theText, const WideString& theTitle,
+                                   int theFlags);
+    virtual int ShowMessageBox(const std::string& theText, const std::string& theTitle,
+                               int theFlags);
+    virtual void ShowErrorWide(const WideString& theText);
+    virtual void ShowError(const std::string& theText);
+    virtual void AppendErrorLog(const std::string& theText);
+    virtual void DeleteWidgetLater(Widget* theWidget);
+    virtual void OnBrowserOpenFailed(const std::string& theAddress);
+    virtual void OnBrowserOpened(const std::string& theAddress);
+    virtual bool OpenInBrowser(const std::string& theAddress, bool shutdownAfter);
+    virtual std::string ReadProductVersion(const std::string& thePath);
+    virtual void OnCrash();
+    virtual std::string GetCrashText();
+    virtual void AddCrashReportFields(DefinesMap& theFields) { (void)theFields; }
+    virtual void Shutdown();
+    virtual void ReadCommandLine();
+    virtual void SplitCommandLine(const std::string& theText);
+    virtual void ApplyCommandLineOption(const std::string& theName, const std::string& theValue);
+    virtual void OnInstanceMessage(int theType, LPARAM theParam);
+    virtual void OnSecondInstance();
+    virtual void Start();
+    virtual void Init();
+    virtual void BeforeDisplayInit() {}
+    virtual void AfterDisplayInit() {}
+    virtual bool KeepWorkingFolder(const std::string& theFolder)
+    {
+        (void)theFolder;
+        return false;
+    }
+    virtual void PlaySoundPanned(int theSoundId, int thePan);
+    virtual void PlaySoundOnce(int theSoundId);
+    virtual double GetSystemVolume();
+    virtual double GetMusicVolume();
+    virtual double GetSfxVolume();
+    virtual bool IsMuted();
+    virtual void SetSystemVolume(double theVolume);
+    virtual void SetMusicVolume(double theVolume);
+    virtual void SetSfxVolume(double theVolume);
+    virtual void Mute(bool autoMute = false);
+    virtual void Unmute(bool autoMute = false);
+    virtual double GetLoadProgress();
+    virtual DDImage* ReadImageFile(const std::string& theFileName, bool commitBits = true);
+    virtual SharedImageHandle PutSharedImage(const std::string& theFileName,
+                                             const std::string& theVariant, DDImage* theImage,
+                                             bool* isNew = nullptr);
+    virtual SharedImageHandle FindSharedImage(const std::string& theFileName,
+                                              const std::string& theVariant,
+                                              bool* isNew = nullptr);
+    virtual void SetScreenMode(bool wantWindowed, bool is3D, bool force = false);
+    virtual void SetWindowedMode(bool wantWindowed);
+    virtual void ReapplyScreenMode();
+    virtual void SetVideoMemoryDrawing(bool videoMemory);
+    virtual Dialog* OpenDialog(int theId, bool isModal, const std::string& theTitle,
+                               const std::string& theBody, const std::string& theFooter,
+                               int theButtons);
+    virtual Dialog* FindDialog(int theId);
+    virtual void AttachDialog(Dialog* theDialog);
+    virtual void AttachDialogWithId(int theId, Dialog* theDialog);
+    virtual bool CloseDialog(Dialog* theDialog);
+    virtual bool CloseDialogById(int theId);
+    virtual bool CloseDialogFull(int theId, bool removeWidget, bool deleteWidget);
+    virtual int CountDialogs();
+    virtual void OnModalOpened() {}
+    virtual void OnModalClosed() {}
+    virtual void OnActivated() {}
+    virtual void OnDeactivated() {}
+    virtual bool SwallowsAltKey(int theChar);
+    virtual bool OnDebugKey(int theKey);
+    virtual bool OnDebugKeyImmediate(int theKey, bool ctrlDown, bool altDown);
+    virtual void OnCloseRequest() {}
+    virtual void On3DTestDone() {}
+    virtual std::string GetCrashReportFile() { return std::string(); }
+    virtual bool VerifyFileSignature(const Buffer& theBuffer, const std::string& theFileName);
+    virtual bool DrawFrame();
+    virtual void PresentFrame(const Rect* theRect);
+    virtual void LoadExtraProperties() {}
+    virtual void RunMainLoop();
+    virtual bool PumpStep(bool& updated);
+    virtual bool PumpUntilUpdate();
+    virtual bool CanRestoreWindow() { return !mDisabled; }
+    virtual bool PreviewWindowMessage(HWND theWindow, UINT theMessage, WPARAM theWParam,
+                                      LPARAM theLParam, LRESULT& theResult);
+
+    // ButtonListener / DialogListener faces.
+    void OnDialogButtonPressed(int theDialogId, int theButtonId) override;
+    void OnDialogButtonClicked(int theDialogId, int theButtonId) override;
+
+    // --- lifecycle ---
+    void ExitProcessClean(int theCode);
+    void PutTextOnClipboard(const std::string& theText);
+
+    // --- window and queue ---
+    static LRESULT CALLBACK MainWindowProc(HWND theWindow, UINT theMessage, WPARAM theWParam,
+                                           LPARAM theLParam);
+    int InitDisplay();
+    bool HandleQueuedMessages();
+    void RehupFocus();
+    void ReleaseAllKeys();
+    bool ScreenSaverFilter(HWND theWindow, UINT theMessage, WPARAM theWParam, LPARAM theLParam,
+                           LRESULT& theResult);
+    void NoteDisplayMode();
+
+    // --- properties ---
+    std::string PropertyText(const std::string& theId, const std::string& theDefault);
+    bool PropertyBool(const std::string& theName, bool theDefault);
+    void SetPropertyText(const std::string& theId, const WideString& theText);
+    void SetPropertyBool(const std::string& theName, bool theValue);
+    void SetPropertyInt(const std::string& theName, int theValue);
+    void SetPropertyDouble(const std::string& theName, double theValue);
+    bool LoadPropertiesFile(const std::string& theFileName, bool checkSignature);
+    void LoadResourceList();
+    void ReportResourceError(bool exitAfter);
+
+    // --- command line ---
+    int PruneDemoFiles(const std::string& thePrefix, int theKeep, bool deleteOldest);
+
+    // --- main loop and threads ---
+    void AccountElapsedTime();
+    void ResetUpdateClock();
+    void CheckScreenSaverPause(uint32_t theNow);
+    void DeletePendingWidgets();
+    void LaunchLoader();
+    static void LoaderThreadMain(VeskAppBase* theApp);
+    void LaunchCursorThread();
+    static void CursorThreadMain(VeskAppBase* theApp);
+    void WaitForLoaderThread();
+
+    // --- cursor, pictures and 3D ---
+    void SetCursorKind(CursorKind theKind);
+    void SetSoftwareCursors(bool on);
+    void RegisterImage(MemoryImage* theImage);
+    void UnregisterImage(MemoryImage* theImage);
+    void Drop3DData(MemoryImage* theImage);
+    void PurgeUnusedSharedImages();
+    bool Is3DOn();
+    bool Is3DSupported();
+    bool Is3DRecommended();
+    void Set3DMode(bool is3D, bool reinitialise);
+
+    // --- registry settings and data files ---
+    bool SettingWrite(const std::string& theValueName, DWORD theType, const BYTE* theData,
+                      DWORD theSize);
+    bool SettingWriteText(const std::string& theValueName, const std::string& theText);
+    bool SettingWriteInt(const std::string& theValueName, int theValue);
+    bool SettingWriteBool(const std::string& theValueName, bool theValue);
+    bool SettingRead(const std::string& theValueName, DWORD* theType, BYTE* theData,
+                     DWORD* theSize);
+    bool SettingReadFromRoot(const std::string& theValueName, DWORD* theType, BYTE* theData,
+                             DWORD* theSize, HKEY theRoot);
+    bool SettingReadInt(const std::string& theValueName, int& theValue);
+    bool SettingReadBool(const std::string& theValueName, bool& theValue);
+    bool SettingReadText(const std::string& theValueName, std::string& theText);
+    void SettingErase(const std::string& theValueName);
+    bool WriteDataFile(const std::string& theFileName, const void* theData, size_t theSize);
+    static bool WriteDataBuffer(const std::string& theFileName, const Buffer& theBuffer);
+    bool ReadDataFile(const std::string& theFileName, Buffer& theBuffer, bool dontRecord = false);
+    bool DataFileExists(const std::string& theFileName);
+    bool IsScreenSaverMode() const { return mScreenSaverMode; }
+
+    // --- demo exchange (not recording and not playing: values pass unchanged) ---
+    bool LoadDemoFile(std::string& theError);
+    void SaveDemoFile();
+    void DemoWriteUpdateDelta();
+    bool DemoRecordDue();
+    void ApplyDueDemoRecords();
+    void DemoExchangeBuffer(Buffer& theBuffer);
+    void DemoExchangeString(std::string& theText);
+    void DemoExchangeBool(bool& theFlag);
+};
+
+extern VeskAppBase* gApplication;
+
+} // namespace Vesk
