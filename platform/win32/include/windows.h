@@ -3,3 +3,12 @@
 #pragma once
 
 #include "win32/WinTypes.h"
+#include "win32/WinError.h"
+#include "win32/WinFiles.h"
+#include "win32/WinCrtFiles.h"
+#include "win32/WinCrtText.h"
+#include "win32/WinTime.h"
+#include "win32/WinThreads.h"
+#include "win32/WinDebug.h"
+#include "win32/WinModules.h"
+#include "win32/WinVersion.h"

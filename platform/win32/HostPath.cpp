@@ -1,0 +1,218 @@
+// Covers: Windows-to-host path translation with the case-insensitive retry,
+// and the UTF-16/UTF-8 conversions of the wide calls. Leaves out: UNC
+// paths (\\server\share is read as /server/share), short (8.3) names.
+#include "win32/HostPath.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstring>
+
+namespace Win32Host
+{
+namespace
+{
+bool Exists(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+bool SameIgnoringCase(const char* a, const std::string& b)
+{
+    size_t i = 0;
+    for (; a[i] != '\0' && i < b.size(); ++i)
+    {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return a[i] == '\0' && i == b.size();
+}
+
+// The entry of folder whose name equals component without regard to case;
+// empty when there is none.
+std::string FindIgnoringCase(const std::string& folder, const std::string& component)
+{
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return std::string();
+    std::string found;
+    while (dirent* entry = readdir(dir))
+    {
+        if (SameIgnoringCase(entry->d_name, component))
+        {
+            found = entry->d_name;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+std::string ResolveIgnoringCase(const std::string& path)
+{
+    std::string result;
+    size_t pos = 0;
+    if (!path.empty() && path[0] == '/')
+    {
+        result = "/";
+        pos = 1;
+    }
+    while (pos <= path.size())
+    {
+        size_t end = path.find('/', pos);
+        if (end == std::string::npos)
+            end = path.size();
+        std::string component = path.substr(pos, end - pos);
+        bool last = end == path.size();
+        if (!component.empty())
+        {
+            std::string candidate = result + component;
+            if (component != "." && component != ".." && !Exists(candidate))
+            {
+                std::string folder = result.empty() ? "." : result;
+                std::string match = FindIgnoringCase(folder, component);
+                if (match.empty())
+                    return result + path.substr(pos);
+                candidate = result + match;
+            }
+            result = candidate;
+        }
+        if (last)
+            break;
+        if (result.empty() || result.back() != '/')
+            result += '/';
+        pos = end + 1;
+    }
+    return result;
+}
+
+void AppendUtf8(std::string& out, uint32_t code)
+{
+    if (code < 0x80)
+        out += static_cast<char>(code);
+    else if (code < 0x800)
+    {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    else if (code < 0x10000)
+    {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    else
+    {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+}
+
+std::string TranslateSeparators(const char* path)
+{
+    if (path == nullptr)
+        return std::string();
+    const char* start = path;
+    if (((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+        path[1] == ':')
+        start = path + 2;
+    std::string result(start);
+    for (char& c : result)
+    {
+        if (c == '\\')
+            c = '/';
+    }
+    return result;
+}
+
+std::string TranslatePath(const char* path)
+{
+    std::string result = TranslateSeparators(path);
+    if (result.empty() || Exists(result))
+        return result;
+    return ResolveIgnoringCase(result);
+}
+
+std::string Utf8FromWide(const WCHAR* text)
+{
+    std::string out;
+    if (text == nullptr)
+        return out;
+    for (size_t i = 0; text[i] != 0; ++i)
+    {
+        uint32_t unit = text[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+        {
+            uint32_t low = text[++i];
+            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        }
+        else if (unit >= 0xD800 && unit <= 0xDFFF)
+            AppendUtf8(out, 0xFFFD);
+        else
+            AppendUtf8(out, unit);
+    }
+    return out;
+}
+
+std::u16string WideFromUtf8(const char* text)
+{
+    std::u16string out;
+    if (text == nullptr)
+        return out;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p != 0)
+    {
+        uint32_t code = 0xFFFD;
+        int extra = 0;
+        if (*p < 0x80)
+            code = *p;
+        else if ((*p & 0xE0) == 0xC0)
+        {
+            code = *p & 0x1F;
+            extra = 1;
+        }
+        else if ((*p & 0xF0) == 0xE0)
+        {
+            code = *p & 0x0F;
+            extra = 2;
+        }
+        else if ((*p & 0xF8) == 0xF0)
+        {
+            code = *p & 0x07;
+            extra = 3;
+        }
+        ++p;
+        for (int k = 0; k < extra; ++k)
+        {
+            if ((*p & 0xC0) != 0x80)
+            {
+                code = 0xFFFD;
+                break;
+            }
+            code = (code << 6) | (*p & 0x3F);
+            ++p;
+        }
+        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            code = 0xFFFD;
+        if (code >= 0x10000)
+        {
+            code -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (code >> 10));
+            out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+        }
+        else
+            out += static_cast<char16_t>(code);
+    }
+    return out;
+}
+}
