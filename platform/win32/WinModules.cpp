@@ -168,7 +168,7 @@ HMODULE LoadLibraryA(LPCSTR name)
     {
         // only the program's own folder, by absolute path: the name's own
         // folder part, the working folder and the library path are never used
-        std::string path = ProgramFolder() + "/" + fileName;
+        std::string path = TranslatePath((ProgramFolder() + "/" + fileName).c_str());
         struct stat info;
         if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         {

@@ -16,6 +16,16 @@ struct ModuleExport
     FARPROC mAddress;
 };
 
+// Function pointers to and from FARPROC without -Wcast-function-type noise.
+template <class Function> FARPROC AsExport(Function function)
+{
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(function));
+}
+template <class Function> Function AsFunction(FARPROC address)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(address));
+}
+
 // Replaces an earlier module of the same name. The table must outlive every
 // use (normally a static array).
 void RegisterBuiltinModule(const char* name, const ModuleExport* exports, size_t count);
