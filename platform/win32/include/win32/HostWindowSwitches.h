@@ -1,0 +1,12 @@
+// The test switches of the window, input and message-box areas, read from
+// the environment (the core areas keep theirs in HostSwitches.h).
+// Covers: QUOBBLE_INPUT_SCRIPT, QUOBBLE_MESSAGE_BOXES. Leaves out: nothing.
+#pragma once
+
+namespace Win32Host
+{
+// file of timed input events fed in as if the user made them
+inline constexpr const char* kSwitchInputScript = "QUOBBLE_INPUT_SCRIPT";
+// "log": message boxes go to stderr and answer with their default button
+inline constexpr const char* kSwitchMessageBoxes = "QUOBBLE_MESSAGE_BOXES";
+}
