@@ -123,10 +123,18 @@ public:
     // Area-averaging resample of theSrcRect into theDestRect; no tint, no mode.
     void DrawStretchedSmooth(Image* theImage, const Rect& theDestRect, const RectD& theSrcRect);
 
+protected:
+    // The layout of the application's display device (8-8-8 without one).
+    NativeDisplay* AppDisplay() const;
+    const unsigned char* SaturationTable() const;
+
 private:
     void InitMembers(VeskAppBase* theApp);
-    const unsigned char* SaturationTable() const;
 };
+
+// Set by the 3D renderer: copies a picture's texture back into its freshly
+// made mBits; false when it cannot.
+extern bool (*gTextureReadBack)(MemoryImage* theImage);
 
 // Fills theIndices and thePalette (in order of first appearance); false at
 // the 257th distinct colour.

@@ -1,0 +1,554 @@
+// The software fills, lines and copies of MemoryImage. Callers clip first;
+// every operation still keeps to the picture's bounds so that a bad request
+// can never write outside the pixels.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "framework/graphics/MemoryImage.h"
+
+namespace Vesk
+{
+
+namespace
+{
+
+inline uint32_t Clamp255(int theValue)
+{
+    return static_cast<uint32_t>(std::min(std::max(theValue, 0), 255));
+}
+
+// Source over destination with coverage a (1..255): the new alpha is the
+// union of both coverages, the source weight h is renormalised by it.
+inline void CoverageWeights(uint32_t theCoverage, uint32_t theDestAlpha, uint32_t& theNewAlpha,
+                            uint32_t& theWeight)
+{
+    theNewAlpha = theDestAlpha + (255 - theDestAlpha) * theCoverage / 255;
+    theWeight = theCoverage * 255 / theNewAlpha;
+}
+
+inline uint32_t CompositeFill(uint32_t theDest, uint32_t theColor, uint32_t theCoverage)
+{
+    uint32_t aNewAlpha, h;
+    CoverageWeights(theCoverage, theDest >> 24, aNewAlpha, h);
+    uint32_t aRed = (((theColor >> 16) & 0xFF) * h + ((theDest >> 16) & 0xFF) * (256 - h)) >> 8;
+    uint32_t aGreen = (((theColor >> 8) & 0xFF) * h + ((theDest >> 8) & 0xFF) * (256 - h)) >> 8;
+    uint32_t aBlue = ((theColor & 0xFF) * h + (theDest & 0xFF) * (256 - h)) >> 8;
+    return (aNewAlpha << 24) | (aRed << 16) | (aGreen << 8) | aBlue;
+}
+
+// Cuts theRect to a width x height area.
+Rect ClipToPicture(const Rect& theRect, int theWidth, int theHeight)
+{
+    return theRect.Intersection(Rect(0, 0, theWidth, theHeight));
+}
+
+// Reads source pixels from 32-bit pixels or through the palette, without
+// taking a palettized source out of its palette form.
+struct SourcePixels
+{
+    const uint32_t* mBits;
+    const unsigned char* mIndices;
+    const uint32_t* mPalette;
+    int mWidth;
+
+    explicit SourcePixels(MemoryImage* theImage)
+    {
+        mWidth = theImage->mWidth;
+        if (theImage->mBits == nullptr && theImage->mPaletteIndices != nullptr &&
+            theImage->mPaletteColors != nullptr)
+        {
+            mBits = nullptr;
+            mIndices = theImage->mPaletteIndices;
+            mPalette = theImage->mPaletteColors;
+        }
+        else
+        {
+            mBits = theImage->GetPixels();
+            mIndices = nullptr;
+            mPalette = nullptr;
+        }
+    }
+
+    uint32_t At(int theX, int theY) const
+    {
+        size_t i = static_cast<size_t>(theY) * mWidth + theX;
+        return mBits != nullptr ? mBits[i] : mPalette[mIndices[i]];
+    }
+};
+
+} // namespace
+
+void MemoryImage::FillRectangle(const Rect& theRect, const Color& theColor, int)
+{
+    uint32_t* aBits = GetPixels();
+    Rect aRect = ClipToPicture(theRect, mWidth, mHeight);
+    uint32_t aColor = theColor.ToInt();
+    uint32_t anAlpha = aColor >> 24;
+    if (aRect.mWidth > 0 && aRect.mHeight > 0 && anAlpha != 0)
+    {
+        for (int y = aRect.mY; y < aRect.mY + aRect.mHeight; y++)
+        {
+            uint32_t* aRow = aBits + static_cast<size_t>(y) * mWidth + aRect.mX;
+            if (anAlpha == 255)
+                std::fill(aRow, aRow + aRect.mWidth, aColor);
+            else
+                for (int x = 0; x < aRect.mWidth; x++)
+                    aRow[x] = CompositeFill(aRow[x], aColor, anAlpha);
+        }
+    }
+    MarkBitsChanged();
+}
+
+void MemoryImage::ClearRectangle(const Rect& theRect)
+{
+    uint32_t* aBits = GetPixels();
+    Rect aRect = ClipToPicture(theRect, mWidth, mHeight);
+    for (int y = aRect.mY; y < aRect.mY + aRect.mHeight; y++)
+        std::memset(aBits + static_cast<size_t>(y) * mWidth + aRect.mX, 0,
+                    aRect.mWidth * sizeof(uint32_t));
+    MarkBitsChanged();
+}
+
+void MemoryImage::FillSpansWithCoverage(const Span* theSpans, int theCount,
+                                        const Color& theColor, int,
+                                        const unsigned char* theCoverage, int theCoverX,
+                                        int theCoverY, int theCoverPitch, int)
+{
+    uint32_t* aBits = GetPixels();
+    uint32_t aColor = theColor.ToInt();
+    uint32_t anAlpha = Clamp255(theColor.mAlpha);
+    for (int s = 0; s < theCount; s++)
+    {
+        Rect aRect = ClipToPicture(Rect(theSpans[s].mX, theSpans[s].mY, theSpans[s].mWidth, 1),
+                                   mWidth, mHeight);
+        for (int x = aRect.mX; x < aRect.mX + aRect.mWidth; x++)
+        {
+            int y = aRect.mY;
+            uint32_t k = theCoverage[static_cast<ptrdiff_t>(y - theCoverY) * theCoverPitch +
+                                     (x - theCoverX)];
+            uint32_t aWeight = anAlpha * (k + 1);
+            if (aWeight < 256)
+                continue;
+            uint32_t& aPixel = aBits[static_cast<size_t>(y) * mWidth + x];
+            aPixel = CompositeFill(aPixel, aColor, aWeight >> 8);
+        }
+    }
+    MarkBitsChanged();
+}
+
+void MemoryImage::DrawImageAt(Image* theImage, int theX, int theY, const Rect& theSrcRect,
+                              const Color& theColor, int theDrawMode)
+{
+    MemoryImage* aSource = dynamic_cast<MemoryImage*>(theImage);
+    if (aSource == nullptr)
+        return;
+    if (theDrawMode == DRAW_MODE_NORMAL)
+        DrawImageNormal(aSource, theX, theY, theSrcRect, theColor);
+    else if (theDrawMode == DRAW_MODE_ADDITIVE)
+        DrawImageAdditive(aSource, theX, theY, theSrcRect, theColor);
+}
+
+namespace
+{
+
+// Keeps a copy inside both pictures: source rect within the source, the
+// destination area within the destination.
+bool ClipCopy(const MemoryImage* theSource, const MemoryImage* theDest, int& theX, int& theY,
+              Rect& theSrcRect)
+{
+    Rect aSrc = ClipToPicture(theSrcRect, theSource->mWidth, theSource->mHeight);
+    theX += aSrc.mX - theSrcRect.mX;
+    theY += aSrc.mY - theSrcRect.mY;
+    Rect aDest = ClipToPicture(Rect(theX, theY, aSrc.mWidth, aSrc.mHeight), theDest->mWidth,
+                               theDest->mHeight);
+    aSrc.mX += aDest.mX - theX;
+    aSrc.mY += aDest.mY - theY;
+    aSrc.mWidth = aDest.mWidth;
+    aSrc.mHeight = aDest.mHeight;
+    theX = aDest.mX;
+    theY = aDest.mY;
+    theSrcRect = aSrc;
+    return aSrc.mWidth > 0 && aSrc.mHeight > 0;
+}
+
+inline uint32_t BlendOpaque(uint32_t d, uint32_t s, uint32_t a)
+{
+    uint32_t aRB = (((d & 0xFF00FF) * (256 - a)) >> 8) + (((s & 0xFF00FF) * a) >> 8);
+    uint32_t aG = (((d & 0xFF00) * (256 - a)) >> 8) + (((s & 0xFF00) * a) >> 8);
+    return 0xFF000000 | (aRB & 0xFF00FF) | (aG & 0xFF00);
+}
+
+} // namespace
+
+void MemoryImage::DrawImageNormal(MemoryImage* theImage, int theX, int theY,
+                                  const Rect& theSrcRect, const Color& theColor)
+{
+    uint32_t* aDestBits = GetPixels();
+    Rect aSrcRect = theSrcRect;
+    bool isWhite = !(theColor != gWhiteColor);
+    // The run-length data is read before the pixels: building it may
+    // rebuild the source's pixels.
+    const unsigned char* aRuns =
+        (isWhite && !mHasAlpha && !mHasTrans) ? theImage->GetRLAlphaData() : nullptr;
+    if (!ClipCopy(theImage, this, theX, theY, aSrcRect))
+    {
+        MarkBitsChanged();
+        return;
+    }
+    SourcePixels aSource(theImage);
+    const int aWidth = aSrcRect.mWidth;
+
+    if (aRuns != nullptr)
+    {
+        // Path A: onto an opaque picture, run by run.
+        for (int r = 0; r < aSrcRect.mHeight; r++)
+        {
+            int aSrcY = aSrcRect.mY + r;
+            uint32_t* aDest = aDestBits + static_cast<size_t>(theY + r) * mWidth + theX;
+            const unsigned char* aRunRow =
+                aRuns + static_cast<size_t>(aSrcY) * theImage->mWidth + aSrcRect.mX;
+            const uint32_t* aSrcRow =
+                aSource.mBits != nullptr
+                    ? aSource.mBits + static_cast<size_t>(aSrcY) * theImage->mWidth + aSrcRect.mX
+                    : nullptr;
+            int x = 0;
+            while (x < aWidth)
+            {
+                int aRun = std::max<int>(aRunRow[x], 1);
+                aRun = std::min(aRun, aWidth - x);
+                uint32_t aFirst = aSrcRow ? aSrcRow[x] : aSource.At(aSrcRect.mX + x, aSrcY);
+                uint32_t anAlpha = aFirst >> 24;
+                if (anAlpha == 255)
+                {
+                    if (aSrcRow)
+                        std::memcpy(aDest + x, aSrcRow + x, aRun * sizeof(uint32_t));
+                    else
+                        for (int i = 0; i < aRun; i++)
+                            aDest[x + i] = aSource.At(aSrcRect.mX + x + i, aSrcY);
+                }
+                else if (anAlpha != 0)
+                {
+                    for (int i = 0; i < aRun; i++)
+                    {
+                        uint32_t s =
+                            aSrcRow ? aSrcRow[x + i] : aSource.At(aSrcRect.mX + x + i, aSrcY);
+                        aDest[x + i] = BlendOpaque(aDest[x + i], s, s >> 24);
+                    }
+                }
+                x += aRun;
+            }
+        }
+        MarkBitsChanged();
+        return;
+    }
+
+    const bool isGrey = theColor.mRed == theColor.mGreen && theColor.mGreen == theColor.mBlue;
+    const uint32_t aTintAlpha = Clamp255(theColor.mAlpha);
+    const uint32_t aTintRed = Clamp255(theColor.mRed);
+    const uint32_t aTintGreen = Clamp255(theColor.mGreen);
+    const uint32_t aTintBlue = Clamp255(theColor.mBlue);
+
+    for (int r = 0; r < aSrcRect.mHeight; r++)
+    {
+        int aSrcY = aSrcRect.mY + r;
+        uint32_t* aDest = aDestBits + static_cast<size_t>(theY + r) * mWidth + theX;
+        for (int x = 0; x < aWidth; x++)
+        {
+            uint32_t s = aSource.At(aSrcRect.mX + x, aSrcY);
+            uint32_t d = aDest[x];
+            uint32_t aSrcAlpha = s >> 24;
+            uint32_t a = isWhite ? aSrcAlpha : aSrcAlpha * aTintAlpha / 255;
+            if (a == 0)
+                continue;
+            uint32_t aNewAlpha, h;
+            CoverageWeights(a, d >> 24, aNewAlpha, h);
+            uint32_t Rs = (s >> 16) & 0xFF, Gs = (s >> 8) & 0xFF, Bs = s & 0xFF;
+            uint32_t Rd = (d >> 16) & 0xFF, Gd = (d >> 8) & 0xFF, Bd = d & 0xFF;
+            uint32_t aRed, aGreen, aBlue;
+            if (isWhite)
+            {
+                // Path B: per pixel onto a picture with alpha.
+                uint32_t aRB = (((d & 0xFF00FF) * (256 - h)) >> 8) + (((s & 0xFF00FF) * h) >> 8);
+                uint32_t aG = (((d & 0xFF00) * (256 - h)) >> 8) + (((s & 0xFF00) * h) >> 8);
+                aDest[x] = (aNewAlpha << 24) | (aRB & 0xFF00FF) | (aG & 0xFF00);
+                continue;
+            }
+            if (isGrey)
+            {
+                // Path C1: one tint value for all three channels.
+                uint32_t t = aTintRed;
+                aRed = (((Rs * t) >> 8) * h + Rd * (256 - h)) >> 8;
+                aGreen = (((Gs * h * t) >> 8) + Gd * (256 - h)) >> 8;
+                aBlue = ((((Bs * t) >> 8) * h) >> 8) + ((Bd * (256 - h)) >> 8);
+            }
+            else
+            {
+                // Path C2: a tint per channel.
+                aRed = (Rs * h * aTintRed + Rd * (256 - h) * 256) >> 16;
+                aGreen = (((Gs * h * aTintGreen) >> 8) + Gd * (256 - h)) >> 8;
+                aBlue = ((Bs * h * aTintBlue) >> 16) + ((Bd * (256 - h)) >> 8);
+            }
+            aDest[x] = (aNewAlpha << 24) | (std::min(aRed, 255u) << 16) |
+                       (std::min(aGreen, 255u) << 8) | std::min(aBlue, 255u);
+        }
+    }
+    MarkBitsChanged();
+}
+
+void MemoryImage::DrawImageAdditive(MemoryImage* theImage, int theX, int theY,
+                                    const Rect& theSrcRect, const Color& theColor)
+{
+    uint32_t* aDestBits = GetPixels();
+    Rect aSrcRect = theSrcRect;
+    theImage->CommitBits();
+    if (!ClipCopy(theImage, this, theX, theY, aSrcRect))
+    {
+        MarkBitsChanged();
+        return;
+    }
+    const unsigned char* aTable = SaturationTable();
+    const bool isWhite = !(theColor != gWhiteColor);
+    const bool srcHasAlpha = theImage->mHasAlpha;
+    const uint32_t aTintAlpha = Clamp255(theColor.mAlpha);
+    const uint32_t tr = aTintAlpha * Clamp255(theColor.mRed) / 255;
+    const uint32_t tg = aTintAlpha * Clamp255(theColor.mGreen) / 255;
+    const uint32_t tb = aTintAlpha * Clamp255(theColor.mBlue) / 255;
+    SourcePixels aSource(theImage);
+
+    for (int r = 0; r < aSrcRect.mHeight; r++)
+    {
+        int aSrcY = aSrcRect.mY + r;
+        uint32_t* aDest = aDestBits + static_cast<size_t>(theY + r) * mWidth + theX;
+        for (int x = 0; x < aSrcRect.mWidth; x++)
+        {
+            uint32_t s = aSource.At(aSrcRect.mX + x, aSrcY);
+            uint32_t d = aDest[x];
+            uint32_t As = s >> 24;
+            uint32_t Rs = (s >> 16) & 0xFF, Gs = (s >> 8) & 0xFF, Bs = s & 0xFF;
+            uint32_t Rd = (d >> 16) & 0xFF, Gd = (d >> 8) & 0xFF, Bd = d & 0xFF;
+            uint32_t aRed, aGreen, aBlue;
+            if (isWhite && srcHasAlpha)
+            {
+                aRed = aTable[Rd + ((Rs * As) >> 8)];
+                aGreen = aTable[Gd + ((Gs * As) >> 8)];
+                aBlue = aTable[Bd + ((Bs * As) >> 8)];
+            }
+            else if (isWhite)
+            {
+                aRed = aTable[Rd + Rs];
+                aGreen = aTable[Gd + Gs];
+                aBlue = aTable[Bd + Bs];
+            }
+            else if (srcHasAlpha)
+            {
+                aRed = aTable[Rd + ((Rs * tr * As) >> 16)];
+                aGreen = aTable[Gd + ((Gs * tg * As) >> 16)];
+                aBlue = aTable[Bd + ((As * ((tb * Bs) >> 8)) >> 8)];
+            }
+            else
+            {
+                aRed = aTable[Rd + ((Rs * tr) >> 8)];
+                aGreen = aTable[Gd + ((Gs * tg) >> 8)];
+                aBlue = aTable[Bd + ((Bs * tb) >> 8)];
+            }
+            aDest[x] = (d & 0xFF000000) | (aRed << 16) | (aGreen << 8) | aBlue;
+        }
+    }
+    MarkBitsChanged();
+}
+
+void MemoryImage::DrawLine(double theStartX, double theStartY, double theEndX, double theEndY,
+                           const Color& theColor, int theDrawMode)
+{
+    if (theStartY == theEndY)
+    {
+        int aLeft = static_cast<int>(std::min(theStartX, theEndX));
+        int aRight = static_cast<int>(std::max(theStartX, theEndX));
+        FillRectangle(Rect(aLeft, static_cast<int>(theStartY), aRight - aLeft + 1, 1), theColor,
+                      theDrawMode);
+        return;
+    }
+    if (theStartX == theEndX)
+    {
+        int aTop = static_cast<int>(std::min(theStartY, theEndY));
+        int aBottom = static_cast<int>(std::max(theStartY, theEndY));
+        FillRectangle(Rect(static_cast<int>(theStartX), aTop, 1, aBottom - aTop + 1), theColor,
+                      theDrawMode);
+        return;
+    }
+    if (theDrawMode == DRAW_MODE_NORMAL)
+        DrawLineNormal(theStartX, theStartY, theEndX, theEndY, theColor);
+    else if (theDrawMode == DRAW_MODE_ADDITIVE)
+        DrawLineAdditive(theStartX, theStartY, theEndX, theEndY, theColor);
+    MarkBitsChanged();
+}
+
+namespace
+{
+
+// The Bresenham walk both line forms share; thePlot gets pixel positions,
+// already known to lie inside the picture.
+template <typename Plot>
+void WalkLine(double theStartX, double theStartY, double theEndX, double theEndY, int theWidth,
+              int theHeight, Plot thePlot)
+{
+    bool xMajor = std::fabs(theEndX - theStartX) >= std::fabs(theEndY - theStartY);
+    double aMajStart = xMajor ? theStartX : theStartY;
+    double aMajEnd = xMajor ? theEndX : theEndY;
+    double aMinStart = xMajor ? theStartY : theStartX;
+    double aMinEnd = xMajor ? theEndY : theEndX;
+    if (aMajEnd < aMajStart)
+    {
+        std::swap(aMajStart, aMajEnd);
+        std::swap(aMinStart, aMinEnd);
+    }
+    double aMajExtent = aMajEnd - aMajStart;
+    double aMinExtent = std::fabs(aMinEnd - aMinStart);
+    int aMinStep = aMinEnd >= aMinStart ? 1 : -1;
+    int aMinLow = static_cast<int>(std::min(aMinStart, aMinEnd));
+    int aMinHigh = static_cast<int>(std::max(aMinStart, aMinEnd));
+
+    int aTwoMin = static_cast<int>(2 * aMinExtent);
+    int aTwoDiff = static_cast<int>(2 * (aMinExtent - aMajExtent));
+    double aFraction = aMinStart - std::trunc(aMinStart);
+    int anError = static_cast<int>(aFraction * aTwoMin + static_cast<int>(2 * aMinExtent - aMajExtent));
+
+    int aMaj = static_cast<int>(aMajStart);
+    int aMin = static_cast<int>(aMinStart);
+    auto aPlot = [&](int theMaj, int theMin) {
+        int x = xMajor ? theMaj : theMin;
+        int y = xMajor ? theMin : theMaj;
+        if (x >= 0 && y >= 0 && x < theWidth && y < theHeight)
+            thePlot(static_cast<size_t>(y) * theWidth + x);
+    };
+    aPlot(aMaj, aMin);
+    for (aMaj = aMaj + 1; aMaj <= aMajEnd; aMaj++)
+    {
+        if (anError < 1)
+        {
+            anError += aTwoMin;
+        }
+        else
+        {
+            if (aMin + aMinStep < aMinLow || aMin + aMinStep > aMinHigh)
+                break;
+            aMin += aMinStep;
+            anError += aTwoDiff;
+        }
+        aPlot(aMaj, aMin);
+    }
+}
+
+} // namespace
+
+void MemoryImage::DrawLineNormal(double theStartX, double theStartY, double theEndX,
+                                 double theEndY, const Color& theColor)
+{
+    uint32_t* aBits = GetPixels();
+    uint32_t A = Clamp255(theColor.mAlpha);
+    uint32_t aChannels[3] = {Clamp255(theColor.mRed), Clamp255(theColor.mGreen),
+                             Clamp255(theColor.mBlue)};
+    uint32_t q[3];
+    for (int c = 0; c < 3; c++)
+    {
+        uint32_t p = A == 255 ? aChannels[c] : (A * aChannels[c] + 128) >> 8;
+        q[c] = (p * 255 + 127) >> 8;
+    }
+    WalkLine(theStartX, theStartY, theEndX, theEndY, mWidth, mHeight, [&](size_t i) {
+        if (A == 255)
+        {
+            aBits[i] = 0xFF000000 | (q[0] << 16) | (q[1] << 8) | q[2];
+            return;
+        }
+        uint32_t d = aBits[i];
+        uint32_t aRed = q[0] + ((((d >> 16) & 0xFF) * (256 - A) + 127) >> 8);
+        uint32_t aGreen = q[1] + ((((d >> 8) & 0xFF) * (256 - A) + 127) >> 8);
+        uint32_t aBlue = q[2] + (((d & 0xFF) * (256 - A) + 127) >> 8);
+        // A channel that rounds up to 256 stays 255 instead of carrying
+        // into its neighbour.
+        aBits[i] = 0xFF000000 | (std::min(aRed, 255u) << 16) | (std::min(aGreen, 255u) << 8) |
+                   std::min(aBlue, 255u);
+    });
+}
+
+void MemoryImage::DrawLineAdditive(double theStartX, double theStartY, double theEndX,
+                                   double theEndY, const Color& theColor)
+{
+    uint32_t* aBits = GetPixels();
+    const unsigned char* aTable = SaturationTable();
+    uint32_t A = Clamp255(theColor.mAlpha);
+    uint32_t tr = A * Clamp255(theColor.mRed) / 255;
+    uint32_t tg = A * Clamp255(theColor.mGreen) / 255;
+    uint32_t tb = A * Clamp255(theColor.mBlue) / 255;
+    WalkLine(theStartX, theStartY, theEndX, theEndY, mWidth, mHeight, [&](size_t i) {
+        uint32_t d = aBits[i];
+        aBits[i] = 0xFF000000 | (uint32_t(aTable[((d >> 16) & 0xFF) + tr]) << 16) |
+                   (uint32_t(aTable[((d >> 8) & 0xFF) + tg]) << 8) | aTable[(d & 0xFF) + tb];
+    });
+}
+
+void MemoryImage::DrawSmoothLine(double theStartX, double theStartY, double theEndX,
+                                 double theEndY, const Color& theColor, int theDrawMode)
+{
+    if (theStartY == theEndY || theStartX == theEndX)
+    {
+        DrawLine(theStartX, theStartY, theEndX, theEndY, theColor, theDrawMode);
+        return;
+    }
+    if (theDrawMode == DRAW_MODE_NORMAL)
+        DrawSmoothLineNormal(theStartX, theStartY, theEndX, theEndY, theColor);
+    MarkBitsChanged();
+}
+
+void MemoryImage::DrawSmoothLineNormal(double theStartX, double theStartY, double theEndX,
+                                       double theEndY, const Color& theColor)
+{
+    uint32_t* aBits = GetPixels();
+    uint32_t aColor = theColor.ToInt();
+    uint32_t A = Clamp255(theColor.mAlpha);
+    bool xMajor = std::fabs(theEndX - theStartX) >= std::fabs(theEndY - theStartY);
+    double aMajStart = xMajor ? theStartX : theStartY;
+    double aMajEnd = xMajor ? theEndX : theEndY;
+    double aMinStart = xMajor ? theStartY : theStartX;
+    double aMinEnd = xMajor ? theEndY : theEndX;
+    if (aMajEnd < aMajStart)
+    {
+        std::swap(aMajStart, aMajEnd);
+        std::swap(aMinStart, aMinEnd);
+    }
+    double aSlope = (aMinEnd - aMinStart) / (aMajEnd - aMajStart);
+    int aMajFirst = static_cast<int>(std::floor(aMajStart));
+    int aMajLast = static_cast<int>(std::floor(aMajEnd));
+    // Minor position at the first pixel, from the start point's fractions.
+    long long aMinFixed =
+        static_cast<long long>((aMinStart + aSlope * (aMajFirst - aMajStart)) * 65536.0);
+    long long aMinStepFixed = static_cast<long long>(aSlope * 65536.0);
+    int aMinLimit = xMajor ? mHeight : mWidth;
+    int aMajLimit = xMajor ? mWidth : mHeight;
+
+    auto aPlot = [&](int theMaj, int theMin, uint32_t theCoverage) {
+        if (theCoverage == 0 || theMaj < 0 || theMin < 0 || theMaj >= aMajLimit ||
+            theMin >= aMinLimit)
+            return;
+        uint32_t a = A == 255 ? theCoverage : ((A + 1) * theCoverage) >> 8;
+        if (a == 0)
+            return;
+        int x = xMajor ? theMaj : theMin;
+        int y = xMajor ? theMin : theMaj;
+        uint32_t& aPixel = aBits[static_cast<size_t>(y) * mWidth + x];
+        aPixel = CompositeFill(aPixel, aColor, a);
+    };
+    for (int aMaj = aMajFirst; aMaj <= aMajLast; aMaj++)
+    {
+        int aMin = static_cast<int>(aMinFixed >> 16);
+        uint32_t f = static_cast<uint32_t>((aMinFixed >> 8) & 0xFF);
+        aPlot(aMaj, aMin, 255 - f);
+        if (aMin + 1 < aMinLimit)
+            aPlot(aMaj, aMin + 1, f);
+        aMinFixed += aMinStepFixed;
+    }
+}
+
+} // namespace Vesk
