@@ -12,6 +12,7 @@
 #include "win32/WinDebug.h"
 #include "win32/WinModules.h"
 #include "win32/WinVersion.h"
+#include "win32/WinFileMapping.h"
 #include "win32/WinWindows.h"
 #include "win32/WinInstance.h"
 #include "win32/WinRegistry.h"

@@ -1,0 +1,146 @@
+#include <windows.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "TempTree.h"
+
+namespace
+{
+std::string UniqueName(const char* theStem)
+{
+    return std::string(theStem) + "_" + std::to_string(getpid());
+}
+
+std::string HostName(const std::string& theName)
+{
+    return "/quobble-" + std::to_string(geteuid()) + "-" + theName;
+}
+
+bool HostBlockExists(const std::string& theName)
+{
+    struct stat info;
+    return stat(("/dev/shm" + HostName(theName)).c_str(), &info) == 0;
+}
+}
+
+TEST(FileMapping, NamedBlockIsSharedAndPrivate)
+{
+    std::string name = UniqueName("MappingShared");
+    HANDLE first = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 64, name.c_str());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    struct stat info;
+    ASSERT_EQ(stat(("/dev/shm" + HostName(name)).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    HANDLE second = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 64, name.c_str());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    HANDLE opened = OpenFileMappingA(FILE_MAP_READ, FALSE, name.c_str());
+    ASSERT_NE(opened, nullptr);
+
+    char* writer = static_cast<char*>(MapViewOfFile(first, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    const char* reader = static_cast<const char*>(MapViewOfFile(opened, FILE_MAP_READ, 0, 0, 64));
+    ASSERT_NE(writer, nullptr);
+    ASSERT_NE(reader, nullptr);
+    std::strcpy(writer, "shared");
+    EXPECT_STREQ(reader, "shared");
+
+    CloseHandle(first);
+    CloseHandle(second);
+    CloseHandle(opened);
+    EXPECT_STREQ(reader, "shared"); // views outlive the handles
+    EXPECT_TRUE(UnmapViewOfFile(writer));
+    EXPECT_TRUE(HostBlockExists(name));
+    EXPECT_TRUE(UnmapViewOfFile(reader));
+    EXPECT_FALSE(HostBlockExists(name)); // gone with the last reference
+    EXPECT_EQ(OpenFileMappingA(FILE_MAP_READ, FALSE, name.c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(UnmapViewOfFile(reader));
+}
+
+TEST(FileMapping, ForeignOrOpenBlocksAreRefused)
+{
+    std::string name = UniqueName("MappingPlanted");
+    int fd = shm_open(HostName(name).c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    fchmod(fd, 0644);
+    ASSERT_EQ(ftruncate(fd, 8), 0);
+    EXPECT_EQ(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 8, name.c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(OpenFileMappingA(FILE_MAP_READ, FALSE, name.c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    close(fd);
+    shm_unlink(HostName(name).c_str());
+}
+
+TEST(FileMapping, BlockOfAnotherProcessOfOursIsOpened)
+{
+    std::string name = UniqueName("MappingOther");
+    int fd = shm_open(HostName(name).c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, 16), 0);
+    ASSERT_EQ(pwrite(fd, "from elsewhere", 15, 0), 15);
+    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16, name.c_str());
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    const char* view = static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+    ASSERT_NE(view, nullptr);
+    EXPECT_STREQ(view, "from elsewhere");
+    UnmapViewOfFile(view);
+    CloseHandle(mapping);
+    EXPECT_TRUE(HostBlockExists(name)); // not ours to remove
+    close(fd);
+    shm_unlink(HostName(name).c_str());
+}
+
+TEST(FileMapping, ViewsOfAFile)
+{
+    TempTree tree;
+    tree.File("data.bin", "file contents");
+    HANDLE file = CreateFileA(tree.Path("data.bin").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_EQ(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 14), nullptr); // longer than the file
+    const char* view = static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 13));
+    ASSERT_NE(view, nullptr);
+    CloseHandle(mapping);
+    CloseHandle(file);
+    EXPECT_EQ(std::string(view, 13), "file contents");
+    EXPECT_TRUE(UnmapViewOfFile(view));
+
+    tree.File("empty.bin", "");
+    file = CreateFileA(tree.Path("empty.bin").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_EQ(CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr), nullptr);
+    CloseHandle(file);
+}
+
+TEST(FileMapping, UnnamedMemoryAndBadArguments)
+{
+    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, nullptr);
+    ASSERT_NE(mapping, nullptr);
+    char* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    ASSERT_NE(view, nullptr);
+    view[4095] = 1;
+    EXPECT_EQ(MapViewOfFile(mapping, FILE_MAP_READ, 0, 100, 0), nullptr); // not on a page boundary
+    EXPECT_TRUE(UnmapViewOfFile(view));
+    CloseHandle(mapping);
+
+    EXPECT_EQ(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 0, nullptr), nullptr);
+    EXPECT_EQ(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, 0x40, 0, 8, nullptr), nullptr);
+    EXPECT_EQ(MapViewOfFile(nullptr, FILE_MAP_READ, 0, 0, 0), nullptr);
+    EXPECT_EQ(OpenFileMappingA(FILE_MAP_READ, FALSE, "NoSuchMappingAnywhere"), nullptr);
+}
