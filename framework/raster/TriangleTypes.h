@@ -1,0 +1,55 @@
+// What the strip front end hands to every triangle routine: the 16.16
+// vertex, the texture and the tint, and the routine signature itself.
+#pragma once
+
+#include <cstdint>
+
+namespace Vesk
+{
+
+// All fields 16.16. The colour fields are set only with vertex colours,
+// u and v only with a texture; no routine reads a field it was not given.
+struct TriSpanVertex
+{
+    int32_t x;
+    int32_t y;
+    int32_t alpha;
+    int32_t red;
+    int32_t green;
+    int32_t blue;
+    int32_t u;
+    int32_t v;
+};
+
+struct TriTexture
+{
+    const uint32_t* pixels; // 0xAARRGGBB rows with no gap; only read
+    int32_t width;
+    int32_t count; // width x height; reads at or beyond it yield 0
+};
+
+// The tint, each 0..255.
+struct TriColour
+{
+    int32_t alpha;
+    int32_t red;
+    int32_t green;
+    int32_t blue;
+};
+
+// The low five bits of a routine slot.
+enum TriFlag
+{
+    TRI_FLAG_T = 16, // textured
+    TRI_FLAG_A = 8,  // texture alpha
+    TRI_FLAG_V = 4,  // vertex colours
+    TRI_FLAG_C = 2,  // tint
+    TRI_FLAG_L = 1   // bilinear
+};
+
+// The triple is the routine's own and may be changed (the tinted
+// vertex-colour routines scale its colour fields).
+typedef void (*TriangleRoutine)(TriSpanVertex* theVertices, void* theBits, int32_t thePitch,
+                                const TriTexture* theTexture, const TriColour* theColour);
+
+} // namespace Vesk

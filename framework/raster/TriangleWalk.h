@@ -1,0 +1,212 @@
+// The one triangle walk every routine shares: vertex sort, 16.16 edge
+// set-up, rows top to bottom and spans left to right, carrying a range of
+// interpolants. A pixel operation (see PixelOps.h) is inlined per routine.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "framework/raster/TriangleTypes.h"
+
+namespace Vesk
+{
+namespace RasterWalk
+{
+
+// Interpolant numbers: the colour fields, then the texture coordinates.
+enum
+{
+    INTERP_ALPHA = 0,
+    INTERP_RED = 1,
+    INTERP_GREEN = 2,
+    INTERP_BLUE = 3,
+    INTERP_U = 4,
+    INTERP_V = 5,
+    INTERP_COUNT = 6
+};
+
+constexpr int32_t TriSpanVertex::*kInterpField[INTERP_COUNT] = {
+    &TriSpanVertex::alpha, &TriSpanVertex::red, &TriSpanVertex::green,
+    &TriSpanVertex::blue,  &TriSpanVertex::u,   &TriSpanVertex::v};
+
+// The walk's values are 32-bit and wrap; these keep that explicit and
+// free of signed-overflow traps.
+inline int32_t Add32(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+inline int32_t Sub32(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+inline int64_t Mul64(int64_t a, int64_t b)
+{
+    return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
+}
+inline int32_t Low32(int64_t a)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(a)));
+}
+// ceil of a 16.16 value, as an integer.
+inline int32_t Ceil16(int32_t a)
+{
+    return Add32(a, 0xFFFF) >> 16;
+}
+inline int32_t AlignedCeil16(int32_t a)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(Add32(a, 0xFFFF)) & 0xFFFF0000u);
+}
+// (a * b) >> shift in 64 bits, low 32 bits kept.
+inline int32_t MulShift(int64_t a, int64_t b, int theShift)
+{
+    return Low32(Mul64(a, b) >> theShift);
+}
+
+template <int First, int... K, class F> inline void ForEachIndex(std::integer_sequence<int, K...>, F&& f)
+{
+    (f(First + K), ...);
+}
+
+// Calls f(k) for every interpolant number the operation carries; unrolled.
+template <class Op, class F> inline void ForEachInterp(F&& f)
+{
+    ForEachIndex<Op::kFirstInterp>(std::make_integer_sequence<int, Op::kLastInterp - Op::kFirstInterp>(), f);
+}
+
+template <class Op>
+inline void WalkSpan(Op& theOp, unsigned char* theRow, int32_t xl, int32_t xr, int32_t xL,
+                     const int32_t* IL, const int32_t* dIx, int64_t theMinCol, int64_t theMaxCol)
+{
+    typedef typename Op::Pixel Pixel;
+    int32_t xs = AlignedCeil16(xl);
+    int32_t xe = AlignedCeil16(xr);
+    int64_t aCol = xs >> 16;
+    int64_t anEnd = aCol + (Sub32(xe, xs) >> 16);
+    // A sliver whose edge set-up wrapped gives meaningless span ends: keep
+    // every span inside the columns the triangle's vertices cover.
+    if (aCol < theMinCol)
+    {
+        aCol = theMinCol;
+        xs = static_cast<int32_t>(static_cast<uint32_t>(aCol) << 16);
+    }
+    if (anEnd > theMaxCol)
+        anEnd = theMaxCol;
+    if (anEnd <= aCol)
+        return;
+
+    int32_t I[INTERP_COUNT];
+    int32_t aPre = Sub32(xs, xL);
+    ForEachInterp<Op>([&](int k) { I[k] = Add32(IL[k], MulShift(dIx[k], aPre, 16)); });
+    Pixel* aPixel = reinterpret_cast<Pixel*>(theRow) + aCol;
+    for (int64_t aCount = anEnd - aCol; aCount > 0; --aCount)
+    {
+        theOp.Apply(aPixel, I);
+        ++aPixel;
+        ForEachInterp<Op>([&](int k) { I[k] = Add32(I[k], dIx[k]); });
+    }
+}
+
+template <class Op>
+void WalkTriangle(TriSpanVertex* theVertices, void* theBits, int32_t thePitch,
+                  const TriTexture* theTexture, const TriColour* theColour)
+{
+    typedef typename Op::Pixel Pixel;
+    Op::Prepare(theVertices, theColour);
+
+    // Equal y never swaps, so the earlier vertex stays first.
+    const TriSpanVertex* aTop = &theVertices[0];
+    const TriSpanVertex* aMid = &theVertices[1];
+    const TriSpanVertex* aBottom;
+    if (aTop->y > aMid->y)
+        std::swap(aTop, aMid);
+    if (aMid->y > theVertices[2].y)
+    {
+        aBottom = aMid;
+        aMid = &theVertices[2];
+    }
+    else
+        aBottom = &theVertices[2];
+    if (aTop->y > aMid->y)
+        std::swap(aTop, aMid);
+
+    int32_t aRowTop = Ceil16(aTop->y);
+    int32_t aRowMid = Ceil16(aMid->y);
+    int32_t aRowBottom = Ceil16(aBottom->y);
+    if (aRowTop == aRowBottom)
+        return;
+
+    const int64_t kOne48 = int64_t(1) << 48;
+    int64_t G = kOne48 / Sub32(aBottom->y, aTop->y);
+    int32_t sL = MulShift(Sub32(aBottom->x, aTop->x), G, 32);
+    int32_t dIL[INTERP_COUNT];
+    ForEachInterp<Op>([&](int k) {
+        dIL[k] = MulShift(Sub32(aBottom->*kInterpField[k], aTop->*kInterpField[k]), G, 32);
+    });
+
+    int32_t dm = Sub32(aMid->y, aTop->y);
+    int32_t xm = Add32(aTop->x, MulShift(sL, dm, 16));
+    if (xm == aMid->x)
+        return;
+
+    int32_t aPre = Sub32(static_cast<int32_t>(static_cast<uint32_t>(aRowTop) << 16), aTop->y);
+    int32_t xL = Add32(aTop->x, MulShift(sL, aPre, 16));
+    int32_t IL[INTERP_COUNT];
+    ForEachInterp<Op>([&](int k) { IL[k] = Add32(aTop->*kInterpField[k], MulShift(dIL[k], aPre, 16)); });
+
+    int64_t Gx = kOne48 / Sub32(aMid->x, xm);
+    int32_t dIx[INTERP_COUNT];
+    ForEachInterp<Op>([&](int k) {
+        int64_t aDelta = int64_t(aMid->*kInterpField[k]) - (Mul64(dIL[k], dm) >> 16) -
+                         int64_t(aTop->*kInterpField[k]);
+        dIx[k] = MulShift(aDelta, Gx, 32);
+    });
+    bool aLongIsLeft = xm < aMid->x;
+
+    int32_t aMinX = theVertices[0].x;
+    int32_t aMaxX = theVertices[0].x;
+    for (int i = 1; i < 3; ++i)
+    {
+        aMinX = theVertices[i].x < aMinX ? theVertices[i].x : aMinX;
+        aMaxX = theVertices[i].x > aMaxX ? theVertices[i].x : aMaxX;
+    }
+    int64_t aMinCol = aMinX >> 16;
+    int64_t aMaxCol = (int64_t(aMaxX) + 0xFFFF) >> 16;
+
+    // Signed, and rounded down to whole pixels.
+    ptrdiff_t aStride = static_cast<ptrdiff_t>(thePitch / static_cast<int32_t>(sizeof(Pixel))) *
+                        static_cast<ptrdiff_t>(sizeof(Pixel));
+    unsigned char* aRow = static_cast<unsigned char*>(theBits) + static_cast<ptrdiff_t>(aRowTop) * aStride;
+    Op anOp(theTexture, theColour);
+
+    auto aWalkRows = [&](int32_t theFirst, int32_t theEnd, int32_t& xS, int32_t sS) {
+        for (int32_t aRowNum = theFirst; aRowNum < theEnd; ++aRowNum)
+        {
+            if (aLongIsLeft)
+                WalkSpan(anOp, aRow, xL, xS, xL, IL, dIx, aMinCol, aMaxCol);
+            else
+                WalkSpan(anOp, aRow, xS, xL, xL, IL, dIx, aMinCol, aMaxCol);
+            xL = Add32(xL, sL);
+            xS = Add32(xS, sS);
+            ForEachInterp<Op>([&](int k) { IL[k] = Add32(IL[k], dIL[k]); });
+            aRow += aStride;
+        }
+    };
+
+    if (aRowMid != aRowTop)
+    {
+        int32_t sS = MulShift(Sub32(aMid->x, aTop->x), kOne48 / Sub32(aMid->y, aTop->y), 32);
+        int32_t xS = Add32(aTop->x, MulShift(sS, aPre, 16));
+        aWalkRows(aRowTop, aRowMid, xS, sS);
+    }
+    if (aRowBottom != aRowMid)
+    {
+        int32_t sS = MulShift(Sub32(aBottom->x, aMid->x), kOne48 / Sub32(aBottom->y, aMid->y), 32);
+        int32_t aMidPre = Sub32(static_cast<int32_t>(static_cast<uint32_t>(aRowMid) << 16), aMid->y);
+        int32_t xS = Add32(aMid->x, MulShift(sS, aMidPre, 16));
+        aWalkRows(aRowMid, aRowBottom, xS, sS);
+    }
+}
+
+} // namespace RasterWalk
+} // namespace Vesk
