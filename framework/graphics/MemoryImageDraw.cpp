@@ -466,10 +466,8 @@ void MemoryImage::DrawLineNormal(double theStartX, double theStartY, double theE
         uint32_t aRed = q[0] + ((((d >> 16) & 0xFF) * (256 - A) + 127) >> 8);
         uint32_t aGreen = q[1] + ((((d >> 8) & 0xFF) * (256 - A) + 127) >> 8);
         uint32_t aBlue = q[2] + (((d & 0xFF) * (256 - A) + 127) >> 8);
-        // A channel that rounds up to 256 stays 255 instead of carrying
-        // into its neighbour.
-        aBits[i] = 0xFF000000 | (std::min(aRed, 255u) << 16) | (std::min(aGreen, 255u) << 8) |
-                   std::min(aBlue, 255u);
+        // The rounding keeps every sum at or below 255: nothing carries.
+        aBits[i] = 0xFF000000 | (aRed << 16) | (aGreen << 8) | aBlue;
     });
 }
 

@@ -1,7 +1,7 @@
 // Until the application object and the transformed draws are linked in,
 // the few of their symbols the picture code refers to. Unit tests make
 // pictures without an application, so none of these is ever called.
-#if !__has_include("framework/app/VeskAppBase.cpp")
+#ifdef QUOBBLE_TEST_APP_STANDIN
 #include "framework/app/VeskAppBase.h"
 
 namespace Vesk
@@ -17,7 +17,7 @@ bool VeskAppBase::Is3DOn()
 } // namespace Vesk
 #endif
 
-#if !__has_include("framework/graphics/MemoryImageTransformed.cpp")
+#ifdef QUOBBLE_TEST_TRANSFORMED_STANDIN
 #include "framework/graphics/MemoryImage.h"
 
 namespace Vesk
