@@ -53,9 +53,20 @@ uint32_t ReadLittle32(const uint8_t* theBytes)
     return value;
 }
 
+// Word by word: reads from an archive must keep up with a plain fread.
 void Unscramble(uint8_t* theDest, const uint8_t* theSource, size_t theCount)
 {
-    for (size_t i = 0; i < theCount; ++i)
+    const uint64_t mask = 0x0101010101010101ull * PAK_SCRAMBLE;
+    size_t i = 0;
+    for (; i + 32 <= theCount; i += 32)
+    {
+        uint64_t words[4];
+        std::memcpy(words, theSource + i, sizeof(words));
+        for (uint64_t& word : words)
+            word ^= mask;
+        std::memcpy(theDest + i, words, sizeof(words));
+    }
+    for (; i < theCount; ++i)
         theDest[i] = theSource[i] ^ PAK_SCRAMBLE;
 }
 

@@ -1,0 +1,77 @@
+// Feeds arbitrary bytes to the pak directory reader as a whole archive file,
+// then reads every entry it registered through the ordinary handle calls.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "framework/services/PakInterface.h"
+
+namespace
+{
+const std::string& ArchivePath()
+{
+    static const std::string path = [] {
+        const char* folder = getenv("TMPDIR");
+        return std::string(folder != nullptr ? folder : "/tmp") + "/quobble-pakfuzz-" +
+               std::to_string(getpid()) + ".pak";
+    }();
+    return path;
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* theData, size_t theSize)
+{
+    std::vector<PakRecord> records;
+    PakInterface::ReadDirectory(theData, theSize, records);
+
+    FILE* file = fopen(ArchivePath().c_str(), "wb");
+    if (file == nullptr)
+        return 0;
+    fwrite(theData, 1, theSize, file);
+    fclose(file);
+
+    PakInterface pak;
+    pak.AddArchive(ArchivePath());
+    for (auto& entry : pak.mEntryMap)
+    {
+        PakHandle* handle = pak.Open(entry.first.c_str(), "rb");
+        if (handle == nullptr)
+            continue;
+        char buffer[512];
+        while (pak.Read(buffer, 3, sizeof(buffer) / 3, handle) > 0)
+        {
+        }
+        pak.Seek(handle, -7, SEEK_END);
+        while (pak.ReadLine(buffer, sizeof(buffer), handle) != nullptr)
+        {
+        }
+        pak.Seek(handle, 1, SEEK_SET);
+        pak.UnreadChar('x', handle);
+        while (pak.ReadChar(handle) >= 0)
+        {
+        }
+        pak.Close(handle);
+    }
+    WIN32_FIND_DATAA data;
+    HANDLE search = pak.FindFirst("*", data);
+    if (search != INVALID_HANDLE_VALUE)
+    {
+        for (int i = 0; i < 64 && pak.FindNext(search, data); ++i)
+        {
+        }
+        pak.FindEnd(search);
+    }
+    // The interface keeps its archives mapped until the process ends; here
+    // every run would pile them up.
+    for (PakArchive& archive : pak.mArchiveList)
+    {
+        UnmapViewOfFile(archive.mData);
+        CloseHandle(archive.mMappingHandle);
+        CloseHandle(archive.mFileHandle);
+    }
+    unlink(ArchivePath().c_str());
+    return 0;
+}
