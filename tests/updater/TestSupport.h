@@ -1,0 +1,106 @@
+// Shared helpers of the updater tests: UTF-8/UTF-16 conversion for fixtures
+// and messages, and a scratch folder removed after each test.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "updater/WideCommon.h"
+
+namespace TestSupport
+{
+inline std::string Utf8(const std::u16string& text)
+{
+    std::string out;
+    for (char16_t c : text)
+    {
+        if (c < 0x80)
+            out += char(c);
+        else if (c < 0x800)
+        {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        }
+        else
+        {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// ASCII and Latin-1 only, which is all the fixtures use.
+inline std::u16string Wide(const std::string& text)
+{
+    std::u16string out;
+    for (unsigned char c : text)
+        out += char16_t(c);
+    return out;
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& contents)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << contents;
+}
+
+inline std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Relative path -> contents of every regular file; links and other entries
+// are listed with a marker so a test sees them too.
+inline std::map<std::string, std::string> TreeContents(const std::filesystem::path& root)
+{
+    std::map<std::string, std::string> tree;
+    if (!std::filesystem::exists(root))
+        return tree;
+    for (auto it = std::filesystem::recursive_directory_iterator(root);
+         it != std::filesystem::recursive_directory_iterator(); ++it)
+    {
+        std::string rel = std::filesystem::relative(it->path(), root).generic_string();
+        if (it->is_symlink())
+            tree[rel] = "<link>";
+        else if (it->is_regular_file())
+            tree[rel] = ReadFile(it->path());
+        else if (it->is_directory())
+            tree[rel + "/"] = "";
+        else
+            tree[rel] = "<other>";
+    }
+    return tree;
+}
+
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+    {
+        char pattern[] = "/tmp/nimbrel-test-XXXXXX";
+        mPath = mkdtemp(pattern);
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::permissions(mPath, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(mPath, ignored);
+    }
+    const std::filesystem::path& Path() const { return mPath; }
+    std::u16string Wide(const std::string& rel = "") const
+    {
+        return TestSupport::Wide(rel.empty() ? mPath.string() : (mPath / rel).string());
+    }
+
+private:
+    std::filesystem::path mPath;
+};
+} // namespace TestSupport

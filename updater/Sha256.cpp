@@ -1,0 +1,171 @@
+#include "updater/Sha256.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "win32/WinCrtFiles.h"
+
+namespace Nimbrel
+{
+namespace
+{
+const uint32_t kRoundConstants[64] = {
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+
+inline uint32_t Rotate(uint32_t x, int n)
+{
+    return (x >> n) | (x << (32 - n));
+}
+
+void Sha256Compress(Sha256Context& context)
+{
+    uint32_t w[64];
+    for (int i = 0; i < 16; ++i)
+    {
+        const uint8_t* p = context.mBlock + 4 * i;
+        w[i] = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+    }
+    for (int i = 16; i < 64; ++i)
+    {
+        uint32_t s0 = Rotate(w[i - 15], 7) ^ Rotate(w[i - 15], 18) ^ (w[i - 15] >> 3);
+        uint32_t s1 = Rotate(w[i - 2], 17) ^ Rotate(w[i - 2], 19) ^ (w[i - 2] >> 10);
+        w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+    }
+    uint32_t a = context.mHash[0], b = context.mHash[1], c = context.mHash[2], d = context.mHash[3];
+    uint32_t e = context.mHash[4], f = context.mHash[5], g = context.mHash[6], h = context.mHash[7];
+    for (int i = 0; i < 64; ++i)
+    {
+        uint32_t t1 = h + (Rotate(e, 6) ^ Rotate(e, 11) ^ Rotate(e, 25)) + ((e & f) ^ (~e & g)) +
+                      kRoundConstants[i] + w[i];
+        uint32_t t2 = (Rotate(a, 2) ^ Rotate(a, 13) ^ Rotate(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
+        h = g;
+        g = f;
+        f = e;
+        e = d + t1;
+        d = c;
+        c = b;
+        b = a;
+        a = t1 + t2;
+    }
+    context.mHash[0] += a;
+    context.mHash[1] += b;
+    context.mHash[2] += c;
+    context.mHash[3] += d;
+    context.mHash[4] += e;
+    context.mHash[5] += f;
+    context.mHash[6] += g;
+    context.mHash[7] += h;
+}
+} // namespace
+
+void Sha256Init(Sha256Context& context)
+{
+    static const uint32_t kInitial[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                         0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+    context.mCount[0] = context.mCount[1] = 0;
+    std::memcpy(context.mHash, kInitial, sizeof(kInitial));
+    std::memset(context.mBlock, 0, sizeof(context.mBlock));
+}
+
+void Sha256Update(const void* bytes, uint32_t length, Sha256Context& context)
+{
+    const uint8_t* in = static_cast<const uint8_t*>(bytes);
+    uint32_t used = context.mCount[0] & 63;
+    uint32_t low = context.mCount[0] + length;
+    if (low < context.mCount[0])
+        ++context.mCount[1];
+    context.mCount[0] = low;
+    while (length > 0)
+    {
+        uint32_t take = 64 - used < length ? 64 - used : length;
+        std::memcpy(context.mBlock + used, in, take);
+        used += take;
+        in += take;
+        length -= take;
+        if (used == 64)
+        {
+            Sha256Compress(context);
+            used = 0;
+        }
+    }
+}
+
+void Sha256Final(uint8_t digest[kSha256DigestSize], Sha256Context& context)
+{
+    uint32_t used = context.mCount[0] & 63;
+    uint64_t bits = ((uint64_t(context.mCount[1]) << 32) | context.mCount[0]) * 8;
+    context.mBlock[used++] = 0x80;
+    if (used > 56)
+    {
+        std::memset(context.mBlock + used, 0, 64 - used);
+        Sha256Compress(context);
+        used = 0;
+    }
+    std::memset(context.mBlock + used, 0, 56 - used);
+    for (int i = 0; i < 8; ++i)
+        context.mBlock[56 + i] = uint8_t(bits >> (56 - 8 * i));
+    Sha256Compress(context);
+    for (int i = 0; i < 8; ++i)
+    {
+        digest[4 * i] = uint8_t(context.mHash[i] >> 24);
+        digest[4 * i + 1] = uint8_t(context.mHash[i] >> 16);
+        digest[4 * i + 2] = uint8_t(context.mHash[i] >> 8);
+        digest[4 * i + 3] = uint8_t(context.mHash[i]);
+    }
+}
+
+VeskCommon::WideString DigestHexText(const uint8_t digest[kSha256DigestSize])
+{
+    static const char16_t kDigits[] = u"0123456789ABCDEF";
+    VeskCommon::WideString text;
+    text.reserve(2 * kSha256DigestSize);
+    for (size_t i = 0; i < kSha256DigestSize; ++i)
+    {
+        text += kDigits[digest[i] >> 4];
+        text += kDigits[digest[i] & 15];
+    }
+    return text;
+}
+
+bool FileDigest(const VeskCommon::WideString& path, uint8_t digest[kSha256DigestSize])
+{
+    FILE* file = _wfopen(path.c_str(), u"rb");
+    if (file == nullptr)
+        return false;
+    Sha256Context context;
+    Sha256Init(context);
+    static const size_t kBlock = 16384;
+    uint8_t buffer[kBlock];
+    bool ok = true;
+    for (;;)
+    {
+        size_t n = std::fread(buffer, 1, kBlock, file);
+        Sha256Update(buffer, uint32_t(n), context);
+        if (n < kBlock)
+        {
+            ok = std::ferror(file) == 0;
+            break;
+        }
+    }
+    std::fclose(file);
+    if (ok)
+        Sha256Final(digest, context);
+    return ok;
+}
+
+bool FileDigestText(const VeskCommon::WideString& path, VeskCommon::WideString& text)
+{
+    uint8_t digest[kSha256DigestSize];
+    if (!FileDigest(path, digest))
+        return false;
+    text = DigestHexText(digest);
+    return true;
+}
+} // namespace Nimbrel
