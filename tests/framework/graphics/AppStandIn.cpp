@@ -1,7 +1,7 @@
 // Until the application object and the transformed draws are linked in,
 // the few of their symbols the picture code refers to. Unit tests make
 // pictures without an application, so none of these is ever called.
-#ifdef QUOBBLE_TEST_APP_STANDIN
+#if 1
 #include "framework/app/VeskAppBase.h"
 
 namespace Vesk
