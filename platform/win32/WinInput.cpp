@@ -19,6 +19,7 @@
 namespace
 {
 bool gKeyDown[256];
+bool gQueueKeyDown[256];
 POINT gCursor = {0, 0};
 
 const int VK_SHIFT_ = 0x10, VK_CONTROL_ = 0x11, VK_MENU_ = 0x12, VK_F10_ = 0x79;
@@ -414,6 +415,18 @@ void LoadScript()
 namespace Win32Host
 {
 bool KeyIsDown(int virtualKey) { return virtualKey >= 0 && virtualKey < 256 && gKeyDown[virtualKey]; }
+
+bool QueueKeyIsDown(int virtualKey) { return virtualKey >= 0 && virtualKey < 256 && gQueueKeyDown[virtualKey]; }
+
+void NoteKeyMessageTaken(UINT message, WPARAM key)
+{
+    if (key >= 256)
+        return;
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN)
+        gQueueKeyDown[key] = true;
+    else if (message == WM_KEYUP || message == WM_SYSKEYUP)
+        gQueueKeyDown[key] = false;
+}
 
 POINT CursorScreenPosition() { return gCursor; }
 

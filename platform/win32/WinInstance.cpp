@@ -43,7 +43,8 @@ const uint32_t kMagic = 0x314D4251; // "QBM1"
 const size_t kMaxPacket = 65536;
 
 int gSocket = -1;
-bool gSocketTried = false;
+pid_t gSocketPid = 0;
+std::string gSocketFolder;
 std::string gSocketPath;
 
 std::string SafeName(const char* name)
@@ -73,16 +74,25 @@ void RemoveSocket()
     {
         close(gSocket);
         gSocket = -1;
-        unlink(gSocketPath.c_str());
+        // A forked copy only drops its inherited descriptor.
+        if (gSocketPid == getpid())
+            unlink(gSocketPath.c_str());
     }
+    gSocketPath.clear();
+    gSocketFolder.clear();
 }
 
+// One mailbox per process and runtime folder: a forked copy or a changed
+// folder gets a mailbox of its own.
 void OpenMailbox()
 {
-    if (gSocketTried)
-        return;
-    gSocketTried = true;
+    static bool exitHandler = false;
     std::string folder = Win32Host::RuntimeFolder();
+    if (gSocketPid == getpid() && folder == gSocketFolder)
+        return;
+    RemoveSocket();
+    gSocketPid = getpid();
+    gSocketFolder = folder;
     if (folder.empty())
         return;
     gSocketPath = folder + "/instance-" + std::to_string(getpid()) + ".sock";
@@ -100,7 +110,11 @@ void OpenMailbox()
     }
     chmod(gSocketPath.c_str(), 0600);
     gSocket = fd;
-    std::atexit(RemoveSocket);
+    if (!exitHandler)
+    {
+        exitHandler = true;
+        std::atexit(RemoveSocket);
+    }
 }
 
 template <class T> void Put(std::vector<uint8_t>& out, T value)
@@ -152,9 +166,24 @@ namespace Win32Host
 {
 void CloseInstanceMailbox() { RemoveSocket(); }
 
+std::string CheckedRuntimeFolder(const char* runtime);
+
 std::string RuntimeFolder()
 {
+    // Checked once per setting of the variable: the pump asks every step.
+    static std::string lastSetting = "\x01";
+    static std::string lastFolder;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string setting = runtime ? runtime : "";
+    if (setting == lastSetting && !lastFolder.empty())
+        return lastFolder;
+    lastSetting = setting;
+    lastFolder = CheckedRuntimeFolder(runtime);
+    return lastFolder;
+}
+
+std::string CheckedRuntimeFolder(const char* runtime)
+{
     std::string folder = (runtime && *runtime) ? std::string(runtime) + "/quobble"
                                                : "/tmp/quobble-" + std::to_string(getuid());
     mkdir(folder.c_str(), 0700);

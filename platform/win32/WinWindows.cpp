@@ -183,6 +183,14 @@ void ClearActiveWindow()
     gActive = nullptr;
 }
 
+// A character made from a key is the next message read, as on Windows.
+void PostToQueueFront(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    std::lock_guard<std::recursive_mutex> guard(gLock);
+    MSG msg = {window, message, wParam, lParam, timeGetTime(), CursorScreenPosition()};
+    gQueue.push_front(msg);
+}
+
 void PostToQueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     std::lock_guard<std::recursive_mutex> guard(gLock);
@@ -601,7 +609,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM)
             SendMessageA(window, WM_CLOSE, 0, 0);
         return 0;
     case WM_SYSKEYDOWN:
-        if (wParam == 0x73 /* VK_F4 */ && KeyIsDown(0x12 /* VK_MENU */))
+        if (wParam == VK_F4 && QueueKeyIsDown(VK_MENU))
             SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_PAINT:
@@ -733,7 +741,10 @@ BOOL PeekMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UI
             continue;
         *message = *it;
         if (removeFlags & PM_REMOVE)
+        {
             gQueue.erase(it);
+            NoteKeyMessageTaken(message->message, message->wParam);
+        }
         return TRUE;
     }
     return GeneratePaintOrTimer(message, window, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0)
@@ -753,8 +764,8 @@ BOOL TranslateMessage(const MSG* message)
     if (!message)
         return FALSE;
     const int vk = (int)message->wParam;
-    const bool ctrl = KeyIsDown(0x11);
-    const bool alt = KeyIsDown(0x12);
+    const bool ctrl = QueueKeyIsDown(VK_CONTROL);
+    const bool alt = QueueKeyIsDown(VK_MENU);
     if (message->message == WM_KEYDOWN)
     {
         int ch = -1;
@@ -770,7 +781,7 @@ BOOL TranslateMessage(const MSG* message)
         }
         if (ch >= 0)
         {
-            PostToQueue(message->hwnd, WM_CHAR, (WPARAM)ch, message->lParam);
+            PostToQueueFront(message->hwnd, WM_CHAR, (WPARAM)ch, message->lParam);
             return TRUE;
         }
     }
@@ -779,7 +790,7 @@ BOOL TranslateMessage(const MSG* message)
         if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
         {
             int ch = (vk >= 'A' && vk <= 'Z') ? vk - 'A' + 'a' : vk;
-            PostToQueue(message->hwnd, WM_SYSCHAR, (WPARAM)ch, message->lParam);
+            PostToQueueFront(message->hwnd, WM_SYSCHAR, (WPARAM)ch, message->lParam);
             return TRUE;
         }
     }

@@ -55,8 +55,13 @@ void TranslateSdlEvent(const SDL_Event& event);
 // Moves the input script's events that are due into the translation.
 void PumpInputScript(DWORD now);
 
-// Keyboard state kept by the translation, read by TranslateMessage.
+// Keyboard state as the translation saw it (event time).
 bool KeyIsDown(int virtualKey);
+// Keyboard state as of the key messages taken off the queue so far, which
+// is what TranslateMessage and the default handling go by (GetKeyState).
+bool QueueKeyIsDown(int virtualKey);
+void NoteKeyMessageTaken(UINT message, WPARAM key);
+void PostToQueueFront(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Last known cursor position in screen coordinates.
 POINT CursorScreenPosition();

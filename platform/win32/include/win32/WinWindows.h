@@ -18,6 +18,7 @@
 // event stream cannot produce.
 #pragma once
 
+#include "win32/WinKeys.h"
 #include "win32/WinTypes.h"
 
 // --- messages ---
