@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the pak directory reader as a whole archive file,
 // then reads every entry it registered through the ordinary handle calls.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,12 +12,18 @@
 
 namespace
 {
+// The archive sits alone in a folder of its own, which is also the working
+// folder, so the search's disk part stays small.
 const std::string& ArchivePath()
 {
     static const std::string path = [] {
-        const char* folder = getenv("TMPDIR");
-        return std::string(folder != nullptr ? folder : "/tmp") + "/quobble-pakfuzz-" +
-               std::to_string(getpid()) + ".pak";
+        const char* temp = getenv("TMPDIR");
+        std::string folder = std::string(temp != nullptr ? temp : "/tmp") + "/quobble-pakfuzz-" +
+                             std::to_string(getpid());
+        mkdir(folder.c_str(), 0700);
+        if (chdir(folder.c_str()) != 0)
+            return folder + ".pak";
+        return folder + "/fuzz.pak";
     }();
     return path;
 }

@@ -96,7 +96,7 @@ TEST(XMLParser, ErrorTexts)
 {
     struct Case
     {
-        const char* mInput;
+        std::string mInput;
         Items mItems;
     } cases[] = {
         {"<a><b></c></a>", {"OPEN a @", "OPEN b @a", "ERROR End 'c' Doesn't Match Start 'b' on Line 1"}},
@@ -108,13 +108,10 @@ TEST(XMLParser, ErrorTexts)
         {"<a x=\"open>", {"ERROR Unexpected End of File on Line 1"}},
         {"<!-- never closed", {"ERROR Unexpected End of File on Line 1"}},
         {"<a>\n\n\x01</a>", {"OPEN a @", "ERROR Illegal Character on Line 3"}},
-        {std::string("<a>\0</a>", 8).c_str(), {"OPEN a @"}}, // the text ends at the NUL
+        {std::string("<a>x\0</a>", 9), {"OPEN a @", "ERROR Illegal Character on Line 1"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadText(c.mInput), c.mItems) << c.mInput;
-
-    // A NUL inside the text itself is a control character too.
-    EXPECT_EQ(ReadText(std::string("<a>x\0</a>", 9)), (Items{"OPEN a @", "ERROR Illegal Character on Line 1"}));
 }
 
 TEST(XMLParser, AttributeNamedSlashIsMappedButNotListed)
