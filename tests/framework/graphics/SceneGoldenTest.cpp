@@ -120,7 +120,9 @@ TEST(SceneGoldenTest, ComposedSceneMatchesGolden)
     const std::string aGolden = std::string(QUOBBLE_SOURCE_DIR) +
                                 "/tests/framework/graphics/golden/scene.png";
     if (std::getenv("QUOBBLE_UPDATE_GOLDENS") != nullptr)
+    {
         ASSERT_TRUE(ImageLib::SavePNG(aGolden, anActual.get()));
+    }
     std::unique_ptr<ImageLib::Image> anExpected(ImageLib::GetPNGImage(aGolden));
     ASSERT_NE(anExpected, nullptr) << "no golden at " << aGolden;
     ASSERT_EQ(anExpected->mWidth, anActual->mWidth);
