@@ -94,6 +94,8 @@ int PakFileClose(PakHandle* theHandle)
 
 int PakFileSeek(PakHandle* theHandle, long theOffset, int theOrigin)
 {
+    if (theHandle == nullptr)
+        return -1;
     if (PakInterfaceBase* pak = Interface())
         return pak->Seek(theHandle, theOffset, theOrigin);
     return fseek(theHandle->mFile, theOffset, theOrigin);
@@ -101,6 +103,8 @@ int PakFileSeek(PakHandle* theHandle, long theOffset, int theOrigin)
 
 int PakFileTell(PakHandle* theHandle)
 {
+    if (theHandle == nullptr)
+        return -1;
     if (PakInterfaceBase* pak = Interface())
         return pak->Tell(theHandle);
     return static_cast<int>(ftell(theHandle->mFile));
@@ -108,6 +112,8 @@ int PakFileTell(PakHandle* theHandle)
 
 int PakFileRead(void* theBuffer, int theElementSize, int theCount, PakHandle* theHandle)
 {
+    if (theHandle == nullptr)
+        return 0;
     if (PakInterfaceBase* pak = Interface())
         return pak->Read(theBuffer, theElementSize, theCount, theHandle);
     if (theElementSize <= 0 || theCount <= 0)
@@ -117,6 +123,8 @@ int PakFileRead(void* theBuffer, int theElementSize, int theCount, PakHandle* th
 
 int PakFileGetChar(PakHandle* theHandle)
 {
+    if (theHandle == nullptr)
+        return -1;
     if (PakInterfaceBase* pak = Interface())
         return pak->ReadChar(theHandle);
     return fgetc(theHandle->mFile);
@@ -124,6 +132,8 @@ int PakFileGetChar(PakHandle* theHandle)
 
 int PakFileUngetChar(int theChar, PakHandle* theHandle)
 {
+    if (theHandle == nullptr)
+        return -1;
     if (PakInterfaceBase* pak = Interface())
         return pak->UnreadChar(theChar, theHandle);
     return ungetc(theChar, theHandle->mFile);
@@ -131,6 +141,8 @@ int PakFileUngetChar(int theChar, PakHandle* theHandle)
 
 int PakFileAtEnd(PakHandle* theHandle)
 {
+    if (theHandle == nullptr)
+        return 1;
     if (PakInterfaceBase* pak = Interface())
         return pak->AtEnd(theHandle);
     return feof(theHandle->mFile);

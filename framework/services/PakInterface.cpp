@@ -294,6 +294,8 @@ int PakInterface::Close(PakHandle* theHandle)
 
 int PakInterface::Seek(PakHandle* theHandle, long theOffset, int theOrigin)
 {
+    if (theHandle == nullptr)
+        return -1;
     if (theHandle->mEntry == nullptr)
         return fseek(theHandle->mFile, theOffset, theOrigin);
     int64_t pos = theHandle->mPos;
@@ -311,6 +313,8 @@ int PakInterface::Seek(PakHandle* theHandle, long theOffset, int theOrigin)
 
 int PakInterface::Tell(PakHandle* theHandle)
 {
+    if (theHandle == nullptr)
+        return -1;
     if (theHandle->mEntry == nullptr)
         return static_cast<int>(ftell(theHandle->mFile));
     return theHandle->mPos;
@@ -318,6 +322,8 @@ int PakInterface::Tell(PakHandle* theHandle)
 
 int PakInterface::Read(void* theBuffer, int theElementSize, int theCount, PakHandle* theHandle)
 {
+    if (theHandle == nullptr || theBuffer == nullptr)
+        return 0;
     if (theHandle->mEntry == nullptr)
     {
         if (theElementSize <= 0 || theCount <= 0)
@@ -334,6 +340,8 @@ int PakInterface::Read(void* theBuffer, int theElementSize, int theCount, PakHan
 
 int PakInterface::ReadChar(PakHandle* theHandle)
 {
+    if (theHandle == nullptr)
+        return -1;
     if (theHandle->mEntry == nullptr)
         return fgetc(theHandle->mFile);
     while (Remaining(theHandle) > 0)
@@ -348,6 +356,8 @@ int PakInterface::ReadChar(PakHandle* theHandle)
 
 int PakInterface::UnreadChar(int theChar, PakHandle* theHandle)
 {
+    if (theHandle == nullptr)
+        return -1;
     if (theHandle->mEntry == nullptr)
         return ungetc(theChar, theHandle->mFile);
     if (theHandle->mPos > 0)
@@ -362,6 +372,8 @@ WCHAR* PakInterface::ReadLineWide(WCHAR* theBuffer, int, PakHandle*)
 
 char* PakInterface::ReadLine(char* theBuffer, int theSize, PakHandle* theHandle)
 {
+    if (theHandle == nullptr || theBuffer == nullptr)
+        return nullptr;
     if (theHandle->mEntry == nullptr)
         return fgets(theBuffer, theSize, theHandle->mFile);
     if (theSize < 1 || Remaining(theHandle) <= 0)
@@ -383,6 +395,8 @@ char* PakInterface::ReadLine(char* theBuffer, int theSize, PakHandle* theHandle)
 
 int PakInterface::AtEnd(PakHandle* theHandle)
 {
+    if (theHandle == nullptr)
+        return 1;
     if (theHandle->mEntry == nullptr)
         return feof(theHandle->mFile);
     return Remaining(theHandle) <= 0;

@@ -69,3 +69,15 @@ TEST(PakFile, FunctionsServeArchiveThenLooseFiles)
 
     EXPECT_EQ(PakFileOpen("pakfiletest/none.txt", "rb"), nullptr);
 }
+
+TEST(PakFile, NullHandleIsRefusedNotFollowed)
+{
+    char buffer[4];
+    EXPECT_EQ(PakFileSeek(nullptr, 0, SEEK_SET), -1);
+    EXPECT_EQ(PakFileTell(nullptr), -1);
+    EXPECT_EQ(PakFileRead(buffer, 1, 4, nullptr), 0);
+    EXPECT_EQ(PakFileGetChar(nullptr), -1);
+    EXPECT_EQ(PakFileUngetChar('a', nullptr), -1);
+    EXPECT_TRUE(PakFileAtEnd(nullptr));
+    EXPECT_EQ(PakFileClose(nullptr), -1);
+}
