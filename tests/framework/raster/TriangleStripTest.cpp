@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -339,32 +340,45 @@ TEST(StripDrawing, TintAndVertexColoursApplyOncePerFanTriangle)
             ASSERT_EQ(aBuffer.At(x, y), 0xFF7F7F7Fu) << x << "," << y;
 }
 
-TEST(StripDrawing, SliverStaysInsideItsColumns)
+TEST(StripDrawing, SliversStayInsideTheirColumns)
 {
     InitTriangleRoutineTable();
-    // Less than 1/128 of a pixel high over 300 pixels, crossing row 10:
-    // the edge set-up wraps, so span ends are meaningless.
-    GuardedBuffer<uint32_t> aBuffer(400, 20, 0x5A5A5A5A);
-    TriSpanVertex aTri[3];
-    aTri[0] = SpanVertex(40, 10);
-    aTri[0].y -= 100;
-    aTri[1] = SpanVertex(340, 10);
-    aTri[1].y += 200;
-    aTri[2] = SpanVertex(41, 10);
-    aTri[2].y += 300;
-    for (TriSpanVertex& s : aTri)
-        s.alpha = s.red = s.green = s.blue = 0xFF0000;
-    DispatchTriangle(false, false, true, false, aTri, aBuffer.Bits(), aBuffer.Pitch(), nullptr, nullptr,
-                     PIXFMT_X8R8G8B8, false);
-    EXPECT_EQ(aBuffer.GuardsTouched(), 0);
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 400; ++x)
-            if (aBuffer.At(x, y) != 0x5A5A5A5Au)
-            {
-                EXPECT_EQ(y, 10);
-                EXPECT_GE(x, 40);
-                EXPECT_LT(x, 340);
-            }
+    // Fractions of a pixel high across row 10, hundreds of pixels wide: the
+    // short edges' set-up wraps and their span ends are meaningless. Taken
+    // literally these write from 45 columns left of the triangle to 33
+    // columns right of it.
+    const int32_t kSlivers[][6] = {
+        {36795689, 655571, 393231, 655233, 28297412, 655546},
+        {12664987, 655261, 5263673, 655211, 5729446, 655424},
+        {1166159, 655351, 3375248, 655368, 13549516, 655662},
+        {187810, 655394, 27245847, 655319, 32582383, 655199},
+    };
+    const int32_t kShift = 100 << 16;
+    for (const int32_t* f : kSlivers)
+    {
+        GuardedBuffer<uint32_t> aBuffer(800, 20, 0x5A5A5A5A);
+        TriSpanVertex aTri[3];
+        int32_t aMinX = INT32_MAX, aMaxX = INT32_MIN;
+        for (int k = 0; k < 3; ++k)
+        {
+            aTri[k] = SpanVertex(0, 0, 0xFFFFFFFF);
+            aTri[k].x = f[2 * k] + kShift;
+            aTri[k].y = f[2 * k + 1];
+            aMinX = std::min(aMinX, aTri[k].x);
+            aMaxX = std::max(aMaxX, aTri[k].x);
+        }
+        DispatchTriangle(false, false, true, false, aTri, aBuffer.Bits(), aBuffer.Pitch(), nullptr, nullptr,
+                         PIXFMT_X8R8G8B8, false);
+        EXPECT_EQ(aBuffer.GuardsTouched(), 0);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (aBuffer.At(x, y) != 0x5A5A5A5Au)
+                {
+                    ASSERT_EQ(y, 10);
+                    ASSERT_GE(x, aMinX >> 16) << f[0];
+                    ASSERT_LT(x, (aMaxX + 0xFFFF) >> 16) << f[0];
+                }
+    }
 }
 
 } // namespace
