@@ -1,0 +1,103 @@
+// The three instructions of a patch archive. An apply works on a staging
+// view (ApplyStage): checks read the installation's current files, applies
+// write new files into the temporary folder, verifications digest them; the
+// installation itself is only changed by the commit.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "updater/FileCabinet.h"
+
+namespace DiffArchive
+{
+// What an apply has decided for one installation path so far.
+struct StagedFile
+{
+    bool mDeleted = false;
+    VeskCommon::WideString mStagedPath; // the new contents, when not deleted
+    VeskCommon::WideString mName;       // as the archive names it
+};
+
+struct ApplyStage
+{
+    VeskCommon::WideString mTarget;
+    VeskCommon::WideString mTempFolder;
+    std::map<VeskCommon::WideString, StagedFile> mFiles; // by upper-cased name
+    unsigned mNextStaged = 0;
+
+    // Where the current contents of name are: a staged file, the target's
+    // file, or empty when the apply has deleted it.
+    VeskCommon::WideString CurrentPath(const VeskCommon::WideString& name) const;
+    VeskCommon::WideString NewStagedPath();
+};
+
+struct ChangeBlock
+{
+    uint32_t mCopyTo = 0;
+    uint32_t mSkip = 0;
+    uint32_t mReserved = 0;
+    std::vector<uint8_t> mData;
+};
+
+bool FileDigestMatches(const VeskCommon::WideString& path, const CabinetEntry& entry);
+
+class DiffInstruction
+{
+public:
+    virtual ~DiffInstruction() = default;
+    virtual void Apply(ApplyStage& stage) = 0;
+    virtual bool Check(ApplyStage& stage) = 0;
+    virtual bool Verify(ApplyStage& stage) = 0;
+};
+
+class AddFileInstruction : public DiffInstruction
+{
+public:
+    AddFileInstruction(const CabinetEntry* entry, std::vector<uint8_t>&& data);
+    void Apply(ApplyStage& stage) override;
+    bool Check(ApplyStage&) override { return true; }
+    bool Verify(ApplyStage& stage) override;
+
+private:
+    const CabinetEntry* mEntry;
+    std::vector<uint8_t> mData;
+};
+
+class RemoveFileInstruction : public DiffInstruction
+{
+public:
+    explicit RemoveFileInstruction(const CabinetEntry* entry) : mEntry(entry) {}
+    void Apply(ApplyStage& stage) override;
+    bool Check(ApplyStage&) override { return true; }
+    bool Verify(ApplyStage& stage) override;
+
+private:
+    const CabinetEntry* mEntry;
+};
+
+class ChangeFileInstruction : public DiffInstruction
+{
+public:
+    ChangeFileInstruction(const CabinetEntry* oldEntry, const CabinetEntry* newEntry)
+        : mOldEntry(oldEntry), mNewEntry(newEntry)
+    {
+    }
+    void AddBlock(ChangeBlock&& block) { mBlocks.push_back(std::move(block)); }
+    void Apply(ApplyStage& stage) override;
+    bool Check(ApplyStage& stage) override;
+    bool Verify(ApplyStage& stage) override;
+    // The installation's own file this change reads, when it reads one.
+    const CabinetEntry* OldEntry() const { return mOldEntry; }
+    bool ReadsInstalledFile() const { return mReadsInstalled; }
+
+private:
+    bool Rebuild(const VeskCommon::WideString& source, const VeskCommon::WideString& destination);
+
+    const CabinetEntry* mOldEntry;
+    const CabinetEntry* mNewEntry;
+    std::vector<ChangeBlock> mBlocks;
+    bool mReadsInstalled = false;
+};
+} // namespace DiffArchive
