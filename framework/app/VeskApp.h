@@ -40,6 +40,10 @@ public:
     virtual void OpenAdLinkAndShutdown();
     virtual void OnCopyDataText(const WideString& theText) { (void)theText; }
 
+    // The bytes a data-file signature covers: the build constant, then
+    // every byte of the file that is not white space.
+    static std::string SignatureMessage(const Buffer& theBuffer);
+
     void AddUserDataMove(const std::string& theName, UserDataMoveList& theList);
     void MoveUserData(const UserDataMoveList& theList);
 };

@@ -17,6 +17,8 @@
 #include "framework/app/ButtonListener.h"
 #include "framework/app/DialogListener.h"
 #include "framework/graphics/Rect.h"
+#include "framework/graphics/SharedImageHandle.h"
+#include "framework/services/Common.h"
 
 namespace Vesk
 {
@@ -34,8 +36,9 @@ class SoundManager;
 class Widget;
 class WidgetManager;
 
-typedef std::u16string WideString;
-typedef std::map<std::string, std::string> DefinesMap;
+// Exit code of a start-up that cannot go on (missing libraries, a bad
+// command line, a demo that cannot be loaded, a display that cannot start).
+const int kExitStartFailed = 1;
 
 enum CursorKind
 {
@@ -302,15 +305,12 @@ public:
     virtual void SaveSettings();
     virtual void LoadSettings();
     virtual Dialog* MakeDialog(int theId, bool isModal, const std::string& theTitle,
-                               const std::string& theBody, const std::string& theFooter,
-                               int theButtons);
+                               const std::string& theBody, const std::string& theFooter, int theButtons);
     virtual void BeforeMainWindow() {}
     virtual void EnterSystemBox();
     virtual void LeaveSystemBox();
-    virtual int ShowMessageBoxWide(const WideString& theText, const WideString& theTitle,
-                                   int theFlags);
-    virtual int ShowMessageBox(const std::string& theText, const std::string& theTitle,
-                               int theFlags);
+    virtual int ShowMessageBoxWide(const WideString& theText, const WideString& theTitle, int theFlags);
+    virtual int ShowMessageBox(const std::string& theText, const std::string& theTitle, int theFlags);
     virtual void ShowErrorWide(const WideString& theText);
     virtual void ShowError(const std::string& theText);
     virtual void AppendErrorLog(const std::string& theText);
@@ -350,19 +350,16 @@ public:
     virtual void Unmute(bool autoMute = false);
     virtual double GetLoadProgress();
     virtual DDImage* ReadImageFile(const std::string& theFileName, bool commitBits = true);
-    virtual SharedImageHandle PutSharedImage(const std::string& theFileName,
-                                             const std::string& theVariant, DDImage* theImage,
-                                             bool* isNew = nullptr);
-    virtual SharedImageHandle FindSharedImage(const std::string& theFileName,
-                                              const std::string& theVariant,
+    virtual SharedImageHandle PutSharedImage(const std::string& theFileName, const std::string& theVariant,
+                                             DDImage* theImage, bool* isNew = nullptr);
+    virtual SharedImageHandle FindSharedImage(const std::string& theFileName, const std::string& theVariant,
                                               bool* isNew = nullptr);
     virtual void SetScreenMode(bool wantWindowed, bool is3D, bool force = false);
     virtual void SetWindowedMode(bool wantWindowed);
     virtual void ReapplyScreenMode();
     virtual void SetVideoMemoryDrawing(bool videoMemory);
     virtual Dialog* OpenDialog(int theId, bool isModal, const std::string& theTitle,
-                               const std::string& theBody, const std::string& theFooter,
-                               int theButtons);
+                               const std::string& theBody, const std::string& theFooter, int theButtons);
     virtual Dialog* FindDialog(int theId);
     virtual void AttachDialog(Dialog* theDialog);
     virtual void AttachDialogWithId(int theId, Dialog* theDialog);
@@ -388,16 +385,20 @@ public:
     virtual bool PumpStep(bool& updated);
     virtual bool PumpUntilUpdate();
     virtual bool CanRestoreWindow() { return !mDisabled; }
-    virtual bool PreviewWindowMessage(HWND theWindow, UINT theMessage, WPARAM theWParam,
-                                      LPARAM theLParam, LRESULT& theResult);
+    virtual bool PreviewWindowMessage(HWND theWindow, UINT theMessage, WPARAM theWParam, LPARAM theLParam,
+                                      LRESULT& theResult);
 
     // ButtonListener / DialogListener faces.
     void OnDialogButtonPressed(int theDialogId, int theButtonId) override;
     void OnDialogButtonClicked(int theDialogId, int theButtonId) override;
 
     // --- lifecycle ---
-    void ExitProcessClean(int theCode);
+    [[noreturn]] void ExitProcessClean(int theCode);
     void PutTextOnClipboard(const std::string& theText);
+    void SetUpWritableDataFolder();
+    static bool IsAbsoluteDemoPath(const std::string& thePath);
+    void RegisterMainPak();
+    void CreateCustomCursors();
 
     // --- window and queue ---
     static LRESULT CALLBACK MainWindowProc(HWND theWindow, UINT theMessage, WPARAM theWParam,
@@ -409,6 +410,11 @@ public:
     bool ScreenSaverFilter(HWND theWindow, UINT theMessage, WPARAM theWParam, LPARAM theLParam,
                            LRESULT& theResult);
     void NoteDisplayMode();
+    static void PlaceOnWorkArea(const RECT& theWork, int theWidth, int theHeight, int& theX, int& theY);
+    static uint32_t LastMonitorPowerTick();
+    void QueueMessage(HWND theWindow, UINT theMessage, WPARAM theWParam, LPARAM theLParam);
+    void HandleTimerTick();
+    void HandleMouseMessage(const QueuedMessage& theMessage);
 
     // --- properties ---
     std::string PropertyText(const std::string& theId, const std::string& theDefault);
@@ -442,21 +448,22 @@ public:
     void UnregisterImage(MemoryImage* theImage);
     void Drop3DData(MemoryImage* theImage);
     void PurgeUnusedSharedImages();
+    void DeleteSharedImages();
+    DDImage* DuplicateImage(Image* theImage);
+    DDImage* DuplicateImageRect(Image* theImage, const Rect& theRect);
     bool Is3DOn();
     bool Is3DSupported();
     bool Is3DRecommended();
     void Set3DMode(bool is3D, bool reinitialise);
 
     // --- registry settings and data files ---
-    bool SettingWrite(const std::string& theValueName, DWORD theType, const BYTE* theData,
-                      DWORD theSize);
+    bool SettingWrite(const std::string& theValueName, DWORD theType, const BYTE* theData, DWORD theSize);
     bool SettingWriteText(const std::string& theValueName, const std::string& theText);
     bool SettingWriteInt(const std::string& theValueName, int theValue);
     bool SettingWriteBool(const std::string& theValueName, bool theValue);
-    bool SettingRead(const std::string& theValueName, DWORD* theType, BYTE* theData,
-                     DWORD* theSize);
-    bool SettingReadFromRoot(const std::string& theValueName, DWORD* theType, BYTE* theData,
-                             DWORD* theSize, HKEY theRoot);
+    bool SettingRead(const std::string& theValueName, DWORD* theType, BYTE* theData, DWORD* theSize);
+    bool SettingReadFromRoot(const std::string& theValueName, DWORD* theType, BYTE* theData, DWORD* theSize,
+                             HKEY theRoot);
     bool SettingReadInt(const std::string& theValueName, int& theValue);
     bool SettingReadBool(const std::string& theValueName, bool& theValue);
     bool SettingReadText(const std::string& theValueName, std::string& theText);
@@ -476,8 +483,15 @@ public:
     void DemoExchangeBuffer(Buffer& theBuffer);
     void DemoExchangeString(std::string& theText);
     void DemoExchangeBool(bool& theFlag);
+    void OnDemoPlaybackKey(int theChar);
 };
 
 extern VeskAppBase* gApplication;
+
+// Set by the 3D renderer when a render target could not be set.
+extern bool g3DRenderFailed;
+extern bool gPresentFailed;
+extern bool gPausedForScreenSaver;
+extern uint32_t gLastDisplayReinitTick;
 
 } // namespace Vesk

@@ -1,0 +1,558 @@
+// The running core: pump steps, the fixed-rate update and draw loop with its
+// time debt, frame presentation and its recovery, the loading and cursor
+// threads, deferred widget deletion and the pause before the screen saver.
+#include <algorithm>
+#include <cmath>
+
+#include "framework/app/AppModules.h"
+#include "framework/app/MusicInterface.h"
+#include "framework/app/SoundManager.h"
+#include "framework/app/VeskAppBase.h"
+#include "framework/app/Widget.h"
+#include "framework/app/WidgetManager.h"
+#include "framework/display/DDImage.h"
+#include "framework/display/DDInterface.h"
+#include "framework/services/Common.h"
+
+namespace Vesk
+{
+
+bool gPresentFailed = false;
+bool gPausedForScreenSaver = false;
+uint32_t gLastDisplayReinitTick = 0;
+
+namespace
+{
+uint32_t gLastFastForwardDrawTick = 0;
+uint32_t gScreenSaverCheckTick = 0;
+uint32_t gScreenSaverSettingsTick = 0;
+bool gScreenSaverSettingsRead = false;
+uint32_t gScreenSaverThreshold = 0;
+bool gScreenSaverActive = false;
+} // namespace
+
+void VeskAppBase::RunMainLoop()
+{
+    while (!mShutdown)
+    {
+        mLeaveLoop = false;
+        PumpUntilUpdate();
+    }
+}
+
+bool VeskAppBase::PumpUntilUpdate()
+{
+    for (;;)
+    {
+        bool updated = false;
+        if (!PumpStep(updated))
+            return false;
+        if (updated)
+            return true;
+    }
+}
+
+bool VeskAppBase::PumpStep(bool& updated)
+{
+    // 1.
+    updated = false;
+    if (mLeaveLoop)
+        return false;
+
+    // 2.
+    if (mPumpState == PUMP_DONE)
+        mPumpState = PUMP_MESSAGES;
+    struct DepthGuard
+    {
+        int& mDepth;
+        explicit DepthGuard(int& theDepth) : mDepth(theDepth) { ++mDepth; }
+        ~DepthGuard() { --mDepth; }
+    } depth(mPumpDepth);
+
+    // 3.
+    if (mPumpState == PUMP_MESSAGES)
+    {
+        MSG msg;
+        while (!mShutdown && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        ApplyDueDemoRecords();
+        if (!HandleQueuedMessages())
+            mPumpState = PUMP_READY;
+        return true;
+    }
+
+    // 4.
+    switch (mStepMode)
+    {
+    case 0:
+    {
+        int before = mUpdateCount;
+        RunTimingStep(true);
+        updated = mUpdateCount != before;
+        break;
+    }
+    case 1:
+        mStepMode = 2;
+        RunUpdate();
+        SmoothUpdate(1.0f);
+        DrawFrame();
+        break;
+    default:
+        Sleep((DWORD)mFrameTime);
+        mPumpState = PUMP_DONE;
+        break;
+    }
+    return true;
+}
+
+bool VeskAppBase::RunTimingStep(bool allowSleep)
+{
+    // 1.
+    if (mShutdownRequested)
+        Shutdown();
+
+    // 2.
+    double interval = mFrameTime / mUpdateMultiplier;
+
+    // 3. Demo fast-forward.
+    if (mPlayingDemo && (mUpdateCount < mDemoJumpTarget || mDemoFastForward))
+    {
+        if (!mFastForwardMuted && !mDemoSingleStep)
+        {
+            Mute(true);
+            mFastForwardMuted = true;
+        }
+        ResetUpdateClock();
+        int before = mUpdateCount;
+        if (RunUpdate())
+            DeletePendingWidgets();
+        SmoothUpdate(1.0f);
+        DeletePendingWidgets();
+        if (mUpdateCount == before)
+            return true;
+        uint32_t tick = GetTickCount();
+        if (tick - gLastFastForwardDrawTick >= 1000 || mDemoSingleStep)
+        {
+            gLastFastForwardDrawTick = tick;
+            mDemoSingleStep = false;
+            DrawFrame();
+        }
+        return true;
+    }
+    if (mFastForwardMuted)
+    {
+        mFastForwardMuted = false;
+        if (mSoundManager)
+            mSoundManager->StopAllInstances();
+        Unmute(true);
+    }
+
+    // 4.
+    if (!mPaused && mUpdateMultiplier > 0)
+    {
+        // 5.
+        uint32_t now = timeGetTime();
+        uint32_t slept = 0;
+        AccountElapsedTime();
+
+        // 6.
+        bool drawDecision = false;
+        if (mPumpState == PUMP_READY)
+        {
+            ++mUpdatesWithoutDraw;
+            if (mLoadingDone && mUpdatesWithoutDraw >= (int)std::ceil(10 * mUpdateMultiplier))
+                drawDecision = true;
+            else if (mTimeDebt < interval)
+                drawDecision = true;
+            else
+            {
+                if (RunUpdate())
+                    mPumpState = PUMP_UPDATED;
+                mUpdatedSinceDraw = true;
+            }
+        }
+        else if (mPumpState == PUMP_UPDATED)
+        {
+            mPumpState = PUMP_DONE;
+            DeletePendingWidgets();
+            SmoothUpdate(1.0f);
+            DeletePendingWidgets();
+            mTimeDebt -= interval;
+        }
+        if (drawDecision)
+        {
+            mPumpState = PUMP_DONE;
+            mUpdatesWithoutDraw = 0;
+            if (mUpdatedSinceDraw)
+                DrawFrame();
+            else
+            {
+                int ms = (int)(interval - mTimeDebt);
+                if (ms > 0)
+                {
+                    if (!allowSleep)
+                        return false;
+                    ++mSleepCount;
+                    Sleep((DWORD)ms);
+                    slept = (uint32_t)ms;
+                }
+            }
+        }
+
+        // 7. Leave the loading thread about twice the time worked here.
+        if (mLoaderRunning)
+        {
+            int yield = 2 * (int)(timeGetTime() - now - slept) - (int)slept;
+            if (yield > 250)
+                yield = 250;
+            if (yield >= 0)
+            {
+                if (!allowSleep)
+                    return false;
+                Sleep((DWORD)yield);
+            }
+        }
+    }
+
+    // 8.
+    DeletePendingWidgets();
+    return true;
+}
+
+void VeskAppBase::AccountElapsedTime()
+{
+    uint32_t now = timeGetTime();
+    if (mLastTimeCheck)
+        mTimeDebt = std::min(mTimeDebt + (double)(uint32_t)(now - mLastTimeCheck), 200.0);
+    mLastTimeCheck = now;
+}
+
+void VeskAppBase::ResetUpdateClock()
+{
+    mTimeDebt = 0;
+    mLastTimeCheck = timeGetTime();
+}
+
+bool VeskAppBase::RunUpdate()
+{
+    if (gPausedForScreenSaver)
+        return false;
+    bool loadingMayFinish = mPlayingDemo ? mDemoLoadingDone : (bool)mLoaderFinished;
+    if (loadingMayFinish && !mLoadingDone)
+    {
+        SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
+        OnLoadingDone();
+        mLoadingDone = true;
+        mLoaderRunning = false;
+    }
+    if (mPlayingDemo && (mLoadingDone != mDemoLoadingDone || mUpdateCount == mLastDemoUpdate))
+        return false;
+    TickUpdate();
+    return true;
+}
+
+void VeskAppBase::TickUpdate()
+{
+    ++mUpdateCount;
+    if (!mMinimized)
+        mWidgetManager->UpdateFrame();
+    if (mMusicInterface)
+        mMusicInterface->StepFades();
+    PurgeUnusedSharedImages();
+}
+
+void VeskAppBase::SmoothUpdate(float theFraction)
+{
+    // Updates per display refresh are an option this program leaves off.
+    (void)theFraction;
+}
+
+bool VeskAppBase::DrawFrame()
+{
+    // 1.
+    if (gPresentFailed)
+    {
+        PresentFrame(nullptr);
+        mUpdatedSinceDraw = false;
+        return false;
+    }
+
+    // 3.
+    uint32_t now = timeGetTime();
+    if (now - gScreenSaverCheckTick >= 1000)
+    {
+        gScreenSaverCheckTick = now;
+        CheckScreenSaverPause(now);
+    }
+    if (gPausedForScreenSaver)
+    {
+        mUpdatedSinceDraw = false;
+        return false;
+    }
+
+    // 4.
+    mDrawing = true;
+    uint32_t drawStart = timeGetTime();
+    bool drew = mWidgetManager->DrawScreen();
+    uint32_t drawEnd = timeGetTime();
+    mDrawing = false;
+
+    // 5. and 6. An unchanged screen is still presented once a second.
+    if ((!drew && now - mLastDrawTick < 1000 && !mCursorChanged) || (int32_t)(now - mNextDrawTick) < 0)
+    {
+        mUpdatedSinceDraw = false;
+        return false;
+    }
+
+    // 7.
+    ++mDrawCount;
+    mDrawTime += (int)(drawEnd - drawStart);
+
+    // 9.
+    if (mWaitForVSync && mIsPhysicallyWindowed && mDisplay)
+    {
+        uint32_t since = timeGetTime() - mLastDrawTick;
+        if ((int)since < mDisplay->mMillisecondsPerFrame)
+            Sleep((DWORD)(mDisplay->mMillisecondsPerFrame - (int)since));
+    }
+
+    // 10.
+    uint32_t t2 = timeGetTime();
+    mLastDrawTick = t2;
+    PresentFrame(nullptr);
+    AccountElapsedTime();
+    mLastPresentTime = (int)(timeGetTime() - t2);
+
+    // 11. While loading, frames start at least 50 ms apart.
+    uint32_t present = timeGetTime();
+    if (mLoaderStarted && !mLoaderFinished)
+    {
+        uint32_t duration = present - now;
+        uint32_t next = mNextDrawTick + std::max<uint32_t>(duration, 15) + 35;
+        mNextDrawTick = (int32_t)(next - present) < 0 ? present : next;
+    }
+    else
+        mNextDrawTick = present;
+
+    // 12.
+    mUpdatedSinceDraw = false;
+    mCursorChanged = false;
+    return true;
+}
+
+void VeskAppBase::PresentFrame(const Rect* theRect)
+{
+    // 1.
+    if (mDrawing || mShutdown || gPausedForScreenSaver || !mDisplay)
+        return;
+
+    // 2.
+    if (mDisplay->Present(theRect))
+    {
+        if (gPresentFailed)
+        {
+            gPresentFailed = false;
+            gLastDisplayReinitTick = 0;
+        }
+        return;
+    }
+
+    // 3.
+    g3DRenderFailed = false;
+    gPresentFailed = true;
+    uint32_t now = GetTickCount();
+    bool mayReinit = mActive || (now - gLastDisplayReinitTick > 1000 && mIsPhysicallyWindowed);
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof(placement);
+    GetWindowPlacement(mHWnd, &placement);
+    if (!mayReinit || placement.showCmd == SW_SHOWMINIMIZED || mMinimized)
+        return;
+
+    // 4.
+    mWidgetManager->mScreenImage = nullptr;
+    gLastDisplayReinitTick = now;
+    int result = InitDisplay();
+    if (mIsPhysicallyWindowed && result == RESULT_INVALID_COLORDEPTH)
+    {
+        if (mActive)
+        {
+            SetWindowedMode(false);
+            mForcedFullScreen = true;
+        }
+        return;
+    }
+    if (result == RESULT_3D_FAIL)
+    {
+        Set3DMode(false, true);
+        return;
+    }
+    if (result != RESULT_OK)
+        return;
+    ReinitAllImages();
+    mWidgetManager->mScreenImage = mDisplay->GetFrameImage();
+    mWidgetManager->DirtyAll();
+}
+
+void VeskAppBase::CheckScreenSaverPause(uint32_t theNow)
+{
+    if (mScreenSaverMode || !mIsPhysicallyWindowed)
+        return;
+    // 1.
+    if (!gScreenSaverSettingsRead || theNow - gScreenSaverSettingsTick >= 10000)
+    {
+        gScreenSaverSettingsRead = true;
+        gScreenSaverSettingsTick = theNow;
+        int timeout = 0;
+        BOOL active = FALSE;
+        SystemParametersInfoA(SPI_GETSCREENSAVETIMEOUT, 0, &timeout, 0);
+        SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &active, 0);
+        gScreenSaverThreshold = (uint32_t)std::max(timeout - 2, 1) * 1000;
+        gScreenSaverActive = active != FALSE;
+        if (!gScreenSaverActive)
+            gPausedForScreenSaver = false;
+    }
+    // 2.
+    if (gAppModules.mGetLastInputInfo)
+    {
+        LASTINPUTINFO info = {sizeof(info), 0};
+        if (gAppModules.mGetLastInputInfo(&info))
+            mLastInputTick = (int32_t)(info.dwTime - theNow) > 0 ? theNow : info.dwTime;
+    }
+    // 3.
+    if (!gScreenSaverActive)
+        return;
+    uint32_t idle = theNow - mLastInputTick;
+    if (gPausedForScreenSaver)
+    {
+        BOOL running = FALSE;
+        SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &running, 0);
+        if (!running && idle < gScreenSaverThreshold)
+        {
+            gPausedForScreenSaver = false;
+            mWidgetManager->DirtyAll();
+        }
+    }
+    else if (idle > gScreenSaverThreshold)
+        gPausedForScreenSaver = true;
+}
+
+void VeskAppBase::LaunchLoader()
+{
+    if (mLoaderStarted)
+        return;
+    mLoaderRunning = true;
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
+    mLoaderStarted = true;
+    mLoaderThread = CreateThread(
+        nullptr, 0,
+        [](LPVOID theApp) -> DWORD
+        {
+            LoaderThreadMain((VeskAppBase*)theApp);
+            return 0;
+        },
+        this, 0, nullptr);
+}
+
+void VeskAppBase::LoaderThreadMain(VeskAppBase* theApp)
+{
+    theApp->LoadInBackground();
+    OutputDebugStringA(
+        FormatText("Resource Loading Time: %d\r\n", (int)(GetTickCount() - theApp->mStartTick)).c_str());
+    theApp->mLoaderFinished = true;
+}
+
+void VeskAppBase::WaitForLoaderThread()
+{
+    if (!mLoaderStarted)
+        return;
+    while (!mLoaderFinished)
+        Sleep(20);
+    if (mLoaderThread)
+    {
+        WaitForSingleObject(mLoaderThread, INFINITE);
+        CloseHandle(mLoaderThread);
+        mLoaderThread = nullptr;
+    }
+}
+
+void VeskAppBase::LaunchCursorThread()
+{
+    if (mCursorThreadRunning)
+        return;
+    mCursorThreadRunning = true;
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
+    mCursorThread = CreateThread(
+        nullptr, 0,
+        [](LPVOID theApp) -> DWORD
+        {
+            CursorThreadMain((VeskAppBase*)theApp);
+            return 0;
+        },
+        this, 0, nullptr);
+}
+
+void VeskAppBase::CursorThreadMain(VeskAppBase* theApp)
+{
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
+    int lastX = 0, lastY = 0;
+    while (!theApp->mShutdown)
+    {
+        int x, y;
+        if (theApp->mPlayingDemo)
+        {
+            x = theApp->mDemoMouseX;
+            y = theApp->mDemoMouseY;
+        }
+        else
+        {
+            POINT point = {0, 0};
+            GetCursorPos(&point);
+            ScreenToClient(theApp->mHWnd, &point);
+            x = point.x;
+            y = point.y;
+        }
+        DDInterface* display = theApp->mDisplay;
+        if (display && theApp->mDrawCount > 0)
+        {
+            lastX = display->mCursorDrawnX;
+            lastY = display->mCursorDrawnY;
+        }
+        if (display && (x != lastX || y != lastY))
+        {
+            uint32_t sinceDraw = timeGetTime() - theApp->mNextDrawTick;
+            if (!gPresentFailed && (int32_t)sinceDraw > display->mMillisecondsPerFrame + 5)
+            {
+                display->MoveCursor(x, y);
+                lastX = x;
+                lastY = y;
+            }
+            else
+            {
+                display->mCursorX = x;
+                display->mCursorY = y;
+            }
+        }
+        Sleep(10);
+    }
+    theApp->mCursorThreadRunning = false;
+}
+
+void VeskAppBase::DeletePendingWidgets()
+{
+    for (auto it = mPendingDeletes.begin(); it != mPendingDeletes.end();)
+    {
+        if (it->mDepth >= mPumpDepth)
+        {
+            Widget* widget = it->mWidget;
+            it = mPendingDeletes.erase(it);
+            delete widget;
+        }
+        else
+            ++it;
+    }
+}
+
+} // namespace Vesk

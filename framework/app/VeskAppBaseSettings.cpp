@@ -1,0 +1,263 @@
+// Registry settings and the data files of the application: the one door to
+// the outside state that a demo records and replays.
+#include <cstring>
+#include <vector>
+
+#include "framework/app/VeskAppBase.h"
+#include "framework/services/Buffer.h"
+#include "framework/services/Common.h"
+#include "framework/services/PakFile.h"
+
+namespace Vesk
+{
+
+namespace
+{
+// Splits a value name into the key path below the application's key and the
+// value's own name ("Test3D\RuntimeError" is "RuntimeError" in "Test3D").
+void SplitValueName(const std::string& theRegistryKey, const std::string& theValueName,
+                    std::string& theKeyPath, std::string& theName)
+{
+    std::string key = theRegistryKey;
+    if (!key.empty() && (key.back() == '\\' || key.back() == '/'))
+        key.pop_back();
+    theKeyPath = "SOFTWARE\\" + key;
+    size_t split = theValueName.rfind('\\');
+    if (split == std::string::npos)
+        theName = theValueName;
+    else
+    {
+        theKeyPath += "\\" + theValueName.substr(0, split);
+        theName = theValueName.substr(split + 1);
+    }
+}
+} // namespace
+
+bool VeskAppBase::SettingWrite(const std::string& theValueName, DWORD theType, const BYTE* theData,
+                               DWORD theSize)
+{
+    if (mRegistryKey.empty())
+        return false;
+    if (mPlayingDemo)
+        return mClosedByUser;
+    std::string keyPath, name;
+    SplitValueName(mRegistryKey, theValueName, keyPath, name);
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_WRITE, &key) != ERROR_SUCCESS)
+    {
+        char keyClass[] = "Key";
+        DWORD disposition = 0;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, keyClass, REG_OPTION_NON_VOLATILE,
+                            KEY_ALL_ACCESS, nullptr, &key, &disposition) != ERROR_SUCCESS)
+            return false;
+    }
+    // The result of the set itself decides, so a failed write is reported.
+    LONG result = RegSetValueExA(key, name.c_str(), 0, theType, theData, theSize);
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS;
+}
+
+bool VeskAppBase::SettingWriteText(const std::string& theValueName, const std::string& theText)
+{
+    return SettingWrite(theValueName, REG_SZ, (const BYTE*)theText.data(), (DWORD)theText.size());
+}
+
+bool VeskAppBase::SettingWriteInt(const std::string& theValueName, int theValue)
+{
+    uint32_t value = (uint32_t)theValue;
+    return SettingWrite(theValueName, REG_DWORD, (const BYTE*)&value, 4);
+}
+
+bool VeskAppBase::SettingWriteBool(const std::string& theValueName, bool theValue)
+{
+    return SettingWriteInt(theValueName, theValue ? 1 : 0);
+}
+
+bool VeskAppBase::SettingRead(const std::string& theValueName, DWORD* theType, BYTE* theData, DWORD* theSize)
+{
+    return SettingReadFromRoot(theValueName, theType, theData, theSize, HKEY_CURRENT_USER);
+}
+
+bool VeskAppBase::SettingReadFromRoot(const std::string& theValueName, DWORD* theType, BYTE* theData,
+                                      DWORD* theSize, HKEY theRoot)
+{
+    if (mRegistryKey.empty())
+        return false;
+    if (mPlayingDemo)
+        return false; // nothing was recorded
+    std::string keyPath, name;
+    SplitValueName(mRegistryKey, theValueName, keyPath, name);
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(theRoot, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    LONG result = RegQueryValueExA(key, name.c_str(), nullptr, theType, theData, theSize);
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS;
+}
+
+bool VeskAppBase::SettingReadInt(const std::string& theValueName, int& theValue)
+{
+    DWORD type = 0, size = 4;
+    uint32_t value = 0;
+    if (!SettingRead(theValueName, &type, (BYTE*)&value, &size) || type != REG_DWORD || size != 4)
+        return false;
+    theValue = (int)value;
+    return true;
+}
+
+bool VeskAppBase::SettingReadBool(const std::string& theValueName, bool& theValue)
+{
+    int value = 0;
+    if (!SettingReadInt(theValueName, value))
+        return false;
+    theValue = value != 0;
+    return true;
+}
+
+bool VeskAppBase::SettingReadText(const std::string& theValueName, std::string& theText)
+{
+    // Asks for the size first, so that any stored length fits, and ends the
+    // text at the stored size whether or not the value carries a zero.
+    DWORD type = 0, size = 0;
+    if (!SettingRead(theValueName, &type, nullptr, &size) || type != REG_SZ)
+        return false;
+    std::vector<BYTE> data(size + 1, 0);
+    DWORD capacity = size;
+    if (!SettingRead(theValueName, &type, data.data(), &capacity) || type != REG_SZ || capacity > size)
+        return false;
+    data[capacity] = 0;
+    theText.assign((const char*)data.data(), std::strlen((const char*)data.data()));
+    return true;
+}
+
+void VeskAppBase::SettingErase(const std::string& theValueName)
+{
+    if (mRegistryKey.empty())
+        return;
+    std::string keyPath, name;
+    SplitValueName(mRegistryKey, theValueName, keyPath, name);
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_WRITE, &key) != ERROR_SUCCESS)
+        return;
+    RegDeleteValueA(key, name.c_str());
+    RegCloseKey(key);
+}
+
+void VeskAppBase::SaveSettings()
+{
+    SettingWriteInt("MusicVolume", (int)(mMusicVolume * 100));
+    SettingWriteInt("SfxVolume", (int)(mSfxVolume * 100));
+    SettingWriteInt("Muted", mMuteCount - mAutoMuteCount > 0 ? 1 : 0);
+    SettingWriteInt("ScreenMode", mIsWindowed ? 0 : 1);
+    SettingWriteInt("PreferredX", mPreferredX);
+    SettingWriteInt("PreferredY", mPreferredY);
+    SettingWriteInt("CustomCursors", mCustomCursors ? 1 : 0);
+    SettingWriteInt("InProgress", 0);
+    SettingWriteBool("WaitForVSync", mWaitForVSync);
+}
+
+void VeskAppBase::LoadSettings()
+{
+    mSettingsLoaded = true;
+    mRegistryKey = PropertyText("RegistryKey", mRegistryKey);
+    if (mRegistryKey.empty())
+        return;
+    int value = 0;
+    if (SettingReadInt("MusicVolume", value))
+        mMusicVolume = value / 100.0;
+    if (SettingReadInt("SfxVolume", value))
+        mSfxVolume = value / 100.0;
+    if (SettingReadInt("Muted", value))
+        mMuteCount = value;
+    if (SettingReadInt("ScreenMode", value))
+        mIsWindowed = value == 0;
+    if (SettingReadInt("PreferredX", value))
+        mPreferredX = value;
+    if (SettingReadInt("PreferredY", value))
+        mPreferredY = value;
+    if (SettingReadInt("CustomCursors", value))
+        SetSoftwareCursors(value != 0);
+    bool flag = false;
+    if (SettingReadBool("WaitForVSync", flag))
+        mWaitForVSync = flag;
+    if (SettingReadInt("InProgress", value))
+        mLastRunClean = value == 0;
+    if (!mScreenSaverMode)
+        SettingWriteInt("InProgress", 1);
+}
+
+bool VeskAppBase::WriteDataFile(const std::string& theFileName, const void* theData, size_t theSize)
+{
+    if (mPlayingDemo)
+        return mClosedByUser;
+    std::string folder = DirectoryPartOf(theFileName);
+    if (!folder.empty())
+        MakeDirectoryPath(folder);
+    // The old file stays until the new one is complete on disk.
+    std::string temporary = theFileName + ".tmp";
+    HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = true;
+    const char* bytes = (const char*)theData;
+    size_t left = theSize;
+    while (ok && left > 0)
+    {
+        DWORD chunk = left > 0x40000000 ? 0x40000000 : (DWORD)left;
+        DWORD written = 0;
+        ok = WriteFile(file, bytes, chunk, &written, nullptr) && written == chunk;
+        bytes += chunk;
+        left -= chunk;
+    }
+    ok = FlushFileBuffers(file) && ok;
+    ok = CloseHandle(file) && ok;
+    if (ok)
+        ok = MoveFileExA(temporary.c_str(), theFileName.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok)
+        DeleteFileA(temporary.c_str());
+    return ok;
+}
+
+bool VeskAppBase::WriteDataBuffer(const std::string& theFileName, const Buffer& theBuffer)
+{
+    if (!gApplication)
+        return false;
+    return gApplication->WriteDataFile(theFileName, const_cast<Buffer&>(theBuffer).DataPointer(),
+                                       (size_t) const_cast<Buffer&>(theBuffer).ByteLength());
+}
+
+bool VeskAppBase::ReadDataFile(const std::string& theFileName, Buffer& theBuffer, bool dontRecord)
+{
+    if (mPlayingDemo && !dontRecord)
+        return false; // nothing was recorded
+    PakHandle* file = PakFileOpen(theFileName.c_str(), "rb");
+    if (!file)
+        return false;
+    bool ok = PakFileSeek(file, 0, SEEK_END) == 0;
+    long size = ok ? PakFileTell(file) : -1;
+    ok = ok && size >= 0 && PakFileSeek(file, 0, SEEK_SET) == 0;
+    std::vector<unsigned char> bytes(ok ? (size_t)size : 0);
+    if (ok && size > 0)
+        ok = PakFileRead(bytes.data(), 1, (int)size, file) == (int)size;
+    PakFileClose(file);
+    if (!ok)
+        return false;
+    theBuffer.Reset();
+    theBuffer.Assign(bytes.data(), (int)bytes.size());
+    return true;
+}
+
+bool VeskAppBase::DataFileExists(const std::string& theFileName)
+{
+    if (mPlayingDemo)
+        return mClosedByUser;
+    PakHandle* file = PakFileOpen(theFileName.c_str(), "rb");
+    if (!file)
+        return false;
+    PakFileClose(file);
+    return true;
+}
+
+} // namespace Vesk

@@ -1,0 +1,203 @@
+// The application object's small rules: crash text, volumes and mutes,
+// dialog answers, property texts, the partner-file signature and the
+// product layer's window messages.
+#include "AppFixture.h"
+
+#include "framework/services/BigInt.h"
+#include "framework/services/Buffer.h"
+#include "framework/services/Md5Digest.h"
+
+namespace
+{
+class AppBasics : public AppEnvironment
+{
+};
+
+class ButtonRecorder : public TestBaseApp
+{
+public:
+    std::vector<int> mPressed, mClicked;
+    void OnButtonPressed(int theId) override { mPressed.push_back(theId); }
+    void OnButtonClicked(int theId) override { mClicked.push_back(theId); }
+};
+
+// Signs a file as the project's signing tool does: the message's digest
+// raised to the private exponent.
+std::string Sign(const std::string& theContents)
+{
+    Vesk::Buffer buffer;
+    buffer.PutBytes(theContents.data(), (int)theContents.size());
+    BigInt digest = DigestToBigInt(Vesk::VeskApp::SignatureMessage(buffer));
+    BigInt signature = digest.ModularPower(BigInt(std::string("3C77BE41118E65EC89341AD1")),
+                                           BigInt(std::string("92D9A97973C9127E93F89845")));
+    std::string hex;
+    static const char* digits = "0123456789ABCDEF";
+    for (int limb = 5; limb >= 0; --limb)
+    {
+        uint16_t value = limb < signature.LimbCount() ? signature.LimbAt(limb) : 0;
+        for (int shift = 12; shift >= 0; shift -= 4)
+            hex += digits[(value >> shift) & 15];
+    }
+    return hex;
+}
+} // namespace
+
+TEST_F(AppBasics, CrashTextGivesTheRunTime)
+{
+    TestBaseApp app;
+    app.mProductName = "Quobble";
+    app.mProductVersion = "1.2";
+    app.mPrimaryThreadId = 0x1A2B;
+    app.mStartTick = GetTickCount() - 3725 * 1000;
+    EXPECT_EQ(app.GetCrashText(),
+              "Product: Quobble\r\nVersion: 1.2\r\nTime Loaded: 01:02:05\r\nFullscreen: Yes\r\n"
+              "Primary ThreadId: 1A2B\r\n");
+    TestProductApp product;
+    product.mIsWindowed = true;
+    std::string text = product.GetCrashText();
+    EXPECT_NE(text.find("Fullscreen: No\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Build Num: 0\r\nBuild Date: \r\n"), std::string::npos);
+    EXPECT_EQ(product.mBuildNumber, 0);
+}
+
+TEST_F(AppBasics, MutesCountAndOnlyAutomaticOnesAreForgotten)
+{
+    TestBaseApp app;
+    app.Mute(false);
+    app.Mute(true);
+    EXPECT_TRUE(app.IsMuted());
+    app.Unmute(true);
+    EXPECT_EQ(app.mMuteCount, 1);
+    EXPECT_EQ(app.mAutoMuteCount, 0);
+    app.Unmute(false);
+    app.Unmute(false); // nothing left to undo
+    EXPECT_EQ(app.mMuteCount, 0);
+    EXPECT_FALSE(app.IsMuted());
+    app.SetMusicVolume(0.4);
+    EXPECT_DOUBLE_EQ(app.GetMusicVolume(), 0.4);
+}
+
+TEST_F(AppBasics, DialogAnswersBecomeButtonIds)
+{
+    ButtonRecorder app;
+    app.OnDialogButtonPressed(5, 1000);
+    app.OnDialogButtonPressed(5, 1001);
+    app.OnDialogButtonPressed(5, 7);
+    app.OnDialogButtonClicked(5, 1001);
+    EXPECT_EQ(app.mPressed, (std::vector<int>{2005, 3005}));
+    EXPECT_EQ(app.mClicked, (std::vector<int>{3005}));
+    app.OnButtonPressedCount(9, 2);
+    EXPECT_EQ(app.mPressed.back(), 9);
+}
+
+TEST_F(AppBasics, PropertyTextsAndTheirDefaults)
+{
+    TestBaseApp app;
+    EXPECT_EQ(app.PropertyText("FATAL_ERROR", "FATAL ERROR"), "FATAL ERROR");
+    app.SetPropertyText("FATAL_ERROR", u"");
+    EXPECT_EQ(app.PropertyText("FATAL_ERROR", "FATAL ERROR"), "");
+    app.SetPropertyText("Title", u"Caf\u00e9");
+    app.SetPropertyText("Title", u"Later");
+    EXPECT_EQ(app.PropertyText("Title", ""), "Later");
+    app.SetPropertyBool("DefaultWindowed", true);
+    EXPECT_TRUE(app.PropertyBool("DefaultWindowed", false));
+    EXPECT_FALSE(app.PropertyBool("Other", false));
+}
+
+TEST_F(AppBasics, PartnerFileSignature)
+{
+    mkdir(mScratch.Path("work/properties").c_str(), 0700);
+    const std::string contents = "<Properties>\n  <String id=\"Title\">Quobble</String>\n</Properties>\n";
+    const std::string signature = Sign(contents);
+    struct Case
+    {
+        const char* mName;
+        std::string mFile;
+        std::string mSignature;
+        bool mAccepted;
+    } cases[] = {
+        {"as signed", contents, signature, true},
+        {"re-indented", "<Properties>\r\n\t<String  id=\"Title\">Quobble</String>\r\n</Properties>",
+         signature, true},
+        {"one byte changed", "<Properties>\n  <String id=\"Title\">Quobblf</String>\n</Properties>\n",
+         signature, false},
+        {"short signature", contents, signature.substr(0, 20), false},
+        {"no signature", contents, "", false},
+    };
+    for (const Case& c : cases)
+    {
+        mScratch.Write("work/properties/partner.xml", c.mFile);
+        unlink(mScratch.Path("work/properties/partner.xml.sig").c_str());
+        if (!c.mSignature.empty())
+            mScratch.Write("work/properties/partner.xml.sig", c.mSignature);
+        TestProductApp app;
+        EXPECT_EQ(app.LoadPropertiesFile("properties\\partner.xml", true), c.mAccepted) << c.mName;
+        if (c.mAccepted)
+            EXPECT_TRUE(app.mErrors.empty()) << c.mName;
+        else
+            EXPECT_EQ(app.mErrors,
+                      std::vector<std::string>{"Signature check failed on properties\\partner.xml'"})
+                << c.mName;
+    }
+    // The framework alone has no signature test: every file fails it.
+    TestBaseApp base;
+    EXPECT_FALSE(base.LoadPropertiesFile("properties\\partner.xml", true));
+    // A missing file is no error.
+    EXPECT_TRUE(base.LoadPropertiesFile("properties\\missing.xml", true));
+}
+
+TEST_F(AppBasics, PartnerTitleAndScreenSaverKeepTheCheck)
+{
+    TestProductApp app;
+    app.mScreenSaverMode = true;
+    app.mProductVersion = "1.0";
+    app.SetPropertyText("Title", u"Quobble Deluxe");
+    app.LoadExtraProperties();
+    EXPECT_EQ(app.mTitle, "Quobble Deluxe 1.0");
+
+    mkdir(mScratch.Path("work/properties").c_str(), 0700);
+    mScratch.Write("work/properties/partner.xml", "<Properties/>");
+    TestProductApp saver;
+    saver.mScreenSaverMode = true;
+    saver.LoadExtraProperties();
+    EXPECT_EQ(saver.mErrors.size(), 1u); // unsigned: refused in every mode
+    EXPECT_EQ(saver.mTitle, "VeskApp");
+}
+
+TEST_F(AppBasics, CopyDataIsAlwaysAnswered)
+{
+    struct TextRecorder : TestProductApp
+    {
+        std::vector<Vesk::WideString> mTexts;
+        void OnCopyDataText(const Vesk::WideString& theText) override { mTexts.push_back(theText); }
+    } app;
+    app.mNotifyMessage = 0xC123;
+    const char16_t text[] = u"hi";
+    for (ULONG_PTR tag : {(ULONG_PTR)0xC123, (ULONG_PTR)0xBEEF})
+    {
+        COPYDATASTRUCT data = {tag, 4, (PVOID)text};
+        LRESULT result = 0;
+        EXPECT_TRUE(app.PreviewWindowMessage(nullptr, WM_COPYDATA, 0, (LPARAM)&data, result));
+        EXPECT_EQ(result, 1);
+    }
+    EXPECT_EQ(app.mTexts, std::vector<Vesk::WideString>{u"hi"});
+    LRESULT result = 0;
+    EXPECT_FALSE(app.PreviewWindowMessage(nullptr, WM_TIMER, 0, 0, result));
+}
+
+TEST_F(AppBasics, DemoFileNamesAndTheDataFolder)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mAbsolute;
+    } cases[] = {{"C:\\x.dmo", true}, {"ab\\c.dmo", true}, {"x.dmo", false}, {"", false}, {"a", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Vesk::VeskAppBase::IsAbsoluteDemoPath(c.mName), c.mAbsolute) << c.mName;
+
+    TestProductApp app;
+    app.SetUpWritableDataFolder();
+    EXPECT_EQ(Vesk::GetWritableDataFolder(), mScratch.Path("data") + "\\Kelvex Entertainment Inc\\Product\\");
+    EXPECT_EQ(app.mDemoFileName, Vesk::GetWritableDataFolder() + "kelvex.dmo");
+    Vesk::SetWritableDataFolder("");
+}

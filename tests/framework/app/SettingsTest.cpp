@@ -1,0 +1,183 @@
+// Registry settings through the application and its data files.
+#include "AppFixture.h"
+
+#include "framework/services/Buffer.h"
+
+namespace
+{
+class Settings : public AppEnvironment
+{
+};
+
+bool ReadRaw(const char* thePath, const char* theName, DWORD& theType, std::string& theBytes)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, thePath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    BYTE data[256];
+    DWORD size = sizeof(data);
+    LONG result = RegQueryValueExA(key, theName, nullptr, &theType, data, &size);
+    RegCloseKey(key);
+    theBytes.assign((const char*)data, result == ERROR_SUCCESS ? size : 0);
+    return result == ERROR_SUCCESS;
+}
+} // namespace
+
+TEST_F(Settings, EmptyKeyTouchesNothing)
+{
+    TestBaseApp app;
+    EXPECT_FALSE(app.SettingWriteInt("MusicVolume", 5));
+    int value = 0;
+    EXPECT_FALSE(app.SettingReadInt("MusicVolume", value));
+    app.LoadSettings();
+    EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.85);
+    EXPECT_FALSE(mScratch.Exists("config/quobble/registry.txt"));
+}
+
+TEST_F(Settings, KeyPathsAndValueNames)
+{
+    TestBaseApp app;
+    app.mRegistryKey = "Kelvex\\Quobble\\";
+    ASSERT_TRUE(app.SettingWriteInt("Plain", 7));
+    ASSERT_TRUE(app.SettingWriteText("A\\B\\C", "deep"));
+    DWORD type;
+    std::string bytes;
+    ASSERT_TRUE(ReadRaw("SOFTWARE\\Kelvex\\Quobble", "Plain", type, bytes));
+    EXPECT_EQ(type, (DWORD)REG_DWORD);
+    ASSERT_TRUE(ReadRaw("SOFTWARE\\Kelvex\\Quobble\\A\\B", "C", type, bytes));
+    EXPECT_EQ(bytes, "deep");
+
+    app.mRegistryKey = "Kelvex\\Quobble";
+    int value = 0;
+    EXPECT_TRUE(app.SettingReadInt("Plain", value));
+    EXPECT_EQ(value, 7);
+    // A text is no number, even when it has four bytes.
+    ASSERT_TRUE(app.SettingWriteText("Four", "abcd"));
+    value = 99;
+    EXPECT_FALSE(app.SettingReadInt("Four", value));
+    EXPECT_EQ(value, 99);
+    ASSERT_TRUE(app.SettingWriteText("Empty", ""));
+    ASSERT_TRUE(ReadRaw("SOFTWARE\\Kelvex\\Quobble", "Empty", type, bytes));
+    EXPECT_EQ(type, (DWORD)REG_SZ);
+    EXPECT_EQ(bytes.size(), 0u);
+    app.SettingErase("Plain");
+    EXPECT_FALSE(app.SettingReadInt("Plain", value));
+}
+
+TEST_F(Settings, TextsReadBackTerminated)
+{
+    TestBaseApp app;
+    app.mRegistryKey = "Kelvex\\Quobble";
+    // Stored without a terminator, as SettingWriteText stores it.
+    ASSERT_TRUE(app.SettingWriteText("Test3D\\RuntimeError", "SetRenderTarget: DDERR_GENERIC"));
+    std::string text = "left over";
+    ASSERT_TRUE(app.SettingReadText("Test3D\\RuntimeError", text));
+    EXPECT_EQ(text, "SetRenderTarget: DDERR_GENERIC");
+    EXPECT_FALSE(app.SettingReadText("Missing", text));
+}
+
+TEST_F(Settings, FailedWritesAreReported)
+{
+    // The registry's folder cannot be made: the write must say so.
+    mScratch.Write("blocked", "a file where the folder should be");
+    setenv("XDG_CONFIG_HOME", mScratch.Path("blocked").c_str(), 1);
+    TestBaseApp app;
+    app.mRegistryKey = "Kelvex\\Quobble";
+    EXPECT_FALSE(app.SettingWriteInt("MusicVolume", 1));
+}
+
+TEST_F(Settings, SavedValuesAndTheirScales)
+{
+    {
+        TestBaseApp app;
+        app.mRegistryKey = "Kelvex\\Quobble";
+        app.mMusicVolume = 0.29;
+        app.mSfxVolume = 1.0;
+        app.mMuteCount = 2;
+        app.mAutoMuteCount = 1;
+        app.mIsWindowed = true;
+        app.mPreferredX = -5;
+        app.mPreferredY = 40;
+        app.SaveSettings();
+    }
+    struct Case
+    {
+        const char* mName;
+        int mValue;
+    } cases[] = {{"MusicVolume", 28},  {"SfxVolume", 100}, {"Muted", 1},
+                 {"ScreenMode", 0},    {"PreferredX", -5}, {"PreferredY", 40},
+                 {"CustomCursors", 0}, {"InProgress", 0},  {"WaitForVSync", 0}};
+    TestBaseApp app;
+    app.mRegistryKey = "Kelvex\\Quobble";
+    for (const Case& c : cases)
+    {
+        int value = 12345;
+        EXPECT_TRUE(app.SettingReadInt(c.mName, value)) << c.mName;
+        EXPECT_EQ(value, c.mValue) << c.mName;
+    }
+}
+
+TEST_F(Settings, LoadedValuesAndTheRunInProgress)
+{
+    TestBaseApp writer;
+    writer.mRegistryKey = "Kelvex\\Quobble";
+    writer.SettingWriteInt("MusicVolume", 28);
+    writer.SettingWriteInt("Muted", 3);
+    writer.SettingWriteInt("ScreenMode", 5);
+    writer.SettingWriteInt("InProgress", 1);
+    writer.SettingWriteText("SfxVolume", "bad!"); // wrong type: ignored
+
+    TestBaseApp app;
+    app.mRegistryKey = "Kelvex\\Quobble";
+    app.LoadSettings();
+    EXPECT_TRUE(app.mSettingsLoaded);
+    EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.28);
+    EXPECT_DOUBLE_EQ(app.mSfxVolume, 0.85);
+    EXPECT_EQ(app.mMuteCount, 3);
+    EXPECT_FALSE(app.mIsWindowed);
+    EXPECT_FALSE(app.mLastRunClean);
+    int inProgress = 0;
+    ASSERT_TRUE(app.SettingReadInt("InProgress", inProgress));
+    EXPECT_EQ(inProgress, 1);
+
+    // A screen saver run leaves the marker of the last real run alone.
+    writer.SettingWriteInt("InProgress", 0);
+    TestBaseApp saver;
+    saver.mRegistryKey = "Kelvex\\Quobble";
+    saver.mScreenSaverMode = true;
+    saver.LoadSettings();
+    EXPECT_TRUE(saver.mLastRunClean);
+    ASSERT_TRUE(saver.SettingReadInt("InProgress", inProgress));
+    EXPECT_EQ(inProgress, 0);
+}
+
+TEST_F(Settings, DataFilesAreReplacedWhole)
+{
+    TestBaseApp app;
+    ASSERT_TRUE(app.WriteDataFile("a\\b\\c.dat", "first", 5));
+    EXPECT_EQ(mScratch.Read("work/a/b/c.dat"), "first");
+    ASSERT_TRUE(app.WriteDataFile("a\\b\\c.dat", "second", 6));
+    EXPECT_EQ(mScratch.Read("work/a/b/c.dat"), "second");
+    EXPECT_FALSE(mScratch.Exists("work/a/b/c.dat.tmp"));
+
+    Vesk::Buffer buffer;
+    ASSERT_TRUE(app.ReadDataFile("a/b/c.dat", buffer));
+    EXPECT_EQ(std::string((const char*)buffer.DataPointer(), buffer.ByteLength()), "second");
+    EXPECT_TRUE(app.DataFileExists("a\\b\\c.dat"));
+    EXPECT_FALSE(app.DataFileExists("a\\b\\missing.dat"));
+    EXPECT_FALSE(app.ReadDataFile("a\\b\\missing.dat", buffer));
+
+    // A folder that cannot be written: false, and the old file stays.
+    chmod(mScratch.Path("work/a/b").c_str(), 0500);
+    if (access(mScratch.Path("work/a/b").c_str(), W_OK) != 0) // not when running as root
+    {
+        EXPECT_FALSE(app.WriteDataFile("a\\b\\c.dat", "third", 5));
+        EXPECT_EQ(mScratch.Read("work/a/b/c.dat"), "second");
+    }
+    chmod(mScratch.Path("work/a/b").c_str(), 0700);
+
+    Vesk::Buffer out;
+    out.PutBytes((const uint8_t*)"xyz", 3);
+    EXPECT_TRUE(Vesk::VeskAppBase::WriteDataBuffer("buffer.dat", out));
+    EXPECT_EQ(mScratch.Read("work/buffer.dat"), "xyz");
+}

@@ -1,0 +1,201 @@
+// The window procedure's queue and the handling of queued input.
+#include "AppFixture.h"
+
+#include "framework/app/WidgetManager.h"
+
+namespace
+{
+class InputWidget : public Vesk::Widget
+{
+public:
+    std::vector<int> mWheel;
+    std::vector<int> mDowns;
+    std::string mChars;
+    void MouseWheel(int theDelta) override { mWheel.push_back(theDelta); }
+    void MouseDown(int, int, int theClickCount) override { mDowns.push_back(theClickCount); }
+    void KeyChar(char theChar) override { mChars += theChar; }
+};
+
+class ModeRecorder : public TestBaseApp
+{
+public:
+    std::vector<bool> mModeRequests;
+    void SetScreenMode(bool wantWindowed, bool, bool) override { mModeRequests.push_back(wantWindowed); }
+};
+
+class WindowQueue : public AppEnvironment
+{
+protected:
+    void SetUp() override
+    {
+        AppEnvironment::SetUp();
+        static bool registered = false;
+        if (!registered)
+        {
+            registered = true;
+            WNDCLASSA windowClass = {};
+            windowClass.style = CS_DBLCLKS;
+            windowClass.lpfnWndProc = &Vesk::VeskAppBase::MainWindowProc;
+            windowClass.lpszClassName = "QueueTestWindow";
+            RegisterClassA(&windowClass);
+        }
+    }
+    HWND MakeWindow(Vesk::VeskAppBase& theApp)
+    {
+        HWND window = CreateWindowExA(0, "QueueTestWindow", "q", WS_POPUP | WS_CAPTION, 0, 0, 200, 100,
+                                      nullptr, nullptr, nullptr, nullptr);
+        SetWindowLongPtrA(window, GWL_USERDATA, (LONG_PTR)&theApp);
+        theApp.mHWnd = window;
+        return window;
+    }
+    std::vector<UINT> Queued(const Vesk::VeskAppBase& theApp)
+    {
+        std::vector<UINT> messages;
+        for (const Vesk::QueuedMessage& m : theApp.mMessageQueue)
+            messages.push_back(m.mMessage);
+        return messages;
+    }
+};
+} // namespace
+
+TEST_F(WindowQueue, RepeatsAreDroppedAndNothingFollowsAClose)
+{
+    TestBaseApp app;
+    HWND window = MakeWindow(app);
+    for (UINT message : {WM_TIMER, WM_TIMER, WM_DISPLAYCHANGE, WM_MOUSEMOVE, WM_SYSCOLORCHANGE,
+                         WM_DISPLAYCHANGE, WM_TIMER, WM_CLOSE, WM_KEYDOWN, WM_TIMER})
+        SendMessageA(window, message, 0, 0);
+    EXPECT_EQ(Queued(app), (std::vector<UINT>{WM_TIMER, WM_DISPLAYCHANGE, WM_MOUSEMOVE, WM_TIMER, WM_CLOSE}));
+    EXPECT_TRUE(IsWindow(window)); // a close is queued, not carried out
+
+    while (app.HandleQueuedMessages())
+    {
+    }
+    EXPECT_TRUE(app.mShutdown);
+    EXPECT_TRUE(app.mClosedByUser);
+    SetWindowLongPtrA(window, GWL_USERDATA, 0);
+    DestroyWindow(window);
+}
+
+TEST_F(WindowQueue, AltKeysAreSwallowedButAltF4Closes)
+{
+    TestBaseApp app;
+    HWND window = MakeWindow(app);
+    EXPECT_EQ(SendMessageA(window, WM_SYSKEYDOWN, 'X', 1 << 29), 0);
+    EXPECT_EQ(Queued(app), (std::vector<UINT>{WM_SYSKEYDOWN}));
+    app.mMessageQueue.clear();
+
+    // Alt+F4 reaches the default handling, which asks the window to close.
+    MSG msg = {};
+    PostMessageA(window, WM_SYSKEYDOWN, VK_MENU, 1 << 29);
+    PostMessageA(window, WM_SYSKEYDOWN, VK_F4, 1 << 29);
+    PostMessageA(window, WM_SYSKEYUP, VK_MENU, 0);
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+    EXPECT_EQ(Queued(app), (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_CLOSE}));
+    SetWindowLongPtrA(window, GWL_USERDATA, 0);
+    DestroyWindow(window);
+}
+
+TEST_F(WindowQueue, WheelNotchesAndClicksReachTheWidgets)
+{
+    TestBaseApp app;
+    HWND window = MakeWindow(app);
+    InputWidget widget;
+    widget.Resize(0, 0, 200, 100);
+    app.mWidgetManager->AddWidget(&widget);
+    app.mWidgetManager->SetFocus(&widget);
+    struct Case
+    {
+        short mDelta;
+        int mNotches;
+    } cases[] = {{120, 1}, {-240, -2}, {60, 0}, {-119, 0}};
+    for (const Case& c : cases)
+        SendMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)c.mDelta), 0);
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    SendMessageA(window, WM_RBUTTONDBLCLK, MK_RBUTTON, MAKELPARAM(10, 10));
+    SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
+    SendMessageA(window, WM_CHAR, 'q', 0);
+    while (app.HandleQueuedMessages())
+    {
+    }
+    EXPECT_EQ(widget.mWheel, (std::vector<int>{1, -2, 0, 0}));
+    EXPECT_EQ(widget.mDowns, (std::vector<int>{1, -2}));
+    EXPECT_EQ(widget.mChars, "q");
+    EXPECT_EQ(GetCapture(), nullptr);
+    app.mWidgetManager->RemoveWidget(&widget);
+    SetWindowLongPtrA(window, GWL_USERDATA, 0);
+    DestroyWindow(window);
+}
+
+TEST_F(WindowQueue, AltEnterSwitchesUnlessAModeWasForced)
+{
+    struct Case
+    {
+        bool mForcedFullScreen;
+        bool mForcedWindowed;
+        bool mAllowAltEnter;
+        bool mSwitches;
+    } cases[] = {
+        {false, false, true, true},
+        {true, false, true, false},
+        {false, true, true, false},
+        {false, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        ModeRecorder app;
+        HWND window = MakeWindow(app);
+        app.mIsWindowed = true;
+        app.mForcedFullScreen = c.mForcedFullScreen;
+        app.mForcedWindowed = c.mForcedWindowed;
+        app.mAllowAltEnter = c.mAllowAltEnter;
+        SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+        app.HandleQueuedMessages();
+        EXPECT_EQ(app.mModeRequests, c.mSwitches ? std::vector<bool>{false} : std::vector<bool>{});
+        SetWindowLongPtrA(window, GWL_USERDATA, 0);
+        DestroyWindow(window);
+    }
+}
+
+TEST_F(WindowQueue, MinimisingMutesAndRestoringUnmutes)
+{
+    TestBaseApp app;
+    HWND window = MakeWindow(app);
+    SendMessageA(window, WM_SIZE, SIZE_MINIMIZED, 0);
+    app.HandleQueuedMessages();
+    EXPECT_TRUE(app.mMinimized);
+    EXPECT_FALSE(app.mHasFocus);
+    EXPECT_EQ(app.mMuteCount, 2); // minimised, and the focus went
+    SendMessageA(window, WM_SIZE, SIZE_RESTORED, 0);
+    app.HandleQueuedMessages();
+    EXPECT_FALSE(app.mMinimized);
+    EXPECT_TRUE(app.mHasFocus);
+    EXPECT_EQ(app.mMuteCount, 0);
+    EXPECT_EQ(app.mAutoMuteCount, 0);
+    SetWindowLongPtrA(window, GWL_USERDATA, 0);
+    DestroyWindow(window);
+}
+
+TEST(WindowPlacement, RememberedPositionsArePulledOntoTheWorkArea)
+{
+    RECT work = {0, 30, 1024, 738};
+    struct Case
+    {
+        int mX, mY, mWidth, mHeight;
+        int mExpectedX, mExpectedY;
+    } cases[] = {
+        {-5000, -5000, 640, 480, 4, 34},
+        {100, 100, 640, 480, 100, 100},
+        {5000, 5000, 640, 480, 1024 - 4 - 640, 738 - 4 - 480},
+        {381, 255, 640, 480, 380, 254},
+    };
+    for (const Case& c : cases)
+    {
+        int x = c.mX, y = c.mY;
+        Vesk::VeskAppBase::PlaceOnWorkArea(work, c.mWidth, c.mHeight, x, y);
+        EXPECT_EQ(x, c.mExpectedX) << c.mX;
+        EXPECT_EQ(y, c.mExpectedY) << c.mY;
+    }
+}

@@ -1,0 +1,3 @@
+#pragma once
+#include <string>
+namespace Vesk { class D3DTester { public: std::string mFailureReason, mWarning; bool RanAfresh() const; }; }
