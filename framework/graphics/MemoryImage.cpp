@@ -5,11 +5,8 @@
 #include <vector>
 
 #include "framework/app/VeskAppBase.h"
-#if __has_include("framework/display/DDInterface.h")
 #include "framework/display/DDInterface.h"
 #include "framework/display/NativeDisplay.h"
-#define QUOBBLE_HAVE_DISPLAY 1
-#endif
 
 namespace Vesk
 {
@@ -54,16 +51,12 @@ const PixelLayout DEFAULT_LAYOUT = {{0xFF0000, 0xFF00, 0xFF}, {8, 8, 8}, {16, 8,
 
 PixelLayout LayoutOf(const NativeDisplay* theDisplay)
 {
-#ifdef QUOBBLE_HAVE_DISPLAY
     if (theDisplay != nullptr)
         return {{static_cast<uint32_t>(theDisplay->mRedMask),
                  static_cast<uint32_t>(theDisplay->mGreenMask),
                  static_cast<uint32_t>(theDisplay->mBlueMask)},
                 {theDisplay->mRedWidth, theDisplay->mGreenWidth, theDisplay->mBlueWidth},
                 {theDisplay->mRedShift, theDisplay->mGreenShift, theDisplay->mBlueShift}};
-#else
-    (void)theDisplay;
-#endif
     return DEFAULT_LAYOUT;
 }
 
@@ -528,10 +521,8 @@ void MemoryImage::Reinitialise()
 
 NativeDisplay* MemoryImage::AppDisplay() const
 {
-#ifdef QUOBBLE_HAVE_DISPLAY
     if (mApp != nullptr && mApp->mDisplay != nullptr)
         return mApp->mDisplay;
-#endif
     return nullptr;
 }
 

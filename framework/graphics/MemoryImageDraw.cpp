@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "framework/graphics/MemoryImage.h"
 
@@ -86,16 +89,41 @@ void MemoryImage::FillRectangle(const Rect& theRect, const Color& theColor, int)
     Rect aRect = ClipToPicture(theRect, mWidth, mHeight);
     uint32_t aColor = theColor.ToInt();
     uint32_t anAlpha = aColor >> 24;
-    if (aRect.mWidth > 0 && aRect.mHeight > 0 && anAlpha != 0)
+    if (aRect.mWidth > 0 && aRect.mHeight > 0 && anAlpha == 255)
     {
         for (int y = aRect.mY; y < aRect.mY + aRect.mHeight; y++)
         {
             uint32_t* aRow = aBits + static_cast<size_t>(y) * mWidth + aRect.mX;
-            if (anAlpha == 255)
-                std::fill(aRow, aRow + aRect.mWidth, aColor);
-            else
-                for (int x = 0; x < aRect.mWidth; x++)
-                    aRow[x] = CompositeFill(aRow[x], aColor, anAlpha);
+            int x = 0;
+#if defined(__SSE2__)
+            const __m128i aFour = _mm_set1_epi32(static_cast<int>(aColor));
+            for (; x + 4 <= aRect.mWidth; x += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(aRow + x), aFour);
+#endif
+            for (; x < aRect.mWidth; x++)
+                aRow[x] = aColor;
+        }
+    }
+    else if (aRect.mWidth > 0 && aRect.mHeight > 0 && anAlpha != 0)
+    {
+        // The weights depend only on the destination alpha: one table per
+        // fill instead of two divisions per pixel.
+        uint32_t aNewAlpha[256], aWeight[256];
+        for (uint32_t d = 0; d < 256; d++)
+            CoverageWeights(anAlpha, d, aNewAlpha[d], aWeight[d]);
+        const uint32_t Rc = (aColor >> 16) & 0xFF, Gc = (aColor >> 8) & 0xFF, Bc = aColor & 0xFF;
+        for (int y = aRect.mY; y < aRect.mY + aRect.mHeight; y++)
+        {
+            uint32_t* aRow = aBits + static_cast<size_t>(y) * mWidth + aRect.mX;
+            for (int x = 0; x < aRect.mWidth; x++)
+            {
+                uint32_t d = aRow[x];
+                uint32_t Ad = d >> 24, h = aWeight[Ad], g = 256 - h;
+                uint32_t aRed = (Rc * h + ((d >> 16) & 0xFF) * g) >> 8;
+                uint32_t aGreen = (Gc * h + ((d >> 8) & 0xFF) * g) >> 8;
+                uint32_t aBlue = (Bc * h + (d & 0xFF) * g) >> 8;
+                aRow[x] = (aNewAlpha[Ad] << 24) | (aRed << 16) | (aGreen << 8) | aBlue;
+            }
         }
     }
     MarkBitsChanged();
@@ -180,6 +208,83 @@ inline uint32_t BlendOpaque(uint32_t d, uint32_t s, uint32_t a)
     return 0xFF000000 | (aRB & 0xFF00FF) | (aG & 0xFF00);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) inline __m256i BlendWide(__m256i s16, __m256i d16)
+{
+    const __m256i a256 = _mm256_set1_epi16(256);
+    const __m256i aBlueLanes =
+        _mm256_set_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
+    __m256i a = _mm256_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
+    a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+    __m256i ps = _mm256_mullo_epi16(s16, a);
+    __m256i pd = _mm256_mullo_epi16(d16, _mm256_sub_epi16(a256, a));
+    __m256i aSum = _mm256_srli_epi16(_mm256_add_epi16(ps, pd), 8);
+    __m256i aSeparate = _mm256_add_epi16(_mm256_srli_epi16(ps, 8), _mm256_srli_epi16(pd, 8));
+    return _mm256_blendv_epi8(aSum, aSeparate, aBlueLanes);
+}
+
+// Eight pixels at a time where the processor has AVX2; returns how many
+// pixels it did.
+__attribute__((target("avx2"))) int BlendRunOpaqueWide(uint32_t* theDest,
+                                                        const uint32_t* theSource, int theCount)
+{
+    const __m256i aZero = _mm256_setzero_si256();
+    const __m256i anAlphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000));
+    int i = 0;
+    for (; i + 8 <= theCount; i += 8)
+    {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(theSource + i));
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(theDest + i));
+        __m256i aLow = BlendWide(_mm256_unpacklo_epi8(s, aZero), _mm256_unpacklo_epi8(d, aZero));
+        __m256i aHigh = BlendWide(_mm256_unpackhi_epi8(s, aZero), _mm256_unpackhi_epi8(d, aZero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(theDest + i),
+                            _mm256_or_si256(_mm256_packus_epi16(aLow, aHigh), anAlphaMask));
+    }
+    return i;
+}
+
+const bool gHaveAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+// BlendOpaque over a run; the vector forms keep the same truncations (red
+// and green once, blue once per term).
+void BlendRunOpaque(uint32_t* theDest, const uint32_t* theSource, int theCount)
+{
+    int i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (gHaveAvx2)
+        i = BlendRunOpaqueWide(theDest, theSource, theCount);
+#endif
+#if defined(__SSE2__)
+    const __m128i aZero = _mm_setzero_si128();
+    const __m128i a256 = _mm_set1_epi16(256);
+    const __m128i anAlphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000));
+    // Lanes per pixel: blue, green, red, alpha.
+    const __m128i aBlueLanes = _mm_set_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    auto aBlend = [&](__m128i s16, __m128i d16) {
+        __m128i a = _mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
+        a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+        __m128i ps = _mm_mullo_epi16(s16, a);
+        __m128i pd = _mm_mullo_epi16(d16, _mm_sub_epi16(a256, a));
+        __m128i aSum = _mm_srli_epi16(_mm_add_epi16(ps, pd), 8);
+        __m128i aSeparate = _mm_add_epi16(_mm_srli_epi16(ps, 8), _mm_srli_epi16(pd, 8));
+        return _mm_or_si128(_mm_and_si128(aBlueLanes, aSeparate),
+                            _mm_andnot_si128(aBlueLanes, aSum));
+    };
+    for (; i + 4 <= theCount; i += 4)
+    {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(theSource + i));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(theDest + i));
+        __m128i aLow = aBlend(_mm_unpacklo_epi8(s, aZero), _mm_unpacklo_epi8(d, aZero));
+        __m128i aHigh = aBlend(_mm_unpackhi_epi8(s, aZero), _mm_unpackhi_epi8(d, aZero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(theDest + i),
+                         _mm_or_si128(_mm_packus_epi16(aLow, aHigh), anAlphaMask));
+    }
+#endif
+    for (; i < theCount; i++)
+        theDest[i] = BlendOpaque(theDest[i], theSource[i], theSource[i] >> 24);
+}
+
 } // namespace
 
 void MemoryImage::DrawImageNormal(MemoryImage* theImage, int theX, int theY,
@@ -222,20 +327,34 @@ void MemoryImage::DrawImageNormal(MemoryImage* theImage, int theX, int theY,
                 uint32_t anAlpha = aFirst >> 24;
                 if (anAlpha == 255)
                 {
+                    // Opaque runs that follow each other are copied at once.
+                    int anEnd = x + aRun;
+                    while (anEnd < aWidth)
+                    {
+                        uint32_t aNext = aSrcRow ? aSrcRow[anEnd]
+                                                 : aSource.At(aSrcRect.mX + anEnd, aSrcY);
+                        if ((aNext >> 24) != 255)
+                            break;
+                        anEnd += std::max<int>(aRunRow[anEnd], 1);
+                    }
+                    anEnd = std::min(anEnd, aWidth);
                     if (aSrcRow)
-                        std::memcpy(aDest + x, aSrcRow + x, aRun * sizeof(uint32_t));
+                        std::memcpy(aDest + x, aSrcRow + x, (anEnd - x) * sizeof(uint32_t));
                     else
-                        for (int i = 0; i < aRun; i++)
-                            aDest[x + i] = aSource.At(aSrcRect.mX + x + i, aSrcY);
+                        for (int i = x; i < anEnd; i++)
+                            aDest[i] = aSource.At(aSrcRect.mX + i, aSrcY);
+                    aRun = anEnd - x;
                 }
                 else if (anAlpha != 0)
                 {
-                    for (int i = 0; i < aRun; i++)
-                    {
-                        uint32_t s =
-                            aSrcRow ? aSrcRow[x + i] : aSource.At(aSrcRect.mX + x + i, aSrcY);
-                        aDest[x + i] = BlendOpaque(aDest[x + i], s, s >> 24);
-                    }
+                    if (aSrcRow)
+                        BlendRunOpaque(aDest + x, aSrcRow + x, aRun);
+                    else
+                        for (int i = 0; i < aRun; i++)
+                        {
+                            uint32_t s = aSource.At(aSrcRect.mX + x + i, aSrcY);
+                            aDest[x + i] = BlendOpaque(aDest[x + i], s, s >> 24);
+                        }
                 }
                 x += aRun;
             }

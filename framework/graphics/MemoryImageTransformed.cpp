@@ -453,19 +453,21 @@ void MemoryImage::DrawImageRotated(Image* theImage, float theX, float theY, cons
                                  aReader.At(aSrcRect.mX + i + 1, aSrcRect.mY + j + 1)};
             uint32_t aWeights[4] = {(256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv};
             // Weighted by alpha, so a transparent neighbour adds no colour.
-            uint32_t anAlphaSum = 0, aRed = 0, aGreen = 0, aBlue = 0;
+            uint64_t anAlphaSum = 0, aRed = 0, aGreen = 0, aBlue = 0;
             for (int k = 0; k < 4; ++k)
             {
-                uint32_t w = aWeights[k] * (aTaps[k] >> 24) >> 8; // up to 65280
+                uint64_t w = uint64_t(aWeights[k]) * (aTaps[k] >> 24); // weights sum to 65536
                 anAlphaSum += w;
                 aRed += ((aTaps[k] >> 16) & 0xFF) * w;
                 aGreen += ((aTaps[k] >> 8) & 0xFF) * w;
                 aBlue += (aTaps[k] & 0xFF) * w;
             }
-            uint32_t a = anAlphaSum >> 8;
+            uint32_t a = static_cast<uint32_t>(anAlphaSum >> 16);
             if (a == 0)
                 continue;
-            uint32_t r = aRed / anAlphaSum, g = aGreen / anAlphaSum, b = aBlue / anAlphaSum;
+            uint32_t r = static_cast<uint32_t>(aRed / anAlphaSum);
+            uint32_t g = static_cast<uint32_t>(aGreen / anAlphaSum);
+            uint32_t b = static_cast<uint32_t>(aBlue / anAlphaSum);
             if (isTinted)
             {
                 r = r * static_cast<uint32_t>(std::clamp(theColor.mRed, 0, 255)) / 255;
@@ -483,6 +485,8 @@ void MemoryImage::DrawImageRotated(Image* theImage, float theX, float theY, cons
                 uint32_t aSumB = aTable[(d & 0xFF) + b * a / 255];
                 aDest[x] = (d & 0xFF000000) | (aSumR << 16) | (aSumG << 8) | aSumB;
             }
+            else if (a == 255)
+                aDest[x] = 0xFF000000u | (r << 16) | (g << 8) | b; // an opaque sample keeps its colour
             else
                 aDest[x] = CompositeSample(d, (r << 16) | (g << 8) | b, a);
         }

@@ -289,3 +289,36 @@ TEST(MemoryImageDrawTest, CoverageSpans)
 }
 
 } // namespace
+
+namespace
+{
+
+// Long blended runs go through the vector code: every pixel must match the
+// run-copy formula (red and green truncated once, blue once per term).
+TEST(MemoryImageDrawTest, LongBlendedRunsMatchThePerPixelFormula)
+{
+    const int aWidth = 301;
+    std::vector<uint32_t> aSource(aWidth), aDest(aWidth);
+    for (int i = 0; i < aWidth; i++)
+    {
+        uint32_t anAlpha = 1 + (i * 37) % 254;
+        aSource[i] = anAlpha << 24 | static_cast<uint32_t>(i * 0x9E3779B1u) >> 8;
+        aDest[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x85EBCA77u) >> 8;
+    }
+    MemoryImage aSourceImage, aDestImage;
+    TestPictures::Fill(aSourceImage, aWidth, 1, aSource);
+    TestPictures::Fill(aDestImage, aWidth, 1, aDest);
+    aDestImage.DrawImageAt(&aSourceImage, 0, 0, Rect(0, 0, aWidth, 1), gWhiteColor,
+                           DRAW_MODE_NORMAL);
+    std::vector<uint32_t> aResult = TestPictures::Pixels(aDestImage);
+    for (int i = 0; i < aWidth; i++)
+    {
+        uint32_t s = aSource[i], d = aDest[i], a = s >> 24;
+        uint32_t aRed = (((d >> 16) & 0xFF) * (256 - a) + ((s >> 16) & 0xFF) * a) >> 8;
+        uint32_t aGreen = (((d >> 8) & 0xFF) * (256 - a) + ((s >> 8) & 0xFF) * a) >> 8;
+        uint32_t aBlue = (((d & 0xFF) * (256 - a)) >> 8) + (((s & 0xFF) * a) >> 8);
+        ASSERT_EQ(aResult[i], 0xFF000000u | aRed << 16 | aGreen << 8 | aBlue) << i;
+    }
+}
+
+} // namespace
