@@ -67,9 +67,11 @@ HRESULT DSoundDevice::SetCooperativeLevel(HWND theWindow, DWORD theLevel)
 
 HRESULT DSoundDevice::CreateSoundBuffer(LPCDSBUFFERDESC theDesc, LPDIRECTSOUNDBUFFER* theBuffer, LPUNKNOWN theOuter)
 {
-    if (theBuffer == nullptr || theDesc == nullptr || theDesc->dwSize < kSmallestDescriptor || theOuter != nullptr)
+    if (theBuffer == nullptr)
         return DSERR_INVALIDPARAM;
     *theBuffer = nullptr;
+    if (theDesc == nullptr || theDesc->dwSize < kSmallestDescriptor || theOuter != nullptr)
+        return DSERR_INVALIDPARAM;
     if (mLevel == 0)
         return DSERR_UNINITIALIZED;
     if (theDesc->dwFlags & DSBCAPS_PRIMARYBUFFER)

@@ -23,5 +23,3 @@ private:
     ULONG mReferences = 1;
     DWORD mLevel = 0;
 };
-
-HRESULT WINAPI DirectSoundCreate(LPCGUID theDevice, LPDIRECTSOUND* theDirectSound, LPUNKNOWN theOuter);

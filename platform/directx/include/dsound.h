@@ -122,6 +122,7 @@ protected:
 };
 typedef IDirectSound* LPDIRECTSOUND;
 
+HRESULT WINAPI DirectSoundCreate(LPCGUID theDevice, LPDIRECTSOUND* theDirectSound, LPUNKNOWN theOuter);
 typedef HRESULT(WINAPI* LPDIRECTSOUNDCREATE)(LPCGUID theDevice, LPDIRECTSOUND* theDirectSound, LPUNKNOWN theOuter);
 
 // Registers the built-in "dsound.dll"; the stand-in does it during static
