@@ -1,0 +1,190 @@
+// The objects behind the DirectDraw stand-in's interfaces, shared by its
+// files: the DirectDraw object, surfaces in memory, clippers and palettes,
+// and the presenter that shows the primary surface in the SDL window.
+#pragma once
+
+#include <ddraw.h>
+
+#include "ddraw/DDrawHost.h"
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace DDrawHost
+{
+struct PixelLayout
+{
+    int mBitsPerPixel = 32;
+    DWORD mRedMask = 0;
+    DWORD mGreenMask = 0;
+    DWORD mBlueMask = 0;
+    bool mPalette = false;
+};
+
+class DirectDrawObject;
+
+class ClipperObject final : public IDirectDrawClipper
+{
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE SetHWnd(DWORD flags, HWND window) override;
+    HRESULT STDMETHODCALLTYPE GetHWnd(HWND* window) override;
+
+    std::atomic<ULONG> mRefs{1};
+    HWND mWindow = nullptr;
+};
+
+class PaletteObject final : public IDirectDrawPalette
+{
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE GetEntries(DWORD flags, DWORD base, DWORD count, LPPALETTEENTRY entries) override;
+    HRESULT STDMETHODCALLTYPE SetEntries(DWORD flags, DWORD base, DWORD count, LPPALETTEENTRY entries) override;
+
+    std::atomic<ULONG> mRefs{1};
+    PALETTEENTRY mEntries[256] = {};
+};
+
+class SurfaceObject final : public IDirectDrawSurface, public IDirectDrawSurface7
+{
+public:
+    SurfaceObject(DirectDrawObject* theOwner, int theWidth, int theHeight, const PixelLayout& theLayout,
+                  DWORD theCaps);
+    ~SurfaceObject();
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    HRESULT STDMETHODCALLTYPE Blt(LPRECT destRect, IDirectDrawSurface* source, LPRECT sourceRect, DWORD flags,
+                                  LPDDBLTFX effects) override;
+    HRESULT STDMETHODCALLTYPE Blt(LPRECT destRect, IDirectDrawSurface7* source, LPRECT sourceRect, DWORD flags,
+                                  LPDDBLTFX effects) override;
+    HRESULT STDMETHODCALLTYPE BltFast(DWORD x, DWORD y, IDirectDrawSurface* source, LPRECT sourceRect,
+                                      DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE BltFast(DWORD x, DWORD y, IDirectDrawSurface7* source, LPRECT sourceRect,
+                                      DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE Flip(IDirectDrawSurface* target, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE Flip(IDirectDrawSurface7* target, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE GetAttachedSurface(LPDDSCAPS caps, IDirectDrawSurface** out) override;
+    HRESULT STDMETHODCALLTYPE GetAttachedSurface(LPDDSCAPS2 caps, IDirectDrawSurface7** out) override;
+    HRESULT STDMETHODCALLTYPE GetColorKey(DWORD flags, LPDDCOLORKEY key) override;
+    HRESULT STDMETHODCALLTYPE GetDC(HDC* dc) override;
+    HRESULT STDMETHODCALLTYPE GetPixelFormat(LPDDPIXELFORMAT format) override;
+    HRESULT STDMETHODCALLTYPE GetSurfaceDesc(LPDDSURFACEDESC desc) override;
+    HRESULT STDMETHODCALLTYPE GetSurfaceDesc(LPDDSURFACEDESC2 desc) override;
+    HRESULT STDMETHODCALLTYPE IsLost() override;
+    HRESULT STDMETHODCALLTYPE Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE event) override;
+    HRESULT STDMETHODCALLTYPE Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE event) override;
+    HRESULT STDMETHODCALLTYPE ReleaseDC(HDC dc) override;
+    HRESULT STDMETHODCALLTYPE Restore() override;
+    HRESULT STDMETHODCALLTYPE SetClipper(IDirectDrawClipper* clipper) override;
+    HRESULT STDMETHODCALLTYPE SetColorKey(DWORD flags, LPDDCOLORKEY key) override;
+    HRESULT STDMETHODCALLTYPE SetPalette(IDirectDrawPalette* palette) override;
+    HRESULT STDMETHODCALLTYPE Unlock(LPVOID pointer) override;
+    HRESULT STDMETHODCALLTYPE Unlock(LPRECT rect) override;
+
+    static SurfaceObject* From(IDirectDrawSurface* theSurface) { return static_cast<SurfaceObject*>(theSurface); }
+    static SurfaceObject* From(IDirectDrawSurface7* theSurface)
+    {
+        return static_cast<SurfaceObject*>(theSurface);
+    }
+
+    int BytesPerPixel() const { return (mLayout.mBitsPerPixel + 7) / 8; }
+    unsigned char* Row(int y) { return mPixels.data() + static_cast<size_t>(y) * mPitch; }
+    bool IsPrimary() const { return (mCaps & DDSCAPS_PRIMARYSURFACE) != 0; }
+    // The primary's chain: whichever of it and its back buffer is shown.
+    void FillDescription(DDSURFACEDESC2& theDesc) const;
+
+    std::atomic<ULONG> mRefs{1};
+    DirectDrawObject* mOwner;
+    int mWidth;
+    int mHeight;
+    int mPitch;
+    PixelLayout mLayout;
+    DWORD mCaps;
+    std::vector<unsigned char> mPixels;
+    bool mLocked = false;
+    bool mDCOut = false;
+    bool mHasSourceKey = false;
+    DDCOLORKEY mSourceKey = {0, 0};
+    ClipperObject* mClipper = nullptr;
+    PaletteObject* mPalette = nullptr;
+    SurfaceObject* mBackBuffer = nullptr; // owned by a flipping primary
+    SurfaceObject* mFrontOf = nullptr;    // a back buffer's primary
+    DeviceContextTarget* mDC = nullptr;
+
+private:
+    HRESULT BltFrom(RECT* theDest, SurfaceObject* theSource, RECT* theSourceRect, DWORD theFlags,
+                    const DDBLTFX* theEffects);
+    HRESULT LockInto(LPRECT theRect, DDSURFACEDESC2& theDesc, DWORD theFlags);
+    HRESULT DoFlip();
+    void AfterWrite();
+};
+
+class DirectDrawObject final : public IDirectDraw, public IDirectDraw7
+{
+public:
+    DirectDrawObject();
+    ~DirectDrawObject();
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    HRESULT STDMETHODCALLTYPE CreateClipper(DWORD flags, IDirectDrawClipper** out, IUnknown* outer) override;
+    HRESULT STDMETHODCALLTYPE CreatePalette(DWORD flags, LPPALETTEENTRY entries, IDirectDrawPalette** out,
+                                            IUnknown* outer) override;
+    HRESULT STDMETHODCALLTYPE CreateSurface(LPDDSURFACEDESC desc, IDirectDrawSurface** out,
+                                            IUnknown* outer) override;
+    HRESULT STDMETHODCALLTYPE CreateSurface(LPDDSURFACEDESC2 desc, IDirectDrawSurface7** out,
+                                            IUnknown* outer) override;
+    HRESULT STDMETHODCALLTYPE FlipToGDISurface() override;
+    HRESULT STDMETHODCALLTYPE GetAvailableVidMem(LPDDSCAPS2 caps, LPDWORD total, LPDWORD free) override;
+    HRESULT STDMETHODCALLTYPE GetDeviceIdentifier(LPDDDEVICEIDENTIFIER2 identifier, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE GetMonitorFrequency(LPDWORD frequency) override;
+    HRESULT STDMETHODCALLTYPE GetScanLine(LPDWORD line) override;
+    HRESULT STDMETHODCALLTYPE RestoreDisplayMode() override;
+    HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND window, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel) override;
+    HRESULT STDMETHODCALLTYPE SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD refreshRate,
+                                             DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE WaitForVerticalBlank(DWORD flags, HANDLE event) override;
+
+    HRESULT MakeSurface(const DDSURFACEDESC2& theDesc, SurfaceObject** theOut);
+    // Called by the primary after every change of what it shows.
+    void PrimaryChanged(SurfaceObject* thePrimary);
+    // The screen rectangle a blit to the primary is clipped to.
+    bool WindowClip(RECT& theClip, ClipperObject* theClipper) const;
+    PixelLayout DisplayLayout() const;
+
+    std::atomic<ULONG> mRefs{1};
+    std::recursive_mutex mLock;
+    Settings mSettings;
+    HWND mWindow = nullptr;
+    DWORD mCooperativeFlags = 0;
+    bool mModeSet = false;
+    int mModeWidth = 0;
+    int mModeHeight = 0;
+    int mModeBits = 0;
+    int mDesktopWidth = 0;
+    int mDesktopHeight = 0;
+    SurfaceObject* mPrimary = nullptr; // not owned
+    DWORD mVideoMemoryUsed = 0;
+    DWORD mBeamLine = 0;
+    DWORD mMainThread = 0;
+};
+
+// Pushes the visible part of the primary to the window (main thread) or
+// notes that it changed (any other thread).
+void PresentPrimary(DirectDrawObject* theOwner, SurfaceObject* thePrimary);
+
+PixelLayout LayoutOfDesktop(const Settings& theSettings);
+PixelLayout LayoutOfDepth(const Settings& theSettings, int theBitsPerPixel);
+bool ValidDescSize(DWORD theSize, bool extended);
+}

@@ -1,0 +1,590 @@
+// Covers: DirectDraw surfaces in memory: Lock/Unlock (one lock at a time),
+// Blt (copy, nearest stretch, colour fill, source colour key; clipped to the
+// window when a clipper is set, else DDERR_INVALIDRECT outside the surface),
+// BltFast, Flip of a primary with one back buffer, attached back buffer,
+// descriptions, colour keys, clipper, palette, GetDC/ReleaseDC, lost state.
+// Leaves out: destination keys, blit effects other than the fill, blits
+// between different pixel depths, palette conversion of 8-bit surfaces.
+#include "DDrawObjects.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+#include "ddraw/DDrawHost.h"
+
+namespace DDrawHost
+{
+namespace
+{
+std::mutex gDCLock;
+std::set<DeviceContextTarget*> gDCs;
+
+int PitchFor(int theWidth, int theBytes)
+{
+    // padded beyond the row so that code which assumes width x bytes shows
+    return ((theWidth * theBytes + 7) & ~7) + 16;
+}
+
+DWORD PixelMask(const PixelLayout& theLayout)
+{
+    // the top byte of a 32-bit pixel is not part of its colour
+    if (theLayout.mBitsPerPixel >= 24)
+        return 0x00FFFFFF;
+    return (1u << theLayout.mBitsPerPixel) - 1;
+}
+
+DWORD ReadPixel(const unsigned char* thePlace, int theBytes)
+{
+    DWORD aValue = 0;
+    for (int i = 0; i < theBytes; ++i)
+        aValue |= static_cast<DWORD>(thePlace[i]) << (8 * i);
+    return aValue;
+}
+
+void WritePixel(unsigned char* thePlace, int theBytes, DWORD theValue)
+{
+    for (int i = 0; i < theBytes; ++i)
+        thePlace[i] = static_cast<unsigned char>(theValue >> (8 * i));
+}
+
+bool Inside(const RECT& theRect, int theWidth, int theHeight)
+{
+    return theRect.left >= 0 && theRect.top >= 0 && theRect.right <= theWidth && theRect.bottom <= theHeight &&
+           theRect.left < theRect.right && theRect.top < theRect.bottom;
+}
+}
+
+bool ValidDescSize(DWORD theSize, bool extended)
+{
+    if (extended)
+        return theSize == DDSURFACEDESC2_WINDOWS_SIZE || theSize == sizeof(DDSURFACEDESC2);
+    return theSize == DDSURFACEDESC_WINDOWS_SIZE || theSize == sizeof(DDSURFACEDESC);
+}
+
+bool TargetOfDC(HDC theDC, DeviceContextTarget& theTarget)
+{
+    std::lock_guard<std::mutex> aGuard(gDCLock);
+    auto aFound = gDCs.find(reinterpret_cast<DeviceContextTarget*>(theDC));
+    if (aFound == gDCs.end())
+        return false;
+    theTarget = **aFound;
+    return true;
+}
+
+SurfaceObject::SurfaceObject(DirectDrawObject* theOwner, int theWidth, int theHeight,
+                             const PixelLayout& theLayout, DWORD theCaps)
+    : mOwner(theOwner), mWidth(theWidth), mHeight(theHeight), mLayout(theLayout), mCaps(theCaps)
+{
+    mPitch = PitchFor(theWidth, BytesPerPixel());
+    mPixels.assign(static_cast<size_t>(mPitch) * theHeight, 0);
+    mOwner->AddRef();
+}
+
+SurfaceObject::~SurfaceObject()
+{
+    {
+        std::lock_guard<std::recursive_mutex> aGuard(mOwner->mLock);
+        if (mOwner->mPrimary == this)
+            mOwner->mPrimary = nullptr;
+        if (mCaps & DDSCAPS_VIDEOMEMORY)
+            mOwner->mVideoMemoryUsed -= std::min<DWORD>(mOwner->mVideoMemoryUsed, mPixels.size());
+        if (mBackBuffer != nullptr)
+        {
+            mBackBuffer->mFrontOf = nullptr;
+            static_cast<IDirectDrawSurface*>(mBackBuffer)->Release();
+        }
+        if (mClipper != nullptr)
+            mClipper->Release();
+        if (mPalette != nullptr)
+            mPalette->Release();
+        if (mDC != nullptr)
+        {
+            std::lock_guard<std::mutex> aDCGuard(gDCLock);
+            gDCs.erase(mDC);
+            delete mDC;
+        }
+    }
+    static_cast<IDirectDraw*>(mOwner)->Release();
+}
+
+HRESULT SurfaceObject::QueryInterface(REFIID iid, void** out)
+{
+    if (out == nullptr)
+        return E_POINTER;
+    HRESULT aFailure = InjectedFailure("QueryInterface");
+    if (aFailure != DD_OK)
+    {
+        *out = nullptr;
+        return aFailure;
+    }
+    if (IsEqualIID(iid, IID_IDirectDrawSurface) || IsEqualIID(iid, IID_IUnknown))
+        *out = static_cast<IDirectDrawSurface*>(this);
+    else if (IsEqualIID(iid, IID_IDirectDrawSurface7))
+        *out = static_cast<IDirectDrawSurface7*>(this);
+    else
+    {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+}
+
+ULONG SurfaceObject::AddRef()
+{
+    return ++mRefs;
+}
+
+ULONG SurfaceObject::Release()
+{
+    ULONG aLeft = --mRefs;
+    if (aLeft == 0)
+        delete this;
+    return aLeft;
+}
+
+void SurfaceObject::FillDescription(DDSURFACEDESC2& theDesc) const
+{
+    DWORD aSize = theDesc.dwSize;
+    std::memset(&theDesc, 0, sizeof theDesc);
+    theDesc.dwSize = aSize;
+    theDesc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PITCH | DDSD_PIXELFORMAT;
+    theDesc.dwWidth = mWidth;
+    theDesc.dwHeight = mHeight;
+    theDesc.lPitch = mPitch;
+    theDesc.dwBackBufferCount = mBackBuffer != nullptr ? 1 : 0;
+    if (mBackBuffer != nullptr)
+        theDesc.dwFlags |= DDSD_BACKBUFFERCOUNT;
+    if (mHasSourceKey)
+    {
+        theDesc.dwFlags |= DDSD_CKSRCBLT;
+        theDesc.ddckCKSrcBlt = mSourceKey;
+    }
+    DDPIXELFORMAT& aFormat = theDesc.ddpfPixelFormat;
+    aFormat.dwSize = sizeof(DDPIXELFORMAT);
+    aFormat.dwFlags = mLayout.mPalette ? (DDPF_RGB | DDPF_PALETTEINDEXED8) : DDPF_RGB;
+    aFormat.dwRGBBitCount = mLayout.mBitsPerPixel;
+    aFormat.dwRBitMask = mLayout.mRedMask;
+    aFormat.dwGBitMask = mLayout.mGreenMask;
+    aFormat.dwBBitMask = mLayout.mBlueMask;
+    theDesc.ddsCaps.dwCaps = mCaps;
+}
+
+HRESULT SurfaceObject::GetSurfaceDesc(LPDDSURFACEDESC desc)
+{
+    if (desc == nullptr || !ValidDescSize(desc->dwSize, false))
+        return DDERR_INVALIDPARAMS;
+    HRESULT aFailure = InjectedFailure("GetSurfaceDesc");
+    if (aFailure != DD_OK)
+        return aFailure;
+    std::lock_guard<std::recursive_mutex> aGuard(mOwner->mLock);
+    DDSURFACEDESC2 aFull;
+    aFull.dwSize = DDSURFACEDESC2_WINDOWS_SIZE;
+    FillDescription(aFull);
+    DWORD aSize = desc->dwSize;
+    std::memset(desc, 0, sizeof *desc);
+    desc->dwSize = aSize;
+    desc->dwFlags = aFull.dwFlags;
+    desc->dwWidth = aFull.dwWidth;
+    desc->dwHeight = aFull.dwHeight;
+    desc->lPitch = aFull.lPitch;
+    desc->dwBackBufferCount = aFull.dwBackBufferCount;
+    desc->ddckCKSrcBlt = aFull.ddckCKSrcBlt;
+    desc->ddpfPixelFormat = aFull.ddpfPixelFormat;
+    desc->ddsCaps.dwCaps = aFull.ddsCaps.dwCaps;
+    return DD_OK;
+}
+
+HRESULT SurfaceObject::GetSurfaceDesc(LPDDSURFACEDESC2 desc)
+{
+    if (desc == nullptr || !ValidDescSize(desc->dwSize, true))
+        return DDERR_INVALIDPARAMS;
+    HRESULT aFailure = InjectedFailure("GetSurfaceDesc");
+    if (aFailure != DD_OK)
+        return aFailure;
+    std::lock_guard<std::recursive_mutex> aGuard(mOwner->mLock);
+    FillDescription(*desc);
+    return DD_OK;
+}
+
+HRESULT SurfaceObject::GetPixelFormat(LPDDPIXELFORMAT format)
+{
+    if (format == nullptr)
+        return DDERR_INVALIDPARAMS;
+    DDSURFACEDESC2 aFull;
+    aFull.dwSize = DDSURFACEDESC2_WINDOWS_SIZE;
+    FillDescription(aFull);
+    *format = aFull.ddpfPixelFormat;
+    return DD_OK;
+}
+
+HRESULT SurfaceObject::LockInto(LPRECT theRect, DDSURFACEDESC2& theDesc, DWORD theFlags)
+{
+    (void)theFlags;
+    HRESULT aFailure = InjectedFailure("Lock");
+    if (aFailure != DD_OK)
+        return aFailure;
+    std::lock_guard<std::recursive_mutex> aGuard(mOwner->mLock);
+    if (mLocked || mDCOut)
+        return DDERR_SURFACEBUSY;
+    RECT aWhole = {0, 0, mWidth, mHeight};
+    RECT aRect = theRect != nullptr ? *theRect : aWhole;
+    if (!Inside(aRect, mWidth, mHeight))
+        return DDERR_INVALIDRECT;
+    FillDescription(theDesc);
+    theDesc.dwFlags |= DDSD_LPSURFACE;
+    theDesc.lpSurface = Row(aRect.top) + static_cast<size_t>(aRect.left) * BytesPerPixel();
+    mLocked = true;
+    return DD_OK;
+}
+
+HRESULT SurfaceObject::Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE)
+{
+    if (desc == nullptr || !ValidDescSize(desc->dwSize, false))
+        return DDERR_INVALIDPARAMS;
+    DDSURFACEDESC2 aFull;
+    aFull.dwSize = DDSURFACEDESC2_WINDOWS_SIZE;
+    HRESULT aResult = LockInto(rect, aFull, flags);
+    if (aResult != DD_OK)
+        return aResult;
+    DWORD aSize = desc->dwSize;
+    std::memset(desc, 0, sizeof *desc);
+    desc->dwSize = aSize;
+    desc->dwFlags = aFull.dwFlags;
+    desc->dwWidth = aFull.dwWidth;
+    desc->dwHeight = aFull.dwHeight;
+    desc->lPitch = aFull.lPitch;
+    desc->dwBackBufferCount = aFull.dwBackBufferCount;
+    desc->lpSurface = aFull.lpSurface;
+    desc->ddckCKSrcBlt = aFull.ddckCKSrcBlt;
+    desc->ddpfPixelFormat = aFull.ddpfPixelFormat;
+    desc->ddsCaps.dwCaps = aFull.ddsCaps.dwCaps;
+    return DD_OK;
+}
+
+HRESULT SurfaceObject::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE)
+{
+    if (desc == nullptr || !ValidDescSize(desc->dwSize, true))
+        return DDERR_INVALIDPARAMS;
+    return LockInto(rect, *desc, flags);
+}
+
+HRESULT SurfaceObject::Unlock(LPVOID)
+{
+    {
+        std::lock_guard<std::recursive_mutex> aGuard(mOwner->mLock);
+        if (!mLocked)
+            return DDERR_NOTLOCKED;
+        mLocked = false;
+    }
+    AfterWrite();
+    return DD_OK;
+}
+
+HRESULT SurfaceObject::Unlock(LPRECT rect)
+{
+    return Unlock(static_cast<LPVOID>(rect));
+}
+
+void SurfaceObject::AfterWrite()
+{
+    if (IsPrimary())
+        mOwner->PrimaryChanged(this);
+}
+
+HRESULT SurfaceObject::Blt(LPRECT destRect, IDirectDrawSurface* source, LPRECT sourceRect, DWORD flags,
+                           LPDDBLTFX effects)
+{
+    return BltFrom(destRect, source != nullptr ? From(source) : nullptr, sourceRect, flags, effects);
+}
+
+HRESULT SurfaceObject::Blt(LPRECT destRect, IDirectDrawSurface7* source, LPRECT sourceRect, DWORD flags,
+                           LPDDBLTFX effects)
+{
+    return BltFrom(destRect, source != nullptr ? From(source) : nullptr, sourceRect, flags, effects);
+}
+
+HRESULT SurfaceObject::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source, LPRECT sourceRect, DWORD flags)
+{
+    return BltFast(x, y, source != nullptr ? static_cast<IDirectDrawSurface7*>(From(source)) : nullptr,
+                   sourceRect, flags);
+}
+
+HRESULT SurfaceObject::BltFast(DWORD x, DWORD y, IDirectDrawSurface7* source, LPRECT sourceRect, DWORD flags)
+{
+    if (source == nullptr)
+        return DDERR_INVALIDPARAMS;
+    SurfaceObject* aSource = From(source);
+    RECT aSourceRect = sourceRect != nullptr ? *sourceRect : RECT{0, 0, aSource->mWidth, aSource->mHeight};
+    RECT aDest = {static_cast<LONG>(x), static_cast<LONG>(y),
+                  static_cast<LONG>(x) + (aSourceRect.right - aSourceRect.left),
+                  static_cast<LONG>(y) + (aSourceRect.bottom - aSourceRect.top)};
+    // BltFast never clips: the clipper is ignored, so the rectangle must fit
+    ClipperObject* aClipper = mClipper;
+    mClipper = nullptr;
+    HRESULT aResult = BltFrom(&aDest, aSource, &aSourceRect,
+                              (flags & DDBLTFAST_SRCCOLORKEY) ? DDBLT_KEYSRC : 0, nullptr);
+    mClipper = aClipper;
+    return aResult;
+}
+
+HRESULT SurfaceObject::BltFrom(RECT* theDest, SurfaceObject* theSource, RECT* theSourceRect, DWORD theFlags,
+                               const DDBLTFX* theEffects)
+{
+    if (SurfacesLost())
+        return DDERR_SURFACELOST;
+    HRESULT aFailure = InjectedFailure("Blt");
+    if (aFailure != DD_OK)
+        return aFailure;
+    bool aWrote = false;
+    {
+        std::lock_guard<std::recursive_mutex> aGuard(mOwner->mLock);
+        if (mLocked || mDCOut || (theSource != nullptr && (theSource->mLocked || theSource->mDCOut)))
+            return DDERR_SURFACEBUSY;
+        RECT aDest = theDest != nullptr ? *theDest : RECT{0, 0, mWidth, mHeight};
+        if (aDest.left >= aDest.right || aDest.top >= aDest.bottom)
+            return DDERR_INVALIDRECT;
+        // the drawing area: the window's part of the surface with a clipper,
+        // else the rectangle itself, which must lie inside
+        RECT aClip = {0, 0, mWidth, mHeight};
+        if (mClipper != nullptr)
+        {
+            RECT aWindow;
+            if (mOwner->WindowClip(aWindow, mClipper))
+            {
+                aClip.left = std::max(aClip.left, aWindow.left);
+                aClip.top = std::max(aClip.top, aWindow.top);
+                aClip.right = std::min(aClip.right, aWindow.right);
+                aClip.bottom = std::min(aClip.bottom, aWindow.bottom);
+            }
+        }
+        else if (!Inside(aDest, mWidth, mHeight))
+            return DDERR_INVALIDRECT;
+        RECT aDraw = {std::max(aDest.left, aClip.left), std::max(aDest.top, aClip.top),
+                      std::min(aDest.right, aClip.right), std::min(aDest.bottom, aClip.bottom)};
+        int aBytes = BytesPerPixel();
+        if (theFlags & DDBLT_COLORFILL)
+        {
+            if (theEffects == nullptr)
+                return DDERR_INVALIDPARAMS;
+            for (int y = aDraw.top; y < aDraw.bottom; ++y)
+                for (int x = aDraw.left; x < aDraw.right; ++x)
+                    WritePixel(Row(y) + static_cast<size_t>(x) * aBytes, aBytes, theEffects->dwFillColor);
+            aWrote = aDraw.left < aDraw.right && aDraw.top < aDraw.bottom;
+        }
+        else
+        {
+            if (theSource == nullptr)
+                return DDERR_INVALIDPARAMS;
+            RECT aSource = theSourceRect != nullptr ? *theSourceRect
+                                                     : RECT{0, 0, theSource->mWidth, theSource->mHeight};
+            if (!Inside(aSource, theSource->mWidth, theSource->mHeight))
+                return DDERR_INVALIDRECT;
+            if (theSource->mLayout.mBitsPerPixel != mLayout.mBitsPerPixel)
+                return DDERR_INVALIDPIXELFORMAT;
+            bool aKeyed = (theFlags & DDBLT_KEYSRC) && theSource->mHasSourceKey;
+            DWORD aMask = PixelMask(mLayout);
+            DWORD aLow = theSource->mSourceKey.dwColorSpaceLowValue & aMask;
+            DWORD aHigh = theSource->mSourceKey.dwColorSpaceHighValue & aMask;
+            int aDestWidth = aDest.right - aDest.left;
+            int aDestHeight = aDest.bottom - aDest.top;
+            int aSourceWidth = aSource.right - aSource.left;
+            int aSourceHeight = aSource.bottom - aSource.top;
+            // a copy of the source rows keeps a blit within one surface right
+            std::vector<unsigned char> aCopy;
+            const unsigned char* aFrom = theSource->mPixels.data();
+            if (theSource == this)
+            {
+                aCopy = mPixels;
+                aFrom = aCopy.data();
+            }
+            for (int y = aDraw.top; y < aDraw.bottom; ++y)
+            {
+                int aSourceY = aSource.top +
+                               static_cast<int>(static_cast<int64_t>(y - aDest.top) * aSourceHeight / aDestHeight);
+                const unsigned char* aSourceRow = aFrom + static_cast<size_t>(aSourceY) * theSource->mPitch;
+                unsigned char* aDestRow = Row(y);
+                for (int x = aDraw.left; x < aDraw.right; ++x)
+                {
+                    int aSourceX = aSource.left + static_cast<int>(static_cast<int64_t>(x - aDest.left) *
+                                                                   aSourceWidth / aDestWidth);
+                    const unsigned char* aPixel = aSourceRow + static_cast<size_t>(aSourceX) * aBytes;
+                    DWORD aValue = ReadPixel(aPixel, aBytes);
+                    if (aKeyed)
+                    {
+                        DWORD aColor = aValue & aMask;
+                        if (aColor >= aLow && aColor <= aHigh)
+                            continue;
+                    }
+                    std::memcpy(aDestRow + static_cast<size_t>(x) * aBytes, aPixel, aBytes);
+                }
+            }
+            aWrote = aDraw.left < aDraw.right && aDraw.top < aDraw.bottom;
+        }
+    }
+    if (aWrote)
+        AfterWrite();
+    return DD_OK;
+}
+
+HRESULT SurfaceObject::Flip(IDirectDrawSurface* target, DWORD flags)
+{
+    (void)target;
+    (void)flags;
+    return DoFlip();
+}
+
+HRESULT SurfaceObject::Flip(IDirectDrawSurface7* target, DWORD flags)
+{
+    (void)target;
+    (void)flags;
+    return DoFlip();
+}
+
+HRESULT SurfaceObject::DoFlip()
+{
+    if (SurfacesLost())
+        return DDERR_SURFACELOST;
+    HRESULT aFailure = InjectedFailure("Flip");
+    if (aFailure != DD_OK)
+        return aFailure;
+    {
+        std::lock_guard<std::recursive_mutex> aGuard(mOwner->mLock);
+        if (!IsPrimary() || mBackBuffer == nullptr)
+            return DDERR_NOTFLIPPABLE;
+        if (mLocked || mDCOut || mBackBuffer->mLocked || mBackBuffer->mDCOut)
+            return DDERR_SURFACEBUSY;
+        mPixels.swap(mBackBuffer->mPixels);
+    }
+    AfterWrite();
+    return DD_OK;
+}
+
+HRESULT SurfaceObject::GetAttachedSurface(LPDDSCAPS caps, IDirectDrawSurface** out)
+{
+    if (caps == nullptr || out == nullptr)
+        return DDERR_INVALIDPARAMS;
+    HRESULT aFailure = InjectedFailure("GetAttachedSurface");
+    if (aFailure != DD_OK)
+        return aFailure;
+    std::lock_guard<std::recursive_mutex> aGuard(mOwner->mLock);
+    if (!(caps->dwCaps & DDSCAPS_BACKBUFFER) || mBackBuffer == nullptr)
+    {
+        *out = nullptr;
+        return DDERR_NOTFOUND;
+    }
+    mBackBuffer->AddRef();
+    *out = static_cast<IDirectDrawSurface*>(mBackBuffer);
+    return DD_OK;
+}
+
+HRESULT SurfaceObject::GetAttachedSurface(LPDDSCAPS2 caps, IDirectDrawSurface7** out)
+{
+    if (caps == nullptr || out == nullptr)
+        return DDERR_INVALIDPARAMS;
+    DDSCAPS aCaps = {caps->dwCaps};
+    IDirectDrawSurface* aFound = nullptr;
+    HRESULT aResult = GetAttachedSurface(&aCaps, &aFound);
+    *out = aFound != nullptr ? static_cast<IDirectDrawSurface7*>(From(aFound)) : nullptr;
+    return aResult;
+}
+
+HRESULT SurfaceObject::SetColorKey(DWORD flags, LPDDCOLORKEY key)
+{
+    if (!(flags & DDCKEY_SRCBLT))
+        return DDERR_UNSUPPORTED;
+    std::lock_guard<std::recursive_mutex> aGuard(mOwner->mLock);
+    mHasSourceKey = key != nullptr;
+    if (key != nullptr)
+        mSourceKey = *key;
+    return DD_OK;
+}
+
+HRESULT SurfaceObject::GetColorKey(DWORD flags, LPDDCOLORKEY key)
+{
+    if (key == nullptr || !(flags & DDCKEY_SRCBLT))
+        return DDERR_INVALIDPARAMS;
+    std::lock_guard<std::recursive_mutex> aGuard(mOwner->mLock);
+    if (!mHasSourceKey)
+        return DDERR_NOCOLORKEY;
+    *key = mSourceKey;
+    return DD_OK;
+}
+
+HRESULT SurfaceObject::SetClipper(IDirectDrawClipper* clipper)
+{
+    HRESULT aFailure = InjectedFailure("SetClipper");
+    if (aFailure != DD_OK)
+        return aFailure;
+    std::lock_guard<std::recursive_mutex> aGuard(mOwner->mLock);
+    if (clipper != nullptr)
+        clipper->AddRef();
+    if (mClipper != nullptr)
+        mClipper->Release();
+    mClipper = static_cast<ClipperObject*>(clipper);
+    return DD_OK;
+}
+
+HRESULT SurfaceObject::SetPalette(IDirectDrawPalette* palette)
+{
+    std::lock_guard<std::recursive_mutex> aGuard(mOwner->mLock);
+    if (palette != nullptr)
+        palette->AddRef();
+    if (mPalette != nullptr)
+        mPalette->Release();
+    mPalette = static_cast<PaletteObject*>(palette);
+    return DD_OK;
+}
+
+HRESULT SurfaceObject::GetDC(HDC* dc)
+{
+    if (dc == nullptr)
+        return DDERR_INVALIDPARAMS;
+    std::lock_guard<std::recursive_mutex> aGuard(mOwner->mLock);
+    if (mLocked)
+        return DDERR_SURFACEBUSY;
+    if (mDCOut)
+        return DDERR_DCALREADYCREATED;
+    if (mDC == nullptr)
+    {
+        mDC = new DeviceContextTarget;
+        std::lock_guard<std::mutex> aDCGuard(gDCLock);
+        gDCs.insert(mDC);
+    }
+    mDC->mBits = mPixels.data();
+    mDC->mPitch = mPitch;
+    mDC->mWidth = mWidth;
+    mDC->mHeight = mHeight;
+    mDC->mBitsPerPixel = mLayout.mBitsPerPixel;
+    mDC->mRedMask = mLayout.mRedMask;
+    mDC->mGreenMask = mLayout.mGreenMask;
+    mDC->mBlueMask = mLayout.mBlueMask;
+    mDCOut = true;
+    *dc = reinterpret_cast<HDC>(mDC);
+    return DD_OK;
+}
+
+HRESULT SurfaceObject::ReleaseDC(HDC dc)
+{
+    {
+        std::lock_guard<std::recursive_mutex> aGuard(mOwner->mLock);
+        if (!mDCOut || reinterpret_cast<DeviceContextTarget*>(dc) != mDC)
+            return DDERR_NODC;
+        mDCOut = false;
+    }
+    AfterWrite();
+    return DD_OK;
+}
+
+HRESULT SurfaceObject::IsLost()
+{
+    return SurfacesLost() ? DDERR_SURFACELOST : DD_OK;
+}
+
+HRESULT SurfaceObject::Restore()
+{
+    return DD_OK;
+}
+}
