@@ -84,7 +84,9 @@ template <class Pixel> void RunRandomStrips(int theFormat, uint32_t theSeed)
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
                 if (x < kClipX || y < kClipY || x >= kClipX + kClipW || y >= kClipY + kClipH)
+                {
                     ASSERT_EQ(aBuffer.At(x, y), kSentinel) << "strip " << aStrip << " wrote " << x << "," << y;
+                }
     }
     // Most strips must reach the clip, or the check above proves nothing.
     EXPECT_GT(aDrawn, 1000) << theFormat;

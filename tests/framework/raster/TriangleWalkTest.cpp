@@ -127,7 +127,9 @@ TEST(TriangleWalk, QuadHalvesMeetWithoutGapOrOverlap)
                 double dx = x - cx, dy = y - cy;
                 double lx = dx * cs + dy * sn, ly = -dx * sn + dy * cs;
                 if (std::fabs(lx) < w / 2 - 0.01 && std::fabs(ly) < h / 2 - 0.01)
+                {
                     ASSERT_EQ(aBuffer.At(x, y), 1u) << "hole in round " << aRound << " at " << x << "," << y;
+                }
             }
     }
 }
