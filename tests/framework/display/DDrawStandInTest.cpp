@@ -1,0 +1,196 @@
+// The rules of the DirectDraw stand-in that the display code relies on.
+#include "DisplayFixture.h"
+
+#include <cstring>
+
+namespace
+{
+class StandIn : public DisplayTest::DisplayFixture
+{
+protected:
+    void SetUp() override
+    {
+        DisplayFixture::SetUp();
+        auto aCreate = reinterpret_cast<DirectDrawCreateExFunc>(
+            reinterpret_cast<void*>(GetProcAddress(mModule, "DirectDrawCreateEx")));
+        ASSERT_NE(aCreate, nullptr);
+        ASSERT_EQ(aCreate(nullptr, reinterpret_cast<LPVOID*>(&mDraw), IID_IDirectDraw7, nullptr), DD_OK);
+        ASSERT_EQ(mDraw->SetCooperativeLevel(mWindow, DDSCL_NORMAL), DD_OK);
+    }
+    void TearDown() override
+    {
+        for (IDirectDrawSurface7* aSurface : mSurfaces)
+            aSurface->Release();
+        mDraw->Release();
+        DisplayFixture::TearDown();
+    }
+
+    IDirectDrawSurface7* Offscreen(int theWidth, int theHeight, bool primary = false)
+    {
+        DDSURFACEDESC2 aDesc = {};
+        aDesc.dwSize = DDSURFACEDESC2_WINDOWS_SIZE;
+        aDesc.dwFlags = DDSD_CAPS | (primary ? 0 : DDSD_WIDTH | DDSD_HEIGHT);
+        aDesc.dwWidth = theWidth;
+        aDesc.dwHeight = theHeight;
+        aDesc.ddsCaps.dwCaps = primary ? DDSCAPS_PRIMARYSURFACE : DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+        IDirectDrawSurface7* aSurface = nullptr;
+        EXPECT_EQ(mDraw->CreateSurface(&aDesc, &aSurface, nullptr), DD_OK);
+        mSurfaces.push_back(aSurface);
+        return aSurface;
+    }
+
+    static uint32_t& At(DDSURFACEDESC2& theDesc, int theX, int theY)
+    {
+        return reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(theDesc.lpSurface) + theY * theDesc.lPitch)[theX];
+    }
+
+    IDirectDraw7* mDraw = nullptr;
+    std::vector<IDirectDrawSurface7*> mSurfaces;
+};
+
+DDSURFACEDESC2 NewDesc()
+{
+    DDSURFACEDESC2 aDesc = {};
+    aDesc.dwSize = DDSURFACEDESC2_WINDOWS_SIZE;
+    return aDesc;
+}
+}
+
+TEST_F(StandIn, LockedSurfacesRefuseASecondLockBlitsAndDeviceContexts)
+{
+    IDirectDrawSurface7* aTarget = Offscreen(8, 8);
+    IDirectDrawSurface7* aSource = Offscreen(8, 8);
+    DDSURFACEDESC2 aDesc = NewDesc();
+    ASSERT_EQ(aTarget->Lock(nullptr, &aDesc, DDLOCK_WAIT, nullptr), DD_OK);
+    DDSURFACEDESC2 aSecond = NewDesc();
+    EXPECT_EQ(aTarget->Lock(nullptr, &aSecond, DDLOCK_WAIT, nullptr), DDERR_SURFACEBUSY);
+    EXPECT_EQ(aTarget->Blt(nullptr, aSource, nullptr, DDBLT_WAIT, nullptr), DDERR_SURFACEBUSY);
+    HDC aDC = nullptr;
+    EXPECT_EQ(aTarget->GetDC(&aDC), DDERR_SURFACEBUSY);
+    EXPECT_EQ(aTarget->Unlock(nullptr), DD_OK);
+    EXPECT_EQ(aTarget->Unlock(nullptr), DDERR_NOTLOCKED);
+    ASSERT_EQ(aTarget->GetDC(&aDC), DD_OK);
+    DDrawHost::DeviceContextTarget aPlace;
+    ASSERT_TRUE(DDrawHost::TargetOfDC(aDC, aPlace));
+    EXPECT_EQ(aPlace.mWidth, 8);
+    EXPECT_EQ(aTarget->Lock(nullptr, &aSecond, DDLOCK_WAIT, nullptr), DDERR_SURFACEBUSY);
+    EXPECT_EQ(aTarget->ReleaseDC(aDC), DD_OK);
+}
+
+TEST_F(StandIn, PitchIsPaddedBeyondTheRowAndSurfacesTakeTheDisplayFormat)
+{
+    IDirectDrawSurface7* aSurface = Offscreen(5, 3);
+    DDSURFACEDESC2 aDesc = NewDesc();
+    ASSERT_EQ(aSurface->Lock(nullptr, &aDesc, DDLOCK_WAIT, nullptr), DD_OK);
+    EXPECT_GT(aDesc.lPitch, 5 * 4);
+    EXPECT_EQ(aDesc.ddpfPixelFormat.dwRGBBitCount, 32u);
+    EXPECT_EQ(aDesc.ddpfPixelFormat.dwRBitMask, 0xFF0000u);
+    aSurface->Unlock(nullptr);
+}
+
+TEST_F(StandIn, BlitsCopyStretchNearestAndSkipTheSourceKey)
+{
+    IDirectDrawSurface7* aSource = Offscreen(2, 1);
+    IDirectDrawSurface7* aTarget = Offscreen(4, 2);
+    DDSURFACEDESC2 aDesc = NewDesc();
+    ASSERT_EQ(aSource->Lock(nullptr, &aDesc, DDLOCK_WAIT, nullptr), DD_OK);
+    At(aDesc, 0, 0) = 0x00112233;
+    At(aDesc, 1, 0) = 0xAA445566; // the top byte is not part of the colour
+    aSource->Unlock(nullptr);
+
+    EXPECT_EQ(aTarget->Blt(nullptr, aSource, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    ASSERT_EQ(aTarget->Lock(nullptr, &aDesc, DDLOCK_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(At(aDesc, 0, 0) & 0xFFFFFF, 0x112233u);
+    EXPECT_EQ(At(aDesc, 1, 1) & 0xFFFFFF, 0x112233u);
+    EXPECT_EQ(At(aDesc, 2, 0) & 0xFFFFFF, 0x445566u);
+    EXPECT_EQ(At(aDesc, 3, 1) & 0xFFFFFF, 0x445566u);
+    for (int x = 0; x < 4; ++x)
+        At(aDesc, x, 0) = 0;
+    aTarget->Unlock(nullptr);
+
+    DDCOLORKEY aKey = {0x00445566, 0x00445566};
+    ASSERT_EQ(aSource->SetColorKey(DDCKEY_SRCBLT, &aKey), DD_OK);
+    RECT aRow = {0, 0, 4, 1};
+    EXPECT_EQ(aTarget->Blt(&aRow, aSource, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr), DD_OK);
+    ASSERT_EQ(aTarget->Lock(nullptr, &aDesc, DDLOCK_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(At(aDesc, 1, 0) & 0xFFFFFF, 0x112233u);
+    EXPECT_EQ(At(aDesc, 2, 0), 0u); // keyed out although its top byte differs
+    aTarget->Unlock(nullptr);
+}
+
+TEST_F(StandIn, RectanglesOutsideAreRefusedWithoutAClipperAndClippedWithOne)
+{
+    IDirectDrawSurface7* aSource = Offscreen(64, 64);
+    IDirectDrawSurface7* aTarget = Offscreen(32, 32);
+    struct Case
+    {
+        RECT mDest;
+        RECT mSource;
+    };
+    const Case kCases[] = {
+        {{-1, 0, 10, 10}, {0, 0, 11, 10}},
+        {{30, 30, 40, 40}, {0, 0, 10, 10}},
+        {{0, 0, 10, 10}, {60, 60, 70, 70}},
+        {{5, 5, 5, 10}, {0, 0, 1, 5}}, // empty
+    };
+    for (const Case& aCase : kCases)
+    {
+        RECT aDest = aCase.mDest;
+        RECT aSourceRect = aCase.mSource;
+        EXPECT_EQ(aTarget->Blt(&aDest, aSource, &aSourceRect, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
+    }
+
+    // a primary with the window's clipper keeps blits inside the window
+    IDirectDrawSurface7* aPrimary = Offscreen(0, 0, true);
+    IDirectDrawClipper* aClipper = nullptr;
+    ASSERT_EQ(mDraw->CreateClipper(0, &aClipper, nullptr), DD_OK);
+    aClipper->SetHWnd(0, mWindow);
+    aPrimary->SetClipper(aClipper);
+    aClipper->Release();
+    DDBLTFX aFill = {};
+    aFill.dwSize = sizeof aFill;
+    aFill.dwFillColor = 0x00FFFFFF;
+    RECT aWide = {0, 0, 800, 600}; // beyond the window at (100, 50) 640 x 480
+    EXPECT_EQ(aPrimary->Blt(&aWide, nullptr, nullptr, DDBLT_WAIT | DDBLT_COLORFILL, &aFill), DD_OK);
+    DDSURFACEDESC2 aDesc = NewDesc();
+    ASSERT_EQ(aPrimary->Lock(nullptr, &aDesc, DDLOCK_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(At(aDesc, 100, 50), 0x00FFFFFFu);
+    EXPECT_EQ(At(aDesc, 99, 50), 0u);
+    EXPECT_EQ(At(aDesc, 100, 49), 0u);
+    EXPECT_EQ(At(aDesc, 739, 529), 0x00FFFFFFu);
+    aPrimary->Unlock(nullptr);
+}
+
+TEST_F(StandIn, LostSurfacesFailBlitsUntilTheSwitchIsOff)
+{
+    IDirectDrawSurface7* aSource = Offscreen(4, 4);
+    IDirectDrawSurface7* aTarget = Offscreen(4, 4);
+    DDrawHost::SetSurfacesLost(true);
+    EXPECT_EQ(aTarget->Blt(nullptr, aSource, nullptr, DDBLT_WAIT, nullptr), DDERR_SURFACELOST);
+    EXPECT_EQ(aTarget->IsLost(), DDERR_SURFACELOST);
+    DDrawHost::SetSurfacesLost(false);
+    EXPECT_EQ(aTarget->Blt(nullptr, aSource, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+}
+
+TEST_F(StandIn, VideoMemoryIsCountedAndIdentifierFilled)
+{
+    DDSCAPS2 aCaps = {DDSCAPS_VIDEOMEMORY, 0, 0, 0};
+    DWORD aTotal = 0, aFree = 0;
+    ASSERT_EQ(mDraw->GetAvailableVidMem(&aCaps, &aTotal, &aFree), DD_OK);
+    EXPECT_EQ(aTotal, aFree);
+    DDSURFACEDESC2 aDesc = NewDesc();
+    aDesc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+    aDesc.dwWidth = aDesc.dwHeight = 256;
+    aDesc.ddsCaps.dwCaps = DDSCAPS_VIDEOMEMORY;
+    IDirectDrawSurface7* aSurface = nullptr;
+    ASSERT_EQ(mDraw->CreateSurface(&aDesc, &aSurface, nullptr), DD_OK);
+    DWORD aFreeAfter = 0;
+    mDraw->GetAvailableVidMem(&aCaps, &aTotal, &aFreeAfter);
+    EXPECT_LE(aFreeAfter, aFree - 256 * 256 * 4);
+    aSurface->Release();
+    mDraw->GetAvailableVidMem(&aCaps, &aTotal, &aFreeAfter);
+    EXPECT_EQ(aFreeAfter, aFree);
+    DDDEVICEIDENTIFIER2 anId;
+    ASSERT_EQ(mDraw->GetDeviceIdentifier(&anId, 0), DD_OK);
+    EXPECT_NE(anId.szDescription[0], '\0');
+}
