@@ -166,6 +166,10 @@ private:
         }
         if (mPrevCode < 0)
         {
+            // After a reset only a literal can follow: a table code here
+            // would not be defined yet (and could point at itself).
+            if (aCode >= mClear)
+                return false;
             Push(mSuffix[aCode]);
             mFirstByte = mSuffix[aCode];
             mPrevCode = aCode;
@@ -177,9 +181,12 @@ private:
             Push(mFirstByte);
             aCode = mPrevCode;
         }
-        // Prefixes always point to lower codes, so this walk ends.
+        // Prefixes point to lower codes; the walk is bounded all the same,
+        // so that a damaged stream can never loop.
         while (aCode >= mClear)
         {
+            if (mStackSize >= LZW_TABLE_SIZE)
+                return false;
             Push(mSuffix[aCode]);
             aCode = mPrefix[aCode];
         }

@@ -270,6 +270,20 @@ TEST(GifReaderTest, DamagedAndHostileFiles)
     EXPECT_EQ(aPicture->mBits[2], Opaque(0x445566));
     EXPECT_EQ(aPicture->mBits[3], Opaque(0x445566));
 
+    // A table code right after a clear code (here the code the next entry
+    // would get) ends the picture instead of looping.
+    {
+        Bytes aLoop = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x80, 0, 0, 0, 0, 0,
+                       255, 255, 255, 0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0, 2,
+                       // codes of 3 bits: clear (4), 6, 6, 6, end (5)
+                       2, 0xB4, 0x5D, 0};
+        aLoop.push_back(0x3B);
+        WriteFile(aFolder + "loop.gif", aLoop);
+        Picture aLooped(ImageLib::GetGIFImage(aFolder + "loop.gif"));
+        ASSERT_NE(aLooped, nullptr);
+        EXPECT_EQ(aLooped->mBits[0], 0u);
+    }
+
     struct Case
     {
         const char* mName;
