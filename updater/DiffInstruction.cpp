@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "updater/ApplyFaults.h"
 #include "win32/WinCrtFiles.h"
 #include "win32/WinFiles.h"
 
@@ -72,7 +73,7 @@ void AddFileInstruction::Apply(ApplyStage& stage)
     staged.mDeleted = false;
     staged.mName = mEntry->mName;
     staged.mStagedPath = stage.NewStagedPath();
-    FILE* file = _wfopen(staged.mStagedPath.c_str(), u"wb");
+    FILE* file = ApplyFileStepAllowed() ? _wfopen(staged.mStagedPath.c_str(), u"wb") : nullptr;
     if (file == nullptr)
         return; // the verification fails
     bool ok = mData.empty() || std::fwrite(mData.data(), 1, mData.size(), file) == mData.size();
@@ -112,7 +113,7 @@ bool ChangeFileInstruction::Rebuild(const VeskCommon::WideString& source,
     FILE* in = _wfopen(source.c_str(), u"rb");
     if (in == nullptr)
         return false;
-    FILE* out = _wfopen(destination.c_str(), u"wb");
+    FILE* out = ApplyFileStepAllowed() ? _wfopen(destination.c_str(), u"wb") : nullptr;
     if (out == nullptr)
     {
         std::fclose(in);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "updater/ApplyFaults.h"
 #include "updater/PatchArchive.h"
 #include "win32/WinCrtFiles.h"
 #include "win32/WinFiles.h"
@@ -12,9 +13,26 @@
 
 namespace DiffArchive
 {
+bool (*gApplyFileStepHook)() = nullptr;
+
 namespace
 {
 using VeskCommon::WideString;
+
+BOOL Move(const WideString& from, const WideString& to, DWORD flags)
+{
+    return ApplyFileStepAllowed() && MoveFileExW(from.c_str(), to.c_str(), flags);
+}
+
+BOOL Delete(const WideString& path)
+{
+    return ApplyFileStepAllowed() && DeleteFileW(path.c_str());
+}
+
+BOOL MakeFolder(const WideString& path, LPSECURITY_ATTRIBUTES security)
+{
+    return ApplyFileStepAllowed() && CreateDirectoryW(path.c_str(), security);
+}
 
 struct JournalFile
 {
@@ -83,14 +101,13 @@ bool WriteJournal(const SideFiles& side, const Journal& journal)
     for (const WideString& folder : journal.mFolders)
         text += "D " + VeskCommon::NarrowText(HexOf(folder)) + "\n";
     WideString temporary = side.mJournal + u".tmp";
-    FILE* file = _wfopen(temporary.c_str(), u"wb");
+    FILE* file = ApplyFileStepAllowed() ? _wfopen(temporary.c_str(), u"wb") : nullptr;
     if (file == nullptr)
         return false;
     bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     ok = std::fflush(file) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
-    ok = ok && MoveFileExW(temporary.c_str(), side.mJournal.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    ok = ok && Move(temporary, side.mJournal, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok)
         DeleteFileW(temporary.c_str());
     return ok;
@@ -145,18 +162,26 @@ bool RollBack(const WideString& target, const SideFiles& side, const Journal& jo
     {
         WideString path = VeskCommon::ResolveWidePath(it->mName, target);
         WideString backup = side.BackupOf(it->mNumber);
-        DeleteFileW(NewPathOf(path, it->mNumber).c_str());
+        WideString fresh = NewPathOf(path, it->mNumber);
+        if (VeskCommon::FileExists(fresh))
+            ok = Delete(fresh) && ok;
         if (VeskCommon::FileExists(backup))
-            ok = MoveFileExW(backup.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) && ok;
+            ok = Move(backup, path, MOVEFILE_REPLACE_EXISTING) && ok;
         else if (!it->mExisted && VeskCommon::FileExists(path))
-            ok = DeleteFileW(path.c_str()) && ok;
+            ok = Delete(path) && ok;
     }
     for (auto it = journal.mFolders.rbegin(); it != journal.mFolders.rend(); ++it)
-        RemoveDirectoryW(VeskCommon::ResolveWidePath(*it, target).c_str());
+    {
+        WideString folder = VeskCommon::ResolveWidePath(*it, target);
+        if (VeskCommon::FileExists(folder))
+            ok = ApplyFileStepAllowed() && RemoveDirectoryW(folder.c_str()) && ok;
+    }
+    // The journal goes only once everything is back; otherwise the next
+    // apply to this installation tries again.
     if (ok)
     {
         VeskCommon::DeleteFolderTree(side.mBackup);
-        DeleteFileW(side.mJournal.c_str());
+        ok = Delete(side.mJournal);
     }
     return ok;
 }
@@ -271,9 +296,9 @@ bool Commit(const WideString& target, const SideFiles& side, const ApplyStage& s
     if (!WriteJournal(side, journal))
         return false;
     SECURITY_ATTRIBUTES ownerOnly = {sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
-    bool ok = CreateDirectoryW(side.mBackup.c_str(), &ownerOnly) != FALSE;
+    bool ok = MakeFolder(side.mBackup, &ownerOnly) != FALSE;
     for (const WideString& folder : journal.mFolders)
-        ok = ok && CreateDirectoryW(VeskCommon::ResolveWidePath(folder, target).c_str(), nullptr);
+        ok = ok && MakeFolder(VeskCommon::ResolveWidePath(folder, target), nullptr);
     number = 0;
     for (auto it = stage.mFiles.begin(); ok && it != stage.mFiles.end(); ++it, ++number)
     {
@@ -283,12 +308,12 @@ bool Commit(const WideString& target, const SideFiles& side, const ApplyStage& s
         // The new contents first come next to their place, so the final
         // step is a rename inside one folder.
         if (!it->second.mDeleted)
-            ok = MoveFileExW(it->second.mStagedPath.c_str(), fresh.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH);
+            ok = Move(it->second.mStagedPath, fresh,
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH);
         if (ok && record.mExisted)
-            ok = MoveFileExW(path.c_str(), side.BackupOf(number).c_str(), MOVEFILE_REPLACE_EXISTING);
+            ok = Move(path, side.BackupOf(number), MOVEFILE_REPLACE_EXISTING);
         if (ok && !it->second.mDeleted)
-            ok = MoveFileExW(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+            ok = Move(fresh, path, MOVEFILE_REPLACE_EXISTING);
     }
     if (!ok)
     {
@@ -296,7 +321,7 @@ bool Commit(const WideString& target, const SideFiles& side, const ApplyStage& s
         return false;
     }
     // Removing the journal is the commit point.
-    if (!DeleteFileW(side.mJournal.c_str()))
+    if (!Delete(side.mJournal))
     {
         RollBack(target, side, journal);
         return false;

@@ -3,9 +3,13 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 #include "TestSupport.h"
 #include "tools/pca/PatchArchiveWriter.h"
+#include "updater/ApplyFaults.h"
 #include "updater/PatchArchive.h"
 
 using namespace DiffArchive;
@@ -53,9 +57,12 @@ struct ApplyFixture : TestSupport::ScratchFolder
             return ApplyResult(-1);
         return archive.Apply(Wide(target));
     }
-    bool NothingLeftBehind() const
+    // A killed apply cannot clear its temporary folder; everything beside
+    // the installation must still go.
+    bool NothingLeftBehind(bool temporaryToo = true) const
     {
-        return TreeContents(Path() / "tmp").empty() && !std::filesystem::exists(Path() / "inst.nimbrel-journal") &&
+        return (!temporaryToo || TreeContents(Path() / "tmp").empty()) &&
+               !std::filesystem::exists(Path() / "inst.nimbrel-journal") &&
                !std::filesystem::exists(Path() / "inst.nimbrel-backup");
     }
     std::string mOldTmp;
@@ -317,4 +324,143 @@ TEST(PatchArchiveApply, HostileJournalIsRefused)
     ASSERT_TRUE(LoadText(empty, W::FileOf(W::Body(W::Archive()))));
     EXPECT_EQ(empty.Apply(f.Wide("inst")), APPLY_FAILED);
     EXPECT_EQ(ReadFile(f.Path() / "victim"), "victim");
+}
+
+namespace
+{
+int gStepsLeft = 0;
+bool gKill = false;
+
+bool CountedStep()
+{
+    if (--gStepsLeft != 0)
+        return true;
+    if (gKill)
+        _exit(0); // as if the process were killed right here
+    return false;
+}
+
+struct FaultFixture : ApplyFixture
+{
+    FaultFixture()
+    {
+        WriteFile(Path() / "old/a", "original a");
+        WriteFile(Path() / "old/gone", "removed by the patch");
+        WriteFile(Path() / "old/sub/b", "bbbbbbbbbb");
+        WriteFile(Path() / "new/a", "changed a, longer now");
+        WriteFile(Path() / "new/sub/b", "bbbbXbbbbb");
+        WriteFile(Path() / "new/x/y/added", "added deep down");
+        std::filesystem::copy(Path() / "old", Path() / "inst", std::filesystem::copy_options::recursive);
+        mFile = W::FileOf(W::Body(W::Diff((Path() / "old").string(), (Path() / "new").string())));
+    }
+    std::map<std::string, std::string> Files(const std::string& folder)
+    {
+        auto tree = TreeContents(Path() / folder);
+        for (auto it = tree.begin(); it != tree.end();)
+            it = it->first.back() == '/' ? tree.erase(it) : std::next(it);
+        return tree;
+    }
+    // An apply with no faults and no instructions recovers what was left.
+    void Recover()
+    {
+        gApplyFileStepHook = nullptr;
+        PatchArchive empty;
+        ASSERT_TRUE(LoadText(empty, W::FileOf(W::Body(W::Archive()))));
+        EXPECT_EQ(empty.Apply(Wide("inst")), APPLY_OK);
+    }
+    std::string mFile;
+};
+} // namespace
+
+TEST(PatchArchiveApply, FailureAtEveryFileStepLeavesOldOrNew)
+{
+    int steps = 0;
+    {
+        FaultFixture f;
+        gStepsLeft = -1;
+        gApplyFileStepHook = [] { --gStepsLeft; return true; };
+        PatchArchive archive;
+        ASSERT_TRUE(LoadText(archive, f.mFile));
+        ASSERT_EQ(archive.Apply(f.Wide("inst")), APPLY_OK);
+        gApplyFileStepHook = nullptr;
+        steps = -1 - gStepsLeft;
+    }
+    ASSERT_GT(steps, 8);
+    for (int n = 1; n <= steps; ++n)
+    {
+        FaultFixture f;
+        auto oldTree = f.Files("inst");
+        gStepsLeft = n;
+        gKill = false;
+        gApplyFileStepHook = CountedStep;
+        PatchArchive archive;
+        ASSERT_TRUE(LoadText(archive, f.mFile));
+        ApplyResult result = archive.Apply(f.Wide("inst"));
+        gApplyFileStepHook = nullptr;
+        EXPECT_NE(result, APPLY_OK) << "step " << n;
+        auto now = f.Files("inst");
+        if (now != oldTree)
+        {
+            f.Recover(); // a roll-back that itself failed is finished next time
+            now = f.Files("inst");
+        }
+        EXPECT_EQ(now, oldTree) << "step " << n;
+        f.Recover();
+        EXPECT_TRUE(f.NothingLeftBehind()) << "step " << n;
+        EXPECT_EQ(f.Files("inst"), oldTree) << "step " << n;
+    }
+}
+
+TEST(PatchArchiveApply, KillAtEveryFileStepIsRecovered)
+{
+    for (int n = 1;; ++n)
+    {
+        FaultFixture f;
+        auto oldTree = f.Files("inst"), newTree = f.Files("new");
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            gStepsLeft = n;
+            gKill = true;
+            gApplyFileStepHook = CountedStep;
+            PatchArchive archive;
+            bool ok = LoadText(archive, f.mFile) && archive.Apply(f.Wide("inst")) == APPLY_OK;
+            _exit(ok ? 3 : 4); // not killed: every step has been passed
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        int code = WEXITSTATUS(status);
+        f.Recover();
+        auto now = f.Files("inst");
+        EXPECT_TRUE(now == oldTree || now == newTree) << "killed at step " << n;
+        EXPECT_TRUE(f.NothingLeftBehind(false)) << "killed at step " << n;
+        for (const auto& entry : TreeContents(f.Path() / "inst"))
+            EXPECT_EQ(entry.first.find(".nimbrel"), std::string::npos) << "killed at step " << n;
+        if (code == 3)
+        {
+            EXPECT_EQ(now, newTree);
+            break;
+        }
+        ASSERT_EQ(code, 0) << "step " << n;
+        ASSERT_LT(n, 200);
+    }
+}
+
+TEST(PatchArchiveApply, TwoAppliesToOneInstallationTakeTurns)
+{
+    FaultFixture f;
+    PatchArchive first, second;
+    ASSERT_TRUE(LoadText(first, f.mFile));
+    ASSERT_TRUE(LoadText(second, f.mFile));
+    ApplyResult results[2];
+    std::thread a([&] { results[0] = first.Apply(f.Wide("inst")); });
+    std::thread b([&] { results[1] = second.Apply(f.Wide("inst")); });
+    a.join();
+    b.join();
+    // One applies; the other then finds the files changed and refuses.
+    EXPECT_EQ(std::min(results[0], results[1]), APPLY_OK);
+    EXPECT_EQ(std::max(results[0], results[1]), APPLY_FAILED);
+    EXPECT_EQ(f.Files("inst"), f.Files("new"));
 }
