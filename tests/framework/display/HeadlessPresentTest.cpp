@@ -1,0 +1,63 @@
+// A real SDL window under SDL's dummy video driver: the display opens on
+// it, a test pattern is drawn in software and presented, and the presenter's
+// frame (what the window shows) is written as PNG.
+#include "DisplayFixture.h"
+
+#include <cstdlib>
+
+#include "framework/display/DDImage.h"
+#include "framework/graphics/Graphics.h"
+
+using namespace Vesk;
+
+TEST(HeadlessPresent, TestPatternReachesTheWindowAndItsCapture)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    DDrawHost::Reset();
+    HMODULE aModule = LoadLibraryA("ddraw.dll");
+    ASSERT_NE(aModule, nullptr);
+    WNDCLASSA aClass = {};
+    aClass.lpfnWndProc = DefWindowProcA;
+    aClass.lpszClassName = "HeadlessPresentWindow";
+    RegisterClassA(&aClass);
+    HWND aWindow = CreateWindowExA(0, "HeadlessPresentWindow", "display", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240,
+                                   nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(aWindow, nullptr);
+    if (Win32Host::SdlWindowOf(aWindow) == nullptr)
+        GTEST_SKIP() << "no SDL video driver";
+    {
+        DDInterface aDisplay(nullptr);
+        aDisplay.mOptions.mWidth = 320;
+        aDisplay.mOptions.mHeight = 240;
+        ASSERT_EQ(aDisplay.Initialise(aWindow, true), RESULT_OK) << aDisplay.mErrorText;
+        // four colour bars over a dark ground, and a white frame
+        Graphics aGraphics(aDisplay.GetFrameImage());
+        aGraphics.SetColor(Color(20, 24, 40));
+        aGraphics.FillRectangle(0, 0, 320, 240);
+        const Color kBars[] = {Color(230, 40, 40), Color(40, 200, 60), Color(50, 80, 230), Color(240, 220, 40)};
+        for (int i = 0; i < 4; ++i)
+        {
+            aGraphics.SetColor(kBars[i]);
+            aGraphics.FillRectangle(20 + i * 72, 40, 64, 160);
+        }
+        aGraphics.SetColor(Color(255, 255, 255));
+        aGraphics.FillRectangle(0, 0, 320, 4);
+        aGraphics.FillRectangle(0, 236, 320, 4);
+        ASSERT_TRUE(aDisplay.Present(nullptr)) << aDisplay.mErrorText;
+
+        DDrawHost::Frame aFrame = DDrawHost::LastFrame();
+        ASSERT_EQ(aFrame.mWidth, 320);
+        ASSERT_EQ(aFrame.mHeight, 240);
+        auto At = [&](int theX, int theY) { return aFrame.mPixels[theY * aFrame.mWidth + theX]; };
+        EXPECT_EQ(At(50, 100), 0xFFE62828u);
+        EXPECT_EQ(At(130, 100), 0xFF28C83Cu);
+        EXPECT_EQ(At(200, 100), 0xFF3250E6u);
+        EXPECT_EQ(At(270, 100), 0xFFF0DC28u);
+        EXPECT_EQ(At(10, 100), 0xFF141828u);
+        EXPECT_EQ(At(160, 1), 0xFFFFFFFFu);
+        std::string aPath = std::string(QUOBBLE_BINARY_DIR) + "/headless-present.png";
+        EXPECT_TRUE(DDrawHost::WriteFramePng(aFrame, aPath));
+    }
+    DestroyWindow(aWindow);
+    FreeLibrary(aModule);
+}
