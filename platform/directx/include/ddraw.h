@@ -446,5 +446,5 @@ namespace DDrawHost
 // Referenced below so that every program that includes this header links
 // the object that registers "ddraw.dll".
 extern const bool gModuleRegistered;
-[[maybe_unused]] static const bool* const kModuleRegisteredLink = &gModuleRegistered;
+[[maybe_unused]] __attribute__((used)) static const bool* const kModuleRegisteredLink = &gModuleRegistered;
 }
