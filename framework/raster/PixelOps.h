@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "framework/raster/PixelStages.h"
+#include "framework/raster/SpanKernels.h"
 #include "framework/raster/TriangleTypes.h"
 #include "framework/raster/TriangleWalk.h"
 
@@ -135,6 +136,18 @@ template <class L, class S> struct OpTexture : NoPrepare, TextureInterps, Textur
     typedef typename L::Pixel Pixel;
     OpTexture(const TriTexture* t, const TriColour*) : TexturedBase(t) {}
     void Apply(Pixel* p, const int32_t* I) { *p = L::Opaque(S::Fetch(mTexture, I[INTERP_U], I[INTERP_V])); }
+};
+
+// The opaque nearest 32-bit span draws whole spans at a time.
+template <> struct OpTexture<Layout32, Nearest> : NoPrepare, TextureInterps, TexturedBase
+{
+    typedef uint32_t Pixel;
+    OpTexture(const TriTexture* t, const TriColour*) : TexturedBase(t) {}
+    void Apply(Pixel* p, const int32_t* I) { *p = Layout32::Opaque(Nearest::Fetch(mTexture, I[INTERP_U], I[INTERP_V])); }
+    void RunSpan(Pixel* p, int64_t n, const int32_t* I, const int32_t* theStep)
+    {
+        RasterKernel::OpaqueNearestSpan(p, n, I[INTERP_U], I[INTERP_V], theStep[INTERP_U], theStep[INTERP_V], mTexture);
+    }
 };
 
 // ---- TA, TAL: texture alpha ----

@@ -45,10 +45,23 @@ inline uint32_t FetchBilinear(const TriTexture& theTexture, int32_t u, int32_t v
     // index and so reads nothing, unless it lands inside the row before.
     uint32_t anIndex = static_cast<uint32_t>(static_cast<int32_t>(fv0) >> 16) * aWidth +
                        static_cast<uint32_t>(static_cast<int32_t>(fu0) >> 16);
-    uint32_t t00 = ReadTap(theTexture, anIndex);
-    uint32_t t01 = ReadTap(theTexture, anIndex + 1);
-    uint32_t t10 = ReadTap(theTexture, anIndex + aWidth);
-    uint32_t t11 = ReadTap(theTexture, anIndex + aWidth + 1);
+    uint32_t t00, t01, t10, t11;
+    const uint32_t* aPixels = theTexture.pixels;
+    if (anIndex + aWidth + 1 < static_cast<uint32_t>(theTexture.count) && anIndex + aWidth + 1 > anIndex)
+    {
+        // All four taps inside: no test per tap.
+        t00 = aPixels[anIndex];
+        t01 = aPixels[anIndex + 1];
+        t10 = aPixels[anIndex + aWidth];
+        t11 = aPixels[anIndex + aWidth + 1];
+    }
+    else
+    {
+        t00 = ReadTap(theTexture, anIndex);
+        t01 = ReadTap(theTexture, anIndex + 1);
+        t10 = ReadTap(theTexture, anIndex + aWidth);
+        t11 = ReadTap(theTexture, anIndex + aWidth + 1);
+    }
 
     uint32_t fu = ((uu - fu0) & 0xFFFEu) + 1;
     uint32_t fv = ((vv - fv0) & 0xFFFEu) + 1;
@@ -57,14 +70,14 @@ inline uint32_t FetchBilinear(const TriTexture& theTexture, int32_t u, int32_t v
     uint32_t w10 = ((((0x10000u - fu) * fv) >> 16) * (t10 >> 24)) >> 16;
     uint32_t w11 = (((fu * fv) >> 16) * (t11 >> 24)) >> 16;
 
-    uint32_t aRed = (((t00 >> 16) & 0xFF) * w00 + ((t01 >> 16) & 0xFF) * w01 +
-                     ((t10 >> 16) & 0xFF) * w10 + ((t11 >> 16) & 0xFF) * w11) >> 8;
-    uint32_t aGreen = (((t00 >> 8) & 0xFF) * w00 + ((t01 >> 8) & 0xFF) * w01 +
-                       ((t10 >> 8) & 0xFF) * w10 + ((t11 >> 8) & 0xFF) * w11) >> 8;
-    uint32_t aBlue = ((t00 & 0xFF) * w00 + (t01 & 0xFF) * w01 + (t10 & 0xFF) * w10 +
-                      (t11 & 0xFF) * w11) >> 8;
+    // The weights sum to at most 254, so red and blue share one product
+    // and no sum carries into its neighbour.
+    uint32_t aRedBlue = (t00 & 0x00FF00FFu) * w00 + (t01 & 0x00FF00FFu) * w01 + (t10 & 0x00FF00FFu) * w10 +
+                        (t11 & 0x00FF00FFu) * w11;
+    uint32_t aGreen = (t00 & 0x0000FF00u) * w00 + (t01 & 0x0000FF00u) * w01 + (t10 & 0x0000FF00u) * w10 +
+                      (t11 & 0x0000FF00u) * w11;
     uint32_t anAlpha = w00 + w01 + w10 + w11;
-    return (anAlpha << 24) | (aRed << 16) | (aGreen << 8) | aBlue;
+    return (anAlpha << 24) | ((aRedBlue >> 8) & 0x00FF00FFu) | ((aGreen >> 8) & 0x0000FF00u);
 }
 
 inline uint16_t PackR5G6B5(uint32_t c)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "framework/raster/TriangleTypes.h"
@@ -74,6 +75,14 @@ template <class Op, class F> inline void ForEachInterp(F&& f)
     ForEachIndex<Op::kFirstInterp>(std::make_integer_sequence<int, Op::kLastInterp - Op::kFirstInterp>(), f);
 }
 
+// Operations with a RunSpan member draw a whole span in one call.
+template <class Op, class = void> struct HasRunSpan : std::false_type
+{
+};
+template <class Op> struct HasRunSpan<Op, std::void_t<decltype(&Op::RunSpan)>> : std::true_type
+{
+};
+
 template <class Op>
 inline void WalkSpan(Op& theOp, unsigned char* theRow, int32_t xl, int32_t xr, int32_t xL,
                      const int32_t* IL, const int32_t* dIx, int64_t theMinCol, int64_t theMaxCol)
@@ -95,15 +104,27 @@ inline void WalkSpan(Op& theOp, unsigned char* theRow, int32_t xl, int32_t xr, i
     if (anEnd <= aCol)
         return;
 
+    // Local copies: the pixel stores could alias the caller's values, which
+    // would then be reloaded for every pixel.
+    Op anOp = theOp;
     int32_t I[INTERP_COUNT];
+    int32_t aStep[INTERP_COUNT];
     int32_t aPre = Sub32(xs, xL);
-    ForEachInterp<Op>([&](int k) { I[k] = Add32(IL[k], MulShift(dIx[k], aPre, 16)); });
+    ForEachInterp<Op>([&](int k) {
+        I[k] = Add32(IL[k], MulShift(dIx[k], aPre, 16));
+        aStep[k] = dIx[k];
+    });
     Pixel* aPixel = reinterpret_cast<Pixel*>(theRow) + aCol;
+    if constexpr (HasRunSpan<Op>::value)
+    {
+        anOp.RunSpan(aPixel, anEnd - aCol, I, aStep);
+        return;
+    }
     for (int64_t aCount = anEnd - aCol; aCount > 0; --aCount)
     {
-        theOp.Apply(aPixel, I);
+        anOp.Apply(aPixel, I);
         ++aPixel;
-        ForEachInterp<Op>([&](int k) { I[k] = Add32(I[k], dIx[k]); });
+        ForEachInterp<Op>([&](int k) { I[k] = Add32(I[k], aStep[k]); });
     }
 }
 

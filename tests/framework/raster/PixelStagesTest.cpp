@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "framework/raster/PixelStages.h"
+#include "framework/raster/SpanKernels.h"
 
 namespace
 {
@@ -140,6 +142,41 @@ TEST(PixelStages, BlendX8AndSixteenBitWorkedValues)
     EXPECT_EQ(BlendX1R5G5B5(aColour128, 128, 0), 0x1861u);
     EXPECT_EQ(BlendX1R5G5B5(aWhite128, 128, 0x8000), 0x3DEFu); // bit 15 dropped
     EXPECT_EQ(BlendX1R5G5B5(0, 0, 0x7FFF), (30u << 10) | (30u << 5) | 30u);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(SpanKernels, OpaqueNearestSpanMatchesThePerPixelFetch)
+{
+    std::mt19937 aRandom(11);
+    std::vector<uint32_t> aPixels(13 * 7);
+    for (uint32_t& p : aPixels)
+        p = aRandom();
+    TriTexture t = MakeTexture(aPixels, 13);
+    for (int aRound = 0; aRound < 500; ++aRound)
+    {
+        // Steps that leave the texture on every side, and wrap.
+        int32_t u = static_cast<int32_t>(aRandom() % (20 << 16)) - (4 << 16);
+        int32_t v = static_cast<int32_t>(aRandom() % (12 << 16)) - (3 << 16);
+        int32_t du = static_cast<int32_t>(aRandom() % 0x30000) - 0x18000;
+        int32_t dv = static_cast<int32_t>(aRandom() % 0x30000) - 0x18000;
+        if (aRound == 0)
+            du = INT32_MAX;
+        int n = static_cast<int>(aRandom() % 40);
+        std::vector<uint32_t> aSpan(n + 1, 0x12345678u);
+        RasterKernel::OpaqueNearestSpan(aSpan.data(), n, u, v, du, dv, t);
+        for (int i = 0; i < n; ++i)
+        {
+            uint32_t ui = static_cast<uint32_t>(u) + static_cast<uint32_t>(du) * i;
+            uint32_t vi = static_cast<uint32_t>(v) + static_cast<uint32_t>(dv) * i;
+            ASSERT_EQ(aSpan[i], FetchNearest(t, static_cast<int32_t>(ui), static_cast<int32_t>(vi)) | 0xFF000000u)
+                << "round " << aRound << " pixel " << i;
+        }
+        ASSERT_EQ(aSpan[n], 0x12345678u);
+    }
 }
 
 } // namespace
