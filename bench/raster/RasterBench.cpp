@@ -231,9 +231,9 @@ int64_t CoveredPixels(const Scene& s)
     return std::count(f.mStore.begin(), f.mStore.end(), 0xFFFFFFFFu);
 }
 
-// Fraction of the frame's pixels whose channels differ by more than the
-// tolerance; both frames started from the same background.
-double Disagreement(const Frame& a, const Frame& b, int theTolerance)
+// Pixels whose channels differ by more than the tolerance; both frames
+// started from the same background.
+int64_t Disagreement(const Frame& a, const Frame& b, int theTolerance)
 {
     int64_t aBad = 0;
     for (int i = 0; i < kWidth * kHeight; ++i)
@@ -246,24 +246,25 @@ double Disagreement(const Frame& a, const Frame& b, int theTolerance)
                 break;
             }
     }
-    return static_cast<double>(aBad) / (static_cast<double>(kWidth) * kHeight);
+    return aBad;
 }
 
-// Within 16 per channel (plus a 16-bit step) on all but 1 % of the frame:
-// edge pixels, sample points and the peers' own rounding differ, the
+// Within 16 per channel (plus a 16-bit step) on all but 3 % of the covered
+// pixels: edge pixels, sample points and the peers' own rounding differ, the
 // picture must not.
 const int kTolerance = 16;
-const double kMaxDisagreement = 0.01;
+const double kMaxDisagreement = 0.03;
 
 bool CheckAgainstOurs(benchmark::State& state, const Scene& s, const Frame& thePeer, const char* theName)
 {
     Frame anOurs(thePeer.mLayout);
     DrawOurs(s, anOurs);
-    double d = Disagreement(anOurs, thePeer, kTolerance + (thePeer.mLayout.bytes == 2 ? 8 : 0));
+    int64_t aBad = Disagreement(anOurs, thePeer, kTolerance + (thePeer.mLayout.bytes == 2 ? 8 : 0));
+    double d = static_cast<double>(aBad) / static_cast<double>(CoveredPixels(s));
     if (d > kMaxDisagreement)
     {
         state.SkipWithError((std::string(theName) + " picture differs from ours on " + std::to_string(d * 100) +
-                             "% of the frame")
+                             "% of the covered pixels")
                                 .c_str());
         return false;
     }
@@ -323,7 +324,6 @@ struct PixmanScene
 {
     std::vector<uint32_t> mPremultiplied;
     pixman_image_t* mSource = nullptr;
-    pixman_image_t* mMask = nullptr;
     pixman_image_t* mDest = nullptr;
 
     PixmanScene(const Scene& s, Frame& f)
@@ -344,8 +344,6 @@ struct PixmanScene
     ~PixmanScene()
     {
         pixman_image_unref(mSource);
-        if (mMask)
-            pixman_image_unref(mMask);
         pixman_image_unref(mDest);
     }
 
@@ -373,7 +371,7 @@ struct PixmanScene
             float y0 = std::min({q.y[0], q.y[1], q.y[2], q.y[3]}), y1 = std::max({q.y[0], q.y[1], q.y[2], q.y[3]});
             int dx = std::max(0, static_cast<int>(std::floor(x0))), dy = std::max(0, static_cast<int>(std::floor(y0)));
             int ex = std::min(kWidth, static_cast<int>(std::ceil(x1))), ey = std::min(kHeight, static_cast<int>(std::ceil(y1)));
-            pixman_image_composite32(PIXMAN_OP_OVER, mSource, mMask, mDest, dx, dy, 0, 0, dx, dy, ex - dx, ey - dy);
+            pixman_image_composite32(PIXMAN_OP_OVER, mSource, nullptr, mDest, dx, dy, 0, 0, dx, dy, ex - dx, ey - dy);
         }
     }
 };

@@ -8,6 +8,7 @@
 
 #include "RasterTestSupport.h"
 #include "framework/raster/TriVertex.h"
+#include "framework/raster/PixelOps.h"
 #include "framework/raster/TriangleRoutines.h"
 
 namespace
@@ -374,6 +375,45 @@ TEST(RoutinePixels, VertexColouredTintedTexturesWithAlpha)
          0xFF3D3D3D},
     };
     RunCases(aCases, std::size(aCases));
+}
+
+} // namespace
+
+namespace
+{
+
+// Interpolants that step just outside 0..255 next to a vertex of channel 0
+// or 255 are held in range, so they neither turn opaque nor wrap to 255.
+TEST(RoutinePixels, InterpolantsJustOutsideTheChannelRangeAreClamped)
+{
+    using namespace Vesk::RasterOps;
+    struct Case
+    {
+        const char* name;
+        int32_t alpha, red, green, blue;
+        uint32_t dest, expected;
+    } aCases[] = {
+        {"red below 0, green above 255", 0xFF0000, -1, 0x1000005, 0x800000, 0xFF000000, 0xFF00FF80},
+        {"alpha below 0 is skipped", -1, 0xFF0000, 0xFF0000, 0xFF0000, 0x11223344, 0x11223344},
+        {"alpha above 255 is opaque", 0x1000100, 0x100000, 0x200000, 0x300000, 0, 0xFF102030},
+    };
+    for (const Case& c : aCases)
+    {
+        OpVertexColour<LayoutX8R8G8B8, NoPrepare> anOp(nullptr, nullptr);
+        int32_t I[6] = {c.alpha, c.red, c.green, c.blue, 0, 0};
+        uint32_t aPixel = c.dest;
+        anOp.Apply(&aPixel, I);
+        EXPECT_EQ(aPixel, c.expected) << c.name << std::hex << " got " << aPixel;
+    }
+    // A vertex-coloured texture: an alpha just below 0 blends with a = 0
+    // instead of storing opaque.
+    uint32_t aTexel = 0xFFFFFFFF;
+    TriTexture aTexture{&aTexel, 1, 1};
+    OpVertexTexture<LayoutX8R8G8B8, Nearest> anOp(&aTexture, nullptr);
+    int32_t I[6] = {-1, 0xFF0000, 0xFF0000, 0xFF0000, 0x8000, 0x8000};
+    uint32_t aPixel = 0xFF808080;
+    anOp.Apply(&aPixel, I);
+    EXPECT_EQ(aPixel, 0xFF7F7F7Fu);
 }
 
 } // namespace
