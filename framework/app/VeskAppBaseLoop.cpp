@@ -17,6 +17,7 @@
 namespace Vesk
 {
 
+bool g3DRenderFailed = false;
 bool gPresentFailed = false;
 bool gPausedForScreenSaver = false;
 uint32_t gLastDisplayReinitTick = 0;
@@ -516,10 +517,7 @@ void VeskAppBase::CursorThreadMain(VeskAppBase* theApp)
         }
         DDInterface* display = theApp->mDisplay;
         if (display && theApp->mDrawCount > 0)
-        {
-            lastX = display->mCursorDrawnX;
-            lastY = display->mCursorDrawnY;
-        }
+            display->GetCursorDrawnPosition(lastX, lastY);
         if (display && (x != lastX || y != lastY))
         {
             uint32_t sinceDraw = timeGetTime() - theApp->mNextDrawTick;
@@ -530,10 +528,7 @@ void VeskAppBase::CursorThreadMain(VeskAppBase* theApp)
                 lastY = y;
             }
             else
-            {
-                display->mCursorX = x;
-                display->mCursorY = y;
-            }
+                display->SetCursorPosition(x, y);
         }
         Sleep(10);
     }

@@ -6,6 +6,7 @@
 #include "framework/app/SoundManager.h"
 #include "framework/app/VeskAppBase.h"
 #include "framework/app/WidgetManager.h"
+#include "framework/display/D3DTester.h"
 #include "framework/display/DDImage.h"
 #include "framework/display/DDInterface.h"
 #include "framework/services/Common.h"

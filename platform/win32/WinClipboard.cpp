@@ -22,9 +22,17 @@ struct GlobalBlock
 
 std::mutex gLock;
 bool gOpen = false;
-std::map<UINT, HGLOBAL> gFormats; // blocks owned by the clipboard
+// The blocks the clipboard owns, freed with it at exit.
+struct FormatMap : std::map<UINT, HGLOBAL>
+{
+    ~FormatMap();
+};
+FormatMap gFormats;
 
-GlobalBlock* BlockOf(HGLOBAL block) { return (GlobalBlock*)block; }
+GlobalBlock* BlockOf(HGLOBAL block)
+{
+    return (GlobalBlock*)block;
+}
 
 std::string Utf8OfCodePoints(const std::u16string& wide)
 {
@@ -32,7 +40,8 @@ std::string Utf8OfCodePoints(const std::u16string& wide)
     for (size_t i = 0; i < wide.size(); ++i)
     {
         uint32_t cp = wide[i];
-        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] < 0xE000)
+        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
+            wide[i + 1] < 0xE000)
             cp = 0x10000 + ((cp - 0xD800) << 10) + (wide[++i] - 0xDC00);
         else if (cp >= 0xD800 && cp < 0xE000)
             cp = 0xFFFD;
@@ -133,6 +142,15 @@ void PublishText(UINT format, HGLOBAL block)
 }
 } // namespace
 
+namespace
+{
+FormatMap::~FormatMap()
+{
+    for (auto& entry : *this)
+        GlobalFree(entry.second);
+}
+} // namespace
+
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes)
 {
     auto* block = new GlobalBlock{bytes, (unsigned char*)std::calloc(bytes ? bytes : 1, 1)};
@@ -145,11 +163,20 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes)
     return block;
 }
 
-LPVOID GlobalLock(HGLOBAL block) { return block ? BlockOf(block)->mBytes : nullptr; }
+LPVOID GlobalLock(HGLOBAL block)
+{
+    return block ? BlockOf(block)->mBytes : nullptr;
+}
 
-BOOL GlobalUnlock(HGLOBAL block) { return block ? TRUE : FALSE; }
+BOOL GlobalUnlock(HGLOBAL block)
+{
+    return block ? TRUE : FALSE;
+}
 
-SIZE_T GlobalSize(HGLOBAL block) { return block ? BlockOf(block)->mSize : 0; }
+SIZE_T GlobalSize(HGLOBAL block)
+{
+    return block ? BlockOf(block)->mSize : 0;
+}
 
 HGLOBAL GlobalFree(HGLOBAL block)
 {

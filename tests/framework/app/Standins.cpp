@@ -6,12 +6,10 @@
 #include "framework/app/VeskAppBase.h"
 #include "framework/display/DDImage.h"
 #include "framework/display/DDInterface.h"
-#include "framework/graphics/SharedImageHandle.h"
 #include "framework/services/PropertiesParser.h"
 
 namespace Vesk
 {
-bool g3DRenderFailed = false;
 
 DDInterface::DDInterface(VeskAppBase* theApp) : mApp(theApp) {}
 DDInterface::~DDInterface()
@@ -48,6 +46,16 @@ void DDInterface::MoveCursor(int x, int y)
 {
     mCursorX = mCursorDrawnX = x;
     mCursorY = mCursorDrawnY = y;
+}
+void DDInterface::SetCursorPosition(int x, int y)
+{
+    mCursorX = x;
+    mCursorY = y;
+}
+void DDInterface::GetCursorDrawnPosition(int& x, int& y) const
+{
+    x = mCursorDrawnX;
+    y = mCursorDrawnY;
 }
 bool DDInterface::ChangeCursorImage(Image*)
 {
@@ -103,39 +111,4 @@ std::string PropertiesParser::ErrorText()
     return std::string();
 }
 
-SharedImageHandle::SharedImageHandle() : mSharedImage(nullptr), mUnsharedImage(nullptr), mOwnsUnshared(false)
-{
-}
-SharedImageHandle::SharedImageHandle(const SharedImageHandle& theOther) : SharedImageHandle()
-{
-    *this = theOther;
-}
-SharedImageHandle::~SharedImageHandle()
-{
-    Release();
-}
-void SharedImageHandle::Release()
-{
-    if (mSharedImage && --mSharedImage->mRefCount == 0 && gApplication)
-        gApplication->mSharedImagesDirty = true;
-    mSharedImage = nullptr;
-}
-SharedImageHandle& SharedImageHandle::operator=(const SharedImageHandle& theOther)
-{
-    if (this != &theOther)
-        *this = theOther.mSharedImage;
-    return *this;
-}
-SharedImageHandle& SharedImageHandle::operator=(SharedImage* theSharedImage)
-{
-    if (theSharedImage)
-        ++theSharedImage->mRefCount;
-    Release();
-    mSharedImage = theSharedImage;
-    return *this;
-}
-MemoryImage* SharedImageHandle::GetImage() const
-{
-    return mSharedImage ? (MemoryImage*)mSharedImage->mImage : nullptr;
-}
 } // namespace Vesk

@@ -14,7 +14,7 @@ class DDInterface { public:
   VeskAppBase* mApp; DDImage* mFrameImage=nullptr; int mPresentCount=0; int mInitialiseResult=RESULT_OK; bool mPresentResult=true;
   explicit DDInterface(VeskAppBase*); ~DDInterface();
   int Initialise(HWND, bool); bool Present(const Rect*); DDImage* GetFrameImage(); void UseVideoMemoryFrame(bool);
-  void MoveCursor(int,int); bool ChangeCursorImage(Image*); static std::string DescribeResult(int); void ForgetTexture(MemoryImage*);
+  void MoveCursor(int,int); void SetCursorPosition(int,int); void GetCursorDrawnPosition(int&,int&) const; bool ChangeCursorImage(Image*); static std::string DescribeResult(int); void ForgetTexture(MemoryImage*);
   bool mIs3D=false; D3DTester* mD3DTester=nullptr; std::string mErrorText; int mRefreshRate=60; int mMillisecondsPerFrame=16;
   void* mDrawSurface=nullptr; CriticalLock mDisplayLock; FakeDD7* mDirectDraw7=nullptr; int mWidth=0,mHeight=0,mDisplayWidth=0,mDisplayHeight=0;
   Rect mPresentationRect; int mCursorX=0,mCursorY=0,mCursorDrawnX=0,mCursorDrawnY=0; };

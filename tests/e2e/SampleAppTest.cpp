@@ -1,0 +1,200 @@
+// The sample program run headless on the virtual clock: its loop rate, its
+// drawing only when something changed, a scripted click, an orderly close
+// that writes the settings, and the single-instance rule.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <ftw.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+struct RunResult
+{
+    int mExitCode = -1;
+    std::string mOutput;
+    std::map<std::string, int> mCounters;
+};
+
+class SampleProgram : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern =
+            std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/quobble-e2e-XXXXXX";
+        mRoot = mkdtemp(&pattern[0]);
+        for (const char* folder : {"config", "data", "run"})
+            mkdir((mRoot + "/" + folder).c_str(), 0700);
+    }
+    void TearDown() override
+    {
+        nftw(
+            mRoot.c_str(),
+            [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
+            FTW_DEPTH | FTW_PHYS);
+    }
+
+    std::string WriteScript(const std::string& theText)
+    {
+        std::string path = mRoot + "/script.txt";
+        std::ofstream(path) << theText;
+        return path;
+    }
+
+    std::vector<std::string> Environment(bool virtualClock, const std::string& theScript)
+    {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+        {
+            std::string entry = *e;
+            if (entry.rfind("QUOBBLE_", 0) == 0 || entry.rfind("XDG_", 0) == 0 || entry.rfind("SDL_", 0) == 0)
+                continue;
+            env.push_back(entry);
+        }
+        env.push_back("XDG_CONFIG_HOME=" + mRoot + "/config");
+        env.push_back("XDG_DATA_HOME=" + mRoot + "/data");
+        env.push_back("XDG_RUNTIME_DIR=" + mRoot + "/run");
+        env.push_back("SDL_VIDEODRIVER=dummy");
+        env.push_back("SDL_AUDIODRIVER=dummy");
+        env.push_back("QUOBBLE_MESSAGE_BOXES=log");
+        if (virtualClock)
+            env.push_back("QUOBBLE_VIRTUAL_CLOCK=1");
+        if (!theScript.empty())
+            env.push_back("QUOBBLE_INPUT_SCRIPT=" + theScript);
+        return env;
+    }
+
+    pid_t Start(const std::vector<std::string>& theEnvironment, const std::vector<std::string>& theArguments,
+                const std::string& theOutput)
+    {
+        std::string program = std::string(QUOBBLE_BINARY_DIR) + "/bin/sample-app";
+        std::vector<char*> argv = {&program[0]};
+        std::vector<std::string> args = theArguments;
+        for (std::string& a : args)
+            argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        std::vector<std::string> env = theEnvironment;
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(&e[0]);
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, theOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t child = -1;
+        EXPECT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        return child;
+    }
+
+    RunResult Finish(pid_t theChild, const std::string& theOutput)
+    {
+        RunResult run;
+        int status = 0;
+        waitpid(theChild, &status, 0);
+        run.mExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(theOutput);
+        run.mOutput.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::istringstream words(run.mOutput);
+        std::string word;
+        while (words >> word)
+        {
+            size_t equals = word.find('=');
+            if (equals != std::string::npos)
+                run.mCounters[word.substr(0, equals)] = std::atoi(word.c_str() + equals + 1);
+        }
+        return run;
+    }
+
+    RunResult RunOnce(bool virtualClock, const std::string& theScript,
+                      const std::vector<std::string>& theArguments = {})
+    {
+        std::string output = mRoot + "/out.txt";
+        return Finish(Start(Environment(virtualClock, theScript), theArguments, output), output);
+    }
+
+    std::string Registry()
+    {
+        std::ifstream in(mRoot + "/config/quobble/registry.txt");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::string mRoot;
+};
+} // namespace
+
+TEST_F(SampleProgram, RunsTheLoopAndClosesInOrder)
+{
+    // Three seconds of virtual time: a click after one, a close after three.
+    RunResult run = RunOnce(true, WriteScript("1000 click left 320 240\n3000 close\n"));
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    // 100 updates a second.
+    EXPECT_NEAR(run.mCounters["updates"], 300, 3) << run.mOutput;
+    EXPECT_EQ(run.mCounters["clicks"], 1) << run.mOutput;
+    // The widget is drawn when it is dirty: first, and after the click.
+    EXPECT_EQ(run.mCounters["widgetdraws"], 2) << run.mOutput;
+    // An unchanged screen is still presented about once a second.
+    EXPECT_GE(run.mCounters["presents"], 4) << run.mOutput;
+    EXPECT_LE(run.mCounters["presents"], 6) << run.mOutput;
+
+    std::string registry = Registry();
+    for (const char* value :
+         {"MusicVolume 4 55000000", "SfxVolume 4 55000000", "Muted 4 00000000", "ScreenMode 4 00000000",
+          "CustomCursors 4 00000000", "InProgress 4 00000000", "WaitForVSync 4 00000000"})
+        EXPECT_NE(registry.find(std::string("V SOFTWARE\\Kelvex\\QuobbleSample ") + value), std::string::npos)
+            << value << "\n"
+            << registry;
+    EXPECT_NE(registry.find("PreferredX 4 "), std::string::npos);
+}
+
+TEST_F(SampleProgram, KeysAndTextReachTheFocusedWidget)
+{
+    RunResult run = RunOnce(true, WriteScript("500 key A\n600 text hi\n1000 close\n"));
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_EQ(run.mCounters["keys"], 3) << run.mOutput;
+}
+
+TEST_F(SampleProgram, BadCommandLineEndsWithAFailure)
+{
+    RunResult run = RunOnce(true, "", {"-PLAY"});
+    EXPECT_NE(run.mExitCode, 0);
+    EXPECT_NE(run.mOutput.find("Invalid command line parameter: -PLAY"), std::string::npos) << run.mOutput;
+    // No settings were written by a run that could not start.
+    EXPECT_EQ(Registry().find("InProgress 4 01000000"), std::string::npos);
+}
+
+TEST_F(SampleProgram, VersionIsShownAndTheProgramEnds)
+{
+    RunResult run = RunOnce(true, "", {"-version"});
+    EXPECT_EQ(run.mExitCode, 0);
+    EXPECT_NE(run.mOutput.find("Version Info: Product: QuobbleSample\r\nVersion: "), std::string::npos)
+        << run.mOutput;
+}
+
+TEST_F(SampleProgram, SecondCopyRaisesTheFirstAndEnds)
+{
+    // The first copy runs on the real clock long enough for the second.
+    std::string firstOutput = mRoot + "/first.txt";
+    pid_t first = Start(Environment(false, WriteScript("2500 close\n")), {}, firstOutput);
+    usleep(1000 * 1000);
+    RunResult second = RunOnce(true, "");
+    EXPECT_EQ(second.mExitCode, 0) << second.mOutput;
+    EXPECT_EQ(second.mOutput.find("updates="), std::string::npos) << second.mOutput; // it never ran
+    RunResult firstRun = Finish(first, firstOutput);
+    EXPECT_EQ(firstRun.mExitCode, 0) << firstRun.mOutput;
+    EXPECT_EQ(firstRun.mCounters["raises"], 1) << firstRun.mOutput;
+}
