@@ -220,7 +220,8 @@ void FModMusicInterface::PlaySong(int theSongId, int theOffset, bool theNoLoop)
     if (song->mModule != nullptr)
     {
         SendVolume(theSongId, *song);
-        gFmodInstance->mFMUSIC_SetLooping(song->mModule, theNoLoop ? 1 : 2);
+        // the library's looping flag is a truth value
+        gFmodInstance->mFMUSIC_SetLooping(song->mModule, theNoLoop ? 0 : 1);
         gFmodInstance->mFMUSIC_PlaySong(song->mModule);
         gFmodInstance->mFMUSIC_SetOrder(song->mModule, theOffset);
     }
@@ -240,7 +241,7 @@ void FModMusicInterface::FadeInSong(int theSongId, int theOffset, double theSpee
     if (song->mModule != nullptr)
     {
         SendVolume(theSongId, *song);
-        gFmodInstance->mFMUSIC_SetLooping(song->mModule, theNoLoop ? 1 : 2);
+        gFmodInstance->mFMUSIC_SetLooping(song->mModule, theNoLoop ? 0 : 1);
         if (!gFmodInstance->mFMUSIC_IsPlaying(song->mModule))
             gFmodInstance->mFMUSIC_PlaySong(song->mModule);
         if (theOffset != -1)
