@@ -13,14 +13,20 @@ namespace
 {
 const size_t kPiece = 65536;
 
-bool CopyRange(FILE* from, FILE* to, uint64_t count, std::vector<uint8_t>& buffer)
+bool WriteHashed(FILE* to, const uint8_t* bytes, size_t count, Nimbrel::Sha256Context& digest)
+{
+    Nimbrel::Sha256Update(bytes, uint32_t(count), digest);
+    return count == 0 || std::fwrite(bytes, 1, count, to) == count;
+}
+
+bool CopyRange(FILE* from, FILE* to, uint64_t count, std::vector<uint8_t>& buffer, Nimbrel::Sha256Context& digest)
 {
     while (count > 0)
     {
         size_t take = size_t(std::min<uint64_t>(count, kPiece));
         if (std::fread(buffer.data(), 1, take, from) != take)
             return false;
-        if (std::fwrite(buffer.data(), 1, take, to) != take)
+        if (!WriteHashed(to, buffer.data(), take, digest))
             return false;
         count -= take;
     }
@@ -54,6 +60,16 @@ VeskCommon::WideString ApplyStage::NewStagedPath()
     return VeskCommon::ResolveWidePath(VeskCommon::FormatWideText(u"s%u", mNextStaged++), mTempFolder);
 }
 
+bool StagedDigestMatches(const ApplyStage& stage, const CabinetEntry& entry)
+{
+    auto found = stage.mFiles.find(VeskCommon::UppercaseWideText(entry.mName));
+    if (found == stage.mFiles.end() || found->second.mDeleted)
+        return FileDigestMatches(stage.CurrentPath(entry.mName), entry);
+    const StagedFile& staged = found->second;
+    return staged.mDigestKnown && !staged.mStagedPath.empty() && VeskCommon::FileExists(staged.mStagedPath) &&
+           std::memcmp(staged.mDigest, entry.mDigest, sizeof(staged.mDigest)) == 0;
+}
+
 bool FileDigestMatches(const VeskCommon::WideString& path, const CabinetEntry& entry)
 {
     uint8_t digest[Nimbrel::kSha256DigestSize];
@@ -71,20 +87,28 @@ void AddFileInstruction::Apply(ApplyStage& stage)
 {
     StagedFile& staged = stage.mFiles[VeskCommon::UppercaseWideText(mEntry->mName)];
     staged.mDeleted = false;
+    staged.mDigestKnown = false;
     staged.mName = mEntry->mName;
     staged.mStagedPath = stage.NewStagedPath();
     FILE* file = ApplyFileStepAllowed() ? _wfopen(staged.mStagedPath.c_str(), u"wb") : nullptr;
     if (file == nullptr)
         return; // the verification fails
-    bool ok = mData.empty() || std::fwrite(mData.data(), 1, mData.size(), file) == mData.size();
+    Nimbrel::Sha256Context digest;
+    Nimbrel::Sha256Init(digest);
+    bool ok = WriteHashed(file, mData.data(), mData.size(), digest);
     ok = std::fclose(file) == 0 && ok;
     if (!ok)
+    {
         DeleteFileW(staged.mStagedPath.c_str());
+        return;
+    }
+    Nimbrel::Sha256Final(staged.mDigest, digest);
+    staged.mDigestKnown = true;
 }
 
 bool AddFileInstruction::Verify(ApplyStage& stage)
 {
-    return FileDigestMatches(stage.CurrentPath(mEntry->mName), *mEntry);
+    return StagedDigestMatches(stage, *mEntry);
 }
 
 void RemoveFileInstruction::Apply(ApplyStage& stage)
@@ -108,7 +132,8 @@ bool ChangeFileInstruction::Check(ApplyStage& stage)
 }
 
 bool ChangeFileInstruction::Rebuild(const VeskCommon::WideString& source,
-                                    const VeskCommon::WideString& destination)
+                                    const VeskCommon::WideString& destination,
+                                    uint8_t result[Nimbrel::kSha256DigestSize])
 {
     FILE* in = _wfopen(source.c_str(), u"rb");
     if (in == nullptr)
@@ -120,17 +145,19 @@ bool ChangeFileInstruction::Rebuild(const VeskCommon::WideString& source,
         return false;
     }
     std::vector<uint8_t> buffer(kPiece);
+    Nimbrel::Sha256Context digest;
+    Nimbrel::Sha256Init(digest);
     uint64_t position = 0;
     bool ok = true;
     for (const ChangeBlock& block : mBlocks)
     {
         if (position < block.mCopyTo)
         {
-            ok = CopyRange(in, out, block.mCopyTo - position, buffer);
+            ok = CopyRange(in, out, block.mCopyTo - position, buffer, digest);
             position = block.mCopyTo;
         }
-        if (ok && !block.mData.empty())
-            ok = std::fwrite(block.mData.data(), 1, block.mData.size(), out) == block.mData.size();
+        if (ok)
+            ok = WriteHashed(out, block.mData.data(), block.mData.size(), digest);
         // Skipping past the end is as wrong as copying past it.
         if (ok)
             ok = SkipForward(in, block.mSkip, buffer);
@@ -141,7 +168,7 @@ bool ChangeFileInstruction::Rebuild(const VeskCommon::WideString& source,
     while (ok)
     {
         size_t n = std::fread(buffer.data(), 1, kPiece, in);
-        if (n > 0 && std::fwrite(buffer.data(), 1, n, out) != n)
+        if (!WriteHashed(out, buffer.data(), n, digest))
             ok = false;
         if (n < kPiece)
         {
@@ -151,6 +178,8 @@ bool ChangeFileInstruction::Rebuild(const VeskCommon::WideString& source,
     }
     std::fclose(in);
     ok = std::fclose(out) == 0 && ok;
+    if (ok)
+        Nimbrel::Sha256Final(result, digest);
     return ok;
 }
 
@@ -158,7 +187,8 @@ void ChangeFileInstruction::Apply(ApplyStage& stage)
 {
     VeskCommon::WideString source = stage.CurrentPath(mOldEntry->mName);
     VeskCommon::WideString destination = stage.NewStagedPath();
-    bool rebuilt = !source.empty() && Rebuild(source, destination);
+    uint8_t digest[Nimbrel::kSha256DigestSize];
+    bool rebuilt = !source.empty() && Rebuild(source, destination, digest);
     if (!rebuilt)
         DeleteFileW(destination.c_str());
     // A change under a new name leaves nothing under the old one.
@@ -173,10 +203,13 @@ void ChangeFileInstruction::Apply(ApplyStage& stage)
     staged.mDeleted = false;
     staged.mName = mNewEntry->mName;
     staged.mStagedPath = rebuilt ? destination : VeskCommon::WideString();
+    staged.mDigestKnown = rebuilt;
+    if (rebuilt)
+        std::memcpy(staged.mDigest, digest, sizeof(digest));
 }
 
 bool ChangeFileInstruction::Verify(ApplyStage& stage)
 {
-    return FileDigestMatches(stage.CurrentPath(mNewEntry->mName), *mNewEntry);
+    return StagedDigestMatches(stage, *mNewEntry);
 }
 } // namespace DiffArchive

@@ -16,6 +16,10 @@ namespace DiffArchive
 struct StagedFile
 {
     bool mDeleted = false;
+    // Digest of the bytes written to the staged file, taken as they were
+    // written, so a verification needs no second read.
+    bool mDigestKnown = false;
+    uint8_t mDigest[Nimbrel::kSha256DigestSize] = {};
     VeskCommon::WideString mStagedPath; // the new contents, when not deleted
     VeskCommon::WideString mName;       // as the archive names it
 };
@@ -42,6 +46,8 @@ struct ChangeBlock
 };
 
 bool FileDigestMatches(const VeskCommon::WideString& path, const CabinetEntry& entry);
+// The staged contents of the entry's name carry the entry's digest.
+bool StagedDigestMatches(const ApplyStage& stage, const CabinetEntry& entry);
 
 class DiffInstruction
 {
@@ -93,7 +99,8 @@ public:
     bool ReadsInstalledFile() const { return mReadsInstalled; }
 
 private:
-    bool Rebuild(const VeskCommon::WideString& source, const VeskCommon::WideString& destination);
+    bool Rebuild(const VeskCommon::WideString& source, const VeskCommon::WideString& destination,
+                 uint8_t digest[Nimbrel::kSha256DigestSize]);
 
     const CabinetEntry* mOldEntry;
     const CabinetEntry* mNewEntry;

@@ -308,8 +308,7 @@ bool Commit(const WideString& target, const SideFiles& side, const ApplyStage& s
         // The new contents first come next to their place, so the final
         // step is a rename inside one folder.
         if (!it->second.mDeleted)
-            ok = Move(it->second.mStagedPath, fresh,
-                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH);
+            ok = Move(it->second.mStagedPath, fresh, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
         if (ok && record.mExisted)
             ok = Move(path, side.BackupOf(number), MOVEFILE_REPLACE_EXISTING);
         if (ok && !it->second.mDeleted)

@@ -3,6 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#include <immintrin.h>
+#define NIMBREL_SHA_EXTENSIONS 1
+#endif
+
 #include "win32/WinCrtFiles.h"
 
 namespace Nimbrel
@@ -24,46 +30,119 @@ inline uint32_t Rotate(uint32_t x, int n)
     return (x >> n) | (x << (32 - n));
 }
 
-void Sha256Compress(Sha256Context& context)
+// The standard's 64 rounds over whole 64-byte blocks.
+void CompressPortable(uint32_t hash[8], const uint8_t* data, size_t blocks)
 {
-    uint32_t w[64];
-    for (int i = 0; i < 16; ++i)
+    for (; blocks > 0; --blocks, data += 64)
     {
-        const uint8_t* p = context.mBlock + 4 * i;
-        w[i] = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+        uint32_t w[64];
+        for (int i = 0; i < 16; ++i)
+        {
+            const uint8_t* p = data + 4 * i;
+            w[i] = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+        }
+        for (int i = 16; i < 64; ++i)
+        {
+            uint32_t s0 = Rotate(w[i - 15], 7) ^ Rotate(w[i - 15], 18) ^ (w[i - 15] >> 3);
+            uint32_t s1 = Rotate(w[i - 2], 17) ^ Rotate(w[i - 2], 19) ^ (w[i - 2] >> 10);
+            w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+        }
+        uint32_t a = hash[0], b = hash[1], c = hash[2], d = hash[3];
+        uint32_t e = hash[4], f = hash[5], g = hash[6], h = hash[7];
+        for (int i = 0; i < 64; ++i)
+        {
+            uint32_t t1 = h + (Rotate(e, 6) ^ Rotate(e, 11) ^ Rotate(e, 25)) + ((e & f) ^ (~e & g)) +
+                          kRoundConstants[i] + w[i];
+            uint32_t t2 = (Rotate(a, 2) ^ Rotate(a, 13) ^ Rotate(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
+            h = g;
+            g = f;
+            f = e;
+            e = d + t1;
+            d = c;
+            c = b;
+            b = a;
+            a = t1 + t2;
+        }
+        hash[0] += a;
+        hash[1] += b;
+        hash[2] += c;
+        hash[3] += d;
+        hash[4] += e;
+        hash[5] += f;
+        hash[6] += g;
+        hash[7] += h;
     }
-    for (int i = 16; i < 64; ++i)
+}
+
+#ifdef NIMBREL_SHA_EXTENSIONS
+// The same rounds on the processor's SHA extensions. The state is kept as
+// the (A,B,E,F) and (C,D,G,H) halves those instructions work on.
+__attribute__((target("sha,sse4.1,ssse3"))) void CompressWithExtensions(uint32_t hash[8], const uint8_t* data,
+                                                                         size_t blocks)
+{
+    const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    __m128i cdab = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(hash)), 0xB1);
+    __m128i efgh = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(hash + 4)), 0x1B);
+    __m128i abef = _mm_alignr_epi8(cdab, efgh, 8);
+    __m128i cdgh = _mm_blend_epi16(efgh, cdab, 0xF0);
+    for (; blocks > 0; --blocks, data += 64)
     {
-        uint32_t s0 = Rotate(w[i - 15], 7) ^ Rotate(w[i - 15], 18) ^ (w[i - 15] >> 3);
-        uint32_t s1 = Rotate(w[i - 2], 17) ^ Rotate(w[i - 2], 19) ^ (w[i - 2] >> 10);
-        w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+        const __m128i savedAbef = abef, savedCdgh = cdgh;
+        __m128i w[16];
+        for (int g = 0; g < 16; ++g)
+        {
+            if (g < 4)
+                w[g] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * g)), byteSwap);
+            else
+                w[g] = _mm_sha256msg2_epu32(_mm_add_epi32(_mm_sha256msg1_epu32(w[g - 4], w[g - 3]),
+                                                          _mm_alignr_epi8(w[g - 1], w[g - 2], 4)),
+                                            w[g - 1]);
+            __m128i message = _mm_add_epi32(
+                w[g], _mm_loadu_si128(reinterpret_cast<const __m128i*>(kRoundConstants + 4 * g)));
+            cdgh = _mm_sha256rnds2_epu32(cdgh, abef, message);
+            abef = _mm_sha256rnds2_epu32(abef, cdgh, _mm_shuffle_epi32(message, 0x0E));
+        }
+        abef = _mm_add_epi32(abef, savedAbef);
+        cdgh = _mm_add_epi32(cdgh, savedCdgh);
     }
-    uint32_t a = context.mHash[0], b = context.mHash[1], c = context.mHash[2], d = context.mHash[3];
-    uint32_t e = context.mHash[4], f = context.mHash[5], g = context.mHash[6], h = context.mHash[7];
-    for (int i = 0; i < 64; ++i)
+    __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+    __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(hash), _mm_blend_epi16(feba, dchg, 0xF0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(hash + 4), _mm_alignr_epi8(dchg, feba, 8));
+}
+
+bool HaveExtensions()
+{
+    unsigned a, b, c, d;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_SSE4_1) || !(c & bit_SSSE3))
+        return false;
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & (1u << 29)) != 0;
+}
+#endif
+
+void CompressBlocks(uint32_t hash[8], const uint8_t* data, size_t blocks)
+{
+#ifdef NIMBREL_SHA_EXTENSIONS
+    static const bool extensions = HaveExtensions();
+    if (extensions)
     {
-        uint32_t t1 = h + (Rotate(e, 6) ^ Rotate(e, 11) ^ Rotate(e, 25)) + ((e & f) ^ (~e & g)) +
-                      kRoundConstants[i] + w[i];
-        uint32_t t2 = (Rotate(a, 2) ^ Rotate(a, 13) ^ Rotate(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
-        h = g;
-        g = f;
-        f = e;
-        e = d + t1;
-        d = c;
-        c = b;
-        b = a;
-        a = t1 + t2;
+        CompressWithExtensions(hash, data, blocks);
+        return;
     }
-    context.mHash[0] += a;
-    context.mHash[1] += b;
-    context.mHash[2] += c;
-    context.mHash[3] += d;
-    context.mHash[4] += e;
-    context.mHash[5] += f;
-    context.mHash[6] += g;
-    context.mHash[7] += h;
+#endif
+    CompressPortable(hash, data, blocks);
 }
 } // namespace
+
+void Sha256CompressPortable(uint32_t hash[8], const uint8_t* data, size_t blocks)
+{
+    CompressPortable(hash, data, blocks);
+}
+
+void Sha256CompressBlocks(uint32_t hash[8], const uint8_t* data, size_t blocks)
+{
+    CompressBlocks(hash, data, blocks);
+}
 
 void Sha256Init(Sha256Context& context)
 {
@@ -82,19 +161,21 @@ void Sha256Update(const void* bytes, uint32_t length, Sha256Context& context)
     if (low < context.mCount[0])
         ++context.mCount[1];
     context.mCount[0] = low;
-    while (length > 0)
+    if (used > 0)
     {
         uint32_t take = 64 - used < length ? 64 - used : length;
         std::memcpy(context.mBlock + used, in, take);
         used += take;
         in += take;
         length -= take;
-        if (used == 64)
-        {
-            Sha256Compress(context);
-            used = 0;
-        }
+        if (used < 64)
+            return;
+        CompressBlocks(context.mHash, context.mBlock, 1);
     }
+    // Whole blocks straight from the input; only a tail is buffered.
+    CompressBlocks(context.mHash, in, length / 64);
+    in += length & ~63u;
+    std::memcpy(context.mBlock, in, length & 63);
 }
 
 void Sha256Final(uint8_t digest[kSha256DigestSize], Sha256Context& context)
@@ -105,13 +186,13 @@ void Sha256Final(uint8_t digest[kSha256DigestSize], Sha256Context& context)
     if (used > 56)
     {
         std::memset(context.mBlock + used, 0, 64 - used);
-        Sha256Compress(context);
+        CompressBlocks(context.mHash, context.mBlock, 1);
         used = 0;
     }
     std::memset(context.mBlock + used, 0, 56 - used);
     for (int i = 0; i < 8; ++i)
         context.mBlock[56 + i] = uint8_t(bits >> (56 - 8 * i));
-    Sha256Compress(context);
+    CompressBlocks(context.mHash, context.mBlock, 1);
     for (int i = 0; i < 8; ++i)
     {
         digest[4 * i] = uint8_t(context.mHash[i] >> 24);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "TestSupport.h"
 #include "updater/Sha256.h"
 
@@ -74,4 +76,19 @@ TEST(Sha256, FileDigestMatchesMemory)
     EXPECT_EQ(Utf8(text), DigestOf("", 1));
     EXPECT_FALSE(FileDigestText(scratch.Wide("missing"), text));
     EXPECT_FALSE(FileDigestText(scratch.Wide(), text)); // a folder cannot be read
+}
+
+TEST(Sha256, BothCompressionPathsAgree)
+{
+    std::vector<uint8_t> data(64 * 37);
+    uint32_t x = 12345;
+    for (uint8_t& b : data)
+    {
+        x = x * 1103515245u + 12345u;
+        b = uint8_t(x >> 16);
+    }
+    uint32_t portable[8] = {1, 2, 3, 4, 5, 6, 7, 8}, used[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    Sha256CompressPortable(portable, data.data(), 37);
+    Sha256CompressBlocks(used, data.data(), 37);
+    EXPECT_EQ(std::vector<uint32_t>(portable, portable + 8), std::vector<uint32_t>(used, used + 8));
 }
