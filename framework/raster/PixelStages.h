@@ -106,6 +106,18 @@ inline uint32_t BlendA8R8G8B8(uint32_t P, uint32_t a, uint32_t D)
     uint32_t f = 256 - (((256 - da) * e) >> 8);
     if (f == 0)
         return D; // a = 0 over a fully transparent pixel: nothing to mix
+    if (f == 256)
+    {
+        // An opaque destination: the divisions are shifts.
+        uint32_t aResult = 0xFF000000u;
+        for (int aShift = 16; aShift >= 0; aShift -= 8)
+        {
+            uint32_t aNumerator = (((D >> aShift) & 0xFF) * da >> 8) * e + ((P >> aShift) & 0xFF) * 256;
+            uint32_t aQuotient = aNumerator >> 8;
+            aResult |= (aQuotient > 255 ? 255 : aQuotient) << aShift;
+        }
+        return aResult;
+    }
     uint32_t aResult = (f - 1) << 24;
     for (int aShift = 16; aShift >= 0; aShift -= 8)
     {
