@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "platform/modules/bass/BassChannel.h"
@@ -109,6 +110,10 @@ struct Library
     bool mInitialised = false;
     std::unique_ptr<BassChannel> mChannels[kChannels];
     const Sample* mChannelSamples[kChannels] = {};
+    // Everything handed out, freed at the latest by FSOUND_Close.
+    std::set<Sample*> mSamples;
+    std::set<Module*> mModules;
+    std::set<Stream*> mStreams;
 };
 
 Library& TheLibrary()
@@ -151,6 +156,8 @@ Sample* DecodeSample(const char* theName)
         if (sample->mBytes.size() > limit)
             return nullptr;
     }
+    MixGuard guard(AudioHost::MixLock());
+    TheLibrary().mSamples.insert(sample.get());
     return sample.release();
 }
 
@@ -184,6 +191,15 @@ FMOD_EXPORT void _FSOUND_Close$0()
             library.mChannels[i].reset();
             library.mChannelSamples[i] = nullptr;
         }
+        for (Sample* sample : library.mSamples)
+            delete sample;
+        for (Module* module : library.mModules)
+            delete module;
+        for (Stream* stream : library.mStreams)
+            delete stream;
+        library.mSamples.clear();
+        library.mModules.clear();
+        library.mStreams.clear();
     }
     library.mInitialised = false;
     AudioHost::ReleaseOutput();
@@ -206,15 +222,17 @@ FMOD_EXPORT Sample* _FSOUND_Sample_Alloc$28(int, int theLength, unsigned int the
     sample->mPan = thePan;
     sample->mPriority = thePriority;
     sample->mBytes.assign(static_cast<size_t>(theLength) * sample->FrameBytes(), 0);
+    MixGuard guard(AudioHost::MixLock());
+    TheLibrary().mSamples.insert(sample.get());
     return sample.release();
 }
 
 FMOD_EXPORT void _FSOUND_Sample_Free$4(Sample* theSample)
 {
-    if (theSample == nullptr)
-        return;
     MixGuard guard(AudioHost::MixLock());
     Library& library = TheLibrary();
+    if (library.mSamples.erase(theSample) == 0)
+        return;
     for (int i = 0; i < kChannels; ++i)
         if (library.mChannelSamples[i] == theSample)
         {
@@ -351,13 +369,19 @@ FMOD_EXPORT Stream* _FSOUND_Stream_OpenFile$12(const char* theName, unsigned int
     std::string path = Win32Host::TranslatePath(theName);
     if (OpenStreamSource(path) == nullptr)
         return nullptr;
-    return new Stream{path};
+    Stream* stream = new Stream{path};
+    MixGuard guard(AudioHost::MixLock());
+    TheLibrary().mStreams.insert(stream);
+    return stream;
 }
 
 FMOD_EXPORT signed char _FSOUND_Stream_Close$4(Stream* theStream)
 {
+    MixGuard guard(AudioHost::MixLock());
+    if (TheLibrary().mStreams.erase(theStream) == 0)
+        return 0;
     delete theStream;
-    return theStream != nullptr ? 1 : 0;
+    return 1;
 }
 
 FMOD_EXPORT int _FSOUND_Stream_Play$8(int theChannel, Stream* theStream)
@@ -390,6 +414,7 @@ FMOD_EXPORT Module* _FMUSIC_LoadSong$4(const char* theName)
     MixGuard guard(AudioHost::MixLock());
     auto module = std::make_unique<Module>();
     module->mChannel = std::make_unique<BassChannel>(std::move(source), 4, &fullVolume);
+    TheLibrary().mModules.insert(module.get());
     return module.release();
 }
 
