@@ -444,6 +444,8 @@ void TranslateSdlEvent(const SDL_Event& event)
         int x = event.motion.x, y = event.motion.y;
         SdlToClient(window, x, y);
         SetCursorScreenPosition(POINT{window->mRect.left + x, window->mRect.top + y});
+        // Windows asks the window under the mouse for its cursor first.
+        SendMessageA(window, WM_SETCURSOR, (WPARAM)window, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         PostToQueue(window, WM_MOUSEMOVE, MouseKeyState(), ClientLParam(x, y));
         break;
     }

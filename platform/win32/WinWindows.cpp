@@ -257,7 +257,21 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
         else if (!(style & WS_CAPTION))
             flags |= SDL_WINDOW_BORDERLESS;
-        window->mSdlWindow = SDL_CreateWindow(window->mTitle.c_str(), x, y, width, height, flags);
+        int sdlX = x, sdlY = y, sdlWidth = width, sdlHeight = height;
+        if (SdlFullScreen(window.get()))
+        {
+            // Made at the desktop's size, so the display is covered even
+            // where no window manager carries out the full-screen request.
+            SDL_Rect desktop;
+            if (SDL_GetDisplayBounds(0, &desktop) == 0)
+            {
+                sdlX = desktop.x;
+                sdlY = desktop.y;
+                sdlWidth = desktop.w;
+                sdlHeight = desktop.h;
+            }
+        }
+        window->mSdlWindow = SDL_CreateWindow(window->mTitle.c_str(), sdlX, sdlY, sdlWidth, sdlHeight, flags);
         if (window->mSdlWindow)
             window->mSdlId = SDL_GetWindowID(window->mSdlWindow);
     }
@@ -352,6 +366,10 @@ BOOL ShowWindow(HWND window, int command)
         }
         if (command != SW_SHOWNOACTIVATE)
             Activate(window);
+        // A window that appears under the mouse sets the cursor.
+        POINT cursor = CursorScreenPosition();
+        if (WindowFromPoint(cursor) == window)
+            SendMessageA(window, WM_SETCURSOR, (WPARAM)window, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         break;
     }
     }

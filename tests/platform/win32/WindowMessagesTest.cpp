@@ -80,7 +80,7 @@ protected:
         }
         std::vector<Seen> input;
         for (const Seen& seen : gSeen)
-            if (seen.mMessage != WM_PAINT && seen.mMessage != WM_TIMER)
+            if (seen.mMessage != WM_PAINT && seen.mMessage != WM_TIMER && seen.mMessage != WM_SETCURSOR)
                 input.push_back(seen);
         gSeen.clear();
         return input;

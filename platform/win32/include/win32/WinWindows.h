@@ -100,6 +100,8 @@
 #define MK_CONTROL 0x8
 #define MK_MBUTTON 0x10
 
+#define HTCLIENT 1
+
 #define WHEEL_DELTA 120
 #define GET_WHEEL_DELTA_WPARAM(w) ((short)HIWORD(w))
 
