@@ -55,6 +55,17 @@ std::vector<Seed> Seeds()
     seeds.push_back({"xml", "file-bom.xml", std::string(1, '\0') + "\xEF\xBB\xBF" + document});
     seeds.push_back({"xml", "file-utf16.xml", std::string(1, '\0') + "\xFF\xFE" + Utf16le(document)});
     seeds.push_back({"xml", "text.xml", std::string(1, '\1') + Utf16le(document)});
+
+    seeds.push_back({"properties", "every-kind.xml",
+                     "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<Properties>\n"
+                     "  <String id=\"TITLE\">Hello &amp; welcome</String>\n"
+                     "  <String id=\"split\">a<!-- x -->b</String>\n"
+                     "  <Boolean id=\"Windowed\"> on </Boolean>\n"
+                     "  <Integer id=\"n\">0x10</Integer>\n  <Double id=\"d\">-2.5</Double>\n"
+                     "  <StringArray id=\"list\"><String>one</String><String>two</String></StringArray>\n"
+                     "</Properties>\n"});
+    seeds.push_back({"properties", "bad-boolean.xml", "<Properties><Boolean id=\"a\">maybe</Boolean></Properties>"});
+    seeds.push_back({"properties", "cut-utf8.xml", "<Properties><String id=\"a\">x</Str\xFFing></Properties>"});
     return seeds;
 }
 }
