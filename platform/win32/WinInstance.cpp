@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -84,14 +85,24 @@ void RemoveSocket()
 
 // One mailbox per process and runtime folder: a forked copy or a changed
 // folder gets a mailbox of its own.
+// The pump asks on every step, so the process id is kept, not asked for.
+pid_t gCurrentPid = 0;
+
+void NoteForkedChild() { gCurrentPid = getpid(); }
+
 void OpenMailbox()
 {
     static bool exitHandler = false;
+    if (gCurrentPid == 0)
+    {
+        gCurrentPid = getpid();
+        pthread_atfork(nullptr, nullptr, NoteForkedChild);
+    }
     std::string folder = Win32Host::RuntimeFolder();
-    if (gSocketPid == getpid() && folder == gSocketFolder)
+    if (gSocketPid == gCurrentPid && folder == gSocketFolder)
         return;
     RemoveSocket();
-    gSocketPid = getpid();
+    gSocketPid = gCurrentPid;
     gSocketFolder = folder;
     if (folder.empty())
         return;
