@@ -14,6 +14,7 @@
 #include "win32/WinVersion.h"
 #include "win32/WinFileMapping.h"
 #include "win32/WinWindows.h"
+#include "win32/WinGdi.h"
 #include "win32/WinInstance.h"
 #include "win32/WinRegistry.h"
 #include "win32/WinShell.h"
