@@ -138,15 +138,30 @@ template <class L, class S> struct OpTexture : NoPrepare, TextureInterps, Textur
     void Apply(Pixel* p, const int32_t* I) { *p = L::Opaque(S::Fetch(mTexture, I[INTERP_U], I[INTERP_V])); }
 };
 
-// The opaque nearest 32-bit span draws whole spans at a time.
-template <> struct OpTexture<Layout32, Nearest> : NoPrepare, TextureInterps, TexturedBase
+// The opaque nearest spans are drawn whole, by the span kernels.
+template <class L> struct OpaqueNearestStore;
+template <> struct OpaqueNearestStore<Layout32>
 {
-    typedef uint32_t Pixel;
+    typedef RasterKernel::Store32 Type;
+};
+template <> struct OpaqueNearestStore<LayoutR5G6B5>
+{
+    typedef RasterKernel::Store565 Type;
+};
+template <> struct OpaqueNearestStore<LayoutX1R5G5B5>
+{
+    typedef RasterKernel::Store555 Type;
+};
+
+template <class L> struct OpTexture<L, Nearest> : NoPrepare, TextureInterps, TexturedBase
+{
+    typedef typename L::Pixel Pixel;
     OpTexture(const TriTexture* t, const TriColour*) : TexturedBase(t) {}
-    void Apply(Pixel* p, const int32_t* I) { *p = Layout32::Opaque(Nearest::Fetch(mTexture, I[INTERP_U], I[INTERP_V])); }
+    void Apply(Pixel* p, const int32_t* I) { *p = L::Opaque(Nearest::Fetch(mTexture, I[INTERP_U], I[INTERP_V])); }
     void RunSpan(Pixel* p, int64_t n, const int32_t* I, const int32_t* theStep)
     {
-        RasterKernel::OpaqueNearestSpan(p, n, I[INTERP_U], I[INTERP_V], theStep[INTERP_U], theStep[INTERP_V], mTexture);
+        RasterKernel::OpaqueNearestSpan<typename OpaqueNearestStore<L>::Type>(
+            p, n, I[INTERP_U], I[INTERP_V], theStep[INTERP_U], theStep[INTERP_V], mTexture);
     }
 };
 

@@ -1,6 +1,6 @@
-// Whole-span kernels for the hottest routine, the opaque nearest 32-bit
-// span: eight pixels at a time where the processor has AVX2, the plain loop
-// elsewhere. Both give exactly the pixels of FetchNearest.
+// Whole-span kernels for the hottest routines, the opaque nearest spans:
+// eight pixels at a time where the processor has AVX2, the plain loop
+// elsewhere. Both give exactly the pixels of FetchNearest and the packs.
 #pragma once
 
 #include <cstdint>
@@ -18,17 +18,65 @@ namespace Vesk
 namespace RasterKernel
 {
 
-inline void OpaqueNearestScalar(uint32_t* p, int64_t n, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
-                                const TriTexture& t)
+// What an opaque nearest span stores per texel, in scalar and AVX2 form.
+struct Store32
+{
+    typedef uint32_t Pixel;
+    static Pixel Scalar(uint32_t t) { return t | 0xFF000000u; }
+};
+struct Store565
+{
+    typedef uint16_t Pixel;
+    static Pixel Scalar(uint32_t t) { return RasterStage::PackR5G6B5(t); }
+};
+struct Store555
+{
+    typedef uint16_t Pixel;
+    static Pixel Scalar(uint32_t t) { return RasterStage::PackX1R5G5B5(t); }
+};
+
+template <class Store>
+inline void OpaqueNearestScalar(typename Store::Pixel* p, int64_t n, uint32_t u, uint32_t v, uint32_t du,
+                                uint32_t dv, const TriTexture& t)
 {
     for (; n > 0; --n, ++p, u += du, v += dv)
-        *p = RasterStage::FetchNearest(t, static_cast<int32_t>(u), static_cast<int32_t>(v)) | 0xFF000000u;
+        *p = Store::Scalar(RasterStage::FetchNearest(t, static_cast<int32_t>(u), static_cast<int32_t>(v)));
 }
 
 #ifdef VESK_RASTER_AVX2
 
-__attribute__((target("avx2"))) inline void OpaqueNearestAvx2(uint32_t* p, int64_t n, uint32_t u, uint32_t v,
-                                                               uint32_t du, uint32_t dv, const TriTexture& t)
+__attribute__((target("avx2"))) inline void StoreEight(uint32_t* p, __m256i t, Store32)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_or_si256(t, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
+}
+
+// Eight packed 16-bit pixels from eight 32-bit lanes of at most 0xFFFF.
+__attribute__((target("avx2"))) inline void StoreSixteen(uint16_t* p, __m256i thePacked)
+{
+    __m256i aNarrow = _mm256_permute4x64_epi64(_mm256_packus_epi32(thePacked, thePacked), 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(aNarrow));
+}
+
+__attribute__((target("avx2"))) inline void StoreEight(uint16_t* p, __m256i t, Store565)
+{
+    __m256i r = _mm256_and_si256(_mm256_srli_epi32(t, 8), _mm256_set1_epi32(0xF800));
+    __m256i g = _mm256_and_si256(_mm256_srli_epi32(t, 5), _mm256_set1_epi32(0x07E0));
+    __m256i b = _mm256_and_si256(_mm256_srli_epi32(t, 3), _mm256_set1_epi32(0x001F));
+    StoreSixteen(p, _mm256_or_si256(_mm256_or_si256(r, g), b));
+}
+
+__attribute__((target("avx2"))) inline void StoreEight(uint16_t* p, __m256i t, Store555)
+{
+    __m256i r = _mm256_and_si256(_mm256_srli_epi32(t, 9), _mm256_set1_epi32(0x7C00));
+    __m256i g = _mm256_and_si256(_mm256_srli_epi32(t, 6), _mm256_set1_epi32(0x03E0));
+    __m256i b = _mm256_and_si256(_mm256_srli_epi32(t, 3), _mm256_set1_epi32(0x001F));
+    StoreSixteen(p, _mm256_or_si256(_mm256_or_si256(r, g), b));
+}
+
+template <class Store>
+__attribute__((target("avx2"))) inline void OpaqueNearestAvx2(typename Store::Pixel* p, int64_t n, uint32_t u,
+                                                               uint32_t v, uint32_t du, uint32_t dv,
+                                                               const TriTexture& t)
 {
     const __m256i aLanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i aU = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)),
@@ -41,7 +89,6 @@ __attribute__((target("avx2"))) inline void OpaqueNearestAvx2(uint32_t* p, int64
     // Unsigned index < count as a signed compare of both biased by 2^31.
     const __m256i aBias = _mm256_set1_epi32(INT32_MIN);
     const __m256i aCount = _mm256_xor_si256(_mm256_set1_epi32(t.count), aBias);
-    const __m256i anOpaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const int* aPixels = reinterpret_cast<const int*>(t.pixels);
     int64_t aDone = 0;
     for (; n - aDone >= 8; aDone += 8)
@@ -50,12 +97,12 @@ __attribute__((target("avx2"))) inline void OpaqueNearestAvx2(uint32_t* p, int64
                                            _mm256_srli_epi32(aU, 16));
         __m256i anInside = _mm256_cmpgt_epi32(aCount, _mm256_xor_si256(anIndex, aBias));
         __m256i aTexels = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), aPixels, anIndex, anInside, 4);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + aDone), _mm256_or_si256(aTexels, anOpaque));
+        StoreEight(p + aDone, aTexels, Store());
         aU = _mm256_add_epi32(aU, aStepU);
         aV = _mm256_add_epi32(aV, aStepV);
     }
     uint32_t aSteps = static_cast<uint32_t>(aDone);
-    OpaqueNearestScalar(p + aDone, n - aDone, u + du * aSteps, v + dv * aSteps, du, dv, t);
+    OpaqueNearestScalar<Store>(p + aDone, n - aDone, u + du * aSteps, v + dv * aSteps, du, dv, t);
 }
 
 inline bool HasAvx2()
@@ -66,7 +113,8 @@ inline bool HasAvx2()
 
 #endif
 
-inline void OpaqueNearestSpan(uint32_t* p, int64_t n, int32_t u, int32_t v, int32_t du, int32_t dv,
+template <class Store>
+inline void OpaqueNearestSpan(typename Store::Pixel* p, int64_t n, int32_t u, int32_t v, int32_t du, int32_t dv,
                               const TriTexture& t)
 {
 #ifdef VESK_RASTER_AVX2
@@ -74,13 +122,13 @@ inline void OpaqueNearestSpan(uint32_t* p, int64_t n, int32_t u, int32_t v, int3
     // textures keep the plain loop.
     if (n >= 8 && t.count >= 0 && HasAvx2())
     {
-        OpaqueNearestAvx2(p, n, static_cast<uint32_t>(u), static_cast<uint32_t>(v), static_cast<uint32_t>(du),
-                          static_cast<uint32_t>(dv), t);
+        OpaqueNearestAvx2<Store>(p, n, static_cast<uint32_t>(u), static_cast<uint32_t>(v),
+                                 static_cast<uint32_t>(du), static_cast<uint32_t>(dv), t);
         return;
     }
 #endif
-    OpaqueNearestScalar(p, n, static_cast<uint32_t>(u), static_cast<uint32_t>(v), static_cast<uint32_t>(du),
-                        static_cast<uint32_t>(dv), t);
+    OpaqueNearestScalar<Store>(p, n, static_cast<uint32_t>(u), static_cast<uint32_t>(v), static_cast<uint32_t>(du),
+                               static_cast<uint32_t>(dv), t);
 }
 
 } // namespace RasterKernel

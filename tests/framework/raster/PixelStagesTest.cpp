@@ -149,9 +149,10 @@ TEST(PixelStages, BlendX8AndSixteenBitWorkedValues)
 namespace
 {
 
-TEST(SpanKernels, OpaqueNearestSpanMatchesThePerPixelFetch)
+template <class Store> void CheckOpaqueSpans(uint32_t theSeed)
 {
-    std::mt19937 aRandom(11);
+    typedef typename Store::Pixel Pixel;
+    std::mt19937 aRandom(theSeed);
     std::vector<uint32_t> aPixels(13 * 7);
     for (uint32_t& p : aPixels)
         p = aRandom();
@@ -166,17 +167,28 @@ TEST(SpanKernels, OpaqueNearestSpanMatchesThePerPixelFetch)
         if (aRound == 0)
             du = INT32_MAX;
         int n = static_cast<int>(aRandom() % 40);
-        std::vector<uint32_t> aSpan(n + 1, 0x12345678u);
-        RasterKernel::OpaqueNearestSpan(aSpan.data(), n, u, v, du, dv, t);
+        std::vector<Pixel> aSpan(n + 1, static_cast<Pixel>(0x12345678u));
+        RasterKernel::OpaqueNearestSpan<Store>(aSpan.data(), n, u, v, du, dv, t);
         for (int i = 0; i < n; ++i)
         {
             uint32_t ui = static_cast<uint32_t>(u) + static_cast<uint32_t>(du) * i;
             uint32_t vi = static_cast<uint32_t>(v) + static_cast<uint32_t>(dv) * i;
-            ASSERT_EQ(aSpan[i], FetchNearest(t, static_cast<int32_t>(ui), static_cast<int32_t>(vi)) | 0xFF000000u)
+            ASSERT_EQ(aSpan[i], Store::Scalar(FetchNearest(t, static_cast<int32_t>(ui), static_cast<int32_t>(vi))))
                 << "round " << aRound << " pixel " << i;
         }
-        ASSERT_EQ(aSpan[n], 0x12345678u);
+        ASSERT_EQ(aSpan[n], static_cast<Pixel>(0x12345678u));
     }
+}
+
+TEST(SpanKernels, OpaqueNearestSpansMatchThePerPixelFetch)
+{
+    CheckOpaqueSpans<RasterKernel::Store32>(11);
+    CheckOpaqueSpans<RasterKernel::Store565>(12);
+    CheckOpaqueSpans<RasterKernel::Store555>(13);
+    // The stores are the routines' own packs.
+    EXPECT_EQ(RasterKernel::Store32::Scalar(0x00123456), 0xFF123456u);
+    EXPECT_EQ(RasterKernel::Store565::Scalar(0xFF643219), 0x6183u);
+    EXPECT_EQ(RasterKernel::Store555::Scalar(0xFF643219), 0x30C3u);
 }
 
 } // namespace
