@@ -5,9 +5,13 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <dirent.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include <cstdlib>
 #include <map>
@@ -107,6 +111,45 @@ bool IsPrivateToUs(int fd)
     return info.st_uid == geteuid() && (info.st_mode & 077) == 0;
 }
 
+// Every process holding a block keeps a shared lock on it, and the system
+// drops the lock however the process ends. A block nobody locks, older than
+// the moment between a creator's open and its lock, is left over from a
+// process that ended without removing its names (_exit, a crash).
+const int STALE_SECONDS = 5;
+
+bool IsLeftOver(int fd)
+{
+    struct stat info;
+    if (fstat(fd, &info) != 0 || info.st_mtime > time(nullptr) - STALE_SECONDS)
+        return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    flock(fd, LOCK_UN);
+    return true;
+}
+
+// Removes this user's left-over blocks, so that they do not pile up.
+void RemoveLeftOverBlocks()
+{
+    const std::string prefix = HostNameFor("").substr(1);
+    DIR* folder = opendir("/dev/shm");
+    if (folder == nullptr)
+        return;
+    while (struct dirent* entry = readdir(folder))
+    {
+        std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        int fd = shm_open(("/" + name).c_str(), O_RDONLY | O_CLOEXEC, 0);
+        if (fd < 0)
+            continue;
+        if (IsPrivateToUs(fd) && IsLeftOver(fd))
+            shm_unlink(("/" + name).c_str());
+        close(fd);
+    }
+    closedir(folder);
+}
+
 HANDLE HandleFor(const std::shared_ptr<Section>& section)
 {
     return RegisterHandle(std::make_shared<SectionHandle>(section));
@@ -139,6 +182,7 @@ std::shared_ptr<Section> OpenHostBlock(const std::string& name, bool writable)
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
+    flock(fd, LOCK_SH | LOCK_NB);
     auto section = std::make_shared<Section>();
     section->mFd = fd;
     section->mSize = static_cast<uint64_t>(info.st_size);
@@ -181,8 +225,11 @@ HANDLE CreateMemorySection(DWORD protect, uint64_t size, const char* name)
         SetLastError(ERROR_ALREADY_EXISTS);
         return handle;
     }
+    RemoveLeftOverBlocks();
     std::string hostName = HostNameFor(name);
     int fd = shm_open(hostName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        flock(fd, LOCK_SH | LOCK_NB);
     if (fd < 0 && errno == EEXIST)
     {
         // Made by another process of ours (or left by one that died).

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "TempTree.h"
 
@@ -143,4 +145,46 @@ TEST(FileMapping, UnnamedMemoryAndBadArguments)
     EXPECT_EQ(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, 0x40, 0, 8, nullptr), nullptr);
     EXPECT_EQ(MapViewOfFile(nullptr, FILE_MAP_READ, 0, 0, 0), nullptr);
     EXPECT_EQ(OpenFileMappingA(FILE_MAP_READ, FALSE, "NoSuchMappingAnywhere"), nullptr);
+}
+
+TEST(FileMapping, BlocksLeftByEndedProcessesAreRemoved)
+{
+    // One left by a process that ended without removing it (no lock, old),
+    // one still held by a live process (locked), one just being made (new).
+    struct Block
+    {
+        std::string mName;
+        bool mLocked;
+        bool mOld;
+        bool mRemains;
+    } blocks[] = {
+        {UniqueName("MappingLeftOver"), false, true, false},
+        {UniqueName("MappingHeld"), true, true, true},
+        {UniqueName("MappingFresh"), false, false, true},
+    };
+    std::vector<int> fds;
+    for (const Block& block : blocks)
+    {
+        int fd = shm_open(HostName(block.mName).c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        if (block.mLocked)
+            flock(fd, LOCK_SH);
+        if (block.mOld)
+        {
+            struct timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+            futimens(fd, times);
+        }
+        fds.push_back(fd);
+    }
+    std::string name = UniqueName("MappingTrigger");
+    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 8, name.c_str());
+    ASSERT_NE(mapping, nullptr);
+    for (const Block& block : blocks)
+        EXPECT_EQ(HostBlockExists(block.mName), block.mRemains) << block.mName;
+    CloseHandle(mapping);
+    for (size_t i = 0; i < fds.size(); ++i)
+    {
+        close(fds[i]);
+        shm_unlink(HostName(blocks[i].mName).c_str());
+    }
 }

@@ -8,7 +8,9 @@
 // owner-only rights; a name that exists already is opened only when it
 // belongs to the same user with owner-only rights, else the call fails with
 // ERROR_ACCESS_DENIED. Names this process created are removed when its last
-// handle and view are gone, and at exit.
+// handle and view are gone, and at exit; those of processes that ended
+// without removing them (_exit, a crash) are removed on the next creation of
+// a named block.
 // Leaves out: copy-on-write and execute protections, SEC_* flags, security
 // attributes, inheritance, growing a file through a mapping larger than it,
 // views at offsets that are not a multiple of the page size, the
