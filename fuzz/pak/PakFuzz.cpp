@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ const std::string& ArchivePath()
         mkdir(folder.c_str(), 0700);
         if (chdir(folder.c_str()) != 0)
             return folder + ".pak";
+        static std::string sFolder = folder;
+        std::atexit([] { rmdir(sFolder.c_str()); });
         return folder + "/fuzz.pak";
     }();
     return path;
