@@ -106,10 +106,21 @@ struct TintPrepare
     static void Prepare(TriSpanVertex* v, const TriColour* c) { TintVertices(v, c); }
 };
 
-struct TexturedBase
+template <class S> struct TexturedBase
 {
     TriTexture mTexture;
     explicit TexturedBase(const TriTexture* t) : mTexture(*t) {}
+};
+
+// Bilinear operations can fetch eight pixels' samples in one step.
+template <> struct TexturedBase<Bilinear>
+{
+    TriTexture mTexture;
+    explicit TexturedBase(const TriTexture* t) : mTexture(*t) {}
+    bool FetchEight(int32_t u, int32_t v, int32_t du, int32_t dv, uint32_t* theSamples) const
+    {
+        return RasterKernel::FetchBilinearEight(mTexture, u, v, du, dv, theSamples);
+    }
 };
 
 // Interpolant ranges.
@@ -131,11 +142,12 @@ struct AllInterps
 
 // ---- T, TL: opaque textures ----
 
-template <class L, class S> struct OpTexture : NoPrepare, TextureInterps, TexturedBase
+template <class L, class S> struct OpTexture : NoPrepare, TextureInterps, TexturedBase<S>
 {
     typedef typename L::Pixel Pixel;
-    OpTexture(const TriTexture* t, const TriColour*) : TexturedBase(t) {}
-    void Apply(Pixel* p, const int32_t* I) { *p = L::Opaque(S::Fetch(mTexture, I[INTERP_U], I[INTERP_V])); }
+    OpTexture(const TriTexture* t, const TriColour*) : TexturedBase<S>(t) {}
+    void Apply(Pixel* p, const int32_t* I) { Fetched(p, S::Fetch(this->mTexture, I[INTERP_U], I[INTERP_V]), I); }
+    void Fetched(Pixel* p, uint32_t q, const int32_t*) { *p = L::Opaque(q); }
 };
 
 // The opaque nearest spans are drawn whole, by the span kernels.
@@ -153,10 +165,10 @@ template <> struct OpaqueNearestStore<LayoutX1R5G5B5>
     typedef RasterKernel::Store555 Type;
 };
 
-template <class L> struct OpTexture<L, Nearest> : NoPrepare, TextureInterps, TexturedBase
+template <class L> struct OpTexture<L, Nearest> : NoPrepare, TextureInterps, TexturedBase<Nearest>
 {
     typedef typename L::Pixel Pixel;
-    OpTexture(const TriTexture* t, const TriColour*) : TexturedBase(t) {}
+    OpTexture(const TriTexture* t, const TriColour*) : TexturedBase<Nearest>(t) {}
     void Apply(Pixel* p, const int32_t* I) { *p = L::Opaque(Nearest::Fetch(mTexture, I[INTERP_U], I[INTERP_V])); }
     void RunSpan(Pixel* p, int64_t n, const int32_t* I, const int32_t* theStep)
     {
@@ -167,13 +179,13 @@ template <class L> struct OpTexture<L, Nearest> : NoPrepare, TextureInterps, Tex
 
 // ---- TA, TAL: texture alpha ----
 
-template <class L, class S> struct OpTextureAlpha : NoPrepare, TextureInterps, TexturedBase
+template <class L, class S> struct OpTextureAlpha : NoPrepare, TextureInterps, TexturedBase<S>
 {
     typedef typename L::Pixel Pixel;
-    OpTextureAlpha(const TriTexture* t, const TriColour*) : TexturedBase(t) {}
-    void Apply(Pixel* p, const int32_t* I)
+    OpTextureAlpha(const TriTexture* t, const TriColour*) : TexturedBase<S>(t) {}
+    void Apply(Pixel* p, const int32_t* I) { Fetched(p, S::Fetch(this->mTexture, I[INTERP_U], I[INTERP_V]), I); }
+    void Fetched(Pixel* p, uint32_t q, const int32_t*)
     {
-        uint32_t q = S::Fetch(mTexture, I[INTERP_U], I[INTERP_V]);
         uint32_t a = q >> 24;
         if (a <= 8)
             return;
@@ -186,18 +198,19 @@ template <class L, class S> struct OpTextureAlpha : NoPrepare, TextureInterps, T
 
 // ---- TC, TCL: tinted opaque textures ----
 
-template <class L, class S> struct OpTint : NoPrepare, TextureInterps, TexturedBase
+template <class L, class S> struct OpTint : NoPrepare, TextureInterps, TexturedBase<S>
 {
     typedef typename L::Pixel Pixel;
     uint32_t mRed, mGreen, mBlue, mTintAlpha, mA;
     OpTint(const TriTexture* t, const TriColour* c)
-        : TexturedBase(t), mRed(c->red), mGreen(c->green), mBlue(c->blue), mTintAlpha(c->alpha),
+        : TexturedBase<S>(t), mRed(c->red), mGreen(c->green), mBlue(c->blue), mTintAlpha(c->alpha),
           mA((static_cast<uint32_t>(c->alpha) * 255) >> 8)
     {
     }
-    void Apply(Pixel* p, const int32_t* I)
+    void Apply(Pixel* p, const int32_t* I) { Fetched(p, S::Fetch(this->mTexture, I[INTERP_U], I[INTERP_V]), I); }
+    void Fetched(Pixel* p, uint32_t q, const int32_t*)
     {
-        uint32_t M = ModulateColour(S::Fetch(mTexture, I[INTERP_U], I[INTERP_V]), mRed, mGreen, mBlue);
+        uint32_t M = ModulateColour(q, mRed, mGreen, mBlue);
         if (S::kBilinear)
         {
             // Weighted by the tint alpha itself, also in the opaque store.
@@ -211,17 +224,17 @@ template <class L, class S> struct OpTint : NoPrepare, TextureInterps, TexturedB
 
 // ---- TAC, TACL: tinted textures with texture alpha ----
 
-template <class L, class S> struct OpTintAlpha : NoPrepare, TextureInterps, TexturedBase
+template <class L, class S> struct OpTintAlpha : NoPrepare, TextureInterps, TexturedBase<S>
 {
     typedef typename L::Pixel Pixel;
     uint32_t mRed, mGreen, mBlue, mTintAlpha;
     OpTintAlpha(const TriTexture* t, const TriColour* c)
-        : TexturedBase(t), mRed(c->red), mGreen(c->green), mBlue(c->blue), mTintAlpha(c->alpha)
+        : TexturedBase<S>(t), mRed(c->red), mGreen(c->green), mBlue(c->blue), mTintAlpha(c->alpha)
     {
     }
-    void Apply(Pixel* p, const int32_t* I)
+    void Apply(Pixel* p, const int32_t* I) { Fetched(p, S::Fetch(this->mTexture, I[INTERP_U], I[INTERP_V]), I); }
+    void Fetched(Pixel* p, uint32_t q, const int32_t*)
     {
-        uint32_t q = S::Fetch(mTexture, I[INTERP_U], I[INTERP_V]);
         uint32_t aTexA = q >> 24;
         if (aTexA <= 8)
             return;
@@ -239,13 +252,13 @@ template <class L, class S> struct OpTintAlpha : NoPrepare, TextureInterps, Text
 
 // ---- TV, TVL: vertex-coloured textures ----
 
-template <class L, class S> struct OpVertexTexture : NoPrepare, AllInterps, TexturedBase
+template <class L, class S> struct OpVertexTexture : NoPrepare, AllInterps, TexturedBase<S>
 {
     typedef typename L::Pixel Pixel;
-    OpVertexTexture(const TriTexture* t, const TriColour*) : TexturedBase(t) {}
-    void Apply(Pixel* p, const int32_t* I)
+    OpVertexTexture(const TriTexture* t, const TriColour*) : TexturedBase<S>(t) {}
+    void Apply(Pixel* p, const int32_t* I) { Fetched(p, S::Fetch(this->mTexture, I[INTERP_U], I[INTERP_V]), I); }
+    void Fetched(Pixel* p, uint32_t t, const int32_t* I)
     {
-        uint32_t t = S::Fetch(mTexture, I[INTERP_U], I[INTERP_V]);
         uint32_t va = ClampChannel(I[INTERP_ALPHA]) >> 16;
         uint32_t M = ModulateColour(t, ClampChannel(I[INTERP_RED]) >> 16, ClampChannel(I[INTERP_GREEN]) >> 16,
                                     ClampChannel(I[INTERP_BLUE]) >> 16);
@@ -279,14 +292,14 @@ inline TintFactors ComputeFactors(const int32_t* I, const TriColour& c)
 
 // ---- TVC, TVCL: vertex-coloured tinted textures ----
 
-template <class L, class S> struct OpVertexTint : TintPrepare, AllInterps, TexturedBase
+template <class L, class S> struct OpVertexTint : TintPrepare, AllInterps, TexturedBase<S>
 {
     typedef typename L::Pixel Pixel;
     TriColour mColour;
-    OpVertexTint(const TriTexture* t, const TriColour* c) : TexturedBase(t), mColour(*c) {}
-    void Apply(Pixel* p, const int32_t* I)
+    OpVertexTint(const TriTexture* t, const TriColour* c) : TexturedBase<S>(t), mColour(*c) {}
+    void Apply(Pixel* p, const int32_t* I) { Fetched(p, S::Fetch(this->mTexture, I[INTERP_U], I[INTERP_V]), I); }
+    void Fetched(Pixel* p, uint32_t t, const int32_t* I)
     {
-        uint32_t t = S::Fetch(mTexture, I[INTERP_U], I[INTERP_V]);
         TintFactors f = ComputeFactors(I, mColour);
         uint32_t c = ModulateColour(t, f.fr, f.fg, f.fb);
         uint32_t a = (f.fa * 255) >> 8;
@@ -302,13 +315,13 @@ template <class L, class S> struct OpVertexTint : TintPrepare, AllInterps, Textu
 
 // ---- TAV, TAVL: vertex-coloured textures with texture alpha ----
 
-template <class L, class S> struct OpVertexTextureAlpha : NoPrepare, AllInterps, TexturedBase
+template <class L, class S> struct OpVertexTextureAlpha : NoPrepare, AllInterps, TexturedBase<S>
 {
     typedef typename L::Pixel Pixel;
-    OpVertexTextureAlpha(const TriTexture* t, const TriColour*) : TexturedBase(t) {}
-    void Apply(Pixel* p, const int32_t* I)
+    OpVertexTextureAlpha(const TriTexture* t, const TriColour*) : TexturedBase<S>(t) {}
+    void Apply(Pixel* p, const int32_t* I) { Fetched(p, S::Fetch(this->mTexture, I[INTERP_U], I[INTERP_V]), I); }
+    void Fetched(Pixel* p, uint32_t t, const int32_t* I)
     {
-        uint32_t t = S::Fetch(mTexture, I[INTERP_U], I[INTERP_V]);
         uint32_t aTexA = t >> 24;
         if (aTexA <= 8)
             return;
@@ -328,14 +341,14 @@ template <class L, class S> struct OpVertexTextureAlpha : NoPrepare, AllInterps,
 
 // ---- TAVC, TAVCL: the most general routines ----
 
-template <class L, class S> struct OpVertexTintAlpha : TintPrepare, AllInterps, TexturedBase
+template <class L, class S> struct OpVertexTintAlpha : TintPrepare, AllInterps, TexturedBase<S>
 {
     typedef typename L::Pixel Pixel;
     TriColour mColour;
-    OpVertexTintAlpha(const TriTexture* t, const TriColour* c) : TexturedBase(t), mColour(*c) {}
-    void Apply(Pixel* p, const int32_t* I)
+    OpVertexTintAlpha(const TriTexture* t, const TriColour* c) : TexturedBase<S>(t), mColour(*c) {}
+    void Apply(Pixel* p, const int32_t* I) { Fetched(p, S::Fetch(this->mTexture, I[INTERP_U], I[INTERP_V]), I); }
+    void Fetched(Pixel* p, uint32_t t, const int32_t* I)
     {
-        uint32_t t = S::Fetch(mTexture, I[INTERP_U], I[INTERP_V]);
         uint32_t aTexA = t >> 24;
         if (aTexA <= 8)
             return;

@@ -105,6 +105,62 @@ __attribute__((target("avx2"))) inline void OpaqueNearestAvx2(typename Store::Pi
     OpaqueNearestScalar<Store>(p + aDone, n - aDone, u + du * aSteps, v + dv * aSteps, du, dv, t);
 }
 
+// FetchBilinear for eight pixels stepping by (du, dv): every step is the
+// 32-bit arithmetic of the scalar fetch, lane by lane.
+__attribute__((target("avx2"))) inline void FetchBilinearAvx2(const TriTexture& t, uint32_t u, uint32_t v,
+                                                              uint32_t du, uint32_t dv, uint32_t* theSamples)
+{
+    const __m256i aLanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i aHalf = _mm256_set1_epi32(0x8000);
+    __m256i uu = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)),
+                                                   _mm256_mullo_epi32(aLanes, _mm256_set1_epi32(static_cast<int>(du)))),
+                                  aHalf);
+    __m256i vv = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)),
+                                                   _mm256_mullo_epi32(aLanes, _mm256_set1_epi32(static_cast<int>(dv)))),
+                                  aHalf);
+    const __m256i aWidth = _mm256_set1_epi32(t.width);
+    const __m256i aOne = _mm256_set1_epi32(1);
+    const __m256i aBias = _mm256_set1_epi32(INT32_MIN);
+    const __m256i aCount = _mm256_xor_si256(_mm256_set1_epi32(t.count), aBias);
+    const int* aPixels = reinterpret_cast<const int*>(t.pixels);
+
+    __m256i anIndex = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 16), aWidth), _mm256_srai_epi32(uu, 16));
+    __m256i anIndices[4] = {anIndex, _mm256_add_epi32(anIndex, aOne), _mm256_add_epi32(anIndex, aWidth),
+                            _mm256_add_epi32(_mm256_add_epi32(anIndex, aWidth), aOne)};
+    __m256i aTaps[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        __m256i anInside = _mm256_cmpgt_epi32(aCount, _mm256_xor_si256(anIndices[k], aBias));
+        aTaps[k] = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), aPixels, anIndices[k], anInside, 4);
+    }
+
+    const __m256i aFracMask = _mm256_set1_epi32(0xFFFE);
+    const __m256i anUnit = _mm256_set1_epi32(0x10000);
+    __m256i fu = _mm256_add_epi32(_mm256_and_si256(uu, aFracMask), aOne);
+    __m256i fv = _mm256_add_epi32(_mm256_and_si256(vv, aFracMask), aOne);
+    __m256i gu = _mm256_sub_epi32(anUnit, fu);
+    __m256i gv = _mm256_sub_epi32(anUnit, fv);
+    __m256i anAreas[4] = {_mm256_mullo_epi32(gu, gv), _mm256_mullo_epi32(gv, fu), _mm256_mullo_epi32(gu, fv),
+                          _mm256_mullo_epi32(fu, fv)};
+    __m256i anAlpha = _mm256_setzero_si256();
+    __m256i aRedBlue = _mm256_setzero_si256();
+    __m256i aGreen = _mm256_setzero_si256();
+    const __m256i aRBMask = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i aGMask = _mm256_set1_epi32(0x0000FF00);
+    for (int k = 0; k < 4; ++k)
+    {
+        __m256i w = _mm256_srli_epi32(
+            _mm256_mullo_epi32(_mm256_srli_epi32(anAreas[k], 16), _mm256_srli_epi32(aTaps[k], 24)), 16);
+        anAlpha = _mm256_add_epi32(anAlpha, w);
+        aRedBlue = _mm256_add_epi32(aRedBlue, _mm256_mullo_epi32(_mm256_and_si256(aTaps[k], aRBMask), w));
+        aGreen = _mm256_add_epi32(aGreen, _mm256_mullo_epi32(_mm256_and_si256(aTaps[k], aGMask), w));
+    }
+    __m256i q = _mm256_or_si256(_mm256_slli_epi32(anAlpha, 24),
+                                _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(aRedBlue, 8), aRBMask),
+                                                _mm256_and_si256(_mm256_srli_epi32(aGreen, 8), aGMask)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(theSamples), q);
+}
+
 inline bool HasAvx2()
 {
     static const bool kHas = __builtin_cpu_supports("avx2");
@@ -129,6 +185,23 @@ inline void OpaqueNearestSpan(typename Store::Pixel* p, int64_t n, int32_t u, in
 #endif
     OpaqueNearestScalar<Store>(p, n, static_cast<uint32_t>(u), static_cast<uint32_t>(v), static_cast<uint32_t>(du),
                                static_cast<uint32_t>(dv), t);
+}
+
+// False where the processor lacks AVX2 (or the texture is too large for
+// gather offsets): the caller then fetches pixel by pixel.
+inline bool FetchBilinearEight(const TriTexture& t, int32_t u, int32_t v, int32_t du, int32_t dv,
+                               uint32_t* theSamples)
+{
+#ifdef VESK_RASTER_AVX2
+    if (t.count >= 0 && HasAvx2())
+    {
+        FetchBilinearAvx2(t, static_cast<uint32_t>(u), static_cast<uint32_t>(v), static_cast<uint32_t>(du),
+                          static_cast<uint32_t>(dv), theSamples);
+        return true;
+    }
+#endif
+    (void)t, (void)u, (void)v, (void)du, (void)dv, (void)theSamples;
+    return false;
 }
 
 } // namespace RasterKernel

@@ -83,6 +83,13 @@ template <class Op> struct HasRunSpan<Op, std::void_t<decltype(&Op::RunSpan)>> :
 {
 };
 
+template <class Op, class = void> struct HasFetchEight : std::false_type
+{
+};
+template <class Op> struct HasFetchEight<Op, std::void_t<decltype(&Op::FetchEight)>> : std::true_type
+{
+};
+
 template <class Op>
 inline void WalkSpan(Op& theOp, unsigned char* theRow, int32_t xl, int32_t xr, int32_t xL,
                      const int32_t* IL, const int32_t* dIx, int64_t theMinCol, int64_t theMaxCol)
@@ -120,7 +127,21 @@ inline void WalkSpan(Op& theOp, unsigned char* theRow, int32_t xl, int32_t xr, i
         anOp.RunSpan(aPixel, anEnd - aCol, I, aStep);
         return;
     }
-    for (int64_t aCount = anEnd - aCol; aCount > 0; --aCount)
+    int64_t aCount = anEnd - aCol;
+    if constexpr (HasFetchEight<Op>::value)
+    {
+        // Samples for eight pixels at a time, then each pixel's operation.
+        uint32_t aSamples[8];
+        for (; aCount >= 8 && anOp.FetchEight(I[INTERP_U], I[INTERP_V], aStep[INTERP_U], aStep[INTERP_V], aSamples);
+             aCount -= 8)
+            for (int k = 0; k < 8; ++k)
+            {
+                anOp.Fetched(aPixel, aSamples[k], I);
+                ++aPixel;
+                ForEachInterp<Op>([&](int j) { I[j] = Add32(I[j], aStep[j]); });
+            }
+    }
+    for (; aCount > 0; --aCount)
     {
         anOp.Apply(aPixel, I);
         ++aPixel;

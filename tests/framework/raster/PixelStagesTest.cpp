@@ -191,4 +191,35 @@ TEST(SpanKernels, OpaqueNearestSpansMatchThePerPixelFetch)
     EXPECT_EQ(RasterKernel::Store555::Scalar(0xFF643219), 0x30C3u);
 }
 
+TEST(SpanKernels, BilinearEightMatchesTheScalarFetch)
+{
+    std::mt19937 aRandom(21);
+    std::vector<uint32_t> aPixels(9 * 6);
+    for (uint32_t& p : aPixels)
+        p = aRandom();
+    TriTexture t = MakeTexture(aPixels, 9);
+    int aBatches = 0;
+    for (int aRound = 0; aRound < 2000; ++aRound)
+    {
+        // Around and beyond every edge, with steps that wrap.
+        int32_t u = static_cast<int32_t>(aRandom() % (14 << 16)) - (3 << 16);
+        int32_t v = static_cast<int32_t>(aRandom() % (10 << 16)) - (2 << 16);
+        int32_t du = static_cast<int32_t>(aRandom() % 0x40000) - 0x20000;
+        int32_t dv = static_cast<int32_t>(aRandom() % 0x40000) - 0x20000;
+        if (aRound == 0)
+            dv = INT32_MIN;
+        uint32_t aSamples[8];
+        if (!RasterKernel::FetchBilinearEight(t, u, v, du, dv, aSamples))
+            continue; // no AVX2 here: the walk fetches pixel by pixel
+        ++aBatches;
+        for (int k = 0; k < 8; ++k)
+        {
+            int32_t uk = static_cast<int32_t>(static_cast<uint32_t>(u) + static_cast<uint32_t>(du) * k);
+            int32_t vk = static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(dv) * k);
+            ASSERT_EQ(aSamples[k], FetchBilinear(t, uk, vk)) << "round " << aRound << " lane " << k;
+        }
+    }
+    RecordProperty("batches", aBatches);
+}
+
 } // namespace
