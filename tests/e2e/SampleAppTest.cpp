@@ -121,10 +121,27 @@ protected:
     }
 
     RunResult RunOnce(bool virtualClock, const std::string& theScript,
-                      const std::vector<std::string>& theArguments = {})
+                      const std::vector<std::string>& theArguments = {},
+                      const std::vector<std::string>& theExtraEnvironment = {})
     {
         std::string output = mRoot + "/out.txt";
-        return Finish(Start(Environment(virtualClock, theScript), theArguments, output), output);
+        std::vector<std::string> env = Environment(virtualClock, theScript);
+        env.insert(env.end(), theExtraEnvironment.begin(), theExtraEnvironment.end());
+        return Finish(Start(env, theArguments, output), output);
+    }
+
+    // Width and height of a PNG file, 0 x 0 when there is none.
+    std::pair<int, int> PictureSize(const std::string& thePath)
+    {
+        std::ifstream in(thePath, std::ios::binary);
+        unsigned char header[24] = {0};
+        in.read((char*)header, sizeof(header));
+        if (!in)
+            return {0, 0};
+        auto word = [&](int at) {
+            return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+        };
+        return {word(16), word(20)};
     }
 
     std::string Registry()
@@ -159,6 +176,25 @@ TEST_F(SampleProgram, RunsTheLoopAndClosesInOrder)
             << value << "\n"
             << registry;
     EXPECT_NE(registry.find("PreferredX 4 "), std::string::npos);
+}
+
+TEST_F(SampleProgram, AltEnterSwitchesBetweenWindowAndFullScreen)
+{
+    mkdir((mRoot + "/shots").c_str(), 0700);
+    RunResult run =
+        RunOnce(true,
+                WriteScript("1500 keydown Left Alt\n1510 key Return\n1520 keyup Left Alt\n"
+                            "3500 keydown Left Alt\n3510 key Return\n3520 keyup Left Alt\n5000 close\n"),
+                {}, {"QUOBBLE_CAPTURE=" + mRoot + "/shots", "QUOBBLE_CAPTURE_AT=1000,2500,4500"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    // The window shows the program's size; full screen fills the display.
+    EXPECT_EQ(PictureSize(mRoot + "/shots/capture-1000.png"), std::make_pair(640, 480));
+    std::pair<int, int> full = PictureSize(mRoot + "/shots/capture-2500.png");
+    EXPECT_GT(full.first, 640);
+    EXPECT_EQ(full.first * 3, full.second * 4);
+    EXPECT_EQ(PictureSize(mRoot + "/shots/capture-4500.png"), std::make_pair(640, 480));
+    // The window's place is remembered, and the mode it ended in is saved.
+    EXPECT_NE(Registry().find("ScreenMode 4 00000000"), std::string::npos);
 }
 
 TEST_F(SampleProgram, KeysAndTextReachTheFocusedWidget)

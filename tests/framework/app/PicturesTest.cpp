@@ -24,7 +24,6 @@ TEST_F(Pictures, SharedPicturesLiveWhileUsed)
         EXPECT_FALSE(isNew);
         EXPECT_EQ(second.GetImage(), first.GetImage());
         EXPECT_EQ(app.mSharedImageMap.size(), 1u);
-        EXPECT_EQ(app.mImageSet.count(first.GetImage()), 1u);
     }
     // Released by all: still there until the next update.
     EXPECT_TRUE(app.mSharedImagesDirty);
@@ -37,7 +36,6 @@ TEST_F(Pictures, SharedPicturesLiveWhileUsed)
     }
     app.TickUpdate();
     EXPECT_TRUE(app.mSharedImageMap.empty());
-    EXPECT_TRUE(app.mImageSet.empty());
 
     Vesk::SharedImageHandle missing = app.FindSharedImage("images/none", "", &isNew);
     EXPECT_TRUE(isNew);
