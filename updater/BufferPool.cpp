@@ -20,10 +20,12 @@ struct Pool
     bool mInUse = false;
 };
 
+// Made on first use, which is the library's load hook, so it is destroyed
+// only after the unload hook has emptied it.
 Pool& ThePool()
 {
-    static Pool* pool = new Pool; // outlives every static destructor
-    return *pool;
+    static Pool pool;
+    return pool;
 }
 } // namespace
 

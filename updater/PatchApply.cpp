@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "updater/ApplyFaults.h"
+#include "updater/ContentUpdateInformation.h"
 #include "updater/PatchArchive.h"
 #include "win32/WinCrtFiles.h"
 #include "win32/WinFiles.h"
@@ -273,6 +274,11 @@ bool Commit(const WideString& target, const SideFiles& side, const ApplyStage& s
     for (const auto& entry : stage.mFiles)
     {
         WideString path = VeskCommon::ResolveWidePath(entry.second.mName, target);
+        // Names were checked when the archive was read; a path that still
+        // leaves the installation is refused before anything is touched.
+        if (!Nimbrel::IsInsideFolder(path, target) ||
+            (!entry.second.mDeleted && !Nimbrel::IsInsideFolder(entry.second.mStagedPath, stage.mTempFolder)))
+            return false;
         journal.mFiles.push_back({number++, VeskCommon::FileExists(path), entry.second.mName});
         if (entry.second.mDeleted)
             continue;

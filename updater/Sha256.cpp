@@ -155,6 +155,8 @@ void Sha256Init(Sha256Context& context)
 
 void Sha256Update(const void* bytes, uint32_t length, Sha256Context& context)
 {
+    if (length == 0)
+        return;
     const uint8_t* in = static_cast<const uint8_t*>(bytes);
     uint32_t used = context.mCount[0] & 63;
     uint32_t low = context.mCount[0] + length;
@@ -175,7 +177,8 @@ void Sha256Update(const void* bytes, uint32_t length, Sha256Context& context)
     // Whole blocks straight from the input; only a tail is buffered.
     CompressBlocks(context.mHash, in, length / 64);
     in += length & ~63u;
-    std::memcpy(context.mBlock, in, length & 63);
+    if ((length & 63) != 0)
+        std::memcpy(context.mBlock, in, length & 63);
 }
 
 void Sha256Final(uint8_t digest[kSha256DigestSize], Sha256Context& context)

@@ -242,6 +242,34 @@ TEST(PatchArchiveApply, ChangeBlocksAndRenames)
               (std::map<std::string, std::string>{{"g/", ""}, {"g/renamed", "abXYfgZh"}}));
 }
 
+TEST(PatchArchiveApply, ChangeWithoutBlocksKeepsTheFile)
+{
+    struct Case
+    {
+        const char* what;
+        std::string newContents;
+        ApplyResult result;
+    } cases[] = {{"digest of the file itself", "unchanged", APPLY_OK},
+                 {"digest of other contents", "something else", APPLY_VERIFY_FAILED}};
+    for (const Case& c : cases)
+    {
+        ApplyFixture f;
+        WriteFile(f.Path() / "inst/f", "unchanged");
+        W::Archive a;
+        a.mOld = {Entry(1, u"f", "unchanged")};
+        a.mNew = {Entry(2, u"f", c.newContents)};
+        W::Instruction change;
+        change.mTag = "CHNG";
+        change.mOldId = 1;
+        change.mNewId = 2;
+        a.mInstructions = {change};
+        PatchArchive archive;
+        ASSERT_TRUE(LoadText(archive, W::FileOf(W::Body(a))));
+        EXPECT_EQ(archive.Apply(f.Wide("inst")), c.result) << c.what;
+        EXPECT_EQ(ReadFile(f.Path() / "inst/f"), "unchanged") << c.what;
+    }
+}
+
 TEST(PatchArchiveApply, FailuresLeaveTheInstallationUntouched)
 {
     struct Case
