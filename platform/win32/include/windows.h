@@ -5,6 +5,7 @@
 #include "win32/WinTypes.h"
 #include "win32/WinError.h"
 #include "win32/WinFiles.h"
+#include "win32/WinWideFiles.h"
 #include "win32/WinCrtFiles.h"
 #include "win32/WinCrtText.h"
 #include "win32/WinTime.h"
