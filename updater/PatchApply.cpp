@@ -108,7 +108,10 @@ bool WriteJournal(const SideFiles& side, const Journal& journal)
     bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     ok = std::fflush(file) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
-    ok = ok && Move(temporary, side.mJournal, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    // Renamed into place whole: a journal is either there complete or not
+    // at all. It guards against a crash or kill of the process; it is not
+    // synced to disk, so a power cut is not covered.
+    ok = ok && Move(temporary, side.mJournal, MOVEFILE_REPLACE_EXISTING);
     if (!ok)
         DeleteFileW(temporary.c_str());
     return ok;
