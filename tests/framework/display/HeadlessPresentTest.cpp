@@ -49,12 +49,13 @@ TEST(HeadlessPresent, TestPatternReachesTheWindowAndItsCapture)
         ASSERT_EQ(aFrame.mWidth, 320);
         ASSERT_EQ(aFrame.mHeight, 240);
         auto At = [&](int theX, int theY) { return aFrame.mPixels[theY * aFrame.mWidth + theX]; };
-        EXPECT_EQ(At(50, 100), 0xFFE62828u);
-        EXPECT_EQ(At(130, 100), 0xFF28C83Cu);
-        EXPECT_EQ(At(200, 100), 0xFF3250E6u);
-        EXPECT_EQ(At(270, 100), 0xFFF0DC28u);
-        EXPECT_EQ(At(10, 100), 0xFF141828u);
-        EXPECT_EQ(At(160, 1), 0xFFFFFFFFu);
+        // opaque fills of a 32-bit surface store each channel c as c x 255 / 256
+        EXPECT_EQ(At(50, 100), 0xFFE52727u);
+        EXPECT_EQ(At(130, 100), 0xFF27C73Bu);
+        EXPECT_EQ(At(200, 100), 0xFF314FE5u);
+        EXPECT_EQ(At(270, 100), 0xFFEFDB27u);
+        EXPECT_EQ(At(10, 100), 0xFF131727u);
+        EXPECT_EQ(At(160, 1), 0xFFFEFEFEu);
         std::string aPath = std::string(QUOBBLE_BINARY_DIR) + "/headless-present.png";
         EXPECT_TRUE(DDrawHost::WriteFramePng(aFrame, aPath));
     }

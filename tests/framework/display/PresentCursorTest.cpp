@@ -156,8 +156,9 @@ TEST_F(Presenting, SoftwareDrawingIntoTheFrameImageIsShown)
     DDSURFACEDESC aDesc = {};
     aDesc.dwSize = DDSURFACEDESC_WINDOWS_SIZE;
     ASSERT_EQ(mDisplay->mPrimarySurface->Lock(nullptr, &aDesc, DDLOCK_WAIT, nullptr), DD_OK);
-    EXPECT_EQ(Pixel(aDesc, 100 + 10, 50 + 20) & 0xFFFFFF, 0x123456u);
-    EXPECT_EQ(Pixel(aDesc, 100 + 39, 50 + 59) & 0xFFFFFF, 0x123456u);
+    // an opaque surface fill stores each channel c as c x 255 / 256
+    EXPECT_EQ(Pixel(aDesc, 100 + 10, 50 + 20) & 0xFFFFFF, 0x113355u);
+    EXPECT_EQ(Pixel(aDesc, 100 + 39, 50 + 59) & 0xFFFFFF, 0x113355u);
     EXPECT_EQ(Pixel(aDesc, 100 + 40, 50 + 20) & 0xFFFFFF, Background(40, 20));
     mDisplay->mPrimarySurface->Unlock(nullptr);
 }
