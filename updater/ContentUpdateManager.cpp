@@ -62,11 +62,11 @@ ContentUpdateManager::~ContentUpdateManager()
 {
     Update();
     mCheckers.clear();
+    // A download stopped here never finished: its partial file goes.
     for (auto& record : mDownloads)
     {
         record->mDownload->Cancel();
-        if (record->mOrphaned)
-            DeleteFileW(record->mPath.c_str());
+        DeleteFileW(record->mPath.c_str());
     }
     mDownloads.clear();
     while (!mInstallJobs.empty())

@@ -89,6 +89,7 @@ void AddFileInstruction::Apply(ApplyStage& stage)
     staged.mDeleted = false;
     staged.mDigestKnown = false;
     staged.mName = mEntry->mName;
+    staged.mAttributes = mEntry->mAttributes;
     staged.mStagedPath = stage.NewStagedPath();
     FILE* file = ApplyFileStepAllowed() ? _wfopen(staged.mStagedPath.c_str(), u"wb") : nullptr;
     if (file == nullptr)
@@ -202,6 +203,7 @@ void ChangeFileInstruction::Apply(ApplyStage& stage)
     StagedFile& staged = stage.mFiles[VeskCommon::UppercaseWideText(mNewEntry->mName)];
     staged.mDeleted = false;
     staged.mName = mNewEntry->mName;
+    staged.mAttributes = mNewEntry->mAttributes;
     staged.mStagedPath = rebuilt ? destination : VeskCommon::WideString();
     staged.mDigestKnown = rebuilt;
     if (rebuilt)

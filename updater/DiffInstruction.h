@@ -22,6 +22,7 @@ struct StagedFile
     uint8_t mDigest[Nimbrel::kSha256DigestSize] = {};
     VeskCommon::WideString mStagedPath; // the new contents, when not deleted
     VeskCommon::WideString mName;       // as the archive names it
+    uint32_t mAttributes = 0;           // Windows attribute bits for the new file
 };
 
 struct ApplyStage

@@ -321,7 +321,11 @@ bool Commit(const WideString& target, const SideFiles& side, const ApplyStage& s
         if (ok && record.mExisted)
             ok = Move(path, side.BackupOf(number), MOVEFILE_REPLACE_EXISTING);
         if (ok && !it->second.mDeleted)
+        {
             ok = Move(fresh, path, MOVEFILE_REPLACE_EXISTING);
+            if (ok && it->second.mAttributes != 0)
+                SetFileAttributesW(path.c_str(), it->second.mAttributes);
+        }
     }
     if (!ok)
     {

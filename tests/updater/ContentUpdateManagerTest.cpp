@@ -440,3 +440,20 @@ TEST(UpdateManager, ReleaseWaitsForARunningInstall)
     f.mManager = nullptr;
     EXPECT_EQ(TreeContents(f.Path() / "inst"), TreeContents(f.Path() / "new"));
 }
+
+TEST(UpdateManager, ReleaseDuringADownloadCancelsItAndDropsThePartialFile)
+{
+    Fixture f;
+    f.mServer.mStepsPerTransfer = 5;
+    ASSERT_TRUE(f.Check());
+    f.RunUntilIdle();
+    uint32_t id = f.Ids()[0];
+    ASSERT_TRUE(f.mManager->StartDownload(id));
+    std::string package = f.DownloadedFile(id);
+    WriteFile(package, "partial");
+    FakeHost::Download* download = f.mHost->mDownloads.back();
+    f.mManager->Release();
+    f.mManager = nullptr;
+    EXPECT_EQ(download->mCancels, 1);
+    EXPECT_FALSE(std::filesystem::exists(package));
+}

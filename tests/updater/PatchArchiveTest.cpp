@@ -235,11 +235,14 @@ TEST(PatchArchiveApply, ChangeBlocksAndRenames)
     change.mNewId = 1;
     change.mBlocks = {{2, 3, 0, "XY"}, {7, 0, 0, "Z"}};
     a.mInstructions = {change};
+    a.mNew[0].mAttributes = 0x1; // read-only
     PatchArchive archive;
     ASSERT_TRUE(LoadText(archive, W::FileOf(W::Body(a))));
     EXPECT_EQ(archive.Apply(f.Wide("inst")), APPLY_OK);
     EXPECT_EQ(TreeContents(f.Path() / "inst"),
               (std::map<std::string, std::string>{{"g/", ""}, {"g/renamed", "abXYfgZh"}}));
+    auto permissions = std::filesystem::status(f.Path() / "inst/g/renamed").permissions();
+    EXPECT_EQ(permissions & std::filesystem::perms::owner_write, std::filesystem::perms::none);
 }
 
 TEST(PatchArchiveApply, ChangeWithoutBlocksKeepsTheFile)
