@@ -1,34 +1,17 @@
-// The smallest widget manager the application's loop and input paths need:
-// one level of top-level widgets, press capture, focus and dirty drawing.
+// The widget manager's tree side: bits of the walks, update entries, the
+// draw pass with its deferred overlays, focus and the modal stack. Mouse and
+// key input is in WidgetManagerInput.cpp.
 #include "framework/app/WidgetManager.h"
 
 #include <algorithm>
 
+#include "framework/app/VeskAppBase.h"
+#include "framework/display/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 
 namespace Vesk
 {
-
-namespace
-{
-int ButtonMaskOf(int theClickCode)
-{
-    switch (theClickCode)
-    {
-    case 1:
-    case 2:
-        return 1;
-    case -1:
-    case -2:
-        return 2;
-    case 3:
-        return 4;
-    default:
-        return 0;
-    }
-}
-} // namespace
 
 WidgetManager::WidgetManager(VeskAppBase* theApp) : mApp(theApp)
 {
@@ -37,234 +20,312 @@ WidgetManager::WidgetManager(VeskAppBase* theApp) : mApp(theApp)
 
 WidgetManager::~WidgetManager()
 {
-    for (Widget* child : mChildren)
+    // Widgets outliving the manager keep no pointer to it.
+    struct Forget
     {
-        child->mParent = nullptr;
-        child->mManager = nullptr;
-    }
-    mChildren.clear();
+        static void Subtree(WidgetContainer* theNode)
+        {
+            for (Widget* aChild : theNode->mChildren)
+            {
+                aChild->mManager = nullptr;
+                Subtree(aChild);
+            }
+        }
+    };
+    Forget::Subtree(this);
+    mManager = nullptr;
 }
 
-void WidgetManager::RemoveWidget(Widget* theWidget)
+int WidgetManager::GetBaseBits()
 {
-    if (theWidget == mFocusWidget)
-        mFocusWidget = nullptr;
-    if (theWidget == mLastDownWidget)
-    {
-        mLastDownWidget = nullptr;
-        mDownButtons = 0;
-    }
-    if (theWidget == mOverWidget)
-        mOverWidget = nullptr;
-    if (theWidget == mBaseModalWidget)
-        mBaseModalWidget = nullptr;
-    WidgetContainer::RemoveWidget(theWidget);
+    return mAppHasFocus ? mDefaultBits : mLostFocusMasks.Apply(mDefaultBits);
 }
 
-void WidgetManager::Resize(const Rect& theScreenRect, const Rect& theMouseRect)
+void WidgetManager::InitTreeBits(TreeBits& theBits)
 {
-    mMouseDestRect = theScreenRect;
-    mMouseSourceRect = theMouseRect;
-    mWidth = theScreenRect.mX + theScreenRect.mWidth;
-    mHeight = theScreenRect.mY + theScreenRect.mHeight;
-    DirtyAll();
+    theBits.mAtModal = mBaseModalWidget == nullptr;
+    theBits.mOpenBits = GetBaseBits();
+    theBits.mBlockedBits = mBelowModalMasks.Apply(theBits.mOpenBits);
+}
+
+Widget* WidgetManager::GetWidgetAt(int theX, int theY, int* theLocalX, int* theLocalY)
+{
+    Widget* aWidget = FindWidgetAt(theX, theY, GetBaseBits(), theLocalX, theLocalY);
+    return aWidget && aWidget->mDisabled ? nullptr : aWidget;
+}
+
+void WidgetManager::Resize(const Rect& theDestRect, const Rect& theSourceRect)
+{
+    mWidth = theDestRect.mWidth + 2 * theDestRect.mX;
+    mHeight = theDestRect.mHeight + 2 * theDestRect.mY;
+    mMouseDestRect = theDestRect;
+    mMouseSourceRect = theSourceRect;
 }
 
 void WidgetManager::RemapMouse(int& theX, int& theY)
 {
-    if (mMouseSourceRect.mWidth > 0 && mMouseSourceRect.mHeight > 0)
-    {
-        theX = (theX - mMouseSourceRect.mX) * mMouseDestRect.mWidth / mMouseSourceRect.mWidth +
-               mMouseDestRect.mX;
+    // An empty source rectangle (no display yet) leaves the axis as it is
+    // rather than dividing by zero.
+    if (mMouseSourceRect.mWidth != 0)
+        theX = (theX - mMouseSourceRect.mX) * mMouseDestRect.mWidth / mMouseSourceRect.mWidth + mMouseDestRect.mX;
+    if (mMouseSourceRect.mHeight != 0)
         theY = (theY - mMouseSourceRect.mY) * mMouseDestRect.mHeight / mMouseSourceRect.mHeight +
                mMouseDestRect.mY;
-    }
-}
-
-Widget* WidgetManager::GetWidgetAt(int theX, int theY)
-{
-    for (auto it = mChildren.rbegin(); it != mChildren.rend(); ++it)
-        if ((*it)->mVisible && !(*it)->mDisabled && (*it)->Contains(theX, theY))
-            return *it;
-    return nullptr;
 }
 
 bool WidgetManager::UpdateFrame()
 {
-    std::list<Widget*> children = mChildren;
-    for (Widget* child : children)
-        if (std::find(mChildren.begin(), mChildren.end(), child) != mChildren.end())
-            child->Update();
+    TreeBits aBits;
+    InitTreeBits(aBits);
+    ++mUpdateCount;
+    mLastUpdateCount = mUpdateCount;
+    UpdateTree(aBits);
     return mDirty;
 }
 
-void WidgetManager::UpdateFrameSmooth(float theFraction)
+bool WidgetManager::UpdateFrameSmooth(float theFraction)
 {
-    for (Widget* child : mChildren)
-        child->UpdateSmooth(theFraction);
+    TreeBits aBits;
+    InitTreeBits(aBits);
+    UpdateSmoothTree(aBits, theFraction);
+    return mDirty;
 }
 
 bool WidgetManager::DrawScreen()
 {
-    if (!mScreenImage || !mDirty)
+    if (!mScreenImage)
         return false;
-    bool drew = false;
+    TreeBits aBits;
+    InitTreeBits(aBits);
+    int aDirtyCount = 0;
+    for (Widget* aChild : mChildren)
+        if (aChild->mDirty)
+            ++aDirtyCount;
+
+    mDeferredOverlays.clear();
+    mLowestOverlayPriority = NO_OVERLAY_PRIORITY;
+
     Graphics g(mScreenImage);
-    for (Widget* child : mChildren)
+    mCurrentGraphics = &g;
+    DDImage* aSurfaceImage = dynamic_cast<DDImage*>(mScreenImage);
+    bool aLocked = aSurfaceImage && aSurfaceImage->AcquireSurfaceLock();
+
+    bool aDrew = false;
+    if (aDirtyCount > 0)
     {
-        if (!child->mDirty)
-            continue;
-        child->mDirty = false;
-        if (!child->mVisible)
-            continue;
-        g.SaveState();
-        g.Translate(child->mX, child->mY);
-        g.IntersectClip(0, 0, child->mWidth, child->mHeight);
-        child->Draw(&g);
-        g.RestoreState();
-        drew = true;
+        Graphics aScreen(g);
+        aScreen.Translate(-mMouseDestRect.mX, -mMouseDestRect.mY);
+        bool anAccelerated = mApp && mApp->Is3DOn();
+        for (ChildCursor aCursor(*this); Widget* aChild = aCursor.Take(); aCursor.Advance())
+        {
+            if (aChild == mBaseModalWidget)
+                aBits.mAtModal = true;
+            if (!aChild->mDirty || !aChild->mVisible)
+                continue;
+            Graphics aWidgetContext(aScreen);
+            aWidgetContext.SetQuickStretch(!anAccelerated);
+            aWidgetContext.SetSmoothSampling(anAccelerated);
+            aWidgetContext.Translate(aChild->mX, aChild->mY);
+            aChild->DrawTree(aBits, &aWidgetContext);
+            aChild->mDirty = false;
+            aDrew = true;
+        }
     }
-    mDirty = false;
-    return drew;
+    FlushOverlays(NO_OVERLAY_PRIORITY);
+
+    if (aLocked)
+        aSurfaceImage->ReleaseSurfaceLock();
+    mCurrentGraphics = nullptr;
+    return aDrew;
 }
 
-void WidgetManager::MouseMoveEvent(int theX, int theY)
+void WidgetManager::DeferOverlay(Widget* theWidget, int thePriority)
 {
-    mMouseInWindow = true;
-    mLastMouseX = theX;
-    mLastMouseY = theY;
-    if (mLastDownWidget && mDownButtons)
-    {
-        mLastDownWidget->MouseDrag(theX - mLastDownWidget->mX, theY - mLastDownWidget->mY);
-        return;
-    }
-    Widget* over = GetWidgetAt(theX, theY);
-    if (over != mOverWidget)
-    {
-        if (mOverWidget)
-            mOverWidget->MouseLeave();
-        mOverWidget = over;
-        if (over)
-            over->MouseEnter();
-    }
-    if (over)
-        over->MouseMove(theX - over->mX, theY - over->mY);
+    mDeferredOverlays.push_back(OverlayRecord{theWidget, thePriority});
+    mLowestOverlayPriority = std::min(mLowestOverlayPriority, thePriority);
 }
 
-void WidgetManager::MouseDown(int theX, int theY, int theClickCode)
+void WidgetManager::FlushOverlays(int theLimit)
 {
-    mLastMouseX = theX;
-    mLastMouseY = theY;
-    if (!mLastDownWidget || !mDownButtons)
-        mLastDownWidget = GetWidgetAt(theX, theY);
-    mDownButtons |= ButtonMaskOf(theClickCode);
-    if (mLastDownWidget)
+    for (;;)
     {
-        if (mLastDownWidget != mFocusWidget)
-            SetFocus(mLastDownWidget);
-        mLastDownWidget->MouseDown(theX - mLastDownWidget->mX, theY - mLastDownWidget->mY, theClickCode);
+        int aNewLowest = NO_OVERLAY_PRIORITY;
+        // By index: an overlay's draw may queue further overlays.
+        for (size_t i = 0; i < mDeferredOverlays.size(); ++i)
+        {
+            Widget* aWidget = mDeferredOverlays[i].mWidget;
+            int aPriority = mDeferredOverlays[i].mPriority;
+            if (!aWidget)
+                continue;
+            if (aPriority != mLowestOverlayPriority)
+            {
+                aNewLowest = std::min(aNewLowest, aPriority);
+                continue;
+            }
+            mDeferredOverlays[i].mWidget = nullptr;
+            if (!mCurrentGraphics)
+                continue;
+            Graphics aContext(*mCurrentGraphics);
+            aContext.Translate(-mMouseDestRect.mX, -mMouseDestRect.mY);
+            aContext.Translate(aWidget->mX, aWidget->mY);
+            bool anAccelerated = mApp && mApp->Is3DOn();
+            aContext.SetQuickStretch(!anAccelerated);
+            aContext.SetSmoothSampling(anAccelerated);
+            aWidget->DrawOverlayAt(&aContext, aPriority);
+        }
+        mLowestOverlayPriority = aNewLowest;
+        if (aNewLowest == NO_OVERLAY_PRIORITY)
+        {
+            mDeferredOverlays.clear();
+            return;
+        }
+        if (aNewLowest >= theLimit)
+            return;
     }
 }
 
-void WidgetManager::MouseUp(int theX, int theY, int theClickCode)
+void WidgetManager::ForgetWidget(Widget* theWidget)
 {
-    mLastMouseX = theX;
-    mLastMouseY = theY;
-    mDownButtons &= ~ButtonMaskOf(theClickCode);
-    Widget* widget = mLastDownWidget;
-    if (!mDownButtons)
+    if (theWidget == mOverWidget)
+    {
+        mOverWidget = nullptr;
+        LeaveWidget(theWidget);
+    }
+    if (theWidget == mLastDownWidget)
+    {
         mLastDownWidget = nullptr;
-    if (widget)
-        widget->MouseUp(theX - widget->mX, theY - widget->mY, theClickCode);
+        int aButtons = mDownButtons;
+        mDownButtons = 0;
+        SendMouseUps(theWidget, aButtons);
+    }
+    if (theWidget == mFocusWidget)
+    {
+        mFocusWidget = nullptr;
+        theWidget->OnFocusLost();
+    }
+    if (theWidget == mBaseModalWidget)
+        mBaseModalWidget = nullptr;
 }
 
-void WidgetManager::MouseExit()
+void WidgetManager::ForgetModalReferences(Widget* theWidget)
 {
-    mMouseInWindow = false;
-    if (mOverWidget)
-        mOverWidget->MouseLeave();
-    mOverWidget = nullptr;
+    for (ModalRecord& aRecord : mModalStack)
+    {
+        if (aRecord.mPrevBaseModal == theWidget)
+            aRecord.mPrevBaseModal = nullptr;
+        if (aRecord.mPrevFocus == theWidget)
+            aRecord.mPrevFocus = nullptr;
+    }
 }
 
-void WidgetManager::MouseWheel(int theDelta)
+void WidgetManager::FocusWidget(Widget* theWidget)
 {
-    if (mFocusWidget)
-        mFocusWidget->MouseWheel(theDelta);
-}
-
-void WidgetManager::KeyDown(int theKey)
-{
-    if (theKey >= 0 && theKey < 255)
-        mKeyDown[theKey] = true;
-    if (mFocusWidget)
-        mFocusWidget->KeyDown(theKey);
-}
-
-void WidgetManager::KeyUp(int theKey)
-{
-    if (theKey >= 0 && theKey < 255)
-        mKeyDown[theKey] = false;
-    if (mFocusWidget)
-        mFocusWidget->KeyUp(theKey);
-}
-
-void WidgetManager::KeyChar(char theChar)
-{
-    if (mFocusWidget)
-        mFocusWidget->KeyChar(theChar);
+    if (theWidget == mFocusWidget)
+        return;
+    if (Widget* anOld = mFocusWidget)
+        anOld->OnFocusLost();
+    if (theWidget && theWidget->mManager == this)
+    {
+        mFocusWidget = theWidget;
+        if (mAppHasFocus)
+            theWidget->OnFocusGained();
+    }
+    else
+    {
+        mFocusWidget = nullptr;
+    }
 }
 
 void WidgetManager::GotFocus()
 {
+    if (mAppHasFocus)
+        return;
     mAppHasFocus = true;
     if (mFocusWidget)
-        mFocusWidget->GotFocus();
+        mFocusWidget->OnFocusGained();
 }
 
 void WidgetManager::LostFocus()
 {
+    if (!mAppHasFocus)
+        return;
+    for (int aKey = 0; aKey < KEY_TABLE_SIZE; ++aKey)
+        if (mKeyDown[aKey])
+            KeyUp(aKey);
     mAppHasFocus = false;
     if (mFocusWidget)
-        mFocusWidget->LostFocus();
+        mFocusWidget->OnFocusLost();
 }
 
-void WidgetManager::ReleaseMouseButtons()
+void WidgetManager::SetBaseModal(Widget* theWidget, const FlagMasks& theBelowMasks)
 {
-    Widget* widget = mLastDownWidget;
-    int buttons = mDownButtons;
-    mDownButtons = 0;
-    mLastDownWidget = nullptr;
-    if (!widget)
-        return;
-    int x = mLastMouseX - widget->mX, y = mLastMouseY - widget->mY;
-    if (buttons & 1)
-        widget->MouseUp(x, y, 1);
-    if (buttons & 2)
-        widget->MouseUp(x, y, -1);
-    if (buttons & 4)
-        widget->MouseUp(x, y, 3);
-}
-
-void WidgetManager::SetFocus(Widget* theWidget)
-{
-    if (theWidget == mFocusWidget)
-        return;
-    if (mFocusWidget)
-        mFocusWidget->LostFocus();
-    mFocusWidget = theWidget;
-    if (mFocusWidget && mAppHasFocus)
-        mFocusWidget->GotFocus();
+    mBaseModalWidget = theWidget;
+    mBelowModalMasks = theBelowMasks;
+    if (!theWidget)
+        return; // no widget lies under no base-modal widget
+    if (theBelowMasks.mRemoveMask & WB_TAKES_MOUSE)
+    {
+        if (mOverWidget && IsUnder(mOverWidget, theWidget))
+        {
+            Widget* anOver = mOverWidget;
+            mOverWidget = nullptr;
+            LeaveWidget(anOver);
+        }
+        if (mLastDownWidget && IsUnder(mLastDownWidget, theWidget))
+        {
+            Widget* aDown = mLastDownWidget;
+            int aButtons = mDownButtons;
+            mDownButtons = 0;
+            mLastDownWidget = nullptr;
+            SendMouseUps(aDown, aButtons);
+        }
+    }
+    if ((theBelowMasks.mRemoveMask & WB_TAKES_FOCUS) && mFocusWidget && IsUnder(mFocusWidget, theWidget))
+    {
+        Widget* aFocus = mFocusWidget;
+        mFocusWidget = nullptr;
+        aFocus->OnFocusLost();
+    }
 }
 
 void WidgetManager::AddBaseModal(Widget* theWidget)
 {
-    mBaseModalWidget = theWidget;
+    AddBaseModal(theWidget, mDefaultBelowModalMasks);
+}
+
+void WidgetManager::AddBaseModal(Widget* theWidget, const FlagMasks& theBelowMasks)
+{
+    mModalStack.push_front(ModalRecord{theWidget, mBaseModalWidget, mFocusWidget, mBelowModalMasks});
+    SetBaseModal(theWidget, theBelowMasks);
 }
 
 void WidgetManager::RemoveBaseModal(Widget* theWidget)
 {
-    if (mBaseModalWidget == theWidget)
-        mBaseModalWidget = nullptr;
+    if (mModalStack.empty() || mModalStack.front().mWidget != theWidget)
+        return;
+    for (;;)
+    {
+        ModalRecord aRecord = mModalStack.front();
+        bool isLast = aRecord.mPrevBaseModal != nullptr || mModalStack.size() == 1;
+        SetBaseModal(aRecord.mPrevBaseModal, aRecord.mPrevBelowMasks);
+        if (!mFocusWidget)
+        {
+            mFocusWidget = aRecord.mPrevFocus;
+            if (mFocusWidget)
+                mFocusWidget->OnFocusGained();
+        }
+        mModalStack.pop_front();
+        if (isLast || mModalStack.empty())
+            return;
+    }
+}
+
+void WidgetManager::RemovePopup()
+{
+    Widget* aPopup = mPopupWidget;
+    mPopupWidget = nullptr;
+    if (aPopup)
+        RemoveWidget(aPopup);
 }
 
 } // namespace Vesk
