@@ -111,14 +111,11 @@ bool DecodeNumericEntity(const WideString& name, WCHAR& out)
 }
 } // namespace
 
+// One attribute query rather than a search: a search lists the whole
+// folder, and would read '*' or '?' in a name as a pattern.
 bool FileExists(const WideString& path)
 {
-    WIN32_FIND_DATAW data;
-    HANDLE search = FindFirstFileW(path.c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    FindClose(search);
-    return true;
+    return !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 void MakeFolderPath(const WideString& path)

@@ -119,6 +119,11 @@ TEST(WideCommonFiles, MakeFolderPathCreatesEveryLevel)
     EXPECT_TRUE(FileExists(scratch.Wide("a/b")));
     EXPECT_FALSE(FileExists(scratch.Wide("a/none")));
     MakeFolderPath(scratch.Wide("a/b/c")); // existing: nothing happens
+    TestSupport::WriteFile(scratch.Path() / "a/data.bin", "x");
+    EXPECT_TRUE(FileExists(scratch.Wide("a/data.bin")));
+    EXPECT_FALSE(FileExists(scratch.Wide("a/*.bin"))); // a name, never a pattern
+    EXPECT_FALSE(FileExists(scratch.Wide("a/dat?.bin")));
+    EXPECT_FALSE(FileExists(u""));
 }
 
 TEST(WideCommonFiles, CopyFolderTreeCopiesNestedFiles)
