@@ -193,7 +193,7 @@ bool FontData::LoadLegacyMetrics(MemoryImage* thePicture, const std::string& the
     int ascent;
     if (!reader.ReadInt(spaceAdvance) || !reader.ReadInt(ascent))
         return false;
-    layer->mGlyphs[' '].mAdvance = spaceAdvance;
+    layer->mGlyphs[static_cast<unsigned char>(' ')].mAdvance = spaceAdvance;
     layer->mAscentValue = ascent;
 
     long long x = 0;

@@ -136,7 +136,6 @@ private:
     bool mOk;
 };
 
-const size_t kGlyphRecordSize = 288;
 const size_t kLayerFixedSize = 73828;
 
 size_t TagBytes(const std::vector<std::string>& theTags)

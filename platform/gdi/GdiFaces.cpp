@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -156,7 +157,13 @@ namespace GdiHost
 {
 std::unique_ptr<FaceInstance> OpenFace(const LOGFONTA& theFont)
 {
-    static bool fontConfigReady = FcInit() == FcTrue;
+    static bool fontConfigReady = [] {
+        if (FcInit() != FcTrue)
+            return false;
+        // Gives back what fontconfig keeps for the life of the process.
+        atexit(FcFini);
+        return true;
+    }();
     FT_Library library = Library();
     if (!fontConfigReady || !library)
         return nullptr;
