@@ -231,3 +231,17 @@ TEST(DescParser, DefinesThatMultiplyAreRefused)
 }
 
 } // namespace
+
+namespace
+{
+TEST(DescParser, NewLineEndsCommandsWhenAsked)
+{
+    std::string folder = FontTests::ScratchFolder("new_line_ends");
+    std::string path = FontTests::WriteText(folder, "desc.txt", "A 1\n  2\n\nB 3; C 4\n\tD\n");
+    RecordingParser parser;
+    parser.mEndFlags = CMD_END_SEMICOLON | CMD_END_NEW_LINE;
+    EXPECT_TRUE(parser.LoadFile(path));
+    EXPECT_EQ(parser.mCommands, (std::vector<std::string>{"(A, 1, 2)", "(B, 3)", "(C, 4, D)"}));
+    EXPECT_EQ(parser.mLines, (std::vector<int>{1, 4, 4}));
+}
+} // namespace
