@@ -164,7 +164,8 @@ void ImageFont::EnsureActiveLayers()
     mLayersCurrent = true;
 }
 
-void ImageFont::MakeScaledSheet(ActiveFontLayer& theActive, double theMultiplier, double theDivisor)
+void ImageFont::MakeScaledSheet(ActiveFontLayer& theActive, double theMultiplier, double theDivisor,
+                                long long& thePixelsLeft)
 {
     FontLayer& layer = *theActive.mSourceLayer;
     long long totalWidth = 0;
@@ -178,8 +179,9 @@ void ImageFont::MakeScaledSheet(ActiveFontLayer& theActive, double theMultiplier
         totalWidth += width;
         tallest = std::max(tallest, height);
     }
-    if (totalWidth <= 0 || tallest <= 0 || totalWidth * tallest > kMaxScaledSheetPixels)
+    if (totalWidth <= 0 || tallest <= 0 || totalWidth * tallest > thePixelsLeft)
         return;
+    thePixelsLeft -= totalWidth * tallest;
 
     VeskAppBase* app = mDescriptor->mOwnerApp ? mDescriptor->mOwnerApp : gApplication;
     MemoryImage* sheet = new MemoryImage(app);
@@ -221,6 +223,7 @@ void ImageFont::BuildActiveLayers()
     mFontLineSpacingOffset = 0;
 
     bool first = true;
+    long long pixelsLeft = kMaxScaledSheetPixels;
     for (FontLayer& layer : mDescriptor->mLayers)
     {
         if (!(layer.mSizeFrom <= mCurrentPointSize && (mCurrentPointSize <= layer.mSizeTo || layer.mSizeTo == -1)))
@@ -257,7 +260,7 @@ void ImageFont::BuildActiveLayers()
             {
                 multiplier = mScaleFactor;
             }
-            MakeScaledSheet(active, multiplier, divisor);
+            MakeScaledSheet(active, multiplier, divisor, pixelsLeft);
         }
 
         auto scaled = [&](int theValue) { return TruncToInt(theValue * multiplier / divisor); };

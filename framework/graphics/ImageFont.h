@@ -84,13 +84,14 @@ public:
 
     static ImageFont* ReadFromCache(const std::string& thePath, const std::string& theName);
 
-    // Rescaled glyph sheets larger than this many pixels are not made (the
-    // layer then draws nothing at that size).
+    // Rescaled glyph sheets of one font together hold at most this many
+    // pixels; a layer whose sheet would not fit draws nothing at that size.
     static const long long kMaxScaledSheetPixels = 1LL << 24;
 
 private:
     ImageFont();
-    void MakeScaledSheet(ActiveFontLayer& theActive, double theMultiplier, double theDivisor);
+    void MakeScaledSheet(ActiveFontLayer& theActive, double theMultiplier, double theDivisor,
+                         long long& thePixelsLeft);
 };
 
 } // namespace Vesk

@@ -79,6 +79,28 @@ TEST(ImageFont, DesignSizeRescalesSheetsAndAdvances)
     EXPECT_EQ(active.mGlyphSheet->mHeight, 18);
 }
 
+TEST(ImageFont, RescaledSheetsHaveABudget)
+{
+    // Each layer's glyph grows to 6400 x 1600 pixels at 100 points: only the
+    // first fits the font's budget; the others measure but draw nothing.
+    auto font = MakeFont("CreateLayer A; LayerSetImage A 'sheet.png'; LayerSetPointSize A 1;"
+                         "LayerSetImageMap A ('a') ((0 0 64 16)); LayerSetCharWidths A ('a') (3);"
+                         "CreateLayerFrom B A; CreateLayerFrom C A",
+                         TestName());
+    font->SetPointSize(100);
+    EXPECT_EQ(font->CharWidth('a'), 300);
+    ASSERT_EQ(font->mLiveLayers.size(), 3u);
+    auto layer = font->mLiveLayers.begin();
+    ASSERT_NE(layer->mGlyphSheet, nullptr);
+    EXPECT_EQ(layer->mGlyphSheet->mWidth, 6400);
+    EXPECT_EQ((++layer)->mGlyphSheet, nullptr);
+    EXPECT_EQ((++layer)->mGlyphSheet, nullptr);
+    MemoryImage canvas;
+    canvas.CreateEmpty(8, 8);
+    Graphics g(&canvas);
+    font->DrawText(&g, 0, 4, "aa", Color(255, 255, 255), Rect());
+}
+
 TEST(ImageFont, PointRangeSelectsLayers)
 {
     auto font = MakeFont("CreateLayer Mid; LayerPointRange Mid 10 20; LayerSetCharWidths Mid ('a') (3);"
