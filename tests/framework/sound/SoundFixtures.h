@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/directx/mixer/AudioMixer.h"
 
 namespace SoundFixtures
@@ -117,9 +119,14 @@ inline Bytes ReadFile(const std::string& thePath)
 }
 
 // A fresh scratch folder below the test's working folder, with '/' at the end.
+// CTest runs each test in a process of its own and in parallel, so the folder
+// carries the running test's name as well as the fixture's.
 inline std::string ScratchFolder(const std::string& theName)
 {
-    std::string folder = std::string(QUOBBLE_BINARY_DIR) + "/sound-scratch/" + theName + "/";
+    std::string folder = std::string(QUOBBLE_BINARY_DIR) + "/sound-scratch/" + theName;
+    if (const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info())
+        folder += std::string("-") + info->name();
+    folder += "/";
     std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
     return folder;
 }
