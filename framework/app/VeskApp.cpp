@@ -9,10 +9,9 @@
 #include <cstring>
 #include <deque>
 
-#include "framework/services/BigInt.h"
 #include "framework/services/Buffer.h"
 #include "framework/services/Common.h"
-#include "framework/services/Md5Digest.h"
+#include "framework/services/DataSignature.h"
 
 namespace Vesk
 {
@@ -32,16 +31,12 @@ volatile const BuildMarker gBuildMarker = {{'Q', 'B', 'M', 'A', 'R', 'K', 'E', '
                                            {'n', 'o', 'b', 'u', 'i', 'l', 'd', '#'},
                                            "no build date: file not stamped"};
 
-// The public half of the data-file signature: the build constant folded
-// into every signed message, the exponent and the 96-bit modulus.
-const char* const kSignatureBuildConstant = "20070423";
-const char* const kSignatureExponent = "11";
-const char* const kSignatureModulus = "92D9A97973C9127E93F89845";
-
 const char* const kFullCompanyName = "Kelvex Entertainment Inc";
 } // namespace
 
 VeskApp::VeskApp()
+    : mSignatureModulus(QUOBBLE_SIGNATURE_MODULUS), mSignatureExponent(QUOBBLE_SIGNATURE_EXPONENT),
+      mSignatureBuildConstant(QUOBBLE_SIGNATURE_BUILD_CONSTANT)
 {
     mDemoPrefix = "kelvex";
     mDemoFileName = mDemoPrefix + ".dmo";
@@ -71,41 +66,10 @@ VeskApp::~VeskApp()
 
 bool VeskApp::VerifyFileSignature(const Buffer& theBuffer, const std::string& theFileName)
 {
-    // 1. Signature files come from the file system, never from an archive.
-    FILE* file = win_fopen((theFileName + ".sig").c_str(), "rb");
-    if (!file)
-        return false;
-    // 2.
-    char text[25] = {0};
-    size_t got = std::fread(text, 1, 24, file);
-    std::fclose(file);
-    if (got != 24)
-        return false;
-    for (int i = 0; i < 24; ++i)
-        if (!std::isxdigit((unsigned char)text[i]))
-            return false;
-
-    // 4. to 6.
-    BigInt digest = DigestToBigInt(SignatureMessage(theBuffer));
-    BigInt signature{std::string(text)};
-    BigInt value = signature.ModularPower(BigInt(std::string(kSignatureExponent)),
-                                          BigInt(std::string(kSignatureModulus)));
-    return BigInt::Equals(value, digest);
-}
-
-std::string VeskApp::SignatureMessage(const Buffer& theBuffer)
-{
-    std::string message;
-    uint32_t build = (uint32_t)std::atoi(kSignatureBuildConstant);
-    for (int i = 0; i < 4; ++i)
-        message += (char)((build >> (8 * i)) & 0xFF);
+    // Signature files come from the file system, never from an archive.
     Buffer& buffer = const_cast<Buffer&>(theBuffer);
-    const unsigned char* bytes = (const unsigned char*)buffer.DataPointer();
-    int length = buffer.ByteLength();
-    for (int i = 0; i < length; ++i)
-        if (!std::isspace(bytes[i]))
-            message += (char)bytes[i];
-    return message;
+    DataSignature rule(mSignatureModulus, mSignatureExponent, mSignatureBuildConstant);
+    return rule.VerifyWithSignatureFile(buffer.DataPointer(), (size_t)buffer.ByteLength(), theFileName);
 }
 
 void VeskApp::LoadExtraProperties()

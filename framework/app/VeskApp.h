@@ -20,6 +20,11 @@ public:
     int mBuildNumber;
     std::string mBuildDate;
     bool mNoExitPopup;
+    // The public half of the data-file signature key, from the build's
+    // settings; held per object so a test can check against a key of its own.
+    std::string mSignatureModulus;
+    std::string mSignatureExponent;
+    uint32_t mSignatureBuildConstant;
 
 public:
     VeskApp();
@@ -40,9 +45,6 @@ public:
     virtual void OpenAdLinkAndShutdown();
     virtual void OnCopyDataText(const WideString& theText) { (void)theText; }
 
-    // The bytes a data-file signature covers: the build constant, then
-    // every byte of the file that is not white space.
-    static std::string SignatureMessage(const Buffer& theBuffer);
 
     void AddUserDataMove(const std::string& theName, UserDataMoveList& theList);
     void MoveUserData(const UserDataMoveList& theList);

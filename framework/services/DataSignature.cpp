@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cctype>
 #include <cstdio>
 
 #include "framework/services/Md5Digest.h"
@@ -55,6 +56,11 @@ bool DataSignature::Verify(const void* theData, size_t theCount, const std::stri
     // a fixed length also bounds the arithmetic a hostile file can ask for
     if (theSignatureText.size() != static_cast<size_t>(kSignatureDigits) || mModulus.LimbCount() == 0)
         return false;
+    for (char c : theSignatureText)
+    {
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    }
     BigInt digest = DigestToBigInt(SignedBytes(theData, theCount));
     BigInt value = BigInt(theSignatureText).ModularPower(mExponent, mModulus);
     return BigInt::Equals(value, digest);

@@ -3,9 +3,9 @@
 // product layer's window messages.
 #include "AppFixture.h"
 
-#include "framework/services/BigInt.h"
 #include "framework/services/Buffer.h"
-#include "framework/services/Md5Digest.h"
+#include "framework/services/DataSignature.h"
+#include "tools/sign/SigningKey.h"
 
 namespace
 {
@@ -21,24 +21,21 @@ public:
     void OnButtonClicked(int theId) override { mClicked.push_back(theId); }
 };
 
-// Signs a file as the project's signing tool does: the message's digest
-// raised to the private exponent.
+// A fresh key pair for the test, so no private exponent lives in the source.
+const SigningKey& TestKey()
+{
+    static const SigningKey key = SigningKey::Generate(20070423u);
+    return key;
+}
+
+Vesk::DataSignature TestRule()
+{
+    return Vesk::DataSignature(TestKey().mModulus, TestKey().mExponent, TestKey().mBuild);
+}
+
 std::string Sign(const std::string& theContents)
 {
-    Vesk::Buffer buffer;
-    buffer.PutBytes(theContents.data(), (int)theContents.size());
-    BigInt digest = DigestToBigInt(Vesk::VeskApp::SignatureMessage(buffer));
-    BigInt signature = digest.ModularPower(BigInt(std::string("3C77BE41118E65EC89341AD1")),
-                                           BigInt(std::string("92D9A97973C9127E93F89845")));
-    std::string hex;
-    static const char* digits = "0123456789ABCDEF";
-    for (int limb = 5; limb >= 0; --limb)
-    {
-        uint16_t value = limb < signature.LimbCount() ? signature.LimbAt(limb) : 0;
-        for (int shift = 12; shift >= 0; shift -= 4)
-            hex += digits[(value >> shift) & 15];
-    }
-    return hex;
+    return TestRule().Sign(theContents.data(), theContents.size(), TestKey().mPrivate);
 }
 } // namespace
 
@@ -131,6 +128,9 @@ TEST_F(AppBasics, PartnerFileSignature)
         if (!c.mSignature.empty())
             mScratch.Write("work/properties/partner.xml.sig", c.mSignature);
         TestProductApp app;
+        app.mSignatureModulus = TestKey().mModulus;
+        app.mSignatureExponent = TestKey().mExponent;
+        app.mSignatureBuildConstant = TestKey().mBuild;
         EXPECT_EQ(app.LoadPropertiesFile("properties\\partner.xml", true), c.mAccepted) << c.mName;
         if (c.mAccepted)
             EXPECT_TRUE(app.mErrors.empty()) << c.mName;
