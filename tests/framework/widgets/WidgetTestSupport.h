@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,15 +20,29 @@
 namespace WidgetTest
 {
 
+// The application object of the test program, whose pump steps run a
+// script instead of the window's messages.
+class ScriptedApp : public Vesk::VeskAppBase
+{
+public:
+    std::function<bool()> mPump;
+
+    bool PumpStep(bool& updated) override
+    {
+        updated = false;
+        return mPump ? mPump() : false;
+    }
+};
+
 // One application object for the whole test program: pictures register
 // with it and the widgets' cursor calls reach it.
-inline Vesk::VeskAppBase& App()
+inline ScriptedApp& App()
 {
-    static Vesk::VeskAppBase* gApp = [] {
+    static ScriptedApp* gApp = [] {
         setenv("QUOBBLE_MESSAGE_BOXES", "log", 1);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        return new Vesk::VeskAppBase();
+        return new ScriptedApp();
     }();
     return *gApp;
 }
