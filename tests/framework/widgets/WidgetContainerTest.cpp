@@ -524,3 +524,61 @@ TEST_F(Tree, DrawWalkTranslatesAndClipsEachChild)
     EXPECT_EQ(At(46, 38), 0u);
     mManager.RemoveWidget(&aParent);
 }
+
+TEST_F(Tree, OverlaysDrawInPriorityOrderAroundHigherPriorityContainers)
+{
+    struct Overlaid : Probe
+    {
+        using Probe::Probe;
+        std::vector<std::pair<Widget*, int>> mQueue;
+        void Draw(Graphics* g) override
+        {
+            Probe::Draw(g);
+            Note("draw");
+            for (const auto& anEntry : mQueue)
+                mManager->DeferOverlay(anEntry.first, anEntry.second);
+        }
+        void DrawOverlayLayer(Graphics*) override { Note("overlay"); }
+    };
+    Overlaid aBack("A", &mLog, 0, 0, 50, 50);
+    Overlaid aFirst("X", &mLog, 0, 0, 5, 5);
+    Overlaid aSecond("Y", &mLog, 0, 0, 5, 5);
+    Overlaid aFront("B", &mLog, 60, 0, 50, 50);
+    aFront.mDrawPriority = 3;
+    aBack.mQueue = {{&aFirst, 5}, {&aSecond, 2}};
+    mManager.AddWidget(&aBack);
+    mManager.AddWidget(&aFront);
+    mLog.clear();
+    Settle();
+    EXPECT_EQ(WidgetTest::Join(mLog), "A draw\nY overlay\nB draw\nX overlay\n");
+    EXPECT_TRUE(mManager.mDeferredOverlays.empty());
+    EXPECT_EQ(mManager.mLowestOverlayPriority, (int)NO_OVERLAY_PRIORITY);
+    mManager.ClearWidgets(false, false);
+}
+
+TEST_F(Tree, SmoothUpdatesAndThePopup)
+{
+    struct Smooth : Probe
+    {
+        using Probe::Probe;
+        void UpdateSmooth(float theFraction) override { Note("smooth " + std::to_string((int)(theFraction * 4))); }
+    };
+    Smooth aWidget("S", &mLog, 0, 0, 20, 20);
+    Probe* aPopup = Make("P", 50, 50, 20, 20);
+    mManager.AddWidget(&aWidget);
+    mManager.AddWidget(aPopup);
+    mLog.clear();
+    mManager.UpdateFrameSmooth(0.5f);
+    EXPECT_EQ(WidgetTest::Join(mLog), "S smooth 2\n");
+
+    // A press inside the pop-up keeps it; one outside removes it.
+    mManager.mPopupWidget = aPopup;
+    mManager.MouseDown(55, 55, 1);
+    mManager.MouseUp(55, 55, 1);
+    EXPECT_TRUE(mManager.HasWidget(aPopup));
+    mManager.MouseDown(5, 5, 1);
+    mManager.MouseUp(5, 5, 1);
+    EXPECT_FALSE(mManager.HasWidget(aPopup));
+    EXPECT_EQ(mManager.mPopupWidget, nullptr);
+    mManager.RemoveWidget(&aWidget);
+}
