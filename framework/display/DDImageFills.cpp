@@ -4,6 +4,11 @@
 // multiply, walking the source's run-length data so that whole runs are
 // copied, skipped or blended with one test.
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "framework/display/DDImage.h"
 #include "framework/display/SurfaceTarget.h"
@@ -78,12 +83,14 @@ bool PlaceDraw(const DDImage& theDest, const MemoryImage& theSource, int theX, i
 // source is in palette form).
 struct DirectNative
 {
+    static constexpr bool kDirect = true;
     const uint32_t* mNative;
     uint32_t At(size_t i) const { return mNative[i]; }
 };
 
 struct PaletteNative
 {
+    static constexpr bool kDirect = false;
     const uint32_t* mNative;
     const unsigned char* mIndices;
     uint32_t At(size_t i) const { return mNative[mIndices[i]]; }
@@ -119,6 +126,46 @@ void WalkRuns(const SurfaceTarget& theTarget, const DrawPlace& thePlace, const u
 
 // Alpha runs: transparent ones skipped, opaque ones through theOpaque,
 // partial ones through thePartial, each pixel with its own value.
+struct CopyKernel
+{
+    uint32_t operator()(uint32_t, uint32_t s) const { return s; }
+};
+
+// The untinted 32-bit blend: each channel of d scaled by 256 - a_s, the
+// premultiplied source added (the sum stays within its byte).
+struct Blend32Kernel
+{
+    uint32_t operator()(uint32_t d, uint32_t s) const
+    {
+        uint32_t ia = 256 - (s >> 24);
+        return ((((d & 0x00FF00FF) * ia) >> 8) & 0x00FF00FF) + ((((d & 0x0000FF00) * ia) >> 8) & 0x0000FF00) + s;
+    }
+};
+
+#if defined(__SSE2__)
+// Blend32Kernel two pixels at a time: 16-bit lanes hold d x (256 - a),
+// which never exceeds 65280.
+inline void Blend32Run(uint32_t* d, const uint32_t* s, int n)
+{
+    const __m128i aZero = _mm_setzero_si128();
+    const __m128i aColour = _mm_set1_epi32(0x00FFFFFF);
+    int k = 0;
+    for (; k + 2 <= n; k += 2)
+    {
+        __m128i aSource = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + k));
+        __m128i aDest = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + k));
+        short ia0 = static_cast<short>(256 - (s[k] >> 24));
+        short ia1 = static_cast<short>(256 - (s[k + 1] >> 24));
+        __m128i aWeights = _mm_set_epi16(ia1, ia1, ia1, ia1, ia0, ia0, ia0, ia0);
+        __m128i aScaled = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(aDest, aZero), aWeights), 8);
+        __m128i aResult = _mm_add_epi32(_mm_and_si128(_mm_packus_epi16(aScaled, aZero), aColour), aSource);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d + k), aResult);
+    }
+    for (; k < n; ++k)
+        d[k] = Blend32Kernel()(d[k], s[k]);
+}
+#endif
+
 template <typename Pixel, bool Mirror, typename Source, typename OpaqueK, typename PartialK>
 void BlendRuns(const SurfaceTarget& theTarget, const DrawPlace& thePlace, const Source& theSource,
                const unsigned char* theRuns, OpaqueK theOpaque, PartialK thePartial)
@@ -128,9 +175,16 @@ void BlendRuns(const SurfaceTarget& theTarget, const DrawPlace& thePlace, const 
         uint32_t a = theSource.At(i) >> 24;
         if (a == 0)
             return;
-        if (a == 255)
+        if (std::is_same<OpaqueK, CopyKernel>::value && !Mirror && sizeof(Pixel) == 4 && Source::kDirect &&
+            a == 255)
+            std::memcpy(d, theSource.mNative + i, static_cast<size_t>(n) * 4);
+        else if (a == 255)
             for (int k = 0; k < n; ++k)
                 d[k * aStep] = static_cast<Pixel>(theOpaque(d[k * aStep], theSource.At(i + k)));
+#if defined(__SSE2__)
+        else if (std::is_same<PartialK, Blend32Kernel>::value && !Mirror && sizeof(Pixel) == 4 && Source::kDirect)
+            Blend32Run(reinterpret_cast<uint32_t*>(d), theSource.mNative + i, n);
+#endif
         else
             for (int k = 0; k < n; ++k)
                 d[k * aStep] = static_cast<Pixel>(thePartial(d[k * aStep], theSource.At(i + k)));
@@ -159,15 +213,11 @@ void DrawNormalRuns(const SurfaceTarget& t, const DrawPlace& thePlace, const Sou
     const uint32_t K = t.mSpread;
     const uint32_t M0 = t.mMask[0], M1 = t.mMask[1], M2 = t.mMask[2];
     const bool is32 = sizeof(Pixel) == 4;
-    auto aCopy = [](uint32_t, uint32_t s) { return s; };
+    CopyKernel aCopy;
     if (theColor.IsWhite())
     {
         if (is32)
-            BlendRuns<Pixel, Mirror>(t, thePlace, theSource, theRuns, aCopy, [](uint32_t d, uint32_t s) {
-                uint32_t ia = 256 - (s >> 24);
-                return ((((d & 0x00FF00FF) * ia) >> 8) & 0x00FF00FF) + ((((d & 0x0000FF00) * ia) >> 8) & 0x0000FF00) +
-                       s;
-            });
+            BlendRuns<Pixel, Mirror>(t, thePlace, theSource, theRuns, aCopy, Blend32Kernel());
         else if (K != 0)
             BlendRuns<Pixel, Mirror>(t, thePlace, theSource, theRuns, aCopy, [K](uint32_t d, uint32_t s) {
                 uint32_t ia = (256 - (s >> 24)) >> 3;
@@ -289,17 +339,22 @@ void DispatchRuns(const SurfaceTarget& t, const DrawPlace& thePlace, MemoryImage
 
 // Copies native values as they are, leaving out transparent ones when the
 // source has any.
-template <typename Pixel, typename Source>
-void CopyNative(const SurfaceTarget& t, const DrawPlace& thePlace, const Source& theSource, bool skipTransparent)
+template <typename Pixel, bool SkipTransparent, typename Source>
+void CopyNative(const SurfaceTarget& t, const DrawPlace& thePlace, const Source& theSource)
 {
     for (int j = 0; j < thePlace.mHeight; ++j)
     {
         Pixel* d = t.Row<Pixel>(thePlace.mDestY + j) + thePlace.mDestX;
         size_t i = static_cast<size_t>(thePlace.mSrcY + j) * thePlace.mSrcPitch + thePlace.mSrcX;
+        if (!SkipTransparent && sizeof(Pixel) == 4 && Source::kDirect)
+        {
+            std::memcpy(d, theSource.mNative + i, static_cast<size_t>(thePlace.mWidth) * 4);
+            continue;
+        }
         for (int k = 0; k < thePlace.mWidth; ++k)
         {
             uint32_t s = theSource.At(i + k);
-            if (!skipTransparent || (s >> 24) != 0)
+            if (!SkipTransparent || (s >> 24) != 0)
                 d[k] = static_cast<Pixel>(s);
         }
     }
@@ -515,12 +570,16 @@ void DDImage::SurfaceDrawImage(Image* theImage, int theX, int theY, const Rect& 
     const uint32_t* aNative = aSource->GetNativeAlphaData(mDisplay);
     if (!aSource->mHasAlpha && theColor == gWhiteColor)
     {
-        bool skip = aSource->mHasTrans;
         auto Copy = [&](const auto& theReader) {
-            if (t.mBitCount == 16)
-                CopyNative<uint16_t>(t, aPlace, theReader, skip);
+            using Reader = std::decay_t<decltype(theReader)>;
+            if (t.mBitCount == 16 && aSource->mHasTrans)
+                CopyNative<uint16_t, true, Reader>(t, aPlace, theReader);
+            else if (t.mBitCount == 16)
+                CopyNative<uint16_t, false, Reader>(t, aPlace, theReader);
+            else if (aSource->mHasTrans)
+                CopyNative<uint32_t, true, Reader>(t, aPlace, theReader);
             else
-                CopyNative<uint32_t>(t, aPlace, theReader, skip);
+                CopyNative<uint32_t, false, Reader>(t, aPlace, theReader);
         };
         if (HasPalette(aSource))
             Copy(PaletteNative{aNative, aSource->mPaletteIndices});

@@ -41,29 +41,40 @@ struct RotatedSample
     }
 };
 
-template <typename Source>
-inline RotatedSample SampleAt(const Source& theSource, size_t theWidth, int32_t u, int32_t v, bool tintAlpha,
-                              uint32_t theTintAlpha)
+// False when all four texels are transparent: the sample then weighs
+// nothing and the destination keeps its colour bits.
+template <bool TintAlpha, typename Source>
+inline bool SampleAt(const Source& theSource, size_t theWidth, int32_t u, int32_t v, uint32_t theTintAlpha,
+                     RotatedSample& s)
 {
     size_t i = static_cast<size_t>(v >> 16) * theWidth + static_cast<size_t>(u >> 16);
-    uint32_t c[4] = {theSource.At(i), theSource.At(i + 1), theSource.At(i + theWidth),
-                     theSource.At(i + theWidth + 1)};
+    uint32_t c00 = theSource.At(i), c10 = theSource.At(i + 1);
+    uint32_t c01 = theSource.At(i + theWidth), c11 = theSource.At(i + theWidth + 1);
+    if (((c00 | c10 | c01 | c11) >> 24) == 0)
+        return false;
     uint32_t fu = (static_cast<uint32_t>(u) & 0xFFFE) + 1;
     uint32_t fv = (static_cast<uint32_t>(v) & 0xFFFE) + 1;
-    uint32_t w[4] = {((0x10000 - fu) * (0x10000 - fv)) >> 16, (fu * (0x10000 - fv)) >> 16,
-                     ((0x10000 - fu) * fv) >> 16, (fu * fv) >> 16};
-    RotatedSample s = {0, 0, 0, 256};
-    for (int k = 0; k < 4; ++k)
+    uint32_t gu = 0x10000 - fu, gv = 0x10000 - fv;
+    uint32_t a00 = ((((gu * gv) >> 16) * (c00 >> 24)) >> 16);
+    uint32_t a10 = ((((fu * gv) >> 16) * (c10 >> 24)) >> 16);
+    uint32_t a01 = ((((gu * fv) >> 16) * (c01 >> 24)) >> 16);
+    uint32_t a11 = ((((fu * fv) >> 16) * (c11 >> 24)) >> 16);
+    if (TintAlpha)
     {
-        uint32_t a = (w[k] * (c[k] >> 24)) >> 16;
-        if (tintAlpha)
-            a = (a * theTintAlpha) >> 8;
-        s.mInverse -= a;
-        s.mRed += (c[k] & 0xFF0000) * a;
-        s.mGreen += (c[k] & 0xFF00) * a;
-        s.mBlue += (c[k] & 0xFF) * a;
+        a00 = (a00 * theTintAlpha) >> 8;
+        a10 = (a10 * theTintAlpha) >> 8;
+        a01 = (a01 * theTintAlpha) >> 8;
+        a11 = (a11 * theTintAlpha) >> 8;
     }
-    return s;
+    s.mInverse = 256 - (a00 + a10 + a01 + a11);
+    // red and blue share one multiply: the weights add up to at most 256,
+    // so blue's sum never reaches red's bits
+    uint32_t aRedBlue = (c00 & 0xFF00FF) * a00 + (c10 & 0xFF00FF) * a10 + (c01 & 0xFF00FF) * a01 +
+                        (c11 & 0xFF00FF) * a11;
+    s.mRed = aRedBlue & 0xFFFF0000;
+    s.mBlue = aRedBlue & 0x0000FFFF;
+    s.mGreen = (c00 & 0xFF00) * a00 + (c10 & 0xFF00) * a10 + (c01 & 0xFF00) * a01 + (c11 & 0xFF00) * a11;
+    return true;
 }
 
 // Narrows a row's column range [first, last] so that every sample of the
@@ -102,10 +113,11 @@ struct RotationSetup
     size_t mSourceWidth; // of the whole source picture
 };
 
-template <typename Pixel, typename Source, typename Blend>
-void RotateRows(const SurfaceTarget& t, const RotationSetup& p, const Source& theSource, bool tintAlpha,
-                uint32_t theTintAlpha, Blend theBlend)
+template <typename Pixel, bool TintAlpha = false, typename Source, typename Blend>
+void RotateRows(const SurfaceTarget& t, const RotationSetup& p, const Source& theSource, uint32_t theTintAlpha,
+                Blend theBlend)
 {
+    const uint32_t aColourBits = t.mMask[0] | t.mMask[1] | t.mMask[2];
     for (int r = 0; r < p.mRows; ++r)
     {
         int Y = p.mY0 + r;
@@ -121,8 +133,11 @@ void RotateRows(const SurfaceTarget& t, const RotationSetup& p, const Source& th
         Pixel* d = t.Row<Pixel>(Y) + p.mX0;
         for (int64_t i = first; i <= last; ++i)
         {
-            RotatedSample s = SampleAt(theSource, p.mSourceWidth, u, v, tintAlpha, theTintAlpha);
-            d[i] = static_cast<Pixel>(theBlend(static_cast<uint32_t>(d[i]), s));
+            RotatedSample s;
+            if (SampleAt<TintAlpha>(theSource, p.mSourceWidth, u, v, theTintAlpha, s))
+                d[i] = static_cast<Pixel>(theBlend(static_cast<uint32_t>(d[i]), s));
+            else
+                d[i] = static_cast<Pixel>(d[i] & aColourBits);
             u += p.mStepU;
             v += p.mStepV;
         }
@@ -142,7 +157,7 @@ void RotateWithBlend(const SurfaceTarget& t, const RotationSetup& p, const Sourc
             return;
         TintFactors aTint(theColor);
         const uint32_t f0 = aTint.mT[0], f1 = aTint.mT[1], f2 = aTint.mT[2];
-        RotateRows<Pixel>(t, p, theSource, false, 0, [=, &t](uint32_t d, const RotatedSample& s) {
+        RotateRows<Pixel>(t, p, theSource, 0, [=, &t](uint32_t d, const RotatedSample& s) {
             uint32_t kR = ((s.mRed >> (32 - w0)) * f0) >> 8;
             uint32_t kG = (s.mGreen * f1) >> (32 - w1);
             uint32_t kB = (s.mBlue * f2) >> (24 - w2);
@@ -154,7 +169,7 @@ void RotateWithBlend(const SurfaceTarget& t, const RotationSetup& p, const Sourc
     const bool white = theColor.IsWhite();
     if (white && gDisplayRGBOrder && t.mBitCount == 32)
     {
-        RotateRows<Pixel>(t, p, theSource, false, 0, [](uint32_t d, const RotatedSample& s) {
+        RotateRows<Pixel>(t, p, theSource, 0, [](uint32_t d, const RotatedSample& s) {
             uint32_t X = ((s.mRed + s.mBlue) & 0xFF00FF00) + (d & 0xFF00FF) * s.mInverse;
             uint32_t Y = (s.mGreen & 0xFFFF0000) + (d & 0xFF00) * s.mInverse;
             return ((X & 0xFF00FF00) | (Y & 0x00FF0000)) >> 8;
@@ -163,7 +178,7 @@ void RotateWithBlend(const SurfaceTarget& t, const RotationSetup& p, const Sourc
     }
     if (white && gDisplayRGBOrder && t.mSpread == SPREAD_565)
     {
-        RotateRows<Pixel>(t, p, theSource, false, 0, [](uint32_t d, const RotatedSample& s) {
+        RotateRows<Pixel>(t, p, theSource, 0, [](uint32_t d, const RotatedSample& s) {
             uint32_t P = s.Packed();
             uint32_t Z = (((Spread(d, SPREAD_565) * (s.mInverse >> 3)) >> 5) & SPREAD_565) + ((P & 0xFC00) << 11) +
                          ((P >> 3) & 0x1F) + ((P >> 8) & 0xF800);
@@ -173,7 +188,7 @@ void RotateWithBlend(const SurfaceTarget& t, const RotationSetup& p, const Sourc
     }
     if (white && gDisplayRGBOrder && t.mSpread == SPREAD_555)
     {
-        RotateRows<Pixel>(t, p, theSource, false, 0, [](uint32_t d, const RotatedSample& s) {
+        RotateRows<Pixel>(t, p, theSource, 0, [](uint32_t d, const RotatedSample& s) {
             uint32_t P = s.Packed();
             uint32_t Z = (((Spread(d, SPREAD_555) * (s.mInverse >> 3)) >> 5) & SPREAD_555) + ((P >> 3) & 0x1F) +
                          ((P >> 9) & 0x7C00) + ((P & 0xF800) << 10);
@@ -202,7 +217,10 @@ void RotateWithBlend(const SurfaceTarget& t, const RotationSetup& p, const Sourc
         return (aRed + ((((d & M0) * s.mInverse) >> 8) & M0)) | (aGreen + ((((d & M1) * s.mInverse) >> 8) & M1)) |
                (aBlue + ((((d & M2) * s.mInverse) >> 8) & M2));
     };
-    RotateRows<Pixel>(t, p, theSource, !white, A, aBlend);
+    if (white)
+        RotateRows<Pixel>(t, p, theSource, A, aBlend);
+    else
+        RotateRows<Pixel, true>(t, p, theSource, A, aBlend);
 }
 
 template <typename Pixel, typename Op>
