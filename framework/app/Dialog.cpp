@@ -56,6 +56,8 @@ Dialog::Dialog(int theId, bool isModal, const std::string& theTitle, const std::
 
 Dialog::~Dialog()
 {
+    mLife->mAlive = false;
+    mLife->mFinalResult = mResult;
     // Leave the tree while this is still a Dialog, so that the buttons go
     // with it.
     if (mParent)
@@ -145,13 +147,19 @@ int Dialog::RunUntilAnswered(bool autoKill)
     VeskAppBase* anApp = mManager ? mManager->mApp : gApplication;
     if (!anApp)
         return mResult;
+    // A pump step may close and delete this dialog (an answer handler
+    // usually does): after each step only the shared record is safe to read.
+    std::shared_ptr<DialogLife> aLife = mLife;
+    int anId = mDialogId;
     bool anUpdated = false;
-    while (mManager && mResult == DIALOG_NO_RESULT && anApp->PumpStep(anUpdated))
+    while (aLife->mAlive && mManager && mResult == DIALOG_NO_RESULT && anApp->PumpStep(anUpdated))
     {
     }
+    if (!aLife->mAlive)
+        return aLife->mFinalResult;
     int aResult = mResult;
     if (autoKill)
-        anApp->CloseDialogById(mDialogId); // deletes this dialog later, not now
+        anApp->CloseDialogById(anId); // deletes this dialog later, not now
     return aResult;
 }
 

@@ -3,6 +3,7 @@
 // go to a DialogListener; it can be dragged and run until answered.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "framework/app/ButtonListener.h"
@@ -29,6 +30,15 @@ enum
     DIALOG_YES_BUTTON = 1000,
     DIALOG_NO_BUTTON = 1001,
     DIALOG_NO_RESULT = 2147483647
+};
+
+// Outlives its dialog for whoever waits on it: whether the dialog still
+// exists, and its result when it was deleted.
+class DialogLife
+{
+public:
+    bool mAlive = true;
+    int mFinalResult = DIALOG_NO_RESULT;
 };
 
 class Dialog : public Widget, public ButtonListener
@@ -60,6 +70,7 @@ public:
     int mResult = DIALOG_NO_RESULT;
     int mButtonGap = 8;
     int mButtonSideInset = 0;
+    std::shared_ptr<DialogLife> mLife = std::make_shared<DialogLife>();
 
 public:
     Dialog(int theId, bool isModal, const std::string& theTitle, const std::string& theLines,

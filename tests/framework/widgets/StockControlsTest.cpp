@@ -485,3 +485,31 @@ TEST(StockDialog, RunUntilAnsweredStopsWhenTheDialogGoes)
     anApp.mPump = nullptr;
     anApp.DeletePendingWidgets();
 }
+
+TEST(StockDialog, RunUntilAnsweredSurvivesTheDialogsDeletion)
+{
+    // The answer handler closes the dialog and the pump deletes it at once.
+    WidgetTest::ScriptedApp& anApp = WidgetTest::App();
+    WidgetManager& aManager = *anApp.mWidgetManager;
+    CellFont aFont;
+    for (bool answer : {true, false})
+    {
+        Dialog* aDialog = MakeDialog(DLG_YES_NO, aFont, nullptr);
+        aDialog->Resize(100, 50, 300, 200);
+        anApp.AttachDialog(aDialog);
+        anApp.mPump = [&] {
+            if (answer)
+            {
+                aManager.MouseMoveEvent(130, 210);
+                aManager.MouseDown(130, 210, 1);
+                aManager.MouseUp(130, 210, 1);
+            }
+            anApp.CloseDialogById(5);
+            anApp.DeletePendingWidgets();
+            return true;
+        };
+        EXPECT_EQ(aDialog->RunUntilAnswered(true), answer ? DIALOG_YES_BUTTON : DIALOG_NO_RESULT) << answer;
+        EXPECT_TRUE(anApp.mPendingDeletes.empty());
+        anApp.mPump = nullptr;
+    }
+}
