@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "framework/display/DDImage.h"
 #include "framework/display/SurfaceTarget.h"
@@ -17,15 +20,19 @@ namespace
 // ARGB texels of the source, straight or through the palette.
 struct TexelBits
 {
+    static constexpr bool kContiguous = true;
     const uint32_t* mBits;
     uint32_t At(size_t i) const { return mBits[i]; }
+    const uint32_t* Address(size_t i) const { return mBits + i; }
 };
 
 struct TexelPalette
 {
+    static constexpr bool kContiguous = false;
     const uint32_t* mColors;
     const unsigned char* mIndices;
     uint32_t At(size_t i) const { return mColors[mIndices[i]]; }
+    const uint32_t* Address(size_t) const { return nullptr; }
 };
 
 // One bilinear sample: the channel sums in their ARGB positions and what is
@@ -44,17 +51,66 @@ struct RotatedSample
 // False when all four texels are transparent: the sample then weighs
 // nothing and the destination keeps its colour bits.
 template <bool TintAlpha, typename Source>
-inline bool SampleAt(const Source& theSource, size_t theWidth, int32_t u, int32_t v, uint32_t theTintAlpha,
-                     RotatedSample& s)
+inline __attribute__((always_inline)) bool SampleAt(const Source& theSource, size_t theWidth, int32_t u, int32_t v,
+                                                    uint32_t theTintAlpha, RotatedSample& s)
 {
     size_t i = static_cast<size_t>(v >> 16) * theWidth + static_cast<size_t>(u >> 16);
+    uint32_t fu = (static_cast<uint32_t>(u) & 0xFFFE) + 1;
+    uint32_t fv = (static_cast<uint32_t>(v) & 0xFFFE) + 1;
+    uint32_t gu = 0x10000 - fu, gv = 0x10000 - fv;
+#if defined(__SSE2__)
+    // Texels as 16-bit lanes, two per register: (c00, c10) and (c01, c11).
+    // Every weight fits 16 bits, and _mm_mulhi_epu16 is exactly
+    // (a x b) >> 16; a product of a channel and an alpha weight is at most
+    // 255 x 254, and the four of a channel add up to at most 255 x 256.
+    __m128i aTop, aBottom;
+    if (Source::kContiguous)
+    {
+        aTop = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(theSource.Address(i)));
+        aBottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(theSource.Address(i + theWidth)));
+    }
+    else
+    {
+        aTop = _mm_set_epi32(0, 0, static_cast<int>(theSource.At(i + 1)), static_cast<int>(theSource.At(i)));
+        aBottom = _mm_set_epi32(0, 0, static_cast<int>(theSource.At(i + theWidth + 1)),
+                                static_cast<int>(theSource.At(i + theWidth)));
+    }
+    if ((static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_or_si128(aTop, aBottom))) & 0xFF000000FF000000ull) == 0)
+        return false;
+    const __m128i aZero = _mm_setzero_si128();
+    aTop = _mm_unpacklo_epi8(aTop, aZero);
+    aBottom = _mm_unpacklo_epi8(aBottom, aZero);
+    __m128i aHorizontal = _mm_set_epi16(static_cast<short>(fu), static_cast<short>(fu), static_cast<short>(fu),
+                                        static_cast<short>(fu), static_cast<short>(gu), static_cast<short>(gu),
+                                        static_cast<short>(gu), static_cast<short>(gu));
+    __m128i aTopWeights = _mm_mulhi_epu16(aHorizontal, _mm_set1_epi16(static_cast<short>(gv)));
+    __m128i aBottomWeights = _mm_mulhi_epu16(aHorizontal, _mm_set1_epi16(static_cast<short>(fv)));
+    // each texel's alpha in all four of its lanes
+    const int kAlpha = _MM_SHUFFLE(3, 3, 3, 3);
+    __m128i aTopAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(aTop, kAlpha), kAlpha);
+    __m128i aBottomAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(aBottom, kAlpha), kAlpha);
+    aTopWeights = _mm_mulhi_epu16(aTopWeights, aTopAlpha);
+    aBottomWeights = _mm_mulhi_epu16(aBottomWeights, aBottomAlpha);
+    if (TintAlpha)
+    {
+        __m128i aTint = _mm_set1_epi16(static_cast<short>(theTintAlpha));
+        aTopWeights = _mm_srli_epi16(_mm_mullo_epi16(aTopWeights, aTint), 8);
+        aBottomWeights = _mm_srli_epi16(_mm_mullo_epi16(aBottomWeights, aTint), 8);
+    }
+    __m128i aWeightSum = _mm_add_epi16(aTopWeights, aBottomWeights);
+    aWeightSum = _mm_add_epi16(aWeightSum, _mm_srli_si128(aWeightSum, 8));
+    __m128i aSums = _mm_add_epi16(_mm_mullo_epi16(aTop, aTopWeights), _mm_mullo_epi16(aBottom, aBottomWeights));
+    aSums = _mm_add_epi16(aSums, _mm_srli_si128(aSums, 8));
+    uint64_t aLanes = static_cast<uint64_t>(_mm_cvtsi128_si64(aSums));
+    s.mInverse = 256 - (static_cast<uint32_t>(_mm_cvtsi128_si32(aWeightSum)) & 0xFFFF);
+    s.mBlue = static_cast<uint32_t>(aLanes & 0xFFFF);
+    s.mGreen = static_cast<uint32_t>((aLanes >> 16) & 0xFFFF) << 8;
+    s.mRed = static_cast<uint32_t>((aLanes >> 32) & 0xFFFF) << 16;
+#else
     uint32_t c00 = theSource.At(i), c10 = theSource.At(i + 1);
     uint32_t c01 = theSource.At(i + theWidth), c11 = theSource.At(i + theWidth + 1);
     if (((c00 | c10 | c01 | c11) >> 24) == 0)
         return false;
-    uint32_t fu = (static_cast<uint32_t>(u) & 0xFFFE) + 1;
-    uint32_t fv = (static_cast<uint32_t>(v) & 0xFFFE) + 1;
-    uint32_t gu = 0x10000 - fu, gv = 0x10000 - fv;
     uint32_t a00 = ((((gu * gv) >> 16) * (c00 >> 24)) >> 16);
     uint32_t a10 = ((((fu * gv) >> 16) * (c10 >> 24)) >> 16);
     uint32_t a01 = ((((gu * fv) >> 16) * (c01 >> 24)) >> 16);
@@ -74,6 +130,7 @@ inline bool SampleAt(const Source& theSource, size_t theWidth, int32_t u, int32_
     s.mRed = aRedBlue & 0xFFFF0000;
     s.mBlue = aRedBlue & 0x0000FFFF;
     s.mGreen = (c00 & 0xFF00) * a00 + (c10 & 0xFF00) * a10 + (c01 & 0xFF00) * a01 + (c11 & 0xFF00) * a11;
+#endif
     return true;
 }
 

@@ -164,3 +164,32 @@ TEST_F(SurfaceTransformed, CoverageWeights)
     aDest->FillSpansWithCoverage(&aSpan, 1, gWhiteColor, DRAW_MODE_NORMAL, kMask, 0, 0, 3, 0);
     EXPECT_EQ(SurfaceValues(*aDest), (std::vector<uint32_t>{0, 0x00FDFDFD, 0x007E7E7E}));
 }
+
+TEST_F(SurfaceTransformed, SubpixelPositionBlendsNeighbouringTexels)
+{
+    // drawn half a pixel right: columns 1 to 3 sample between two texels
+    // (weights 0x7FFE and 0x8000), over opaque, partly transparent and
+    // transparent texels
+    const std::vector<uint32_t> kSource = {0xFFFF0000, 0x800000FF, 0xFF00FF00, 0x00000000,
+                                           0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+    struct Case
+    {
+        DDrawHost::DesktopFormat mFormat;
+        uint32_t mBackground;
+        std::vector<uint32_t> mExpected;
+    };
+    const Case kCases[] = {
+        {DDrawHost::DESKTOP_32, 0x00102030, {0x00102030, 0x0082084B, 0x0004864A, 0x00088E18, 0x00102030}},
+        {DDrawHost::DESKTOP_16_565, 0x1234, {0x1234, 0x788C, 0x046C, 0x0CEA, 0x1234}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.mBackground);
+        Ready(c.mFormat);
+        auto aDest = SurfacePicture(5, 1, c.mBackground);
+        auto aSource = Picture(kSource, 4);
+        aDest->DrawImageAtSubpixel(aSource.get(), 0.5f, 0.0f, Rect(0, 0, 4, 2), Rect(0, 0, 5, 1), gWhiteColor,
+                                   DRAW_MODE_NORMAL);
+        EXPECT_EQ(SurfaceValues(*aDest), c.mExpected);
+    }
+}
