@@ -351,7 +351,24 @@ void CopyNative(const SurfaceTarget& t, const DrawPlace& thePlace, const Source&
             std::memcpy(d, theSource.mNative + i, static_cast<size_t>(thePlace.mWidth) * 4);
             continue;
         }
-        for (int k = 0; k < thePlace.mWidth; ++k)
+        int k = 0;
+#if defined(__SSE2__)
+        if (!SkipTransparent && sizeof(Pixel) == 2 && Source::kDirect)
+        {
+            // the low halves of eight values: sign-extended first, so that
+            // the saturating pack keeps them as they are
+            const uint32_t* aFrom = theSource.mNative + i;
+            for (; k + 8 <= thePlace.mWidth; k += 8)
+            {
+                __m128i aLow = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aFrom + k));
+                __m128i aHigh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aFrom + k + 4));
+                aLow = _mm_srai_epi32(_mm_slli_epi32(aLow, 16), 16);
+                aHigh = _mm_srai_epi32(_mm_slli_epi32(aHigh, 16), 16);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_packs_epi32(aLow, aHigh));
+            }
+        }
+#endif
+        for (; k < thePlace.mWidth; ++k)
         {
             uint32_t s = theSource.At(i + k);
             if (!SkipTransparent || (s >> 24) != 0)

@@ -201,3 +201,27 @@ TEST_F(SurfaceRoutines, NestedLockIsKeptAcrossABlit)
     EXPECT_EQ(aRow[1], 0x000000FFu);
     aDest->ReleaseSurfaceLock();
 }
+
+TEST_F(SurfaceRoutines, OpaqueCopyOfAWideRowKeepsEveryPixel)
+{
+    // wide enough for the eight-at-a-time copy and its tail
+    for (auto aFormat : {DDrawHost::DESKTOP_16_565, DDrawHost::DESKTOP_32})
+    {
+        SCOPED_TRACE(aFormat);
+        Ready(aFormat);
+        std::vector<uint32_t> aPixels, aWanted;
+        for (uint32_t i = 0; i < 19; ++i)
+        {
+            uint32_t r = (i * 13) & 0xFF, g = (i * 29) & 0xFF, b = 255 - i;
+            aPixels.push_back(0xFF000000u | (r << 16) | (g << 8) | b);
+            aWanted.push_back(aFormat == DDrawHost::DESKTOP_32 ? aPixels.back()
+                                                                : ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+        }
+        auto aDest = SurfacePicture(21, 1, 0x5555);
+        auto aSource = Picture(aPixels, 19);
+        aDest->SurfaceDrawImage(aSource.get(), 1, 0, Rect(0, 0, 19, 1), gWhiteColor);
+        aWanted.insert(aWanted.begin(), 0x5555);
+        aWanted.push_back(0x5555);
+        EXPECT_EQ(SurfaceValues(*aDest), aWanted);
+    }
+}
