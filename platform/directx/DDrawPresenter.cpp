@@ -26,6 +26,7 @@ namespace
 {
 std::mutex gFrameLock;
 Frame gLastFrame;
+std::vector<uint32_t> gSpareFrame;
 const DWORD gStartTime = timeGetTime();
 
 struct CapturePlan
@@ -61,26 +62,38 @@ int WidthOf(DWORD theMask)
     return aWidth;
 }
 
-struct Channel
+// One colour channel of a surface layout widened to 8 bits: value x 255 /
+// the channel's largest value, looked up in a table made once per present.
+class ChannelTable
 {
+public:
+    explicit ChannelTable(DWORD theMask) : mMask(theMask), mShift(ShiftOf(theMask))
+    {
+        int aWidth = WidthOf(theMask);
+        mMax = aWidth > 0 ? (1u << aWidth) - 1 : 0;
+        if (aWidth <= 16)
+        {
+            mTable.resize(mMax + 1);
+            for (uint32_t v = 0; v <= mMax && mMax > 0; ++v)
+                mTable[v] = v * 255 / mMax;
+        }
+    }
+    uint32_t Expand(DWORD thePixel) const
+    {
+        if (mMax == 0)
+            return 0;
+        uint32_t aValue = (thePixel & mMask) >> mShift;
+        return mTable.empty() ? static_cast<uint32_t>(static_cast<uint64_t>(aValue) * 255 / mMax) : mTable[aValue];
+    }
+    // an 8-bit channel at the given shift, whose values pass unchanged
+    bool IsByte(int theShift) const { return mMask == (0xFFu << theShift); }
+
+private:
     DWORD mMask;
     int mShift;
-    int mMax;
+    uint32_t mMax;
+    std::vector<uint32_t> mTable;
 };
-
-Channel ChannelOf(DWORD theMask)
-{
-    int aWidth = WidthOf(theMask);
-    return {theMask, ShiftOf(theMask), aWidth > 0 ? (1 << aWidth) - 1 : 0};
-}
-
-uint32_t Expand(DWORD thePixel, const Channel& theChannel)
-{
-    if (theChannel.mMax == 0)
-        return 0;
-    DWORD aValue = (thePixel & theChannel.mMask) >> theChannel.mShift;
-    return static_cast<uint32_t>(aValue * 255 / theChannel.mMax);
-}
 
 void WriteAtExit()
 {
@@ -195,11 +208,27 @@ void PresentPrimary(DirectDrawObject* theOwner, SurfaceObject* thePrimary)
         int aTop = (aOutHeight - aShownHeight) / 2;
         aFrame.mWidth = aOutWidth;
         aFrame.mHeight = aOutHeight;
+        // the buffer of the frame shown before is reused: a fresh one would
+        // be mapped and faulted in on every present
+        {
+            std::lock_guard<std::mutex> aSpareGuard(gFrameLock);
+            aFrame.mPixels.swap(gSpareFrame);
+        }
         aFrame.mPixels.assign(static_cast<size_t>(aOutWidth) * aOutHeight, 0xFF000000u);
-        Channel aRed = ChannelOf(thePrimary->mLayout.mRedMask);
-        Channel aGreen = ChannelOf(thePrimary->mLayout.mGreenMask);
-        Channel aBlue = ChannelOf(thePrimary->mLayout.mBlueMask);
+        ChannelTable aRed(thePrimary->mLayout.mRedMask);
+        ChannelTable aGreen(thePrimary->mLayout.mGreenMask);
+        ChannelTable aBlue(thePrimary->mLayout.mBlueMask);
         int aBytes = thePrimary->BytesPerPixel();
+        // the source column of every shown column, or -1 outside the surface
+        std::vector<int> aColumns(static_cast<size_t>(aShownWidth));
+        bool aStraight = aShownWidth == aSourceWidth;
+        for (int x = 0; x < aShownWidth; ++x)
+        {
+            int aSourceX = aSource.left + static_cast<int>(static_cast<int64_t>(x) * aSourceWidth / aShownWidth);
+            aColumns[x] = aSourceX >= 0 && aSourceX < thePrimary->mWidth ? aSourceX : -1;
+            aStraight = aStraight && aColumns[x] >= 0;
+        }
+        bool aPlain32 = aStraight && aBytes == 4 && aRed.IsByte(16) && aGreen.IsByte(8) && aBlue.IsByte(0);
         for (int y = 0; y < aShownHeight; ++y)
         {
             int aSourceY = aSource.top + static_cast<int>(static_cast<int64_t>(y) * aSourceHeight / aShownHeight);
@@ -207,22 +236,27 @@ void PresentPrimary(DirectDrawObject* theOwner, SurfaceObject* thePrimary)
                 continue;
             const unsigned char* aRow = thePrimary->Row(aSourceY);
             uint32_t* aOut = aFrame.mPixels.data() + static_cast<size_t>(aTop + y) * aOutWidth + aLeft;
+            if (aPlain32)
+            {
+                const unsigned char* aFrom = aRow + static_cast<size_t>(aColumns[0]) * 4;
+                for (int x = 0; x < aShownWidth; ++x)
+                {
+                    uint32_t aPixel;
+                    std::memcpy(&aPixel, aFrom + static_cast<size_t>(x) * 4, 4);
+                    aOut[x] = 0xFF000000u | (aPixel & 0xFFFFFFu);
+                }
+                continue;
+            }
             for (int x = 0; x < aShownWidth; ++x)
             {
-                int aSourceX = aSource.left + static_cast<int>(static_cast<int64_t>(x) * aSourceWidth / aShownWidth);
-                if (aSourceX < 0 || aSourceX >= thePrimary->mWidth)
+                if (aColumns[x] < 0)
                     continue;
                 DWORD aPixel = 0;
-                std::memcpy(&aPixel, aRow + static_cast<size_t>(aSourceX) * aBytes, aBytes);
-                aOut[x] = 0xFF000000u | (Expand(aPixel, aRed) << 16) | (Expand(aPixel, aGreen) << 8) |
-                          Expand(aPixel, aBlue);
+                std::memcpy(&aPixel, aRow + static_cast<size_t>(aColumns[x]) * aBytes, aBytes);
+                aOut[x] = 0xFF000000u | (aRed.Expand(aPixel) << 16) | (aGreen.Expand(aPixel) << 8) |
+                          aBlue.Expand(aPixel);
             }
         }
-    }
-    {
-        std::lock_guard<std::mutex> aGuard(gFrameLock);
-        aFrame.mSerial = gLastFrame.mSerial + 1;
-        gLastFrame = aFrame;
     }
     if (aSdlWindow != nullptr)
     {
@@ -238,6 +272,12 @@ void PresentPrimary(DirectDrawObject* theOwner, SurfaceObject* thePrimary)
             SDL_FreeSurface(aSource);
     }
     CaptureDue(aFrame);
+    {
+        std::lock_guard<std::mutex> aGuard(gFrameLock);
+        aFrame.mSerial = gLastFrame.mSerial + 1;
+        std::swap(gLastFrame, aFrame);
+        gSpareFrame.swap(aFrame.mPixels);
+    }
 }
 
 Frame LastFrame()

@@ -400,25 +400,41 @@ HRESULT SurfaceObject::BltFrom(RECT* theDest, SurfaceObject* theSource, RECT* th
                 aCopy = mPixels;
                 aFrom = aCopy.data();
             }
+            // the source column of every drawn column, worked out once
+            bool aUnscaled = aDestWidth == aSourceWidth;
+            std::vector<size_t> aColumns;
+            if (!aUnscaled || aKeyed)
+            {
+                for (int x = aDraw.left; x < aDraw.right; ++x)
+                    aColumns.push_back(
+                        static_cast<size_t>(aSource.left + static_cast<int>(static_cast<int64_t>(x - aDest.left) *
+                                                                            aSourceWidth / aDestWidth)) *
+                        aBytes);
+            }
             for (int y = aDraw.top; y < aDraw.bottom; ++y)
             {
                 int aSourceY = aSource.top +
                                static_cast<int>(static_cast<int64_t>(y - aDest.top) * aSourceHeight / aDestHeight);
                 const unsigned char* aSourceRow = aFrom + static_cast<size_t>(aSourceY) * theSource->mPitch;
-                unsigned char* aDestRow = Row(y);
-                for (int x = aDraw.left; x < aDraw.right; ++x)
+                unsigned char* aDestRow = Row(y) + static_cast<size_t>(aDraw.left) * aBytes;
+                if (aColumns.empty())
                 {
-                    int aSourceX = aSource.left + static_cast<int>(static_cast<int64_t>(x - aDest.left) *
-                                                                   aSourceWidth / aDestWidth);
-                    const unsigned char* aPixel = aSourceRow + static_cast<size_t>(aSourceX) * aBytes;
-                    DWORD aValue = ReadPixel(aPixel, aBytes);
+                    if (aDraw.left < aDraw.right)
+                        std::memmove(aDestRow,
+                                     aSourceRow + static_cast<size_t>(aSource.left + aDraw.left - aDest.left) * aBytes,
+                                     static_cast<size_t>(aDraw.right - aDraw.left) * aBytes);
+                    continue;
+                }
+                for (size_t i = 0; i < aColumns.size(); ++i)
+                {
+                    const unsigned char* aPixel = aSourceRow + aColumns[i];
                     if (aKeyed)
                     {
-                        DWORD aColor = aValue & aMask;
+                        DWORD aColor = ReadPixel(aPixel, aBytes) & aMask;
                         if (aColor >= aLow && aColor <= aHigh)
                             continue;
                     }
-                    std::memcpy(aDestRow + static_cast<size_t>(x) * aBytes, aPixel, aBytes);
+                    std::memcpy(aDestRow + i * aBytes, aPixel, aBytes);
                 }
             }
             aWrote = aDraw.left < aDraw.right && aDraw.top < aDraw.bottom;

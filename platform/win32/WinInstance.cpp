@@ -211,7 +211,8 @@ void PollInstanceMessages()
     OpenMailbox();
     if (gSocket < 0)
         return;
-    std::vector<uint8_t> buffer(kMaxPacket);
+    // every pump step polls: the packet buffer is made once per thread
+    static thread_local std::vector<uint8_t> buffer(kMaxPacket);
     for (;;)
     {
         ssize_t got = recv(gSocket, buffer.data(), buffer.size(), MSG_DONTWAIT);
