@@ -513,3 +513,50 @@ TEST(StockDialog, RunUntilAnsweredSurvivesTheDialogsDeletion)
         anApp.mPump = nullptr;
     }
 }
+
+TEST_F(Button, DialogButtonDrawsPartsOfItsComponentPicture)
+{
+    // Normal red, over blue, down green, side by side.
+    MemoryImage aParts;
+    aParts.CreateEmpty(30, 10);
+    {
+        Graphics g(&aParts);
+        const Color kColors[3] = {Color(255, 0, 0), Color(0, 0, 255), Color(0, 255, 0)};
+        for (int i = 0; i < 3; ++i)
+        {
+            g.SetColor(kColors[i]);
+            g.FillRectangle(10 * i, 0, 10, 10);
+        }
+    }
+    DialogButton aButton(1000, &mRecorder);
+    aButton.mComponentImage = &aParts;
+    aButton.mNormalRect = Rect(0, 0, 10, 10);
+    aButton.mOverRect = Rect(10, 0, 10, 10);
+    aButton.mDownRect = Rect(20, 0, 10, 10);
+    CellFont aFont;
+    aButton.SetFont(&aFont);
+    aButton.mLabel = "GO";
+    aButton.Resize(100, 50, 40, 20);
+    mManager.AddWidget(&aButton);
+
+    MemoryImage aScreen;
+    aScreen.CreateEmpty(200, 100);
+    Graphics g(&aScreen);
+    g.Translate(100, 50);
+    auto Face = [&] {
+        aButton.Draw(&g);
+        EXPECT_EQ(g.mTranslateX, 100) << "the pressed shift is undone";
+        return PixelOf(aScreen, 120, 52);
+    };
+    EXPECT_TRUE(Near(Face(), 0xFF0000u)) << "normal";
+    mManager.MouseMoveEvent(120, 52);
+    EXPECT_TRUE(Near(Face(), 0x0000FFu)) << "over";
+    mManager.MouseDown(120, 52, 1);
+    EXPECT_TRUE(Near(Face(), 0x00FF00u)) << "down";
+    // label "GO" (12 wide) centred, baseline (8 + 20 - 1 - 0 - 1) / 2 = 13,
+    // in the over colour
+    const std::string& aDrawn = static_cast<CellFont*>(aButton.mFont)->mDrawn.back();
+    EXPECT_EQ(aDrawn, "GO@14,13 rgba(255,255,255,255)");
+    mManager.MouseUp(120, 52, 1);
+    mManager.RemoveWidget(&aButton);
+}
