@@ -1,7 +1,7 @@
 #include "tools/contentgen/ContactSheet.h"
 
 #include "tools/contentgen/Canvas.h"
-#include "tools/contentgen/ContentSet.h"
+#include "tools/contentgen/FileWriter.h"
 #include "tools/contentgen/DataPictures.h"
 #include "tools/contentgen/FontSheet.h"
 #include "tools/contentgen/PictureCatalog.h"
@@ -126,5 +126,5 @@ bool ContactSheet::Write(const std::string& thePath, const std::string& thePrefi
         Paint::TextFit(cr, name, x0 + thumbW / 2.0, y0 + thumbH + 14, 14, thumbW, {1, 1, 1});
         Paint::TextFit(cr, size, x0 + thumbW / 2.0, y0 + thumbH + 32, 12, thumbW, {0.75, 0.8, 0.9});
     }
-    return ContentSet::WriteFileAtomically(thePath, sheet.Png(), theError);
+    return WriteFileAtomically(thePath, sheet.Png(), theError);
 }

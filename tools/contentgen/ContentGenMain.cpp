@@ -1,7 +1,7 @@
 // contentgen: makes the sample content set. With --out it writes main.pak
-// and the loose music tracks into the program folder (and with --tree the
-// whole set as plain files); with --sheet it draws every picture, named and
-// with its frame grid, on one contact sheet.
+// into the program folder (and with --tree the same files as a plain tree);
+// with --sheet it draws every picture, named and with its frame grid, on
+// one contact sheet. The music is made by contentgen-music.
 #include "tools/contentgen/ContactSheet.h"
 #include "tools/contentgen/ContentMaker.h"
 #include "tools/contentgen/ContentSet.h"
@@ -53,7 +53,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "contentgen: %s\n", error.c_str());
         return 1;
     }
-    if (!content.WriteProgramFolder(out) || (!tree.empty() && !content.WriteTree(tree)))
+    if (!content.WriteArchive(out) || (!tree.empty() && !content.WriteTree(tree)))
     {
         std::fprintf(stderr, "contentgen: %s\n", content.ErrorText().c_str());
         return 1;

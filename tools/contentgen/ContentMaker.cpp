@@ -3,7 +3,6 @@
 #include "tools/contentgen/Canvas.h"
 #include "tools/contentgen/DataPictures.h"
 #include "tools/contentgen/FontSheet.h"
-#include "tools/contentgen/MusicComposer.h"
 #include "tools/contentgen/PictureCatalog.h"
 #include "tools/contentgen/SoundSynth.h"
 
@@ -51,18 +50,6 @@ bool RunJobs(const std::vector<std::function<void()>>& theJobs, std::string& the
 bool ContentMaker::MakeAll(ContentSet& content, std::string& theError)
 {
     std::vector<std::function<void()>> jobs;
-    // The long music jobs first, so they overlap the many short ones.
-    const std::vector<TrackSpec>& tracks = MusicComposer::Tracks();
-    for (size_t i = 0; i < tracks.size(); ++i)
-    {
-        const TrackSpec& track = tracks[i];
-        int serial = static_cast<int>(i) + 1;
-        jobs.push_back([&content, &track, serial] {
-            const int rate = 22050;
-            content.Add(track.mFile, MusicComposer::EncodeOgg(MusicComposer::Compose(track, rate), rate, serial), true);
-        });
-    }
-
     static const std::vector<PictureSpec> pictures = PictureCatalog::All();
     for (const PictureSpec& spec : pictures)
         jobs.push_back([&content, &spec] { content.Add(spec.mName + ".png", PictureCatalog::Draw(spec)->Png()); });

@@ -1,7 +1,7 @@
-// Makes every file of the content set into a ContentSet: the pictures of
-// the catalog, the data pictures, the fonts, the sounds with their
-// manifest, and the music. Independent files are made on several threads;
-// each file's bytes depend only on the generator itself.
+// Makes every file of main.pak into a ContentSet: the pictures of the
+// catalog, the data pictures, the fonts, and the sounds with their
+// manifest. Files are made on several threads; each file's bytes depend
+// only on the generator itself.
 #pragma once
 
 #include "tools/contentgen/ContentSet.h"

@@ -1,46 +1,23 @@
 #include "tools/contentgen/ContentSet.h"
 
+#include "tools/contentgen/FileWriter.h"
 #include "tools/pak/PakWriter.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <stdexcept>
-#include <unistd.h>
 
-void ContentSet::Add(const std::string& theName, std::string theBytes, bool isLoose)
+void ContentSet::Add(const std::string& theName, std::string theBytes)
 {
     std::lock_guard<std::mutex> hold(mLock);
-    auto& files = isLoose ? mLoose : mPacked;
-    if (mPacked.count(theName) || mLoose.count(theName))
+    if (!mFiles.emplace(theName, std::move(theBytes)).second)
         throw std::logic_error("content file made twice: " + theName);
-    files.emplace(theName, std::move(theBytes));
 }
 
-bool ContentSet::WriteFileAtomically(const std::string& thePath, const std::string& theBytes, std::string& theError)
+bool ContentSet::WriteArchive(const std::string& theFolder)
 {
-    std::error_code error;
-    std::filesystem::path path(thePath);
-    if (path.has_parent_path())
-        std::filesystem::create_directories(path.parent_path(), error);
-    std::string temporary = thePath + ".tmp" + std::to_string(getpid());
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    bool ok = file != nullptr && std::fwrite(theBytes.data(), 1, theBytes.size(), file) == theBytes.size();
-    if (file != nullptr && std::fclose(file) != 0)
-        ok = false;
-    if (ok && std::rename(temporary.c_str(), thePath.c_str()) != 0)
-        ok = false;
-    if (!ok)
-    {
-        std::remove(temporary.c_str());
-        theError = "Cannot write " + thePath;
-    }
-    return ok;
-}
-
-bool ContentSet::WriteProgramFolder(const std::string& theFolder)
-{
+    // Names in '\' form with no file times, so that the archive's bytes
+    // depend on the contents alone.
     PakWriter writer;
-    for (const auto& [name, bytes] : mPacked)
+    for (const auto& [name, bytes] : mFiles)
     {
         std::string stored = name;
         for (char& c : stored)
@@ -52,20 +29,13 @@ bool ContentSet::WriteProgramFolder(const std::string& theFolder)
             return false;
         }
     }
-    std::string archive = writer.Archive();
-    if (!WriteFileAtomically(theFolder + "/main.pak", archive, mErrorText))
-        return false;
-    for (const auto& [name, bytes] : mLoose)
-        if (!WriteFileAtomically(theFolder + "/" + name, bytes, mErrorText))
-            return false;
-    return true;
+    return WriteFileAtomically(theFolder + "/main.pak", writer.Archive(), mErrorText);
 }
 
 bool ContentSet::WriteTree(const std::string& theFolder)
 {
-    for (const auto* files : {&mPacked, &mLoose})
-        for (const auto& [name, bytes] : *files)
-            if (!WriteFileAtomically(theFolder + "/" + name, bytes, mErrorText))
-                return false;
+    for (const auto& [name, bytes] : mFiles)
+        if (!WriteFileAtomically(theFolder + "/" + name, bytes, mErrorText))
+            return false;
     return true;
 }

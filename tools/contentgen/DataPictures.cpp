@@ -182,8 +182,13 @@ std::vector<bool> DataPictures::SectionMask(int s)
         std::vector<Box> boxes;
         for (int k = 0; k < 6; ++k)
             boxes.push_back({4 + k * 3, 14 - k * 2, 35 - k * 3, 17 + k * 2, true});
-        if (v > 0)
+        if (v == 1)
             boxes.push_back({17, 13, 22, 18, false});
+        if (v == 2)
+        {
+            boxes.push_back({11, 14, 14, 17, false});
+            boxes.push_back({25, 14, 28, 17, false});
+        }
         return PaintMask(boxes);
     }
     case 4: // three rooms in a row

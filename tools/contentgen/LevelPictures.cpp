@@ -333,7 +333,7 @@ void PictureCatalog::AddLevelPictures(std::vector<PictureSpec>& list)
         SetColor(cr, {1, 0.95, 0.6}, 0.18);
         cairo_fill(cr);
     }));
-    list.push_back(Whole("images/victory/win_trophy", 300, 420, [](cairo_t* cr, double w, double h, int, int) {
+    list.push_back(Whole("images/victory/win_trophy", 300, 420, [](cairo_t* cr, double w, double, int, int) {
         cairo_move_to(cr, 40, 30);
         cairo_line_to(cr, w - 40, 30);
         cairo_curve_to(cr, w - 40, 220, w / 2 + 40, 250, w / 2 + 20, 270);

@@ -41,7 +41,7 @@ CellPainter Cartoon(std::function<MonkeyPose(double)> thePose, double theWalk = 
 
 void PictureCatalog::AddStoryPictures(std::vector<PictureSpec>& list)
 {
-    list.push_back(Whole("images/intro/intro_cart", 380, 200, [](cairo_t* cr, double w, double h, int, int) {
+    list.push_back(Whole("images/intro/intro_cart", 380, 200, [](cairo_t* cr, double w, double, int, int) {
         cairo_move_to(cr, 20, 60);
         cairo_line_to(cr, w - 20, 60);
         cairo_line_to(cr, w - 50, 150);

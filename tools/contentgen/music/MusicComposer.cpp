@@ -1,11 +1,25 @@
-#include "tools/contentgen/MusicComposer.h"
-
-#include "tools/contentgen/Canvas.h"
+#include "tools/contentgen/music/MusicComposer.h"
 
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
+
+namespace
+{
+// A small deterministic random number in [0, 1) from a seed.
+double Hash(uint32_t s)
+{
+    s ^= s >> 16;
+    s *= 0x7feb352dU;
+    s ^= s >> 15;
+    s *= 0x846ca68bU;
+    s ^= s >> 16;
+    return (s & 0xFFFFFF) / double(0x1000000);
+}
+} // namespace
 
 const std::vector<TrackSpec>& MusicComposer::Tracks()
 {
@@ -42,7 +56,7 @@ std::vector<float> MusicComposer::Compose(const TrackSpec& t, int rate)
             case 0: v = std::sin(2 * M_PI * p) * std::exp(-time * 6); break;                          // marimba
             case 1: v = (p < 0.5 ? 4 * p - 1 : 3 - 4 * p) * std::exp(-time * 2); break;              // bass
             case 2: v = std::sin(2 * M_PI * p + 0.8 * std::sin(4 * M_PI * p)) * std::exp(-time * 1.5); break; // pad
-            default: v = (Paint::Hash(static_cast<uint32_t>(first + i) * 31 + voice) * 2 - 1) * std::exp(-time * 30);
+            default: v = (Hash(static_cast<uint32_t>(first + i) * 31 + voice) * 2 - 1) * std::exp(-time * 30);
             }
             double attack = std::min(1.0, time / 0.004);
             double release = std::min(1.0, (dur - time) / 0.02);
@@ -74,7 +88,7 @@ std::vector<float> MusicComposer::Compose(const TrackSpec& t, int rate)
         // A melody from the chord and its neighbours, eighth notes with rests.
         for (int e = 0; e < 8; ++e)
         {
-            double r = Paint::Hash(static_cast<uint32_t>(t.mSeed * 1000 + (bar % 4) * 8 + e));
+            double r = Hash(static_cast<uint32_t>(t.mSeed * 1000 + (bar % 4) * 8 + e));
             if (r < 0.3)
                 continue;
             int degree = root + static_cast<int>(r * 10) % 6;
