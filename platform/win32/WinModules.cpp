@@ -1,6 +1,8 @@
 // Covers: LoadLibraryA/W, GetProcAddress, FreeLibrary, GetModuleHandleA,
 // GetModuleFileNameA/W over built-in modules and dlopen of shared objects
-// from the program folder. Leaves out: ordinals, DllMain notifications.
+// from the program folder; a stdcall-decorated name ("_Name@8") that a
+// module does not export is looked up as the plain name, since ELF symbols
+// cannot carry the '@'. Leaves out: ordinals, DllMain notifications.
 #include <windows.h>
 
 #include <dlfcn.h>
@@ -69,6 +71,33 @@ HMODULE ProgramHandle()
 {
     static char marker;
     return reinterpret_cast<HMODULE>(&marker);
+}
+
+// "_Name@12" -> "Name"; false for a name without that decoration.
+bool Undecorated(const char* name, std::string& plain)
+{
+    const char* at = std::strrchr(name, '@');
+    if (name[0] != '_' || at == nullptr || at == name + 1 || at[1] == '\0')
+        return false;
+    for (const char* p = at + 1; *p; ++p)
+    {
+        if (*p < '0' || *p > '9')
+            return false;
+    }
+    plain.assign(name + 1, at);
+    return true;
+}
+
+FARPROC LookUp(const Module& module, const char* name)
+{
+    if (module.mShared != nullptr)
+        return reinterpret_cast<FARPROC>(dlsym(module.mShared, name));
+    for (size_t i = 0; i < module.mExportCount; ++i)
+    {
+        if (std::strcmp(module.mExports[i].mName, name) == 0)
+            return module.mExports[i].mAddress;
+    }
+    return nullptr;
 }
 
 Module* Find(HMODULE handle)
@@ -203,23 +232,13 @@ FARPROC GetProcAddress(HMODULE handle, LPCSTR name)
         SetLastError(module == nullptr ? ERROR_INVALID_HANDLE : ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
-    if (module->mShared != nullptr)
-    {
-        void* symbol = dlsym(module->mShared, name);
-        if (symbol == nullptr)
-        {
-            SetLastError(ERROR_PROC_NOT_FOUND);
-            return nullptr;
-        }
-        return reinterpret_cast<FARPROC>(symbol);
-    }
-    for (size_t i = 0; i < module->mExportCount; ++i)
-    {
-        if (std::strcmp(module->mExports[i].mName, name) == 0)
-            return module->mExports[i].mAddress;
-    }
-    SetLastError(ERROR_PROC_NOT_FOUND);
-    return nullptr;
+    FARPROC address = LookUp(*module, name);
+    std::string plain;
+    if (address == nullptr && Undecorated(name, plain))
+        address = LookUp(*module, plain.c_str());
+    if (address == nullptr)
+        SetLastError(ERROR_PROC_NOT_FOUND);
+    return address;
 }
 
 BOOL FreeLibrary(HMODULE handle)

@@ -87,6 +87,38 @@ TEST_F(Modules, SharedObjectOnlyFromProgramFolder)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
 }
 
+TEST_F(Modules, DecoratedNamesFallBackToThePlainExport)
+{
+    HMODULE module = LoadLibraryA("quobble-test.dll");
+    ASSERT_NE(module, nullptr);
+    struct Case
+    {
+        const char* mName;
+        bool mFound;
+    } cases[] = {
+        {"_TestModuleAnswer@0", true},
+        {"_TestModuleAnswer@12", true},
+        {"TestModuleAnswer@0", false}, // no leading underscore: not a decoration
+        {"_TestModuleAnswer@", false},
+        {"_TestModuleAnswer@x", false},
+        {"_@0", false},
+        {"_TestModuleAnswerX@0", false},
+    };
+    for (const Case& c : cases)
+    {
+        FARPROC answer = GetProcAddress(module, c.mName);
+        EXPECT_EQ(answer != nullptr, c.mFound) << c.mName;
+        if (answer != nullptr)
+            EXPECT_EQ(Win32Host::AsFunction<int (*)()>(answer)(), 42);
+        else
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND)) << c.mName;
+    }
+    FreeLibrary(module);
+    HMODULE fake = LoadLibraryA("fake.dll");
+    EXPECT_NE(GetProcAddress(fake, "_FakeEntry@0"), nullptr);
+    FreeLibrary(fake);
+}
+
 TEST_F(Modules, ProgramFileName)
 {
     char path[MAX_PATH];
