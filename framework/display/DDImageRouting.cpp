@@ -369,7 +369,8 @@ void DDImage::DrawImageStretched(Image* theImage, const Rect& theDestRect, const
     }
     Rect aDest;
     RectD aSrc;
-    if (!ClipStretchedRects(theDestRect, aDest, theSrcRect, theClip, aSrc) || aDest.mWidth <= 0 ||
+    Rect aClip = theClip.Intersection(Rect(0, 0, mWidth, mHeight));
+    if (!ClipStretchedRects(theDestRect, aDest, theSrcRect, aClip, aSrc) || aDest.mWidth <= 0 ||
         aDest.mHeight <= 0)
         return;
     if (quickStretch)
@@ -493,7 +494,8 @@ void DDImage::DrawImageStretchedMirrored(Image* theImage, const Rect& theDestRec
     }
     Rect aDest;
     RectD aSrc;
-    if (!ClipStretchedRectsMirrored(theDestRect, aDest, theSrcRect, theClip, aSrc) || aDest.mWidth <= 0 ||
+    Rect aClip = theClip.Intersection(Rect(0, 0, mWidth, mHeight));
+    if (!ClipStretchedRectsMirrored(theDestRect, aDest, theSrcRect, aClip, aSrc) || aDest.mWidth <= 0 ||
         aDest.mHeight <= 0 || SurfaceForDrawing() == nullptr)
         return;
     BeginSurfaceDraw();

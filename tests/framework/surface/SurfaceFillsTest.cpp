@@ -225,3 +225,28 @@ TEST_F(SurfaceRoutines, OpaqueCopyOfAWideRowKeepsEveryPixel)
         EXPECT_EQ(SurfaceValues(*aDest), aWanted);
     }
 }
+
+TEST_F(SurfaceRoutines, RowsAreAddressedThroughThePitch)
+{
+    // the stand-in pads every row: a routine stepping rows by the width
+    // would put rows 1 and 2 in the wrong place and into the padding
+    for (auto aFormat : {DDrawHost::DESKTOP_16_565, DDrawHost::DESKTOP_32})
+    {
+        SCOPED_TRACE(aFormat);
+        Ready(aFormat);
+        uint32_t aWhite = aFormat == DDrawHost::DESKTOP_32 ? 0x00FEFEFE : 0xFFFF;
+        uint32_t aBlue = aFormat == DDrawHost::DESKTOP_32 ? 0xFF0000FF : 0x001F;
+        auto aDest = SurfacePicture(5, 4, 0);
+        auto aSource = Picture(std::vector<uint32_t>(9, 0xFF0000FF), 3);
+        aDest->SurfaceFillRectangle(Rect(0, 0, 2, 3), gWhiteColor);
+        aDest->SurfaceDrawImage(aSource.get(), 2, 1, Rect(0, 0, 3, 3), gWhiteColor);
+        std::vector<unsigned char> aPadding;
+        std::vector<uint32_t> aValues = SurfaceValues(*aDest, &aPadding);
+        std::vector<uint32_t> aWanted = {aWhite, aWhite, 0,     0,     0,     //
+                                         aWhite, aWhite, aBlue, aBlue, aBlue, //
+                                         aWhite, aWhite, aBlue, aBlue, aBlue, //
+                                         0,      0,      aBlue, aBlue, aBlue};
+        EXPECT_EQ(aValues, aWanted);
+        EXPECT_EQ(aPadding, std::vector<unsigned char>(aPadding.size(), 0));
+    }
+}
