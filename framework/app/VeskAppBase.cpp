@@ -19,6 +19,7 @@
 #include "framework/services/Buffer.h"
 #include "framework/services/Common.h"
 #include "framework/services/PakInterface.h"
+#include "framework/services/ResourceManager.h"
 
 namespace Vesk
 {
@@ -175,9 +176,9 @@ VeskAppBase::VeskAppBase()
     mDemoPrefix = "veskapp";
     mDemoFileName = mDemoPrefix + ".dmo";
 
-    // 7. The resource manager comes with the resource layer.
+    // 7.
     mWidgetManager = new WidgetManager(this);
-    mResourceManager = nullptr;
+    mResourceManager = new ResourceManager(this);
 
     // 8.
     if (GetSystemMetrics(SM_TABLETPC))
@@ -252,6 +253,7 @@ VeskAppBase::~VeskAppBase()
     DeletePendingWidgets();
     delete mWidgetManager;
     mWidgetManager = nullptr;
+    delete mResourceManager;
     mResourceManager = nullptr;
 
     DeleteSharedImages();
@@ -336,6 +338,19 @@ void VeskAppBase::Init()
     // known when the settings decide about "InProgress".
     if (!mCommandLineRead)
         ReadCommandLine();
+
+    // A played demo is read before the settings, whose reads are the first
+    // records of its stream; its seed replaces the tick count below.
+    if (mPlayingDemo)
+    {
+        std::string error;
+        if (!LoadDemoFile(error))
+        {
+            mPlayingDemo = false;
+            ShowError(error);
+            ExitProcessClean(kExitStartFailed);
+        }
+    }
     LoadSettings();
 
     // 6.
@@ -357,21 +372,10 @@ void VeskAppBase::Init()
     if (GetLastError() == ERROR_ALREADY_EXISTS)
         OnSecondInstance();
 
-    // 11.
-    mRandomSeed = GetTickCount();
+    // 11. and 12. (the demo file was read with the command line)
+    if (!mPlayingDemo)
+        mRandomSeed = GetTickCount();
     SeedRandom(mRandomSeed);
-
-    // 12.
-    if (mPlayingDemo)
-    {
-        std::string error;
-        if (!LoadDemoFile(error))
-        {
-            mPlayingDemo = false;
-            ShowError(error);
-            ExitProcessClean(kExitStartFailed);
-        }
-    }
 
     // 13.
     std::srand(GetTickCount());
@@ -415,8 +419,9 @@ void VeskAppBase::Init()
     // 20.
     CreateMainWindow();
 
-    // 21. (The demo's first record carries the window mode; nothing is
-    // played back here.)
+    // 21.
+    if (mPlayingDemo)
+        ReadStartupDisplayRecord();
 
     // 22.
     if (!mSoundManager)
@@ -467,7 +472,9 @@ void VeskAppBase::SetUpWritableDataFolder()
 
 bool VeskAppBase::IsAbsoluteDemoPath(const std::string& thePath)
 {
-    return (thePath.size() > 1 && thePath[1] == ':') || (thePath.size() > 2 && thePath[2] == '\\');
+    // A Linux path from the root counts as absolute as well.
+    return (!thePath.empty() && thePath[0] == '/') || (thePath.size() > 1 && thePath[1] == ':') ||
+           (thePath.size() > 2 && thePath[2] == '\\');
 }
 
 void VeskAppBase::RegisterMainPak()

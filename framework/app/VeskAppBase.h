@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "framework/app/ButtonListener.h"
+#include "framework/app/DemoFile.h"
 #include "framework/app/DialogListener.h"
 #include "framework/graphics/Rect.h"
 #include "framework/graphics/SharedImageHandle.h"
@@ -73,8 +74,31 @@ enum DemoRecordKind
     REC_RESIZED = 2,
     REC_KEY_PRESS = 3,
     REC_KEY_RELEASE = 4,
+    REC_CHAR = 5,
+    REC_CLOSE = 6,
+    REC_MOUSE_IN = 7,
+    REC_MOUSE_OUT = 8,
+    REC_LOADED = 9,
+    REC_REG_GET = 11,
+    REC_REG_PUT = 12,
+    REC_FILE_CHECK = 14,
+    REC_FILE_LOAD = 15,
+    REC_FILE_SAVE = 16,
+    REC_HTTP_STATUS = 17,
+    REC_DATA = 18,
+    REC_WHEEL = 21,
+    REC_DISPLAY = 23,
     REC_NOP = 31
 };
+
+// The short mouse form's two kinds.
+enum DemoShortKind
+{
+    REC_SHORT_MOVE = 0,
+    REC_SHORT_BUTTON = 1
+};
+
+const uint32_t kDemoMagic = 0x42BEEF78;
 
 struct QueuedMessage
 {
@@ -90,16 +114,12 @@ struct PendingDelete
     Widget* mWidget;
 };
 
-struct DemoMarker
-{
-    std::string mName;
-    int mUpdate;
-};
-
 struct SharedImage
 {
     DDImage* mImage = nullptr;
     int mRefCount = 0;
+    // the inserting caller is still reading the picture; others wait
+    bool mLoading = false;
 };
 
 typedef std::pair<std::string, std::string> SharedImageKey;
@@ -430,6 +450,11 @@ public:
     // --- command line ---
     int PruneDemoFiles(const std::string& thePrefix, int theKeep, bool deleteOldest);
 
+    // --- diagnostics: the frame as "_screenshots\imageN.png", and every
+    // live picture with its cost in "_dump\imagelist.html" ---
+    void SaveScreenshot();
+    void DumpImages();
+
     // --- main loop and threads ---
     void AccountElapsedTime();
     void ResetUpdateClock();
@@ -474,7 +499,7 @@ public:
     bool DataFileExists(const std::string& theFileName);
     bool IsScreenSaverMode() const { return mScreenSaverMode; }
 
-    // --- demo exchange (not recording and not playing: values pass unchanged) ---
+    // --- demo recording and playback ---
     bool LoadDemoFile(std::string& theError);
     void SaveDemoFile();
     void DemoWriteUpdateDelta();
@@ -484,6 +509,30 @@ public:
     void DemoExchangeString(std::string& theText);
     void DemoExchangeBool(bool& theFlag);
     void OnDemoPlaybackKey(int theChar);
+    void ToggleDemoSound();
+    // True while records are written: recording and not shut down.
+    bool DemoRecordingNow() const { return mRecordingDemo && !mShutdown; }
+    // Writes the header of a full-form record; the caller adds the payload.
+    void DemoWriteRecordStart(int theKind);
+    // The position records of a mouse message at (theX, theY), then the
+    // button record of a button message.
+    void DemoWriteMouse(int theX, int theY, UINT theMessage);
+    // Playback: takes the next record for an inline reader (its header read,
+    // the record consumed); the caller then reads the payload.
+    void DemoTakeInlineRecord();
+    int DemoBitsLeft() const;
+    // The inline records of the settings and data files: recording writes
+    // the outcome, playback returns the recorded one (false for a record
+    // that does not fit the caller or the stream).
+    void DemoWriteFlagRecord(int theKind, bool theFlag);
+    bool DemoReadFlagRecord(int theKind);
+    bool DemoReadRegistryRecord(DWORD* theType, BYTE* theData, DWORD* theSize);
+    bool DemoReadFileRecord(Buffer& theBuffer);
+    // Playback: the start-up display record after the main window exists.
+    void ReadStartupDisplayRecord();
+    // A mouse message's position as the widget manager sees it, kept inside
+    // the range the demo stream can hold.
+    void MessageMousePosition(LPARAM theLParam, int& theX, int& theY);
 };
 
 extern VeskAppBase* gApplication;

@@ -1,51 +1,521 @@
-// The demo entry points of the application object, on the path of a run
-// that neither records nor plays: values from outside pass unchanged, and
-// no demo file is read or written.
+// Demo recording and playback: the record stream's writers, the header
+// reader and the dispatcher of replayed input, the exchange of outside
+// values, the demo file and the playback keys.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "framework/app/SoundManager.h"
 #include "framework/app/VeskAppBase.h"
+#include "framework/app/WidgetManager.h"
 #include "framework/services/Buffer.h"
 #include "framework/services/Common.h"
+#include "framework/services/TwisterRandom.h"
 
 namespace Vesk
 {
 
-bool VeskAppBase::LoadDemoFile(std::string& theError)
+namespace
 {
-    if (!PathExists(mDemoFileName))
-        theError = "Demo file not found: " + mDemoFileName;
-    else
-        theError = "Invalid demo file.";
-    return false;
+// The stream holds positions in 12 bits.
+const int kDemoPositionMax = 4095;
+
+int ClampPosition(int theValue)
+{
+    return theValue < 0 ? 0 : theValue > kDemoPositionMax ? kDemoPositionMax : theValue;
 }
 
-void VeskAppBase::SaveDemoFile() {}
+enum ReadResult
+{
+    READ_OK,
+    READ_MISSING,
+    READ_TOO_LARGE
+};
 
-void VeskAppBase::DemoWriteUpdateDelta() {}
+// The stream's bit positions are ints: larger files cannot be demos.
+ReadResult ReadWholeFile(const std::string& thePath, std::vector<uint8_t>& theBytes)
+{
+    HANDLE file = CreateFileA(thePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return READ_MISSING;
+    LARGE_INTEGER size;
+    ReadResult result = READ_TOO_LARGE;
+    if (GetFileSizeEx(file, &size) && size.QuadPart >= 0 && size.QuadPart < 0x7FFFFFFF / 8)
+    {
+        theBytes.resize((size_t)size.QuadPart);
+        DWORD read = 0;
+        bool ok =
+            theBytes.empty() || (ReadFile(file, theBytes.data(), (DWORD)theBytes.size(), &read, nullptr) &&
+                                 read == theBytes.size());
+        result = ok ? READ_OK : READ_MISSING;
+    }
+    CloseHandle(file);
+    return result;
+}
+
+// True when there is no file at thePath, or one that is a demo file.
+bool MayReplace(const std::string& thePath)
+{
+    HANDLE file = CreateFileA(thePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return GetFileAttributesA(thePath.c_str()) == INVALID_FILE_ATTRIBUTES;
+    uint8_t head[4] = {0};
+    DWORD read = 0;
+    bool ok = ReadFile(file, head, 4, &read, nullptr) && read == 4;
+    CloseHandle(file);
+    uint32_t magic =
+        (uint32_t)head[0] | (uint32_t)head[1] << 8 | (uint32_t)head[2] << 16 | (uint32_t)head[3] << 24;
+    return ok && magic == kDemoMagic;
+}
+
+bool WriteThroughTemporary(const std::string& thePath, const std::vector<uint8_t>& theBytes)
+{
+    std::string temporary = thePath + ".tmp";
+    HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    bool ok = WriteFile(file, theBytes.data(), (DWORD)theBytes.size(), &written, nullptr) &&
+              written == theBytes.size();
+    ok = FlushFileBuffers(file) && ok;
+    ok = CloseHandle(file) && ok;
+    if (ok)
+        ok = MoveFileExA(temporary.c_str(), thePath.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok)
+        DeleteFileA(temporary.c_str());
+    return ok;
+}
+} // namespace
+
+bool VeskAppBase::LoadDemoFile(std::string& theError)
+{
+    std::vector<uint8_t> bytes;
+    ReadResult read = ReadWholeFile(mDemoFileName, bytes);
+    if (read == READ_MISSING)
+    {
+        theError = "Demo file not found: " + mDemoFileName;
+        return false;
+    }
+    DemoFileContents contents;
+    DemoFileResult result =
+        read == READ_OK ? ParseDemoFile(bytes, contents, &mProductVersion) : DEMO_FILE_INVALID;
+    if (result == DEMO_FILE_WRONG_VERSION)
+    {
+        theError = "This demo file appears to be for '" + contents.mProductVersion + "'";
+        return false;
+    }
+    if (result != DEMO_FILE_OK)
+    {
+        theError = "Invalid demo file.";
+        return false;
+    }
+    mRandomSeed = contents.mSeed;
+    SeedRandom(mRandomSeed);
+    mDemoMarkers.insert(mDemoMarkers.end(), contents.mMarkers.begin(), contents.mMarkers.end());
+    mDemoLength = contents.mLength;
+    mDemoBuffer->PutBytes(contents.mStream.data(), (int)contents.mStream.size());
+    mDemoBuffer->RewindRead();
+    return true;
+}
+
+void VeskAppBase::SaveDemoFile()
+{
+    if (!mRecordingDemo)
+        return;
+    DemoFileContents contents;
+    contents.mSeed = mRandomSeed;
+    contents.mProductVersion = mProductVersion;
+    contents.mMarkers = mDemoMarkers;
+    contents.mLength = mUpdateCount;
+    const uint8_t* stream = mDemoBuffer->DataPointer();
+    if (stream)
+        contents.mStream.assign(stream, stream + mDemoBuffer->ByteLength());
+    // A file that is not a demo is never replaced by one.
+    const char* problem = nullptr;
+    if (!MayReplace(mDemoFileName))
+        problem = "a file that is not a demo is in the way";
+    else if (!WriteThroughTemporary(mDemoFileName, BuildDemoFile(contents)))
+        problem = "the file cannot be written";
+    if (problem)
+        std::fprintf(stderr, "The demo was not saved to %s: %s.\n", mDemoFileName.c_str(), problem);
+}
+
+void VeskAppBase::DemoWriteUpdateDelta()
+{
+    // 1.
+    while (mUpdateCount - mLastDemoUpdate > 15)
+    {
+        mDemoBuffer->PutBits(15, 4);
+        mLastDemoUpdate += 15;
+        mDemoBuffer->PutBits(0, 1);
+        mDemoBuffer->PutBits(REC_NOP, 5);
+    }
+    // 2.
+    mDemoBuffer->PutBits((uint32_t)(mUpdateCount - mLastDemoUpdate), 4);
+    mLastDemoUpdate = mUpdateCount;
+}
+
+void VeskAppBase::DemoWriteRecordStart(int theKind)
+{
+    DemoWriteUpdateDelta();
+    mDemoBuffer->PutBits(0, 1);
+    mDemoBuffer->PutBits((uint32_t)theKind, 5);
+}
+
+void VeskAppBase::DemoWriteMouse(int theX, int theY, UINT theMessage)
+{
+    // Every mouse message passes its position to the widgets, moved or not
+    // (a click in place is also a drag step), so every message gets one
+    // position record: a replay then makes the same calls.
+    int dx = theX - mDemoMouseX;
+    int dy = theY - mDemoMouseY;
+    if (dx > -32 && dx < 32 && dy > -32 && dy < 32)
+    {
+        DemoWriteUpdateDelta();
+        mDemoBuffer->PutBits(1, 1);
+        mDemoBuffer->PutBits(REC_SHORT_MOVE, 1);
+        mDemoBuffer->PutBits((uint32_t)dx, 6);
+        mDemoBuffer->PutBits((uint32_t)dy, 6);
+    }
+    else
+    {
+        DemoWriteRecordStart(REC_MOUSE_AT);
+        mDemoBuffer->PutBits((uint32_t)theX, 12);
+        mDemoBuffer->PutBits((uint32_t)theY, 12);
+    }
+    static const struct
+    {
+        UINT mMessage;
+        bool mPressed;
+        int mCode;
+    } kButtons[] = {{WM_LBUTTONDOWN, true, 1},  {WM_LBUTTONUP, false, 1},  {WM_LBUTTONDBLCLK, true, 2},
+                    {WM_RBUTTONDOWN, true, -1}, {WM_RBUTTONUP, false, -1}, {WM_RBUTTONDBLCLK, true, -2},
+                    {WM_MBUTTONDOWN, true, 3},  {WM_MBUTTONUP, false, 3}};
+    for (const auto& button : kButtons)
+        if (button.mMessage == theMessage)
+        {
+            DemoWriteUpdateDelta();
+            mDemoBuffer->PutBits(1, 1);
+            mDemoBuffer->PutBits(REC_SHORT_BUTTON, 1);
+            mDemoBuffer->PutBits(button.mPressed ? 1 : 0, 1);
+            mDemoBuffer->PutBits((uint32_t)button.mCode, 3);
+        }
+    mDemoMouseX = theX;
+    mDemoMouseY = theY;
+}
+
+void VeskAppBase::MessageMousePosition(LPARAM theLParam, int& theX, int& theY)
+{
+    theX = (short)LOWORD(theLParam);
+    theY = (short)HIWORD(theLParam);
+    mWidgetManager->RemapMouse(theX, theY);
+    theX = ClampPosition(theX);
+    theY = ClampPosition(theY);
+}
+
+int VeskAppBase::DemoBitsLeft() const
+{
+    return DemoBitsLeftIn(*mDemoBuffer);
+}
 
 bool VeskAppBase::DemoRecordDue()
 {
-    return false;
+    // 1.
+    if (mDemoNeedHeader)
+    {
+        mLastDemoUpdate += mDemoBuffer->FetchBits(4, false);
+        mDemoRecordIsMouse = mDemoBuffer->FetchBits(1, false) != 0;
+        mDemoRecordKind = mDemoBuffer->FetchBits(mDemoRecordIsMouse ? 1 : 5, false);
+        mDemoNeedHeader = false;
+    }
+    // 2.
+    return mUpdateCount == mLastDemoUpdate;
 }
 
-void VeskAppBase::ApplyDueDemoRecords() {}
+void VeskAppBase::DemoTakeInlineRecord()
+{
+    DemoRecordDue();
+    mDemoNeedHeader = true;
+}
+
+void VeskAppBase::ApplyDueDemoRecords()
+{
+    if (!mPlayingDemo)
+        return;
+    while (!mShutdown)
+    {
+        // The end of loading is handled first: what the completion hook
+        // reads from the stream follows the loading record.
+        if (mDemoLoadingDone && !mLoadingDone)
+            return;
+        // Fewer bits than the shortest record are the stream's padding.
+        if (mDemoNeedHeader && DemoBitsLeft() < kShortestDemoRecordBits)
+            return;
+        if (mUpdateCount != mLastDemoUpdate && !mDemoNeedHeader)
+            return;
+        if (!DemoRecordDue())
+            return;
+        mDemoNeedHeader = true;
+
+        DemoRecord record;
+        record.mShort = mDemoRecordIsMouse;
+        record.mKind = mDemoRecordKind;
+        if (!ReadDemoPayload(*mDemoBuffer, record))
+            return; // cut short: the stream ends here
+        if (record.mShort)
+        {
+            if (record.mKind == REC_SHORT_MOVE)
+            {
+                mDemoMouseX = mDemoMouseX + record.mX;
+                mDemoMouseY = mDemoMouseY + record.mY;
+                mWidgetManager->MouseMoveEvent(mDemoMouseX, mDemoMouseY);
+            }
+            else if (record.mFlag)
+                mWidgetManager->MouseDown(mDemoMouseX, mDemoMouseY, record.mCode);
+            else
+                mWidgetManager->MouseUp(mDemoMouseX, mDemoMouseY, record.mCode);
+            continue;
+        }
+        switch (record.mKind)
+        {
+        case REC_MOUSE_AT:
+            mDemoMouseX = record.mX;
+            mDemoMouseY = record.mY;
+            mWidgetManager->MouseMoveEvent(record.mX, record.mY);
+            break;
+        case REC_APP_ACTIVE:
+            mActive = record.mFlag;
+            RehupFocus();
+            if (mActive && !mIsWindowed)
+                mWidgetManager->DirtyAll();
+            if (!mActive && mUrlPending)
+                OnBrowserOpened(mPendingUrl);
+            break;
+        case REC_RESIZED:
+        {
+            bool minimized = record.mCode != 0;
+            if (!mShutdown && minimized != mMinimized)
+            {
+                mMinimized = minimized;
+                if (minimized)
+                    Mute(true);
+                else
+                {
+                    Unmute(true);
+                    mWidgetManager->DirtyAll();
+                }
+            }
+            RehupFocus();
+            break;
+        }
+        case REC_KEY_PRESS:
+            mWidgetManager->KeyDown(record.mCode);
+            break;
+        case REC_KEY_RELEASE:
+            mWidgetManager->KeyUp(record.mCode);
+            break;
+        case REC_CHAR:
+            mWidgetManager->KeyChar((char)(record.mCode & 0xFF));
+            break;
+        case REC_CLOSE:
+            Shutdown();
+            break;
+        case REC_MOUSE_IN:
+            mMouseInWindow = true;
+            ApplyCursor();
+            break;
+        case REC_MOUSE_OUT:
+            mWidgetManager->MouseExit();
+            mMouseInWindow = false;
+            ApplyCursor();
+            break;
+        case REC_LOADED:
+            mDemoLoadingDone = true;
+            break;
+        case REC_WHEEL:
+            mWidgetManager->MouseWheel(record.mCode);
+            break;
+        case REC_DISPLAY:
+            mIsWindowed = record.mCode != 0;
+            mRefreshRate = record.mRate;
+            break;
+        default:
+            // An inline record that no reader took: its payload was passed
+            // over by its layout, so the records behind it stay in step.
+            break;
+        }
+    }
+}
+
+void VeskAppBase::ReadStartupDisplayRecord()
+{
+    DemoTakeInlineRecord();
+    DemoRecord record;
+    record.mKind = REC_DISPLAY;
+    if (ReadDemoPayload(*mDemoBuffer, record))
+    {
+        mIsWindowed = record.mCode != 0;
+        mRefreshRate = record.mRate;
+    }
+}
+
+void VeskAppBase::DemoWriteFlagRecord(int theKind, bool theFlag)
+{
+    if (!DemoRecordingNow())
+        return;
+    DemoWriteRecordStart(theKind);
+    mDemoBuffer->PutBits(theFlag ? 1 : 0, 1);
+}
+
+bool VeskAppBase::DemoReadFlagRecord(int theKind)
+{
+    DemoTakeInlineRecord();
+    DemoRecord record;
+    record.mKind = theKind;
+    return ReadDemoPayload(*mDemoBuffer, record) && record.mFlag;
+}
+
+bool VeskAppBase::DemoReadRegistryRecord(DWORD* theType, BYTE* theData, DWORD* theSize)
+{
+    DemoTakeInlineRecord();
+    DemoRecord record;
+    record.mKind = REC_REG_GET;
+    if (!ReadDemoPayload(*mDemoBuffer, record) || !record.mFlag)
+        return false;
+    // The recorded value must fit the caller's buffer; a size query (no
+    // buffer) learns the size alone.
+    if (theData && (!theSize || record.mBytes.size() > *theSize))
+        return false;
+    if (theType)
+        *theType = record.mType;
+    if (theData && !record.mBytes.empty())
+        std::memcpy(theData, record.mBytes.data(), record.mBytes.size());
+    if (theSize)
+        *theSize = (DWORD)record.mBytes.size();
+    return true;
+}
+
+bool VeskAppBase::DemoReadFileRecord(Buffer& theBuffer)
+{
+    DemoTakeInlineRecord();
+    DemoRecord record;
+    record.mKind = REC_FILE_LOAD;
+    if (!ReadDemoPayload(*mDemoBuffer, record) || !record.mFlag)
+        return false;
+    theBuffer.Reset();
+    theBuffer.Assign(record.mBytes.data(), (int)record.mBytes.size());
+    return true;
+}
 
 void VeskAppBase::DemoExchangeBuffer(Buffer& theBuffer)
 {
-    (void)theBuffer;
+    if (mPlayingDemo)
+    {
+        if (mClosedByUser)
+            return;
+        DemoTakeInlineRecord();
+        DemoRecord record;
+        record.mKind = REC_DATA;
+        // A record cut short leaves the value as computed here.
+        if (!ReadDemoPayload(*mDemoBuffer, record))
+            return;
+        theBuffer.Reset();
+        if (!record.mBytes.empty())
+            theBuffer.PutBytes(record.mBytes.data(), (int)record.mBytes.size());
+    }
+    else if (DemoRecordingNow())
+    {
+        DemoWriteRecordStart(REC_DATA);
+        int length = theBuffer.ByteLength();
+        mDemoBuffer->PutInt32((uint32_t)length);
+        if (length > 0)
+            mDemoBuffer->PutBytes(theBuffer.DataPointer(), length);
+    }
 }
 
 void VeskAppBase::DemoExchangeString(std::string& theText)
 {
-    (void)theText;
+    Buffer packed;
+    packed.PutText(theText);
+    DemoExchangeBuffer(packed);
+    packed.RewindRead();
+    theText = packed.FetchText();
 }
 
 void VeskAppBase::DemoExchangeBool(bool& theFlag)
 {
-    (void)theFlag;
+    Buffer packed;
+    packed.PutByte(theFlag ? 1 : 0);
+    DemoExchangeBuffer(packed);
+    packed.RewindRead();
+    theFlag = packed.FetchByte() != 0;
 }
 
 void VeskAppBase::OnDemoPlaybackKey(int theChar)
 {
-    (void)theChar;
+    static const int kSecondsBeforeEnd[] = {120000, 90000, 60000, 30000, 10000, 5000};
+    int c = theChar >= 'a' && theChar <= 'z' ? theChar - 'a' + 'A' : theChar;
+    switch (c)
+    {
+    case '+':
+        mUpdateMultiplier *= 1.5;
+        break;
+    case '-':
+        mUpdateMultiplier /= 1.5;
+        break;
+    case '=':
+        mUpdateMultiplier = 1.0;
+        break;
+    case 'P':
+        mPaused = !mPaused;
+        ResetUpdateClock();
+        break;
+    case 'N':
+        mDemoJumpTarget = mUpdateCount + 1;
+        mDemoSingleStep = true;
+        break;
+    case 'M':
+        mDemoFastForward = true;
+        break;
+    case '0':
+        mDemoJumpTarget = mDemoLength;
+        break;
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
+        mDemoJumpTarget = mDemoLength - kSecondsBeforeEnd[c - '4'] / mFrameTime;
+        break;
+    case 'S':
+        ToggleDemoSound();
+        break;
+    default:
+        break;
+    }
+}
+
+void VeskAppBase::ToggleDemoSound()
+{
+    if (GetMusicVolume() != 0)
+    {
+        mSavedMusicVolume = GetMusicVolume();
+        SetMusicVolume(0);
+    }
+    else
+        SetMusicVolume(mSavedMusicVolume);
+    if (GetSfxVolume() != 0)
+    {
+        mSavedSfxVolume = GetSfxVolume();
+        SetSfxVolume(0);
+    }
+    else
+        SetSfxVolume(mSavedSfxVolume);
 }
 
 } // namespace Vesk

@@ -241,10 +241,17 @@ bool VeskAppBase::RunUpdate()
 {
     if (gPausedForScreenSaver)
         return false;
-    bool loadingMayFinish = mPlayingDemo ? mDemoLoadingDone : (bool)mLoaderFinished;
+    // A played demo finishes loading at its recorded update, and only once
+    // the loading thread has finished here too.
+    bool loadingMayFinish = mPlayingDemo ? mDemoLoadingDone && !(mLoaderStarted && !mLoaderFinished)
+                                         : (bool)mLoaderFinished;
     if (loadingMayFinish && !mLoadingDone)
     {
         SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
+        // Recorded before the completion hook runs, so that whatever the
+        // hook reads through the stream follows the loading record.
+        if (DemoRecordingNow())
+            DemoWriteRecordStart(REC_LOADED);
         OnLoadingDone();
         mLoadingDone = true;
         mLoaderRunning = false;

@@ -39,22 +39,26 @@ bool VeskAppBase::SettingWrite(const std::string& theValueName, DWORD theType, c
     if (mRegistryKey.empty())
         return false;
     if (mPlayingDemo)
-        return mClosedByUser;
+        return mClosedByUser || DemoReadFlagRecord(REC_REG_PUT);
     std::string keyPath, name;
     SplitValueName(mRegistryKey, theValueName, keyPath, name);
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_WRITE, &key) != ERROR_SUCCESS)
+    bool ok = RegOpenKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_WRITE, &key) == ERROR_SUCCESS;
+    if (!ok)
     {
         char keyClass[] = "Key";
         DWORD disposition = 0;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, keyClass, REG_OPTION_NON_VOLATILE,
-                            KEY_ALL_ACCESS, nullptr, &key, &disposition) != ERROR_SUCCESS)
-            return false;
+        ok = RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, keyClass, REG_OPTION_NON_VOLATILE,
+                             KEY_ALL_ACCESS, nullptr, &key, &disposition) == ERROR_SUCCESS;
     }
-    // The result of the set itself decides, so a failed write is reported.
-    LONG result = RegSetValueExA(key, name.c_str(), 0, theType, theData, theSize);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS;
+    if (ok)
+    {
+        // The result of the set itself decides, so a failed write is reported.
+        ok = RegSetValueExA(key, name.c_str(), 0, theType, theData, theSize) == ERROR_SUCCESS;
+        RegCloseKey(key);
+    }
+    DemoWriteFlagRecord(REC_REG_PUT, ok);
+    return ok;
 }
 
 bool VeskAppBase::SettingWriteText(const std::string& theValueName, const std::string& theText)
@@ -84,13 +88,33 @@ bool VeskAppBase::SettingReadFromRoot(const std::string& theValueName, DWORD* th
     if (mRegistryKey.empty())
         return false;
     if (mPlayingDemo)
-        return false; // nothing was recorded
+        return !mClosedByUser && DemoReadRegistryRecord(theType, theData, theSize);
     std::string keyPath, name;
     SplitValueName(mRegistryKey, theValueName, keyPath, name);
     HKEY key = nullptr;
     if (RegOpenKeyExA(theRoot, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    {
+        DemoWriteFlagRecord(REC_REG_GET, false);
         return false;
+    }
     LONG result = RegQueryValueExA(key, name.c_str(), nullptr, theType, theData, theSize);
+    if (result == ERROR_SUCCESS && DemoRecordingNow())
+    {
+        // A size query has no data of its own; the value's bytes are
+        // recorded all the same, so that the record keeps its layout.
+        std::vector<BYTE> bytes(theData ? 0 : *theSize);
+        DWORD size = *theSize;
+        if (!theData && !bytes.empty() &&
+            RegQueryValueExA(key, name.c_str(), nullptr, nullptr, bytes.data(), &size) != ERROR_SUCCESS)
+            bytes.assign(bytes.size(), 0);
+        DemoWriteRecordStart(REC_REG_GET);
+        mDemoBuffer->PutBits(1, 1);
+        mDemoBuffer->PutInt32(theType ? *theType : 0);
+        mDemoBuffer->PutInt32(*theSize);
+        mDemoBuffer->PutBytes(theData ? theData : bytes.data(), (int)*theSize);
+    }
+    else if (result != ERROR_SUCCESS)
+        DemoWriteFlagRecord(REC_REG_GET, false);
     RegCloseKey(key);
     return result == ERROR_SUCCESS;
 }
@@ -189,7 +213,7 @@ void VeskAppBase::LoadSettings()
 bool VeskAppBase::WriteDataFile(const std::string& theFileName, const void* theData, size_t theSize)
 {
     if (mPlayingDemo)
-        return mClosedByUser;
+        return mClosedByUser || DemoReadFlagRecord(REC_FILE_SAVE);
     std::string folder = DirectoryPartOf(theFileName);
     if (!folder.empty())
         MakeDirectoryPath(folder);
@@ -198,7 +222,10 @@ bool VeskAppBase::WriteDataFile(const std::string& theFileName, const void* theD
     HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
+    {
+        DemoWriteFlagRecord(REC_FILE_SAVE, false);
         return false;
+    }
     bool ok = true;
     const char* bytes = (const char*)theData;
     size_t left = theSize;
@@ -217,6 +244,7 @@ bool VeskAppBase::WriteDataFile(const std::string& theFileName, const void* theD
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok)
         DeleteFileA(temporary.c_str());
+    DemoWriteFlagRecord(REC_FILE_SAVE, ok);
     return ok;
 }
 
@@ -231,10 +259,15 @@ bool VeskAppBase::WriteDataBuffer(const std::string& theFileName, const Buffer& 
 bool VeskAppBase::ReadDataFile(const std::string& theFileName, Buffer& theBuffer, bool dontRecord)
 {
     if (mPlayingDemo && !dontRecord)
-        return false; // nothing was recorded
+        return !mClosedByUser && DemoReadFileRecord(theBuffer);
+    bool record = !dontRecord;
     PakHandle* file = PakFileOpen(theFileName.c_str(), "rb");
     if (!file)
+    {
+        if (record)
+            DemoWriteFlagRecord(REC_FILE_LOAD, false);
         return false;
+    }
     bool ok = PakFileSeek(file, 0, SEEK_END) == 0;
     long size = ok ? PakFileTell(file) : -1;
     ok = ok && size >= 0 && PakFileSeek(file, 0, SEEK_SET) == 0;
@@ -243,17 +276,30 @@ bool VeskAppBase::ReadDataFile(const std::string& theFileName, Buffer& theBuffer
         ok = PakFileRead(bytes.data(), 1, (int)size, file) == (int)size;
     PakFileClose(file);
     if (!ok)
+    {
+        if (record)
+            DemoWriteFlagRecord(REC_FILE_LOAD, false);
         return false;
+    }
     theBuffer.Reset();
     theBuffer.Assign(bytes.data(), (int)bytes.size());
+    if (record && DemoRecordingNow())
+    {
+        DemoWriteRecordStart(REC_FILE_LOAD);
+        mDemoBuffer->PutBits(1, 1);
+        mDemoBuffer->PutInt32((uint32_t)bytes.size());
+        if (!bytes.empty())
+            mDemoBuffer->PutBytes(bytes.data(), (int)bytes.size());
+    }
     return true;
 }
 
 bool VeskAppBase::DataFileExists(const std::string& theFileName)
 {
     if (mPlayingDemo)
-        return mClosedByUser;
+        return mClosedByUser || DemoReadFlagRecord(REC_FILE_CHECK);
     PakHandle* file = PakFileOpen(theFileName.c_str(), "rb");
+    DemoWriteFlagRecord(REC_FILE_CHECK, file != nullptr);
     if (!file)
         return false;
     PakFileClose(file);

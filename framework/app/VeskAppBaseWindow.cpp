@@ -9,6 +9,7 @@
 #include "framework/display/D3DTester.h"
 #include "framework/display/DDImage.h"
 #include "framework/display/DDInterface.h"
+#include "framework/services/Buffer.h"
 #include "framework/services/Common.h"
 
 namespace Vesk
@@ -177,6 +178,12 @@ void VeskAppBase::NoteDisplayMode()
 {
     if (mDisplay)
         mRefreshRate = mDisplay->mRefreshRate;
+    if (DemoRecordingNow())
+    {
+        DemoWriteRecordStart(REC_DISPLAY);
+        mDemoBuffer->PutByte(mIsWindowed ? 1 : 0);
+        mDemoBuffer->PutByte((uint8_t)mRefreshRate);
+    }
 }
 
 void VeskAppBase::SetScreenMode(bool wantWindowed, bool is3D, bool force)
@@ -435,7 +442,21 @@ bool VeskAppBase::HandleQueuedMessages()
     QueuedMessage msg = mMessageQueue.front();
     mMessageQueue.pop_front();
 
-    // 2. (Recording is the demo layer's; nothing is recorded here.)
+    // 2. Recorded where the message reaches the widgets or the state, so
+    // that the stream holds only what playback repeats.
+    bool record = DemoRecordingNow();
+    if (record && msg.mMessage == WM_ACTIVATEAPP && msg.mHWnd == mHWnd)
+    {
+        DemoWriteRecordStart(REC_APP_ACTIVE);
+        mDemoBuffer->PutBits(msg.mWParam != 0 ? 1 : 0, 1);
+    }
+    else if (record && msg.mMessage == WM_SIZE && msg.mHWnd == mHWnd)
+    {
+        DemoWriteRecordStart(REC_RESIZED);
+        mDemoBuffer->PutByte(msg.mWParam == SIZE_MINIMIZED ? 1 : 0);
+    }
+    else if (record && msg.mMessage == WM_CLOSE && (msg.mHWnd == mHWnd || msg.mHWnd == mInvisibleHWnd))
+        DemoWriteRecordStart(REC_CLOSE);
 
     // 3.
     if (mPlayingDemo)
@@ -520,16 +541,32 @@ bool VeskAppBase::HandleQueuedMessages()
             mDebugKeysOn = !mDebugKeysOn;
         if (mDebugKeysOn && OnDebugKey(key))
             break;
+        if (record)
+        {
+            DemoWriteRecordStart(REC_KEY_PRESS);
+            mDemoBuffer->PutBits((uint32_t)key & 0xFF, 8);
+        }
         mWidgetManager->KeyDown(key);
         break;
     }
     case WM_KEYUP:
     case WM_SYSKEYUP:
         mLastInputTick = mLastTimerTick;
+        if (record)
+        {
+            DemoWriteRecordStart(REC_KEY_RELEASE);
+            mDemoBuffer->PutBits((uint32_t)msg.mWParam & 0xFF, 8);
+        }
         mWidgetManager->KeyUp((int)msg.mWParam);
         break;
     case WM_CHAR:
         mLastInputTick = mLastTimerTick;
+        if (record)
+        {
+            DemoWriteRecordStart(REC_CHAR);
+            mDemoBuffer->PutBits(0, 1);
+            mDemoBuffer->PutBits((uint32_t)msg.mWParam & 0xFF, 8);
+        }
         mWidgetManager->KeyChar((char)msg.mWParam);
         break;
     case WM_TIMER:
@@ -537,8 +574,16 @@ bool VeskAppBase::HandleQueuedMessages()
             HandleTimerTick();
         break;
     case WM_MOUSEWHEEL:
-        mWidgetManager->MouseWheel((signed char)((short)HIWORD(msg.mWParam) / WHEEL_DELTA));
+    {
+        int steps = (signed char)((short)HIWORD(msg.mWParam) / WHEEL_DELTA);
+        if (record)
+        {
+            DemoWriteRecordStart(REC_WHEEL);
+            mDemoBuffer->PutBits((uint32_t)steps, 8);
+        }
+        mWidgetManager->MouseWheel(steps);
         break;
+    }
     default:
         if (msg.mMessage >= WM_MOUSEMOVE && msg.mMessage <= WM_MBUTTONUP && !mCrashed)
             HandleMouseMessage(msg);
@@ -583,6 +628,8 @@ void VeskAppBase::HandleTimerTick()
     }
     if (inside != mMouseInWindow)
     {
+        if (DemoRecordingNow())
+            DemoWriteRecordStart(inside ? REC_MOUSE_IN : REC_MOUSE_OUT);
         if (!inside)
             mWidgetManager->MouseExit();
         mMouseInWindow = inside;
@@ -592,9 +639,14 @@ void VeskAppBase::HandleTimerTick()
 
 void VeskAppBase::HandleMouseMessage(const QueuedMessage& theMessage)
 {
-    int x = (short)LOWORD(theMessage.mLParam);
-    int y = (short)HIWORD(theMessage.mLParam);
-    mWidgetManager->RemapMouse(x, y);
+    int x, y;
+    MessageMousePosition(theMessage.mLParam, x, y);
+    if (DemoRecordingNow())
+    {
+        if (!mMouseInWindow)
+            DemoWriteRecordStart(REC_MOUSE_IN);
+        DemoWriteMouse(x, y, theMessage.mMessage);
+    }
     mLastInputTick = mLastTimerTick;
     mWidgetManager->MouseMoveEvent(x, y);
     if (!mMouseInWindow)

@@ -116,6 +116,9 @@ TEST_F(CommandLine, NumberedDemosStayInTheWorkingFolder)
             EXPECT_EQ(mScratch.Exists("work/veskapp" + std::to_string(n) + ".dmo"), n != c.mDeleted) << n;
         for (int n : c.mExisting)
             unlink(mScratch.Path("work/veskapp" + std::to_string(n) + ".dmo").c_str());
+        // A recording application saves its demo when destroyed; this one
+        // recorded nothing worth a file.
+        app.mRecordingDemo = false;
     }
     Vesk::SetWritableDataFolder("");
 }
