@@ -167,8 +167,8 @@ TEST_P(PictureContract, HasNoAlphaCompanion)
     // A "_" companion would replace the picture's own alpha.
     const std::string& name = GetParam().mName;
     size_t slash = name.rfind('/');
-    std::string companion = name.substr(0, slash + 1) + "_" + name.substr(slash + 1) + ".png";
-    EXPECT_FALSE(ContentFixture::InArchive(companion));
+    for (const std::string& companion : {name.substr(0, slash + 1) + "_" + name.substr(slash + 1), "_" + name})
+        EXPECT_FALSE(ContentFixture::InArchive(companion + ".png")) << companion;
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, PictureContract, ::testing::ValuesIn(ExpectedPictures()),
