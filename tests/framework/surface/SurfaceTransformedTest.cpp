@@ -4,6 +4,9 @@
 // rasteriser, and the coverage weights of the span fill.
 #include "SurfaceFixture.h"
 
+#include <functional>
+#include <string>
+
 #include "framework/raster/TriangleRoutines.h"
 #include "framework/services/FloatMatrix3.h"
 
@@ -192,4 +195,61 @@ TEST_F(SurfaceTransformed, SubpixelPositionBlendsNeighbouringTexels)
                                    DRAW_MODE_NORMAL);
         EXPECT_EQ(SurfaceValues(*aDest), c.mExpected);
     }
+}
+
+TEST_F(SurfaceTransformed, PaletteSourcesDrawLikeTheirPixels)
+{
+    // every path that reads a palette picture through its index bytes
+    using Draw = std::function<void(DDImage& theDest, DDImage& theSource)>;
+    const Draw kDraws[] = {
+        [](DDImage& d, DDImage& s) { d.SurfaceDrawImage(&s, 1, 1, Rect(1, 0, 5, 4), gWhiteColor); },
+        [](DDImage& d, DDImage& s) { d.SurfaceDrawImage(&s, 0, 0, Rect(0, 0, 6, 4), Color(100, 200, 50, 180)); },
+        [](DDImage& d, DDImage& s) { d.SurfaceDrawImageAdditive(&s, 2, 1, Rect(0, 0, 6, 4), gWhiteColor); },
+        [](DDImage& d, DDImage& s) { d.SurfaceDrawImageMirrored(&s, 1, 2, Rect(0, 1, 6, 3), gWhiteColor); },
+        [](DDImage& d, DDImage& s) {
+            d.DrawImageRotated(&s, 1.5f, 0.5f, Rect(0, 0, 6, 4), Rect(0, 0, 8, 6), gWhiteColor, DRAW_MODE_NORMAL, 0.3,
+                               3, 2);
+        },
+        [](DDImage& d, DDImage& s) {
+            d.DrawImageStretched(&s, Rect(0, 0, 8, 6), Rect(0, 0, 6, 4), Rect(0, 0, 8, 6), Color(255, 128, 0),
+                                 DRAW_MODE_NORMAL, true);
+        },
+    };
+    std::vector<uint32_t> aPixels;
+    for (int i = 0; i < 24; ++i)
+        aPixels.push_back(i % 5 == 0 ? 0x00000000u : ((i % 3 == 0 ? 0x80u : 0xFFu) << 24) | (i * 0x0A0B0C));
+    for (auto aFormat : {DDrawHost::DESKTOP_16_565, DDrawHost::DESKTOP_32})
+        for (size_t k = 0; k < std::size(kDraws); ++k)
+        {
+            SCOPED_TRACE(std::to_string(aFormat) + " draw " + std::to_string(k));
+            Ready(aFormat);
+            auto aPlainDest = SurfacePicture(8, 6, 0x4321);
+            auto aPaletteDest = SurfacePicture(8, 6, 0x4321);
+            auto aPlain = Picture(aPixels, 6);
+            auto aPalette = Picture(aPixels, 6);
+            ASSERT_TRUE(aPalette->Palletize());
+            ASSERT_EQ(aPalette->mBits, nullptr);
+            kDraws[k](*aPlainDest, *aPlain);
+            kDraws[k](*aPaletteDest, *aPalette);
+            EXPECT_EQ(SurfaceValues(*aPaletteDest), SurfaceValues(*aPlainDest));
+            EXPECT_EQ(aPalette->mBits, nullptr) << "the palette form is kept";
+        }
+}
+
+TEST_F(SurfaceTransformed, ChannelOrderOtherThanRgbBlendsPerChannel)
+{
+    // blue above red: the packed forms do not apply
+    Ready(DDrawHost::DESKTOP_32, true);
+    ASSERT_FALSE(gDisplayRGBOrder);
+    auto aDest = SurfacePicture(3, 1, 0x00FFFFFF);
+    // straight (volatile) red at alpha 128: red sits in the low byte here
+    auto aRed = Picture({0x80FF0000}, 1);
+    aRed->SetVolatile(true);
+    aDest->SurfaceDrawImage(aRed.get(), 0, 0, Rect(0, 0, 1, 1), gWhiteColor);
+    // the same red, rotated onto an on-texel position: 254/256 of it and
+    // 2/256 of the white below
+    auto aSolid = Picture(std::vector<uint32_t>(9, 0xFFFF0000), 3);
+    aDest->DrawImageRotated(aSolid.get(), 0, 0, Rect(0, 0, 3, 3), Rect(1, 0, 1, 1), gWhiteColor, DRAW_MODE_NORMAL,
+                            0.0, 0, 0);
+    EXPECT_EQ(SurfaceValues(*aDest), (std::vector<uint32_t>{0x007F7FFE, 0x000101FE, 0x00FFFFFF}));
 }
