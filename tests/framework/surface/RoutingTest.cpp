@@ -454,3 +454,33 @@ TEST_F(Routing, SoftwarePathWithAnUnreadableSurfaceDrawsNothing)
     aPicture->mNoLock = false;
     EXPECT_EQ(SurfaceValues(*aPicture), std::vector<uint32_t>(4, 0x00123456));
 }
+
+TEST_F(Routing, DrawsUnderTheCallersLockKeepIt)
+{
+    Ready(DDrawHost::DESKTOP_32);
+    auto aDest = Picture(std::vector<uint32_t>(16, 0xFF000000), 4);
+    auto aGreen = Picture(std::vector<uint32_t>(4, 0xFF00FF00), 2);
+    ASSERT_TRUE(aGreen->BuildSurface());
+    ASSERT_TRUE(aDest->AcquireSurfaceLock());
+    // a copy and a quick stretch are blits: the lock is given up for them
+    // and taken again, so the caller's pixel pointer stays valid
+    aDest->DrawImageAt(aGreen.get(), 0, 0, Rect(0, 0, 2, 2), gWhiteColor, DRAW_MODE_NORMAL);
+    aDest->DrawImageStretched(aGreen.get(), Rect(2, 2, 2, 2), Rect(0, 0, 1, 1), Rect(0, 0, 4, 4), gWhiteColor,
+                              DRAW_MODE_NORMAL, true);
+    aDest->FillRectangle(Rect(3, 0, 1, 1), Color(255, 0, 0), DRAW_MODE_NORMAL);
+    ASSERT_EQ(aDest->mLockCount, 1);
+    const DDSURFACEDESC& aDesc = aDest->mSurfaceDesc;
+    auto At = [&](int x, int y) {
+        return reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(aDesc.lpSurface) +
+                                                 y * aDesc.lPitch)[x];
+    };
+    EXPECT_EQ(At(0, 0), 0x0000FF00u);
+    EXPECT_EQ(At(1, 1), 0x0000FF00u);
+    EXPECT_EQ(At(3, 3), 0x0000FF00u);
+    EXPECT_EQ(At(3, 0), 0x00FE0000u);
+    EXPECT_EQ(At(2, 0), 0x00000000u);
+    // the surface is still locked for real: DirectDraw refuses a blit
+    EXPECT_EQ(aDest->mSurface->Blt(nullptr, aGreen->mSurface, nullptr, DDBLT_WAIT, nullptr), DDERR_SURFACEBUSY);
+    aDest->ReleaseSurfaceLock();
+    EXPECT_EQ(aDest->mLockCount, 0);
+}
