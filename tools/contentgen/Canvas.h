@@ -57,11 +57,12 @@ Rgb Shade(const Rgb& theColor, double theFactor);
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn = 0);
-// Fills the current path with a vertical gradient from top to bottom colour
-// and strokes it with an outline of the given width (none when 0).
+// Fill the current path, keeping it: a vertical gradient between y0 and y1,
+// or a radial one lit from the upper left.
 void FillVertical(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom, double theAlpha = 1.0);
 void FillRadial(cairo_t* cr, double cx, double cy, double radius, const Rgb& inner, const Rgb& outer,
                 double theAlpha = 1.0);
+// Strokes the current path (none when theWidth is 0) and clears it.
 void Outline(cairo_t* cr, double theWidth, const Rgb& theColor = {0.1, 0.07, 0.04}, double theAlpha = 1.0);
 // A soft round glow for additive pictures: bright centre fading to nothing.
 void Glow(cairo_t* cr, double cx, double cy, double radius, const Rgb& theColor, double theAlpha = 1.0);

@@ -698,7 +698,7 @@ void PalmTree(cairo_t* cr, double x, double baseY, double height, double lean)
     for (int i = 0; i < 7; ++i)
     {
         double a = -M_PI + i * M_PI / 6 + 0.1 * std::sin(i * 3.0);
-        Leaf(cr, topX, topY, height * 0.38, a + (a < -M_PI / 2 ? -0.2 : 0.2) * 0 + 0.15, {0.15, 0.55 + 0.04 * (i % 3), 0.15});
+        Leaf(cr, topX, topY, height * 0.38, a + 0.15, {0.15, 0.55 + 0.04 * (i % 3), 0.15});
     }
     for (int i = 0; i < 3; ++i)
     {
