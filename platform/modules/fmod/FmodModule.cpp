@@ -1,6 +1,7 @@
-// fmod.dll: the second music library's entry points under their decorated
-// names ("_FSOUND_Init@12"; linked as "_FSOUND_Init$12" and renamed by
-// ExportNamePatcher), over the same decoders and mixer as bass.dll.
+// fmod.dll: the second music library's entry points, exported under their
+// plain names ("FSOUND_Init"; the module loader finds them by the decorated
+// names the code binds, "_FSOUND_Init@12"), over the same decoders and mixer
+// as bass.dll.
 // Covers: FSOUND_SetBufferSize/SetHWND/Init/Close; samples decoded whole
 // from .wav, .ogg and .mp3 files (Sample_Load, Alloc, Free, Lock, Unlock,
 // SetLoopPoints, GetLength, GetDefaults, GetMode) and played on numbered
@@ -167,10 +168,10 @@ BassChannel* Channel(int theChannel)
 }
 }
 
-FMOD_EXPORT signed char _FSOUND_SetBufferSize$4(int) { return 1; }
-FMOD_EXPORT signed char _FSOUND_SetHWND$4(void*) { return 1; }
+FMOD_EXPORT signed char FSOUND_SetBufferSize(int) { return 1; }
+FMOD_EXPORT signed char FSOUND_SetHWND(void*) { return 1; }
 
-FMOD_EXPORT signed char _FSOUND_Init$12(int theRate, int, unsigned int)
+FMOD_EXPORT signed char FSOUND_Init(int theRate, int, unsigned int)
 {
     Library& library = TheLibrary();
     if (library.mInitialised || theRate < 4000 || theRate > 192000 || !AudioHost::AcquireOutput())
@@ -179,7 +180,7 @@ FMOD_EXPORT signed char _FSOUND_Init$12(int theRate, int, unsigned int)
     return 1;
 }
 
-FMOD_EXPORT void _FSOUND_Close$0()
+FMOD_EXPORT void FSOUND_Close()
 {
     Library& library = TheLibrary();
     if (!library.mInitialised)
@@ -205,12 +206,12 @@ FMOD_EXPORT void _FSOUND_Close$0()
     AudioHost::ReleaseOutput();
 }
 
-FMOD_EXPORT Sample* _FSOUND_Sample_Load$16(int, const char* theName, unsigned int, int)
+FMOD_EXPORT Sample* FSOUND_Sample_Load(int, const char* theName, unsigned int, int)
 {
     return theName != nullptr ? DecodeSample(theName) : nullptr;
 }
 
-FMOD_EXPORT Sample* _FSOUND_Sample_Alloc$28(int, int theLength, unsigned int theMode, int theRate, int theVolume,
+FMOD_EXPORT Sample* FSOUND_Sample_Alloc(int, int theLength, unsigned int theMode, int theRate, int theVolume,
                                              int thePan, int thePriority)
 {
     if (theLength <= 0 || theLength > (64 << 20) || theRate <= 0)
@@ -227,7 +228,7 @@ FMOD_EXPORT Sample* _FSOUND_Sample_Alloc$28(int, int theLength, unsigned int the
     return sample.release();
 }
 
-FMOD_EXPORT void _FSOUND_Sample_Free$4(Sample* theSample)
+FMOD_EXPORT void FSOUND_Sample_Free(Sample* theSample)
 {
     MixGuard guard(AudioHost::MixLock());
     Library& library = TheLibrary();
@@ -242,7 +243,7 @@ FMOD_EXPORT void _FSOUND_Sample_Free$4(Sample* theSample)
     delete theSample;
 }
 
-FMOD_EXPORT signed char _FSOUND_Sample_Lock$28(Sample* theSample, int theOffset, int theLength, void** thePart1,
+FMOD_EXPORT signed char FSOUND_Sample_Lock(Sample* theSample, int theOffset, int theLength, void** thePart1,
                                                 void** thePart2, unsigned int* theLength1, unsigned int* theLength2)
 {
     if (theSample == nullptr || thePart1 == nullptr || theLength1 == nullptr || theOffset < 0 || theLength < 0 ||
@@ -257,12 +258,12 @@ FMOD_EXPORT signed char _FSOUND_Sample_Lock$28(Sample* theSample, int theOffset,
     return 1;
 }
 
-FMOD_EXPORT signed char _FSOUND_Sample_Unlock$20(Sample* theSample, void*, void*, unsigned int, unsigned int)
+FMOD_EXPORT signed char FSOUND_Sample_Unlock(Sample* theSample, void*, void*, unsigned int, unsigned int)
 {
     return theSample != nullptr ? 1 : 0;
 }
 
-FMOD_EXPORT signed char _FSOUND_Sample_SetLoopPoints$12(Sample* theSample, int theStart, int theEnd)
+FMOD_EXPORT signed char FSOUND_Sample_SetLoopPoints(Sample* theSample, int theStart, int theEnd)
 {
     if (theSample == nullptr || theStart < 0 || theEnd < theStart || theEnd >= theSample->Frames())
         return 0;
@@ -272,12 +273,12 @@ FMOD_EXPORT signed char _FSOUND_Sample_SetLoopPoints$12(Sample* theSample, int t
     return 1;
 }
 
-FMOD_EXPORT unsigned int _FSOUND_Sample_GetLength$4(Sample* theSample)
+FMOD_EXPORT unsigned int FSOUND_Sample_GetLength(Sample* theSample)
 {
     return theSample != nullptr ? static_cast<unsigned int>(theSample->Frames()) : 0;
 }
 
-FMOD_EXPORT signed char _FSOUND_Sample_GetDefaults$20(Sample* theSample, int* theRate, int* theVolume, int* thePan,
+FMOD_EXPORT signed char FSOUND_Sample_GetDefaults(Sample* theSample, int* theRate, int* theVolume, int* thePan,
                                                        int* thePriority)
 {
     if (theSample == nullptr)
@@ -293,9 +294,9 @@ FMOD_EXPORT signed char _FSOUND_Sample_GetDefaults$20(Sample* theSample, int* th
     return 1;
 }
 
-FMOD_EXPORT unsigned int _FSOUND_Sample_GetMode$4(Sample* theSample) { return theSample ? theSample->mMode : 0; }
+FMOD_EXPORT unsigned int FSOUND_Sample_GetMode(Sample* theSample) { return theSample ? theSample->mMode : 0; }
 
-FMOD_EXPORT int _FSOUND_PlaySound$8(int theChannel, Sample* theSample)
+FMOD_EXPORT int FSOUND_PlaySound(int theChannel, Sample* theSample)
 {
     Library& library = TheLibrary();
     if (theSample == nullptr || !library.mInitialised)
@@ -314,7 +315,7 @@ FMOD_EXPORT int _FSOUND_PlaySound$8(int theChannel, Sample* theSample)
     return channel;
 }
 
-FMOD_EXPORT signed char _FSOUND_StopSound$4(int theChannel)
+FMOD_EXPORT signed char FSOUND_StopSound(int theChannel)
 {
     MixGuard guard(AudioHost::MixLock());
     if (BassChannel* channel = Channel(theChannel))
@@ -322,7 +323,7 @@ FMOD_EXPORT signed char _FSOUND_StopSound$4(int theChannel)
     return ValidChannel(theChannel) ? 1 : 0;
 }
 
-FMOD_EXPORT signed char _FSOUND_SetVolume$8(int theChannel, int theVolume)
+FMOD_EXPORT signed char FSOUND_SetVolume(int theChannel, int theVolume)
 {
     MixGuard guard(AudioHost::MixLock());
     BassChannel* channel = Channel(theChannel);
@@ -332,7 +333,7 @@ FMOD_EXPORT signed char _FSOUND_SetVolume$8(int theChannel, int theVolume)
     return 1;
 }
 
-FMOD_EXPORT signed char _FSOUND_SetPaused$8(int theChannel, signed char thePaused)
+FMOD_EXPORT signed char FSOUND_SetPaused(int theChannel, signed char thePaused)
 {
     MixGuard guard(AudioHost::MixLock());
     BassChannel* channel = Channel(theChannel);
@@ -345,7 +346,7 @@ FMOD_EXPORT signed char _FSOUND_SetPaused$8(int theChannel, signed char thePause
     return 1;
 }
 
-FMOD_EXPORT signed char _FSOUND_SetLoopMode$8(int theChannel, unsigned int theMode)
+FMOD_EXPORT signed char FSOUND_SetLoopMode(int theChannel, unsigned int theMode)
 {
     MixGuard guard(AudioHost::MixLock());
     BassChannel* channel = Channel(theChannel);
@@ -355,14 +356,14 @@ FMOD_EXPORT signed char _FSOUND_SetLoopMode$8(int theChannel, unsigned int theMo
     return 1;
 }
 
-FMOD_EXPORT signed char _FSOUND_IsPlaying$4(int theChannel)
+FMOD_EXPORT signed char FSOUND_IsPlaying(int theChannel)
 {
     MixGuard guard(AudioHost::MixLock());
     BassChannel* channel = Channel(theChannel);
     return channel != nullptr && channel->GetState() == BassChannel::PLAYING ? 1 : 0;
 }
 
-FMOD_EXPORT Stream* _FSOUND_Stream_OpenFile$12(const char* theName, unsigned int, int)
+FMOD_EXPORT Stream* FSOUND_Stream_OpenFile(const char* theName, unsigned int, int)
 {
     if (theName == nullptr)
         return nullptr;
@@ -375,7 +376,7 @@ FMOD_EXPORT Stream* _FSOUND_Stream_OpenFile$12(const char* theName, unsigned int
     return stream;
 }
 
-FMOD_EXPORT signed char _FSOUND_Stream_Close$4(Stream* theStream)
+FMOD_EXPORT signed char FSOUND_Stream_Close(Stream* theStream)
 {
     MixGuard guard(AudioHost::MixLock());
     if (TheLibrary().mStreams.erase(theStream) == 0)
@@ -384,7 +385,7 @@ FMOD_EXPORT signed char _FSOUND_Stream_Close$4(Stream* theStream)
     return 1;
 }
 
-FMOD_EXPORT int _FSOUND_Stream_Play$8(int theChannel, Stream* theStream)
+FMOD_EXPORT int FSOUND_Stream_Play(int theChannel, Stream* theStream)
 {
     Library& library = TheLibrary();
     if (theStream == nullptr || !library.mInitialised)
@@ -403,7 +404,7 @@ FMOD_EXPORT int _FSOUND_Stream_Play$8(int theChannel, Stream* theStream)
     return channel;
 }
 
-FMOD_EXPORT Module* _FMUSIC_LoadSong$4(const char* theName)
+FMOD_EXPORT Module* FMUSIC_LoadSong(const char* theName)
 {
     if (theName == nullptr || !TheLibrary().mInitialised)
         return nullptr;
@@ -418,7 +419,7 @@ FMOD_EXPORT Module* _FMUSIC_LoadSong$4(const char* theName)
     return module.release();
 }
 
-FMOD_EXPORT signed char _FMUSIC_PlaySong$4(Module* theModule)
+FMOD_EXPORT signed char FMUSIC_PlaySong(Module* theModule)
 {
     if (theModule == nullptr)
         return 0;
@@ -428,7 +429,7 @@ FMOD_EXPORT signed char _FMUSIC_PlaySong$4(Module* theModule)
     return 1;
 }
 
-FMOD_EXPORT signed char _FMUSIC_StopSong$4(Module* theModule)
+FMOD_EXPORT signed char FMUSIC_StopSong(Module* theModule)
 {
     if (theModule == nullptr)
         return 0;
@@ -437,7 +438,7 @@ FMOD_EXPORT signed char _FMUSIC_StopSong$4(Module* theModule)
     return 1;
 }
 
-FMOD_EXPORT signed char _FMUSIC_SetLooping$8(Module* theModule, signed char theLooping)
+FMOD_EXPORT signed char FMUSIC_SetLooping(Module* theModule, signed char theLooping)
 {
     if (theModule == nullptr)
         return 0;
@@ -447,7 +448,7 @@ FMOD_EXPORT signed char _FMUSIC_SetLooping$8(Module* theModule, signed char theL
     return 1;
 }
 
-FMOD_EXPORT signed char _FMUSIC_SetOrder$8(Module* theModule, int theOrder)
+FMOD_EXPORT signed char FMUSIC_SetOrder(Module* theModule, int theOrder)
 {
     if (theModule == nullptr)
         return 0;
@@ -455,7 +456,7 @@ FMOD_EXPORT signed char _FMUSIC_SetOrder$8(Module* theModule, int theOrder)
     return theModule->mChannel->Source().SetOrder(theOrder, 0) ? 1 : 0;
 }
 
-FMOD_EXPORT signed char _FMUSIC_SetPaused$8(Module* theModule, signed char thePaused)
+FMOD_EXPORT signed char FMUSIC_SetPaused(Module* theModule, signed char thePaused)
 {
     if (theModule == nullptr)
         return 0;
@@ -467,7 +468,7 @@ FMOD_EXPORT signed char _FMUSIC_SetPaused$8(Module* theModule, signed char thePa
     return 1;
 }
 
-FMOD_EXPORT signed char _FMUSIC_SetMasterVolume$8(Module* theModule, int theVolume)
+FMOD_EXPORT signed char FMUSIC_SetMasterVolume(Module* theModule, int theVolume)
 {
     if (theModule == nullptr)
         return 0;
@@ -476,7 +477,7 @@ FMOD_EXPORT signed char _FMUSIC_SetMasterVolume$8(Module* theModule, int theVolu
     return 1;
 }
 
-FMOD_EXPORT signed char _FMUSIC_IsPlaying$4(Module* theModule)
+FMOD_EXPORT signed char FMUSIC_IsPlaying(Module* theModule)
 {
     if (theModule == nullptr)
         return 0;
