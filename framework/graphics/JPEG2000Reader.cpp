@@ -81,7 +81,13 @@ void InitJPEG2000()
 void FreeJPEG2000()
 {
     if (gCodecLibrary != nullptr)
+    {
         FreeLibrary(gCodecLibrary);
+        // the entry points went with the library: a library loaded again
+        // is bound afresh
+        gCodec = CodecCalls();
+        gCodecUnbound = true;
+    }
     gCodecLibrary = nullptr;
 }
 
