@@ -161,6 +161,41 @@ TEST_F(StandIn, RectanglesOutsideAreRefusedWithoutAClipperAndClippedWithOne)
     aPrimary->Unlock(nullptr);
 }
 
+TEST_F(StandIn, UnscaledBlitsKeepTheSourceOffsetWhenClippedAndWithinOneSurface)
+{
+    IDirectDrawSurface7* aStrip = Offscreen(8, 1);
+    DDSURFACEDESC2 aDesc = NewDesc();
+    ASSERT_EQ(aStrip->Lock(nullptr, &aDesc, DDLOCK_WAIT, nullptr), DD_OK);
+    for (int x = 0; x < 8; ++x)
+        At(aDesc, x, 0) = x + 1;
+    aStrip->Unlock(nullptr);
+
+    // the window at (100, 50) cuts off the first four columns
+    IDirectDrawSurface7* aPrimary = Offscreen(0, 0, true);
+    IDirectDrawClipper* aClipper = nullptr;
+    ASSERT_EQ(mDraw->CreateClipper(0, &aClipper, nullptr), DD_OK);
+    aClipper->SetHWnd(0, mWindow);
+    aPrimary->SetClipper(aClipper);
+    aClipper->Release();
+    RECT aDest = {96, 50, 104, 51};
+    EXPECT_EQ(aPrimary->Blt(&aDest, aStrip, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    ASSERT_EQ(aPrimary->Lock(nullptr, &aDesc, DDLOCK_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(At(aDesc, 99, 50), 0u);
+    EXPECT_EQ(At(aDesc, 100, 50), 5u);
+    EXPECT_EQ(At(aDesc, 103, 50), 8u);
+    EXPECT_EQ(At(aDesc, 104, 50), 0u);
+    aPrimary->Unlock(nullptr);
+
+    // overlapping copy within one surface reads the pixels from before it
+    RECT aRight = {1, 0, 8, 1};
+    RECT aLeft = {0, 0, 7, 1};
+    EXPECT_EQ(aStrip->Blt(&aRight, aStrip, &aLeft, DDBLT_WAIT, nullptr), DD_OK);
+    ASSERT_EQ(aStrip->Lock(nullptr, &aDesc, DDLOCK_WAIT, nullptr), DD_OK);
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(At(aDesc, x, 0), static_cast<uint32_t>(x == 0 ? 1 : x)) << x;
+    aStrip->Unlock(nullptr);
+}
+
 TEST_F(StandIn, LostSurfacesFailBlitsUntilTheSwitchIsOff)
 {
     IDirectDrawSurface7* aSource = Offscreen(4, 4);
@@ -193,4 +228,61 @@ TEST_F(StandIn, VideoMemoryIsCountedAndIdentifierFilled)
     DDDEVICEIDENTIFIER2 anId;
     ASSERT_EQ(mDraw->GetDeviceIdentifier(&anId, 0), DD_OK);
     EXPECT_NE(anId.szDescription[0], '\0');
+}
+
+// What the window is shown after a write to the primary: its window part,
+// each channel widened as value x 255 / the channel's largest value.
+using PresentedFrame = DisplayTest::DisplayFixture;
+
+TEST_F(PresentedFrame, WidensEveryDesktopFormat)
+{
+    struct Case
+    {
+        DDrawHost::DesktopFormat mFormat;
+        DWORD mFill;
+        uint32_t mShown;
+    };
+    const Case kCases[] = {
+        {DDrawHost::DESKTOP_32, 0xAA123456, 0xFF123456},
+        {DDrawHost::DESKTOP_16_565, 0xF800, 0xFFFF0000},
+        {DDrawHost::DESKTOP_16_565, 0x1234, 0xFF1044A4},
+        {DDrawHost::DESKTOP_16_555, 0x7C1F, 0xFFFF00FF},
+        {DDrawHost::DESKTOP_16_555, 0x1234, 0xFF208BA4},
+    };
+    for (const Case& aCase : kCases)
+    {
+        DDrawHost::Settings aSettings;
+        aSettings.mDesktopFormat = aCase.mFormat;
+        DDrawHost::Configure(aSettings);
+        auto aCreate = reinterpret_cast<DirectDrawCreateExFunc>(
+            reinterpret_cast<void*>(GetProcAddress(mModule, "DirectDrawCreateEx")));
+        IDirectDraw7* aDraw = nullptr;
+        ASSERT_EQ(aCreate(nullptr, reinterpret_cast<LPVOID*>(&aDraw), IID_IDirectDraw7, nullptr), DD_OK);
+        ASSERT_EQ(aDraw->SetCooperativeLevel(mWindow, DDSCL_NORMAL), DD_OK);
+        DDSURFACEDESC2 aDesc = NewDesc();
+        aDesc.dwFlags = DDSD_CAPS;
+        aDesc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+        IDirectDrawSurface7* aPrimary = nullptr;
+        ASSERT_EQ(aDraw->CreateSurface(&aDesc, &aPrimary, nullptr), DD_OK);
+        IDirectDrawClipper* aClipper = nullptr;
+        ASSERT_EQ(aDraw->CreateClipper(0, &aClipper, nullptr), DD_OK);
+        aClipper->SetHWnd(0, mWindow);
+        aPrimary->SetClipper(aClipper);
+        aClipper->Release();
+        DDBLTFX aFill = {};
+        aFill.dwSize = sizeof aFill;
+        aFill.dwFillColor = aCase.mFill;
+        RECT aHalf = {100, 50, 420, 530}; // the window's left half
+        int aSerial = DDrawHost::LastFrame().mSerial;
+        EXPECT_EQ(aPrimary->Blt(&aHalf, nullptr, nullptr, DDBLT_WAIT | DDBLT_COLORFILL, &aFill), DD_OK);
+        DDrawHost::Frame aFrame = DDrawHost::LastFrame();
+        EXPECT_EQ(aFrame.mSerial, aSerial + 1);
+        ASSERT_EQ(aFrame.mWidth, 640);
+        ASSERT_EQ(aFrame.mHeight, 480);
+        EXPECT_EQ(aFrame.mPixels[0], aCase.mShown) << std::hex << aCase.mFill;
+        EXPECT_EQ(aFrame.mPixels[479 * 640 + 319], aCase.mShown);
+        EXPECT_EQ(aFrame.mPixels[479 * 640 + 320], 0xFF000000u);
+        aPrimary->Release();
+        aDraw->Release();
+    }
 }
