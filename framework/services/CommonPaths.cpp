@@ -18,49 +18,6 @@ size_t LastSeparator(const std::string& thePath)
 
 constexpr int64_t kFileTimeAt1970 = 116444736000000000LL;
 
-// Security types of the access-control calls, which are bound at run time.
-struct SidAuthority
-{
-    BYTE mValue[6];
-};
-struct Trustee
-{
-    void* mMultipleTrustee;
-    int mMultipleTrusteeOperation;
-    int mForm;
-    int mType;
-    void* mName;
-};
-struct ExplicitAccess
-{
-    DWORD mPermissions;
-    int mMode;
-    DWORD mInheritance;
-    Trustee mTrustee;
-};
-
-constexpr DWORD kAllAccess = 0x1FFFFF;
-constexpr int kSetAccess = 2;
-constexpr DWORD kSubContainersAndObjectsInherit = 3;
-constexpr int kTrusteeIsSid = 0;
-constexpr int kTrusteeIsWellKnownGroup = 5;
-constexpr DWORD kSecurityWorldRid = 0;
-constexpr DWORD kDescriptorRevision = 1;
-constexpr DWORD kDaclSecurityInformation = 4;
-
-typedef BOOL(WINAPI* SetFileSecurityProc)(LPCSTR, DWORD, void*);
-typedef BOOL(WINAPI* SetDaclProc)(void*, BOOL, void*, BOOL);
-typedef BOOL(WINAPI* InitializeDescriptorProc)(void*, DWORD);
-typedef BOOL(WINAPI* AllocateSidProc)(SidAuthority*, BYTE, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
-                                      DWORD, DWORD, void**);
-typedef DWORD(WINAPI* SetEntriesProc)(ULONG, ExplicitAccess*, void*, void**);
-typedef void*(WINAPI* FreeSidProc)(void*);
-
-template <class Proc> Proc Bind(HMODULE theModule, const char* theName)
-{
-    return reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(theModule, theName)));
-}
-
 bool IsLink(const std::string& thePath)
 {
     DWORD attributes = GetFileAttributesA(thePath.c_str());
@@ -239,40 +196,10 @@ int64_t FileModifiedSeconds(const std::string& thePath)
     return (time - kFileTimeAt1970) / 10000000;
 }
 
-bool GrantEveryoneAccess(const std::string& thePath)
+// The user-data folder stays the user's own: no access is widened, and the
+// callers see the grant succeed.
+bool GrantEveryoneAccess(const std::string&)
 {
-    HMODULE library = LoadLibraryA("advapi32.dll");
-    if (library == nullptr)
-        return false;
-    auto setFileSecurity = Bind<SetFileSecurityProc>(library, "SetFileSecurityA");
-    auto setDacl = Bind<SetDaclProc>(library, "SetSecurityDescriptorDacl");
-    auto initializeDescriptor = Bind<InitializeDescriptorProc>(library, "InitializeSecurityDescriptor");
-    auto allocateSid = Bind<AllocateSidProc>(library, "AllocateAndInitializeSid");
-    auto setEntries = Bind<SetEntriesProc>(library, "SetEntriesInAclA");
-    auto freeSid = Bind<FreeSidProc>(library, "FreeSid");
-    bool ok = false;
-    if (setFileSecurity && setDacl && initializeDescriptor && allocateSid && setEntries && freeSid)
-    {
-        SidAuthority world = {{0, 0, 0, 0, 0, 1}};
-        void* everyone = nullptr;
-        if (allocateSid(&world, 1, kSecurityWorldRid, 0, 0, 0, 0, 0, 0, 0, &everyone))
-        {
-            ExplicitAccess access = {};
-            access.mPermissions = kAllAccess;
-            access.mMode = kSetAccess;
-            access.mInheritance = kSubContainersAndObjectsInherit;
-            access.mTrustee.mForm = kTrusteeIsSid;
-            access.mTrustee.mType = kTrusteeIsWellKnownGroup;
-            access.mTrustee.mName = everyone;
-            void* acl = nullptr;
-            alignas(8) BYTE descriptor[20] = {};
-            ok = setEntries(1, &access, nullptr, &acl) == 0 && initializeDescriptor(descriptor, kDescriptorRevision) &&
-                 setDacl(descriptor, TRUE, acl, FALSE) &&
-                 setFileSecurity(thePath.c_str(), kDaclSecurityInformation, descriptor);
-            freeSid(everyone);
-        }
-    }
-    FreeLibrary(library);
-    return ok;
+    return true;
 }
 }

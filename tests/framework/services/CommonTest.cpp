@@ -318,8 +318,15 @@ TEST(CommonSystem, WritableDataFolderAndEveryoneAccess)
     EXPECT_EQ(GetWritableDataFolder(), "/home/u/");
     SetWritableDataFolder("");
     EXPECT_EQ(GetWritableDataFolder(), "");
-    // no access-control library here: nothing is granted
-    EXPECT_FALSE(GrantEveryoneAccess("/tmp"));
+    // the grant succeeds without opening the folder to anyone else
+    std::string folder = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/quobble-grant-" +
+                         std::to_string(getpid());
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    EXPECT_TRUE(GrantEveryoneAccess(folder));
+    struct stat info;
+    ASSERT_EQ(stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    rmdir(folder.c_str());
 }
 
 TEST(CommonSystem, OlderWindowsKeepsTheFolderEmpty)
