@@ -12,6 +12,7 @@
 #include "framework/services/Buffer.h"
 #include "framework/services/Common.h"
 #include "framework/services/DataSignature.h"
+#include "framework/services/InternetManager.h"
 
 namespace Vesk
 {
@@ -42,8 +43,7 @@ VeskApp::VeskApp()
     mDemoFileName = mDemoPrefix + ".dmo";
     mCompanyName = "Kelvex";
     mFullCompanyName = kFullCompanyName;
-    // The advertisement list arrives with the network services.
-    mInternetManager = nullptr;
+    mInternetManager = new InternetManager();
     mNoExitPopup = false;
 
     char number[9] = {0};
@@ -61,6 +61,7 @@ VeskApp::VeskApp()
 
 VeskApp::~VeskApp()
 {
+    delete mInternetManager;
     mInternetManager = nullptr;
 }
 
@@ -82,6 +83,7 @@ void VeskApp::LoadExtraProperties()
     std::string title = PropertyText("Title", "");
     if (!title.empty())
         mTitle = title + " " + mProductVersion;
+    mInternetManager->LoadLocalList();
 }
 
 std::string VeskApp::GetCrashText()
@@ -117,12 +119,13 @@ void VeskApp::Init()
 void VeskApp::TickUpdate()
 {
     VeskAppBase::TickUpdate();
+    mInternetManager->PumpDownloads();
 }
 
 void VeskApp::AfterMainLoop()
 {
-    if (!mNoExitPopup && mInternetManager)
-        RandomValue();
+    if (!mNoExitPopup && mInternetManager && RandomValue() % 2 == 0)
+        mInternetManager->ShowPopup();
 }
 
 void VeskApp::OnBrowserOpened(const std::string& theAddress)
@@ -152,6 +155,7 @@ bool VeskApp::PreviewWindowMessage(HWND, UINT theMessage, WPARAM, LPARAM theLPar
 
 void VeskApp::OpenAdLinkAndShutdown()
 {
+    OpenInBrowser(mInternetManager->MessageText(), true);
     Shutdown();
 }
 

@@ -2,6 +2,7 @@
 // destruction, crash hooks, the single-instance rules, the clipboard and the
 // volume operations.
 #include "framework/app/VeskAppBase.h"
+#include "framework/services/CrashHandler.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,7 @@ VeskAppBase::VeskAppBase()
 
     // 2.
     gApplication = this;
+    gCrashApp = this;
 
     // 3. System libraries bound at run time.
     gAppModules.Load();

@@ -22,3 +22,4 @@
 #include "win32/WinClipboard.h"
 #include "win32/WinMessageBox.h"
 #include "win32/WinProcess.h"
+#include "win32/WinCrash.h"
