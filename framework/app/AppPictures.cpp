@@ -3,7 +3,9 @@
 // drawing, and its two sound shortcuts. Picture bookkeeping is guarded by
 // the display lock, since the loading thread makes pictures while the main
 // thread draws.
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include "framework/app/SoundInstance.h"
 #include "framework/app/SoundManager.h"
@@ -35,6 +37,28 @@ public:
 private:
     std::unique_ptr<CriticalLockGuard> mGuard;
 };
+
+// A shared entry stays "loading" while the caller that inserted it reads
+// its file outside the display lock; anyone else who finds the entry then
+// waits here instead of taking the picture before it exists.
+std::mutex gLoadingLock;
+std::condition_variable gLoadingDone;
+
+void WaitUntilLoaded(const SharedImage* theEntry)
+{
+    std::unique_lock<std::mutex> lock(gLoadingLock);
+    gLoadingDone.wait(lock, [theEntry] { return !theEntry->mLoading; });
+}
+
+void FinishLoading(SharedImage* theEntry, DDImage* theImage)
+{
+    {
+        std::lock_guard<std::mutex> lock(gLoadingLock);
+        theEntry->mImage = theImage;
+        theEntry->mLoading = false;
+    }
+    gLoadingDone.notify_all();
+}
 } // namespace
 
 void VeskAppBase::RegisterImage(MemoryImage* theImage)
@@ -114,15 +138,23 @@ DDImage* VeskAppBase::DuplicateImage(Image* theImage)
 SharedImageHandle VeskAppBase::PutSharedImage(const std::string& theFileName, const std::string& theVariant,
                                               DDImage* theImage, bool* isNew)
 {
-    PictureLock lock(mDisplay);
-    SharedImageKey key(UppercaseOf(theFileName), UppercaseOf(theVariant));
-    auto inserted = mSharedImageMap.insert(std::make_pair(key, SharedImage()));
-    if (isNew)
-        *isNew = inserted.second;
-    if (inserted.second)
-        inserted.first->second.mImage = theImage;
     SharedImageHandle handle;
-    handle = &inserted.first->second;
+    SharedImage* entry;
+    bool created;
+    {
+        PictureLock lock(mDisplay);
+        SharedImageKey key(UppercaseOf(theFileName), UppercaseOf(theVariant));
+        auto inserted = mSharedImageMap.insert(std::make_pair(key, SharedImage()));
+        created = inserted.second;
+        entry = &inserted.first->second;
+        if (created)
+            entry->mImage = theImage;
+        handle = entry;
+    }
+    if (isNew)
+        *isNew = created;
+    if (!created)
+        WaitUntilLoaded(entry);
     return handle;
 }
 
@@ -138,17 +170,31 @@ SharedImageHandle VeskAppBase::FindSharedImage(const std::string& theFileName, c
         auto inserted = mSharedImageMap.insert(std::make_pair(key, SharedImage()));
         created = inserted.second;
         entry = &inserted.first->second;
+        if (created)
+            entry->mLoading = true;
         handle = entry;
     }
     if (isNew)
         *isNew = created;
     // The file is read outside the lock; only the inserting caller reads it.
-    if (created)
+    if (!created)
+        WaitUntilLoaded(entry);
+    else
     {
-        if (!theFileName.empty() && theFileName[0] == '!')
-            entry->mImage = new DDImage(mDisplay);
-        else
-            entry->mImage = ReadImageFile(theFileName, false);
+        DDImage* image = nullptr;
+        try
+        {
+            if (!theFileName.empty() && theFileName[0] == '!')
+                image = new DDImage(mDisplay);
+            else
+                image = ReadImageFile(theFileName, false);
+        }
+        catch (...)
+        {
+            FinishLoading(entry, nullptr);
+            throw;
+        }
+        FinishLoading(entry, image);
     }
     return handle;
 }
