@@ -1,37 +1,135 @@
-// The Direct3D renderer the display owns. Until the accelerated path is
-// built it sets up nothing: asking for 3D fails with a text, and there are
-// no scenes or textures to finish or forget.
+// The display's Direct3D 7 renderer: a HAL device rendering into the draw
+// surface, the render states of a scene, and the texture pieces every
+// picture drawn in 3D is cut into; the drawing operations that pictures on
+// the 3D screen hand their draws to live in D3DInterfaceDraw.cpp.
 #pragma once
 
-#include <ddraw.h>
+#include <d3d.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 namespace Vesk
 {
 class Color;
+class DDInterface;
 class FloatMatrix3;
 class MemoryImage;
 class Rect;
+class VeskAppBase;
 struct TriVertex;
+
+enum TextureFormat
+{
+    TEXFMT_A8R8G8B8 = 1,
+    TEXFMT_A4R4G4B4 = 2,
+    TEXFMT_R5G6B5 = 4,
+    TEXFMT_PALETTE8 = 8
+};
+
+struct TexturePiece
+{
+    IDirectDrawSurface7* mTexture = nullptr; // one reference owned
+    int mWidth = 0;
+    int mHeight = 0;
+};
+
+// A picture's texture record: the pieces, row by row, and what they were
+// built from.
+struct TextureData
+{
+    std::vector<TexturePiece> mPieces;
+    IDirectDrawPalette* mPalette;
+    int mWidth;
+    int mHeight;
+    int mColumns;
+    int mRows;
+    int mPieceWidth;
+    int mPieceHeight;
+    int mChangeCount;
+    int mTextureMemory;
+    float mMaxU;
+    float mMaxV;
+    int mFormat; // a TextureFormat, 0 while nothing usable is built
+    int mTextureFlags;
+
+    TextureData();
+    ~TextureData();
+    TextureData(const TextureData&) = delete;
+    TextureData& operator=(const TextureData&) = delete;
+
+    void ReleaseTextures();
+    // Lays the pieces out for a picture of theWidth x theHeight (no
+    // textures are made).
+    void MakeLayout(int theWidth, int theHeight, int theTextureFlags);
+    TexturePiece& Piece(int theRow, int theColumn) { return mPieces[theRow * mColumns + theColumn]; }
+    // The piece holding picture point (x, y); theWidth and theHeight come in
+    // as the wanted area and leave clipped to the piece, with the texture
+    // coordinates of that part.
+    IDirectDrawSurface7* FindPiece(int theX, int theY, int& theWidth, int& theHeight, float& theLeft, float& theTop,
+                                   float& theRight, float& theBottom);
+};
+
+// The limits and formats of the current device, shared by every renderer.
+struct D3DLimits
+{
+    int mMinTextureWidth = 64;
+    int mMinTextureHeight = 64;
+    int mMaxTextureWidth = 64;
+    int mMaxTextureHeight = 64;
+    int mMaxAspectRatio = 1;
+    int mFormats = 0;
+    bool mLinearFilter = false;
+};
+extern D3DLimits gD3DLimits;
+extern bool gD3DRenderTargetFailed;
+extern std::string gD3DErrorText;
+
+// The piece size for a wanted side pair: exact (the next power of two) or
+// table mode (as few pieces as possible, wasting at most 64 texels).
+void ChooseTextureSize(int& theWidth, int& theHeight, bool exactMode, int theTextureFlags);
+// The pixel format of a TextureFormat, and the format an enumerated pixel
+// format matches (0 for none).
+DDPIXELFORMAT PixelFormatOf(int theFormat);
+int ClassifyPixelFormat(const DDPIXELFORMAT& theFormat);
+// False for success; a failure becomes gD3DErrorText and the setting
+// "Test3D\RuntimeError" (written once per distinct text), and gives true.
+bool ReportD3DError(const char* theStep, HRESULT theResult);
 
 class D3DInterface
 {
 public:
+    int mWidth;
+    int mHeight;
+    IDirectDraw7* mDirectDraw; // borrowed
+    IDirectDrawSurface7* mDrawSurface;
+    IDirect3D7* mDirect3D;
+    IDirect3DDevice7* mDevice;
+    D3DVIEWPORT7 mViewport;
+    bool mSceneOpen;
+    std::set<MemoryImage*> mTexturedImages;
+    DDInterface* mDisplay;
+    // the display reads the last failed step here
+    std::string& mErrorText;
+
+public:
     D3DInterface();
     virtual ~D3DInterface();
+    D3DInterface(const D3DInterface&) = delete;
+    D3DInterface& operator=(const D3DInterface&) = delete;
 
-    // Sets the renderer up on the draw surface; false with mErrorText set.
-    bool Init(IDirectDrawSurface* theDrawSurface);
-    // Releases the device and everything made on it.
-    void Cleanup();
-    // Ends the open scene, if any, and clears the last error text.
+    bool Initialise(DDInterface* theDisplay);
+    void ReleaseAll();
+    bool EnsureScene();
     void FinishScene();
-    // Drops the picture's texture data.
-    void ForgetTexture(MemoryImage* theImage);
+    void SetDrawMode(int theDrawMode);
 
-    // The drawing operations pictures on the 3D screen hand their draws to.
-    // Until the renderer is built they draw nothing.
+    bool PrepareTexture(MemoryImage* theImage);
+    void ForgetTexture(MemoryImage* theImage);
+    bool CopyTextureToPixels(MemoryImage* theImage);
+
+    // The drawing operations (D3DInterfaceDraw.cpp).
     virtual void DrawImage(MemoryImage* theImage, float theX, float theY, const Rect& theSrcRect,
                            const Color& theColor, int theDrawMode, bool linearFilter);
     virtual void DrawImageMirrored(MemoryImage* theImage, float theX, float theY, const Rect& theSrcRect,
@@ -58,6 +156,13 @@ public:
                                        int theDrawMode, MemoryImage* theImage, float theOffsetX, float theOffsetY,
                                        bool linearFilter);
 
-    std::string mErrorText; // the last failed 3D step, empty when none
+private:
+    VeskAppBase* App() const;
+    bool BuildTexture(TextureData* theData, MemoryImage* theImage);
+    IDirectDrawSurface7* CreateTexture(int theWidth, int theHeight, int theFormat);
+    void UploadPiece(MemoryImage* theImage, TexturePiece& thePiece, int theX, int theY, int theFormat);
+    void DeleteTextureData(MemoryImage* theImage);
 };
+
+void SetTextureFilter(IDirect3DDevice7* theDevice, bool linear);
 }

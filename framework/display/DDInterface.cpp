@@ -144,7 +144,7 @@ void DDInterface::Cleanup()
 {
     CriticalLockGuard aGuard(mDisplayLock);
     mInitialized = false;
-    mD3DInterface->Cleanup();
+    mD3DInterface->ReleaseAll();
     delete mOldCursorAreaImage;
     delete mNewCursorAreaImage;
     mOldCursorAreaImage = mNewCursorAreaImage = nullptr;
@@ -466,7 +466,7 @@ DisplayResult DDInterface::Initialise(HWND theWindow, bool isWindowed)
 
     UseVideoMemoryFrame(mVideoMemoryFrame);
 
-    if (mIs3D && !mD3DInterface->Init(mDrawSurface))
+    if (mIs3D && !mD3DInterface->Initialise(this))
     {
         mErrorText = "3D init error: " + mD3DInterface->mErrorText;
         return RESULT_3D_FAIL;

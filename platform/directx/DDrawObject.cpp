@@ -3,11 +3,13 @@
 // modes (any size, 8 to 32 bits, shown scaled in the desktop-sized window),
 // surface, clipper and palette creation, monitor frequency, a scan line
 // that advances on every poll, vertical-blank waits that return at once,
-// video memory accounting and the device identifier; the stand-in's
+// video memory accounting and the device identifier; QueryInterface for
+// IDirectDraw, IDirectDraw7 and IDirect3D7 (D3DObject.cpp); the stand-in's
 // settings and injected failures.
 // Leaves out: mode enumeration, capabilities queries, gamma, multiple
 // monitors, aggregation.
 #include "DDrawObjects.h"
+#include "D3DObjects.h"
 
 #include <cstring>
 #include <map>
@@ -308,6 +310,12 @@ HRESULT DirectDrawObject::QueryInterface(REFIID iid, void** out)
         *out = static_cast<IDirectDraw*>(this);
     else if (IsEqualIID(iid, IID_IDirectDraw7))
         *out = static_cast<IDirectDraw7*>(this);
+    else if (IsEqualIID(iid, IID_IDirect3D7))
+    {
+        // a new Direct3D object holding its own reference to this one
+        *out = static_cast<IDirect3D7*>(new D3DHost::Direct3DObject(this));
+        return S_OK;
+    }
     else
         return E_NOINTERFACE;
     AddRef();
@@ -545,7 +553,8 @@ HRESULT DirectDrawObject::GetDeviceIdentifier(LPDDDEVICEIDENTIFIER2 identifier, 
     if (identifier == nullptr)
         return DDERR_INVALIDPARAMS;
     std::memset(identifier, 0, sizeof *identifier);
-    std::strcpy(identifier->szDriver, "quobble-ddraw");
+    // the driver file is the running program: a file that exists, dated by the build
+    GetModuleFileNameA(nullptr, identifier->szDriver, sizeof identifier->szDriver);
     std::strcpy(identifier->szDescription, "Quobble memory display");
     identifier->liDriverVersion.QuadPart = (LONGLONG(7) << 48) | 1;
     identifier->dwVendorId = 0x1AF4;

@@ -1,4 +1,5 @@
 #include "DisplayFixture.h"
+#include "d3d/D3DHost.h"
 
 #include "framework/display/DDImage.h"
 
@@ -41,8 +42,7 @@ TEST_F(DisplayFixture, FullScreenLetterboxesOnlyWith3DAndANarrowerPicture)
         DDInterface& aDisplay = MakeDisplay(640, 480, aCase.mDesktopWidth, aCase.mDesktopHeight);
         aDisplay.mIs3D = aCase.mIs3D;
         DisplayResult aResult = aDisplay.Initialise(mWindow, false);
-        // the 3D renderer is not available here, so 3D set-ups end in its failure
-        EXPECT_EQ(aResult, aCase.mIs3D ? RESULT_3D_FAIL : RESULT_OK) << aDisplay.mErrorText;
+        EXPECT_EQ(aResult, RESULT_OK) << aDisplay.mErrorText;
         EXPECT_EQ(aDisplay.mDisplayWidth, aCase.mModeWidth);
         EXPECT_EQ(aDisplay.mDisplayHeight, aCase.mModeHeight);
         EXPECT_EQ(aDisplay.mPresentationRect, aCase.mPresentation);
@@ -247,7 +247,11 @@ TEST_F(DisplayFixture, ThreeDTestRunsOnceAndOnlyWhenAsked)
     EXPECT_FALSE(aDisplay.Run3DTest(mWindow));
     aDisplay.mOptions.mTest3D = true;
     aDisplay.mIs3D = true;
+    D3DHost::Settings aNoFormats; // a device without texture formats fails the test
+    aNoFormats.mFormats = 0;
+    D3DHost::Configure(aNoFormats);
     EXPECT_TRUE(aDisplay.Run3DTest(mWindow));
+    D3DHost::Reset();
     EXPECT_FALSE(aDisplay.mIs3D); // a failure reason switches 3D off
     aDisplay.mIs3D = true;
     EXPECT_FALSE(aDisplay.Run3DTest(mWindow));

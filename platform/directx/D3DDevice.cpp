@@ -1,0 +1,649 @@
+// Covers: IDirect3DDevice7 on a memory surface: GetCaps (texture limits and
+// caps from the stand-in's settings), EnumTextureFormats (A8R8G8B8,
+// A4R4G4B4, R5G6B5), BeginScene/EndScene, SetRenderTarget, Clear (target
+// only), SetViewport, Get/SetRenderState, Get/SetTextureStageState,
+// SetTexture (stage 0), DrawPrimitive with D3DFVF_TLVERTEX as triangle
+// lists, strips, fans and line strips.
+// Rasterises as Direct3D 7 does: pixel centres at integer coordinates, the
+// top-left fill rule, clamp addressing of normalised texture coordinates,
+// point or bilinear sampling, stage 0 colour and alpha operations (by
+// default colour = texture x diffuse, alpha = texture alpha), the blend
+// factors with saturation, line segments that leave out their end pixel.
+// Leaves out: depth, stencil, fog, specular, dithering, wrap and mirror
+// addressing, mip-maps, stages above 0, point lists and line lists,
+// palette textures, perspective correction (rhw is always 1 here).
+#include "D3DObjects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+namespace D3DHost
+{
+namespace
+{
+struct Channel
+{
+    int mShift = 0;
+    int mBits = 0;
+};
+
+Channel ChannelOf(DWORD theMask)
+{
+    Channel aChannel;
+    if (theMask == 0)
+        return aChannel;
+    while (!(theMask & 1))
+    {
+        theMask >>= 1;
+        ++aChannel.mShift;
+    }
+    while (theMask & 1)
+    {
+        theMask >>= 1;
+        ++aChannel.mBits;
+    }
+    return aChannel;
+}
+
+// An n-bit value widened to 0..255 by repeating its bits.
+float Expand(DWORD thePixel, const Channel& theChannel)
+{
+    if (theChannel.mBits == 0)
+        return 255.0f;
+    DWORD aValue = (thePixel >> theChannel.mShift) & ((1u << theChannel.mBits) - 1);
+    DWORD aMax = (1u << theChannel.mBits) - 1;
+    return static_cast<float>(aValue * 255 / aMax);
+}
+
+DWORD Pack(float theValue, const Channel& theChannel)
+{
+    if (theChannel.mBits == 0)
+        return 0;
+    int aByte = static_cast<int>(theValue + 0.5f);
+    aByte = std::clamp(aByte, 0, 255);
+    return (static_cast<DWORD>(aByte) >> (8 - theChannel.mBits)) << theChannel.mShift;
+}
+
+struct Layout
+{
+    Channel mRed, mGreen, mBlue, mAlpha;
+    int mBytes = 4;
+};
+
+Layout LayoutOf(const DDrawHost::SurfaceObject& theSurface)
+{
+    Layout aLayout;
+    const DDrawHost::PixelLayout& aPixels = theSurface.mLayout;
+    aLayout.mRed = ChannelOf(aPixels.mRedMask);
+    aLayout.mGreen = ChannelOf(aPixels.mGreenMask);
+    aLayout.mBlue = ChannelOf(aPixels.mBlueMask);
+    aLayout.mBytes = theSurface.BytesPerPixel();
+    bool aTexture = (theSurface.mCaps & DDSCAPS_TEXTURE) != 0;
+    // the surface keeps no alpha mask: a texture's alpha is whatever the
+    // colour masks leave of its top bits
+    if (aTexture && aLayout.mBytes == 4 && aPixels.mRedMask == 0x00FF0000)
+        aLayout.mAlpha = ChannelOf(0xFF000000);
+    else if (aTexture && aLayout.mBytes == 2 && aPixels.mRedMask == 0x0F00)
+        aLayout.mAlpha = ChannelOf(0xF000);
+    else if (aLayout.mBytes == 4)
+        aLayout.mAlpha = ChannelOf(0xFF000000); // kept for read-back, never sampled
+    return aLayout;
+}
+
+DWORD ReadRaw(const DDrawHost::SurfaceObject& theSurface, int theX, int theY, int theBytes)
+{
+    const unsigned char* aRow = theSurface.mPixels.data() + static_cast<size_t>(theY) * theSurface.mPitch;
+    if (theBytes == 4)
+    {
+        uint32_t aValue;
+        std::memcpy(&aValue, aRow + static_cast<size_t>(theX) * 4, 4);
+        return aValue;
+    }
+    if (theBytes == 3)
+    {
+        const unsigned char* aPixel = aRow + static_cast<size_t>(theX) * 3;
+        return aPixel[0] | (aPixel[1] << 8) | (aPixel[2] << 16);
+    }
+    uint16_t aValue;
+    std::memcpy(&aValue, aRow + static_cast<size_t>(theX) * 2, 2);
+    return aValue;
+}
+
+void WriteRaw(DDrawHost::SurfaceObject& theSurface, int theX, int theY, int theBytes, DWORD theValue)
+{
+    unsigned char* aRow = theSurface.Row(theY);
+    if (theBytes == 4)
+    {
+        uint32_t aValue = theValue;
+        std::memcpy(aRow + static_cast<size_t>(theX) * 4, &aValue, 4);
+    }
+    else if (theBytes == 3)
+    {
+        unsigned char* aPixel = aRow + static_cast<size_t>(theX) * 3;
+        aPixel[0] = static_cast<unsigned char>(theValue);
+        aPixel[1] = static_cast<unsigned char>(theValue >> 8);
+        aPixel[2] = static_cast<unsigned char>(theValue >> 16);
+    }
+    else
+    {
+        uint16_t aValue = static_cast<uint16_t>(theValue);
+        std::memcpy(aRow + static_cast<size_t>(theX) * 2, &aValue, 2);
+    }
+}
+
+float Factor(DWORD theBlend, float theSourceAlpha, float theDestAlpha, float theSource, float theDest)
+{
+    switch (theBlend)
+    {
+    case D3DBLEND_ZERO: return 0.0f;
+    case D3DBLEND_ONE: return 1.0f;
+    case D3DBLEND_SRCCOLOR: return theSource / 255.0f;
+    case D3DBLEND_INVSRCCOLOR: return 1.0f - theSource / 255.0f;
+    case D3DBLEND_SRCALPHA: return theSourceAlpha / 255.0f;
+    case D3DBLEND_INVSRCALPHA: return 1.0f - theSourceAlpha / 255.0f;
+    case D3DBLEND_DESTALPHA: return theDestAlpha / 255.0f;
+    case D3DBLEND_INVDESTALPHA: return 1.0f - theDestAlpha / 255.0f;
+    case D3DBLEND_DESTCOLOR: return theDest / 255.0f;
+    case D3DBLEND_INVDESTCOLOR: return 1.0f - theDest / 255.0f;
+    default: return 1.0f;
+    }
+}
+
+struct Edge
+{
+    double mX, mY, mDx, mDy;
+    bool mTopLeft;
+    double At(double theX, double theY) const { return mDx * (theY - mY) - mDy * (theX - mX); }
+    bool Covers(double theValue) const { return theValue > 0 || (theValue == 0 && mTopLeft); }
+};
+
+// Edges of a triangle turned so that its inside is positive (clockwise on a
+// screen whose y grows downward); top edges run right, left edges run up.
+Edge MakeEdge(const TLVertex& theFrom, const TLVertex& theTo)
+{
+    Edge aEdge;
+    aEdge.mX = theFrom.x;
+    aEdge.mY = theFrom.y;
+    aEdge.mDx = static_cast<double>(theTo.x) - theFrom.x;
+    aEdge.mDy = static_cast<double>(theTo.y) - theFrom.y;
+    aEdge.mTopLeft = (aEdge.mDy == 0 && aEdge.mDx > 0) || aEdge.mDy < 0;
+    return aEdge;
+}
+
+float ChannelOfColor(DWORD theColor, int theShift)
+{
+    return static_cast<float>((theColor >> theShift) & 0xFF);
+}
+}
+
+DeviceObject::DeviceObject(DDrawHost::SurfaceObject* theTarget, const Settings& theSettings)
+    : mSettings(theSettings), mTarget(theTarget)
+{
+    static_cast<IDirectDrawSurface7*>(mTarget)->AddRef();
+    mViewport = {0, 0, static_cast<DWORD>(mTarget->mWidth), static_cast<DWORD>(mTarget->mHeight), 0.0f, 1.0f};
+    mRenderStates[D3DRENDERSTATE_SRCBLEND] = D3DBLEND_ONE;
+    mRenderStates[D3DRENDERSTATE_DESTBLEND] = D3DBLEND_ZERO;
+    mRenderStates[D3DRENDERSTATE_CULLMODE] = D3DCULL_CCW;
+    mRenderStates[D3DRENDERSTATE_LIGHTING] = TRUE;
+    mRenderStates[D3DRENDERSTATE_ZENABLE] = FALSE;
+    mRenderStates[D3DRENDERSTATE_ZWRITEENABLE] = TRUE;
+    mStageStates[D3DTSS_COLOROP] = D3DTOP_MODULATE;
+    mStageStates[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
+    mStageStates[D3DTSS_COLORARG2] = D3DTA_CURRENT;
+    mStageStates[D3DTSS_ALPHAOP] = D3DTOP_SELECTARG1;
+    mStageStates[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
+    mStageStates[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
+    mStageStates[D3DTSS_ADDRESSU] = D3DTADDRESS_WRAP;
+    mStageStates[D3DTSS_ADDRESSV] = D3DTADDRESS_WRAP;
+    mStageStates[D3DTSS_MAGFILTER] = D3DTFG_POINT;
+    mStageStates[D3DTSS_MINFILTER] = D3DTFN_POINT;
+    mStageStates[D3DTSS_MIPFILTER] = D3DTFP_NONE;
+}
+
+DeviceObject::~DeviceObject()
+{
+    if (mTexture != nullptr)
+        static_cast<IDirectDrawSurface7*>(mTexture)->Release();
+    static_cast<IDirectDrawSurface7*>(mTarget)->Release();
+}
+
+HRESULT DeviceObject::QueryInterface(REFIID iid, void** out)
+{
+    if (out == nullptr)
+        return E_POINTER;
+    *out = nullptr;
+    if (!IsEqualIID(iid, IID_IUnknown))
+        return E_NOINTERFACE;
+    *out = static_cast<IDirect3DDevice7*>(this);
+    AddRef();
+    return S_OK;
+}
+
+ULONG DeviceObject::AddRef()
+{
+    return ++mRefs;
+}
+
+ULONG DeviceObject::Release()
+{
+    ULONG aLeft = --mRefs;
+    if (aLeft == 0)
+        delete this;
+    return aLeft;
+}
+
+HRESULT DeviceObject::GetCaps(LPD3DDEVICEDESC7 desc)
+{
+    if (desc == nullptr)
+        return DDERR_INVALIDPARAMS;
+    HRESULT aFailure = DDrawHost::InjectedFailure("GetCaps");
+    if (aFailure != DD_OK)
+        return aFailure;
+    std::memset(desc, 0, sizeof *desc);
+    desc->dwDevCaps = 0x1 | 0x40 | 0x80 | 0x200 | 0x400; // float and TL vertices, video-memory textures
+    desc->dpcTriCaps.dwSize = sizeof(D3DPRIMCAPS);
+    desc->dpcTriCaps.dwTextureCaps = mSettings.mAlphaPalette ? D3DPTEXTURECAPS_ALPHAPALETTE : 0;
+    desc->dpcLineCaps.dwSize = sizeof(D3DPRIMCAPS);
+    desc->dwDeviceRenderBitDepth = 0x100 | 0x400; // 16 and 32 bits
+    desc->dwMinTextureWidth = mSettings.mMinTextureWidth;
+    desc->dwMinTextureHeight = mSettings.mMinTextureHeight;
+    desc->dwMaxTextureWidth = mSettings.mMaxTextureWidth;
+    desc->dwMaxTextureHeight = mSettings.mMaxTextureHeight;
+    desc->dwMaxTextureRepeat = 8192;
+    desc->dwMaxTextureAspectRatio = mSettings.mMaxTextureAspectRatio;
+    desc->deviceGUID = IID_IDirect3DHALDevice;
+    return D3D_OK;
+}
+
+HRESULT DeviceObject::EnumTextureFormats(LPD3DENUMPIXELFORMATSCALLBACK callback, LPVOID context)
+{
+    if (callback == nullptr)
+        return DDERR_INVALIDPARAMS;
+    HRESULT aFailure = DDrawHost::InjectedFailure("EnumTextureFormats");
+    if (aFailure != DD_OK)
+        return aFailure;
+    struct Known
+    {
+        int mBit;
+        DWORD mFlags, mBits, mRed, mGreen, mBlue, mAlpha;
+    };
+    static const Known kFormats[] = {
+        {FORMAT_A8R8G8B8, DDPF_RGB | DDPF_ALPHAPIXELS, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
+        {FORMAT_A4R4G4B4, DDPF_RGB | DDPF_ALPHAPIXELS, 16, 0x0F00, 0x00F0, 0x000F, 0xF000},
+        {FORMAT_R5G6B5, DDPF_RGB, 16, 0xF800, 0x07E0, 0x001F, 0},
+    };
+    for (const Known& aKnown : kFormats)
+    {
+        if (!(mSettings.mFormats & aKnown.mBit))
+            continue;
+        DDPIXELFORMAT aFormat;
+        std::memset(&aFormat, 0, sizeof aFormat);
+        aFormat.dwSize = sizeof aFormat;
+        aFormat.dwFlags = aKnown.mFlags;
+        aFormat.dwRGBBitCount = aKnown.mBits;
+        aFormat.dwRBitMask = aKnown.mRed;
+        aFormat.dwGBitMask = aKnown.mGreen;
+        aFormat.dwBBitMask = aKnown.mBlue;
+        aFormat.dwRGBAlphaBitMask = aKnown.mAlpha;
+        if (callback(&aFormat, context) == D3DENUMRET_CANCEL)
+            break;
+    }
+    return D3D_OK;
+}
+
+HRESULT DeviceObject::BeginScene()
+{
+    if (mInScene)
+        return D3DERR_SCENE_IN_SCENE;
+    mInScene = true;
+    return D3D_OK;
+}
+
+HRESULT DeviceObject::EndScene()
+{
+    if (!mInScene)
+        return D3DERR_SCENE_NOT_IN_SCENE;
+    mInScene = false;
+    return D3D_OK;
+}
+
+HRESULT DeviceObject::SetRenderTarget(IDirectDrawSurface7* surface, DWORD)
+{
+    if (surface == nullptr)
+        return DDERR_INVALIDPARAMS;
+    HRESULT aFailure = DDrawHost::InjectedFailure("SetRenderTarget");
+    if (aFailure != DD_OK)
+        return aFailure;
+    DDrawHost::SurfaceObject* aTarget = DDrawHost::SurfaceObject::From(surface);
+    if (aTarget->mLayout.mBitsPerPixel < 16 || aTarget->mPixels.empty())
+        return DDERR_INVALIDPIXELFORMAT;
+    surface->AddRef();
+    static_cast<IDirectDrawSurface7*>(mTarget)->Release();
+    mTarget = aTarget;
+    mViewport = {0, 0, static_cast<DWORD>(mTarget->mWidth), static_cast<DWORD>(mTarget->mHeight), 0.0f, 1.0f};
+    return D3D_OK;
+}
+
+bool DeviceObject::InsideViewport(int theX, int theY) const
+{
+    return theX >= static_cast<int>(mViewport.dwX) && theY >= static_cast<int>(mViewport.dwY) &&
+           theX < static_cast<int>(mViewport.dwX + mViewport.dwWidth) &&
+           theY < static_cast<int>(mViewport.dwY + mViewport.dwHeight) && theX < mTarget->mWidth &&
+           theY < mTarget->mHeight;
+}
+
+HRESULT DeviceObject::Clear(DWORD count, LPD3DRECT rects, DWORD flags, D3DCOLOR color, D3DVALUE, DWORD)
+{
+    HRESULT aFailure = DDrawHost::InjectedFailure("Clear");
+    if (aFailure != DD_OK)
+        return aFailure;
+    if (!(flags & D3DCLEAR_TARGET))
+        return D3D_OK;
+    std::lock_guard<std::recursive_mutex> aGuard(mTarget->mOwner->mLock);
+    if (mTarget->mLocked)
+        return DDERR_SURFACEBUSY;
+    Layout aLayout = LayoutOf(*mTarget);
+    DWORD aValue = Pack(ChannelOfColor(color, 16), aLayout.mRed) | Pack(ChannelOfColor(color, 8), aLayout.mGreen) |
+                   Pack(ChannelOfColor(color, 0), aLayout.mBlue) | Pack(ChannelOfColor(color, 24), aLayout.mAlpha);
+    D3DRECT aWhole = {static_cast<LONG>(mViewport.dwX), static_cast<LONG>(mViewport.dwY),
+                      static_cast<LONG>(mViewport.dwX + mViewport.dwWidth),
+                      static_cast<LONG>(mViewport.dwY + mViewport.dwHeight)};
+    DWORD aCount = (count == 0 || rects == nullptr) ? 1 : count;
+    for (DWORD i = 0; i < aCount; ++i)
+    {
+        const D3DRECT& aRect = (count == 0 || rects == nullptr) ? aWhole : rects[i];
+        for (LONG y = std::max<LONG>(aRect.y1, 0); y < aRect.y2; ++y)
+            for (LONG x = std::max<LONG>(aRect.x1, 0); x < aRect.x2; ++x)
+                if (InsideViewport(x, y))
+                    WriteRaw(*mTarget, x, y, aLayout.mBytes, aValue);
+    }
+    if (mTarget->IsPrimary())
+        mTarget->mOwner->PrimaryChanged(mTarget);
+    return D3D_OK;
+}
+
+HRESULT DeviceObject::SetViewport(LPD3DVIEWPORT7 viewport)
+{
+    if (viewport == nullptr)
+        return DDERR_INVALIDPARAMS;
+    if (viewport->dwX + viewport->dwWidth > static_cast<DWORD>(mTarget->mWidth) ||
+        viewport->dwY + viewport->dwHeight > static_cast<DWORD>(mTarget->mHeight))
+        return DDERR_INVALIDPARAMS;
+    mViewport = *viewport;
+    return D3D_OK;
+}
+
+HRESULT DeviceObject::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
+{
+    if (state < 0 || static_cast<size_t>(state) >= sizeof mRenderStates / sizeof mRenderStates[0])
+        return DDERR_INVALIDPARAMS;
+    mRenderStates[state] = value;
+    return D3D_OK;
+}
+
+HRESULT DeviceObject::GetRenderState(D3DRENDERSTATETYPE state, LPDWORD value)
+{
+    if (value == nullptr || state < 0 || static_cast<size_t>(state) >= sizeof mRenderStates / sizeof mRenderStates[0])
+        return DDERR_INVALIDPARAMS;
+    *value = mRenderStates[state];
+    return D3D_OK;
+}
+
+HRESULT DeviceObject::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD value)
+{
+    if (stage != 0 || state < 0 || static_cast<size_t>(state) >= sizeof mStageStates / sizeof mStageStates[0])
+        return DDERR_INVALIDPARAMS;
+    mStageStates[state] = value;
+    return D3D_OK;
+}
+
+HRESULT DeviceObject::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state, LPDWORD value)
+{
+    if (value == nullptr || stage != 0 || state < 0 ||
+        static_cast<size_t>(state) >= sizeof mStageStates / sizeof mStageStates[0])
+        return DDERR_INVALIDPARAMS;
+    *value = mStageStates[state];
+    return D3D_OK;
+}
+
+HRESULT DeviceObject::SetTexture(DWORD stage, IDirectDrawSurface7* texture)
+{
+    if (stage != 0)
+        return DDERR_INVALIDPARAMS;
+    HRESULT aFailure = DDrawHost::InjectedFailure("SetTexture");
+    if (aFailure != DD_OK)
+        return aFailure;
+    DDrawHost::SurfaceObject* aTexture = texture != nullptr ? DDrawHost::SurfaceObject::From(texture) : nullptr;
+    if (aTexture != nullptr && !(aTexture->mCaps & DDSCAPS_TEXTURE))
+        return DDERR_INVALIDPARAMS;
+    if (texture != nullptr)
+        texture->AddRef();
+    if (mTexture != nullptr)
+        static_cast<IDirectDrawSurface7*>(mTexture)->Release();
+    mTexture = aTexture;
+    return D3D_OK;
+}
+
+HRESULT DeviceObject::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD vertexFormat, LPVOID vertices, DWORD count, DWORD)
+{
+    HRESULT aFailure = DDrawHost::InjectedFailure("DrawPrimitive");
+    if (aFailure != DD_OK)
+        return aFailure;
+    if (vertexFormat != D3DFVF_TLVERTEX)
+        return D3DERR_INVALIDVERTEXTYPE;
+    if (vertices == nullptr && count > 0)
+        return DDERR_INVALIDPARAMS;
+    if (!mInScene)
+        return D3DERR_SCENE_NOT_IN_SCENE;
+    std::lock_guard<std::recursive_mutex> aGuard(mTarget->mOwner->mLock);
+    if (mTarget->mLocked || (mTexture != nullptr && mTexture->mLocked))
+        return DDERR_SURFACEBUSY;
+    const TLVertex* v = static_cast<const TLVertex*>(vertices);
+    switch (type)
+    {
+    case D3DPT_TRIANGLELIST:
+        for (DWORD i = 0; i + 2 < count; i += 3)
+            DrawTriangle(v[i], v[i + 1], v[i + 2]);
+        break;
+    case D3DPT_TRIANGLESTRIP:
+        for (DWORD i = 0; i + 2 < count; ++i)
+        {
+            // odd triangles of a strip keep the winding of the first
+            if (i % 2 == 0)
+                DrawTriangle(v[i], v[i + 1], v[i + 2]);
+            else
+                DrawTriangle(v[i + 1], v[i], v[i + 2]);
+        }
+        break;
+    case D3DPT_TRIANGLEFAN:
+        for (DWORD i = 1; i + 1 < count; ++i)
+            DrawTriangle(v[0], v[i], v[i + 1]);
+        break;
+    case D3DPT_LINESTRIP:
+        for (DWORD i = 0; i + 1 < count; ++i)
+            DrawLine(v[i], v[i + 1]);
+        break;
+    default: return D3DERR_INVALIDPRIMITIVETYPE;
+    }
+    if (mTarget->IsPrimary())
+        mTarget->mOwner->PrimaryChanged(mTarget);
+    return D3D_OK;
+}
+
+void DeviceObject::DrawTriangle(const TLVertex& theA, const TLVertex& theB, const TLVertex& theC)
+{
+    double aArea = (static_cast<double>(theB.x) - theA.x) * (static_cast<double>(theC.y) - theA.y) -
+                   (static_cast<double>(theB.y) - theA.y) * (static_cast<double>(theC.x) - theA.x);
+    if (aArea == 0 || !std::isfinite(aArea))
+        return;
+    DWORD aCull = mRenderStates[D3DRENDERSTATE_CULLMODE];
+    if ((aCull == D3DCULL_CW && aArea > 0) || (aCull == D3DCULL_CCW && aArea < 0))
+        return;
+    const TLVertex* a = &theA;
+    const TLVertex* b = &theB;
+    const TLVertex* c = &theC;
+    if (aArea < 0)
+    {
+        std::swap(b, c);
+        aArea = -aArea;
+    }
+    Edge aEdgeBC = MakeEdge(*b, *c);
+    Edge aEdgeCA = MakeEdge(*c, *a);
+    Edge aEdgeAB = MakeEdge(*a, *b);
+
+    double aLeft = std::max<double>(std::min({a->x, b->x, c->x}), mViewport.dwX);
+    double aTop = std::max<double>(std::min({a->y, b->y, c->y}), mViewport.dwY);
+    double aRight = std::min<double>(std::max({a->x, b->x, c->x}), mViewport.dwX + mViewport.dwWidth - 1.0);
+    double aBottom = std::min<double>(std::max({a->y, b->y, c->y}), mViewport.dwY + mViewport.dwHeight - 1.0);
+    aRight = std::min<double>(aRight, mTarget->mWidth - 1.0);
+    aBottom = std::min<double>(aBottom, mTarget->mHeight - 1.0);
+    if (aLeft > aRight || aTop > aBottom)
+        return;
+    int aX0 = static_cast<int>(std::ceil(aLeft));
+    int aX1 = static_cast<int>(std::floor(aRight));
+    int aY0 = static_cast<int>(std::ceil(aTop));
+    int aY1 = static_cast<int>(std::floor(aBottom));
+    for (int y = aY0; y <= aY1; ++y)
+    {
+        for (int x = aX0; x <= aX1; ++x)
+        {
+            double aWa = aEdgeBC.At(x, y);
+            double aWb = aEdgeCA.At(x, y);
+            double aWc = aEdgeAB.At(x, y);
+            if (!aEdgeBC.Covers(aWa) || !aEdgeCA.Covers(aWb) || !aEdgeAB.Covers(aWc))
+                continue;
+            float fa = static_cast<float>(aWa / aArea);
+            float fb = static_cast<float>(aWb / aArea);
+            float fc = static_cast<float>(aWc / aArea);
+            Color4 aDiffuse;
+            aDiffuse.r = fa * ChannelOfColor(a->diffuse, 16) + fb * ChannelOfColor(b->diffuse, 16) +
+                         fc * ChannelOfColor(c->diffuse, 16);
+            aDiffuse.g = fa * ChannelOfColor(a->diffuse, 8) + fb * ChannelOfColor(b->diffuse, 8) +
+                         fc * ChannelOfColor(c->diffuse, 8);
+            aDiffuse.b = fa * ChannelOfColor(a->diffuse, 0) + fb * ChannelOfColor(b->diffuse, 0) +
+                         fc * ChannelOfColor(c->diffuse, 0);
+            aDiffuse.a = fa * ChannelOfColor(a->diffuse, 24) + fb * ChannelOfColor(b->diffuse, 24) +
+                         fc * ChannelOfColor(c->diffuse, 24);
+            float aU = fa * a->u + fb * b->u + fc * c->u;
+            float aV = fa * a->v + fb * b->v + fc * c->v;
+            ShadePixel(x, y, aU, aV, aDiffuse);
+        }
+    }
+}
+
+void DeviceObject::DrawLine(const TLVertex& theA, const TLVertex& theB)
+{
+    double aDx = static_cast<double>(theB.x) - theA.x;
+    double aDy = static_cast<double>(theB.y) - theA.y;
+    double aLength = std::max(std::fabs(aDx), std::fabs(aDy));
+    if (aLength == 0 || !std::isfinite(aLength))
+        return;
+    // one pixel per step along the major axis; the end pixel is left to
+    // the next segment
+    int aSteps = static_cast<int>(std::ceil(aLength));
+    if (aSteps > 1 << 16)
+        return;
+    for (int i = 0; i < aSteps; ++i)
+    {
+        double t = static_cast<double>(i) / aSteps;
+        int x = static_cast<int>(std::floor(theA.x + t * aDx + 0.5));
+        int y = static_cast<int>(std::floor(theA.y + t * aDy + 0.5));
+        if (x < 0 || y < 0 || !InsideViewport(x, y))
+            continue;
+        float f = static_cast<float>(t);
+        Color4 aDiffuse;
+        aDiffuse.r = ChannelOfColor(theA.diffuse, 16) + f * (ChannelOfColor(theB.diffuse, 16) - ChannelOfColor(theA.diffuse, 16));
+        aDiffuse.g = ChannelOfColor(theA.diffuse, 8) + f * (ChannelOfColor(theB.diffuse, 8) - ChannelOfColor(theA.diffuse, 8));
+        aDiffuse.b = ChannelOfColor(theA.diffuse, 0) + f * (ChannelOfColor(theB.diffuse, 0) - ChannelOfColor(theA.diffuse, 0));
+        aDiffuse.a = ChannelOfColor(theA.diffuse, 24) + f * (ChannelOfColor(theB.diffuse, 24) - ChannelOfColor(theA.diffuse, 24));
+        ShadePixel(x, y, theA.u + f * (theB.u - theA.u), theA.v + f * (theB.v - theA.v), aDiffuse);
+    }
+}
+
+DeviceObject::Color4 DeviceObject::Texel(int theX, int theY) const
+{
+    theX = std::clamp(theX, 0, mTexture->mWidth - 1);
+    theY = std::clamp(theY, 0, mTexture->mHeight - 1);
+    Layout aLayout = LayoutOf(*mTexture);
+    DWORD aPixel = ReadRaw(*mTexture, theX, theY, aLayout.mBytes);
+    return {Expand(aPixel, aLayout.mRed), Expand(aPixel, aLayout.mGreen), Expand(aPixel, aLayout.mBlue),
+            aLayout.mAlpha.mBits ? Expand(aPixel, aLayout.mAlpha) : 255.0f};
+}
+
+DeviceObject::Color4 DeviceObject::Sample(float theU, float theV) const
+{
+    float aX = theU * mTexture->mWidth;
+    float aY = theV * mTexture->mHeight;
+    if (mStageStates[D3DTSS_MAGFILTER] != D3DTFG_LINEAR && mStageStates[D3DTSS_MINFILTER] != D3DTFN_LINEAR)
+        return Texel(static_cast<int>(std::floor(aX)), static_cast<int>(std::floor(aY)));
+    aX -= 0.5f;
+    aY -= 0.5f;
+    int aX0 = static_cast<int>(std::floor(aX));
+    int aY0 = static_cast<int>(std::floor(aY));
+    float fx = aX - aX0;
+    float fy = aY - aY0;
+    Color4 t00 = Texel(aX0, aY0), t10 = Texel(aX0 + 1, aY0), t01 = Texel(aX0, aY0 + 1), t11 = Texel(aX0 + 1, aY0 + 1);
+    auto Mix = [&](float p00, float p10, float p01, float p11) {
+        return (p00 * (1 - fx) + p10 * fx) * (1 - fy) + (p01 * (1 - fx) + p11 * fx) * fy;
+    };
+    return {Mix(t00.r, t10.r, t01.r, t11.r), Mix(t00.g, t10.g, t01.g, t11.g), Mix(t00.b, t10.b, t01.b, t11.b),
+            Mix(t00.a, t10.a, t01.a, t11.a)};
+}
+
+void DeviceObject::ShadePixel(int theX, int theY, float theU, float theV, const Color4& theDiffuse)
+{
+    Color4 aOut = theDiffuse;
+    if (mTexture != nullptr && std::isfinite(theU) && std::isfinite(theV))
+    {
+        Color4 aTexel = Sample(std::clamp(theU, 0.0f, 1.0f), std::clamp(theV, 0.0f, 1.0f));
+        auto Arg = [&](DWORD theArg, float theTexture, float theCurrent) {
+            return (theArg & 0xF) == D3DTA_TEXTURE ? theTexture : theCurrent;
+        };
+        auto Apply = [&](DWORD theOp, DWORD theArg1, DWORD theArg2, float theTexture, float theCurrent) {
+            float a1 = Arg(theArg1, theTexture, theCurrent);
+            float a2 = Arg(theArg2, theTexture, theCurrent);
+            switch (theOp)
+            {
+            case D3DTOP_SELECTARG1: return a1;
+            case D3DTOP_SELECTARG2: return a2;
+            case D3DTOP_MODULATE: return a1 * a2 / 255.0f;
+            default: return theCurrent;
+            }
+        };
+        DWORD aColorOp = mStageStates[D3DTSS_COLOROP];
+        DWORD aAlphaOp = mStageStates[D3DTSS_ALPHAOP];
+        DWORD c1 = mStageStates[D3DTSS_COLORARG1], c2 = mStageStates[D3DTSS_COLORARG2];
+        DWORD a1 = mStageStates[D3DTSS_ALPHAARG1], a2 = mStageStates[D3DTSS_ALPHAARG2];
+        aOut.r = Apply(aColorOp, c1, c2, aTexel.r, theDiffuse.r);
+        aOut.g = Apply(aColorOp, c1, c2, aTexel.g, theDiffuse.g);
+        aOut.b = Apply(aColorOp, c1, c2, aTexel.b, theDiffuse.b);
+        aOut.a = Apply(aAlphaOp, a1, a2, aTexel.a, theDiffuse.a);
+    }
+    WritePixel(theX, theY, aOut);
+}
+
+void DeviceObject::WritePixel(int theX, int theY, const Color4& theSource)
+{
+    Layout aLayout = LayoutOf(*mTarget);
+    DWORD aPixel = ReadRaw(*mTarget, theX, theY, aLayout.mBytes);
+    Color4 aResult = theSource;
+    if (mRenderStates[D3DRENDERSTATE_ALPHABLENDENABLE])
+    {
+        Color4 aDest = {Expand(aPixel, aLayout.mRed), Expand(aPixel, aLayout.mGreen), Expand(aPixel, aLayout.mBlue),
+                        aLayout.mAlpha.mBits ? Expand(aPixel, aLayout.mAlpha) : 255.0f};
+        DWORD aSrc = mRenderStates[D3DRENDERSTATE_SRCBLEND];
+        DWORD aDst = mRenderStates[D3DRENDERSTATE_DESTBLEND];
+        auto Blend = [&](float s, float d) {
+            float aValue = s * Factor(aSrc, theSource.a, aDest.a, s, d) + d * Factor(aDst, theSource.a, aDest.a, s, d);
+            return std::min(aValue, 255.0f);
+        };
+        aResult = {Blend(theSource.r, aDest.r), Blend(theSource.g, aDest.g), Blend(theSource.b, aDest.b),
+                   Blend(theSource.a, aDest.a)};
+    }
+    DWORD aValue = Pack(aResult.r, aLayout.mRed) | Pack(aResult.g, aLayout.mGreen) | Pack(aResult.b, aLayout.mBlue) |
+                   Pack(aResult.a, aLayout.mAlpha);
+    WriteRaw(*mTarget, theX, theY, aLayout.mBytes, aValue);
+}
+}

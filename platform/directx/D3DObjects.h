@@ -1,0 +1,91 @@
+// The objects behind the Direct3D stand-in's interfaces: the Direct3D
+// object of a DirectDraw object and the software device that draws
+// pre-transformed primitives into a memory surface.
+#pragma once
+
+#include <d3d.h>
+
+#include <atomic>
+
+#include "DDrawObjects.h"
+#include "d3d/D3DHost.h"
+
+namespace D3DHost
+{
+class Direct3DObject final : public IDirect3D7
+{
+public:
+    explicit Direct3DObject(DDrawHost::DirectDrawObject* theOwner);
+    ~Direct3DObject();
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE CreateDevice(REFCLSID deviceClass, IDirectDrawSurface7* target,
+                                           IDirect3DDevice7** out) override;
+
+    std::atomic<ULONG> mRefs{1};
+    DDrawHost::DirectDrawObject* mOwner; // one reference held
+};
+
+// One vertex of D3DFVF_TLVERTEX.
+struct TLVertex
+{
+    float x, y, z, rhw;
+    DWORD diffuse;
+    DWORD specular;
+    float u, v;
+};
+
+class DeviceObject final : public IDirect3DDevice7
+{
+public:
+    DeviceObject(DDrawHost::SurfaceObject* theTarget, const Settings& theSettings);
+    ~DeviceObject();
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE GetCaps(LPD3DDEVICEDESC7 desc) override;
+    HRESULT STDMETHODCALLTYPE EnumTextureFormats(LPD3DENUMPIXELFORMATSCALLBACK callback, LPVOID context) override;
+    HRESULT STDMETHODCALLTYPE BeginScene() override;
+    HRESULT STDMETHODCALLTYPE EndScene() override;
+    HRESULT STDMETHODCALLTYPE SetRenderTarget(IDirectDrawSurface7* surface, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE Clear(DWORD count, LPD3DRECT rects, DWORD flags, D3DCOLOR color, D3DVALUE z,
+                                    DWORD stencil) override;
+    HRESULT STDMETHODCALLTYPE SetViewport(LPD3DVIEWPORT7 viewport) override;
+    HRESULT STDMETHODCALLTYPE SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
+    HRESULT STDMETHODCALLTYPE GetRenderState(D3DRENDERSTATETYPE state, LPDWORD value) override;
+    HRESULT STDMETHODCALLTYPE DrawPrimitive(D3DPRIMITIVETYPE type, DWORD vertexFormat, LPVOID vertices, DWORD count,
+                                            DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE SetTexture(DWORD stage, IDirectDrawSurface7* texture) override;
+    HRESULT STDMETHODCALLTYPE SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state,
+                                                   DWORD value) override;
+    HRESULT STDMETHODCALLTYPE GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state,
+                                                   LPDWORD value) override;
+
+private:
+    struct Color4
+    {
+        float r, g, b, a; // 0..255
+    };
+    void DrawTriangle(const TLVertex& theA, const TLVertex& theB, const TLVertex& theC);
+    void DrawLine(const TLVertex& theA, const TLVertex& theB);
+    void ShadePixel(int theX, int theY, float theU, float theV, const Color4& theDiffuse);
+    Color4 Sample(float theU, float theV) const;
+    Color4 Texel(int theX, int theY) const;
+    void WritePixel(int theX, int theY, const Color4& theSource);
+    bool InsideViewport(int theX, int theY) const;
+
+    std::atomic<ULONG> mRefs{1};
+    Settings mSettings;
+    DDrawHost::SurfaceObject* mTarget; // one reference held
+    DDrawHost::SurfaceObject* mTexture = nullptr; // one reference held while bound
+    D3DVIEWPORT7 mViewport;
+    bool mInScene = false;
+    DWORD mRenderStates[160] = {};
+    DWORD mStageStates[32] = {};
+};
+
+Settings SettingsForNewDevice();
+}
