@@ -6,9 +6,6 @@
 #include <png.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <mutex>
 #include <stdexcept>
 
 Canvas::Canvas(int theWidth, int theHeight) : mWidth(theWidth), mHeight(theHeight)
@@ -122,18 +119,14 @@ void Canvas::ForEachCell(int theCellW, int theCellH, int theFrames,
 
 cairo_font_face_t* Canvas::Face()
 {
-    static std::once_flag once;
-    static cairo_font_face_t* face = nullptr;
-    std::call_once(once, [] {
+    // Made once and kept for the run, as Cairo keeps the FreeType face.
+    static cairo_font_face_t* const face = [] {
         FT_Library library;
         FT_Face ftFace;
         if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, CONTENTGEN_FONT, 0, &ftFace) != 0)
-        {
-            std::fprintf(stderr, "contentgen: cannot open the font %s\n", CONTENTGEN_FONT);
-            std::exit(1);
-        }
-        face = cairo_ft_font_face_create_for_ft_face(ftFace, 0);
-    });
+            throw std::runtime_error(std::string("cannot open the font ") + CONTENTGEN_FONT);
+        return cairo_ft_font_face_create_for_ft_face(ftFace, 0);
+    }();
     return face;
 }
 

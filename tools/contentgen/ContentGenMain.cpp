@@ -7,7 +7,7 @@
 #include "tools/contentgen/ContentSet.h"
 
 #include <cstdio>
-#include <cstring>
+#include <exception>
 #include <string>
 
 namespace
@@ -18,9 +18,8 @@ int Usage()
                          "       contentgen --sheet <out.png> [name prefix]\n");
     return 2;
 }
-} // namespace
 
-int main(int argc, char** argv)
+int Generate(int argc, char** argv)
 {
     std::string out, tree, sheet, prefix;
     for (int i = 1; i < argc; ++i)
@@ -33,9 +32,9 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
+    std::string error;
     if (!sheet.empty())
     {
-        std::string error;
         if (!ContactSheet::Write(sheet, prefix, error))
         {
             std::fprintf(stderr, "contentgen: %s\n", error.c_str());
@@ -47,7 +46,6 @@ int main(int argc, char** argv)
         return Usage();
 
     ContentSet content;
-    std::string error;
     if (!ContentMaker::MakeAll(content, error))
     {
         std::fprintf(stderr, "contentgen: %s\n", error.c_str());
@@ -59,4 +57,18 @@ int main(int argc, char** argv)
         return 1;
     }
     return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try
+    {
+        return Generate(argc, argv);
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "contentgen: %s\n", e.what());
+        return 1;
+    }
 }

@@ -49,6 +49,16 @@ bool RunJobs(const std::vector<std::function<void()>>& theJobs, std::string& the
 
 bool ContentMaker::MakeAll(ContentSet& content, std::string& theError)
 {
+    // The shared face first, so that a missing font is one clear error.
+    try
+    {
+        Canvas::Face();
+    }
+    catch (const std::exception& e)
+    {
+        theError = e.what();
+        return false;
+    }
     std::vector<std::function<void()>> jobs;
     static const std::vector<PictureSpec> pictures = PictureCatalog::All();
     for (const PictureSpec& spec : pictures)
