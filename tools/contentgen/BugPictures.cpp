@@ -134,7 +134,7 @@ void PictureCatalog::AddBugPictures(std::vector<PictureSpec>& list)
         Painter::Bug(cr, BugKind::Moth, w / 2, h / 2, w * 0.85, f == 0 ? 0.25 : 0.75);
     }));
     list.push_back(Strip("images/moth_dance", 96, 96, 30, BugMove(BugKind::Moth, Move::Dance, 0.7)));
-    list.push_back(Strip("images/cockroach_walk", 96, 64, 28, BugMove(BugKind::Roach, Move::Walk)));
+    list.push_back(Strip("images/cockroach_walk", 96, 64, 28, BugMove(BugKind::Roach, Move::Walk, 0.72)));
     list.push_back(Strip("images/rolypoly", 96, 79, 60, BugMove(BugKind::RolyPoly, Move::Curl)));
     list.push_back(Strip("images/skeeter_fly", 96, 96, 30, BugMove(BugKind::Skeeter, Move::Hover)));
     list.push_back(Strip("images/skeeter_dance", 96, 96, 30, BugMove(BugKind::Skeeter, Move::Dance, 0.7)));
