@@ -260,6 +260,11 @@ VeskAppBase::~VeskAppBase()
 
     DeleteSharedImages();
 
+    // The overlay picture lives on the display.
+    delete gStatsPicture;
+    gStatsPicture = nullptr;
+    delete gDemoTimePicture;
+    gDemoTimePicture = nullptr;
     delete mDisplay;
     mDisplay = nullptr;
     delete mMusicInterface;

@@ -394,6 +394,7 @@ public:
     virtual bool SwallowsAltKey(int theChar);
     virtual bool OnDebugKey(int theKey);
     virtual bool OnDebugKeyImmediate(int theKey, bool ctrlDown, bool altDown);
+    virtual void ShowVideoStats();
     virtual void OnCloseRequest() {}
     virtual void On3DTestDone() {}
     virtual std::string GetCrashReportFile() { return std::string(); }
@@ -499,6 +500,14 @@ public:
     bool DataFileExists(const std::string& theFileName);
     bool IsScreenSaverMode() const { return mScreenSaverMode; }
 
+    // --- debug overlays (prepared before each frame, drawn into it after) ---
+    void UpdateFpsPicture();
+    void UpdateMousePositionPicture(int theX, int theY);
+    void UpdateDemoTimePicture();
+    void PrepareStatsOverlay();
+    void DrawStatsOverlay();
+    std::string VideoStatsText();
+
     // --- demo recording and playback ---
     bool LoadDemoFile(std::string& theError);
     void SaveDemoFile();
@@ -536,6 +545,14 @@ public:
 };
 
 extern VeskAppBase* gApplication;
+
+// The statistics overlay's pictures and frame-rate measure.
+extern DDImage* gStatsPicture;
+extern DDImage* gDemoTimePicture;
+extern int gFpsFrameCount;
+extern int gFpsValue;
+extern bool gFpsRestart;
+extern uint32_t gDemoTimeLastTick;
 
 // Set by the 3D renderer when a render target could not be set.
 extern bool g3DRenderFailed;

@@ -288,6 +288,9 @@ bool VeskAppBase::DrawFrame()
         return false;
     }
 
+    // 2.
+    PrepareStatsOverlay();
+
     // 3.
     uint32_t now = timeGetTime();
     if (now - gScreenSaverCheckTick >= 1000)
@@ -318,6 +321,9 @@ bool VeskAppBase::DrawFrame()
     // 7.
     ++mDrawCount;
     mDrawTime += (int)(drawEnd - drawStart);
+
+    // 8.
+    DrawStatsOverlay();
 
     // 9.
     if (mWaitForVSync && mIsPhysicallyWindowed && mDisplay)

@@ -321,7 +321,10 @@ void HTTPTransfer::RunTransfer()
 
         // 5.
         if (!mStop)
-            ReceiveResponse();
+            ReadResponse([this, s](char* theData, int theCount) {
+                WaitSocket(true, false);
+                return recv(s, theData, theCount, 0);
+            });
     }
 
     // 7.
@@ -337,9 +340,8 @@ void HTTPTransfer::RunTransfer()
     mThreadRunning = false;
 }
 
-void HTTPTransfer::ReceiveResponse()
+void HTTPTransfer::ReadResponse(const std::function<int(char*, int)>& theReceive)
 {
-    SOCKET s = (SOCKET)mSocket;
     std::string received;
     size_t p = 0;
     bool inHeaders = true;
@@ -354,9 +356,8 @@ void HTTPTransfer::ReceiveResponse()
         // 1.
         if (!moved)
         {
-            WaitSocket(true, false);
             char data[256];
-            int got = recv(s, data, sizeof(data), 0);
+            int got = theReceive(data, (int)sizeof(data));
             if (got <= 0)
                 return;
             received.append(data, (size_t)got);

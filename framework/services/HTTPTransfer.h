@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Vesk
@@ -77,10 +78,13 @@ public:
     bool WaitSocket(bool forRead, bool forWrite);
     void RunTransfer();
     void SyncDemoState();
+    // Reads one response from theReceive (which fills up to the given count
+    // of bytes and returns how many, 0 or less at the end) into the result
+    // and the body.
+    void ReadResponse(const std::function<int(char*, int)>& theReceive);
 
 private:
     static void ThreadEntry(void* theTransfer);
-    void ReceiveResponse();
 };
 
 extern int gNextTransferId;
