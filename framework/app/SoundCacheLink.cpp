@@ -1,4 +1,5 @@
 #include "framework/app/SoundCacheLink.h"
+#include "framework/app/VeskCache.h"
 
 namespace Vesk
 {
@@ -21,7 +22,6 @@ public:
 
 SoundCacheLink* SoundCacheLink::Default()
 {
-    static DisconnectedCacheLink link;
-    return &link;
+    return VeskCacheSoundLink();
 }
 }
