@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -339,6 +340,7 @@ SIZE_T VirtualQuery(LPCVOID address, MEMORY_BASIC_INFORMATION* info, SIZE_T leng
     // The first mapping of each file is remembered, so that a later mapping
     // of the same file reports it as its allocation base.
     uintptr_t fileStart = 0;
+    uintptr_t nextStart = 0;
     char filePath[512] = {0};
     ForEachMapping([&](const Mapping& mapping) {
         if (mapping.mPath[0] == '/' && (mapping.mOffset == 0 || std::strcmp(mapping.mPath, filePath) != 0))
@@ -349,8 +351,13 @@ SIZE_T VirtualQuery(LPCVOID address, MEMORY_BASIC_INFORMATION* info, SIZE_T leng
                 std::memcpy(filePath, mapping.mPath, sizeof(filePath));
             }
         }
-        if (target < mapping.mStart || target >= mapping.mEnd)
+        if (target >= mapping.mEnd)
             return false;
+        if (target < mapping.mStart)
+        {
+            nextStart = mapping.mStart;
+            return true;
+        }
         bool isFile = mapping.mPath[0] == '/' && std::strcmp(mapping.mPath, filePath) == 0;
         info->BaseAddress = (PVOID)(target & ~(uintptr_t)4095);
         info->AllocationBase = (PVOID)(isFile ? fileStart : mapping.mStart);
@@ -376,8 +383,55 @@ SIZE_T VirtualQuery(LPCVOID address, MEMORY_BASIC_INFORMATION* info, SIZE_T leng
         info->BaseAddress = (PVOID)(target & ~(uintptr_t)4095);
         info->State = MEM_FREE;
         info->Protect = PAGE_NOACCESS;
+        // a free region reaches the next mapping (or the top of the user
+        // address space), so that a walk from 0 moves on
+        const uintptr_t top = (uintptr_t)1 << 47;
+        uintptr_t end = nextStart ? nextStart : top;
+        info->RegionSize = end > (uintptr_t)info->BaseAddress ? end - (uintptr_t)info->BaseAddress : 0;
     }
     return sizeof(MEMORY_BASIC_INFORMATION);
+}
+
+BOOL VirtualProtect(LPVOID address, SIZE_T size, DWORD protect, DWORD* oldProtect)
+{
+    MEMORY_BASIC_INFORMATION info;
+    if (!address || size == 0 || !oldProtect || VirtualQuery(address, &info, sizeof info) != sizeof info ||
+        info.State != MEM_COMMIT)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    int flags;
+    switch (protect)
+    {
+    case PAGE_NOACCESS:
+        flags = PROT_NONE;
+        break;
+    case PAGE_READONLY:
+        flags = PROT_READ;
+        break;
+    case PAGE_READWRITE:
+        flags = PROT_READ | PROT_WRITE;
+        break;
+    case PAGE_EXECUTE_READ:
+        flags = PROT_READ | PROT_EXEC;
+        break;
+    case PAGE_EXECUTE_READWRITE:
+        flags = PROT_READ | PROT_WRITE | PROT_EXEC;
+        break;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    uintptr_t start = (uintptr_t)address & ~(uintptr_t)4095;
+    uintptr_t end = ((uintptr_t)address + size + 4095) & ~(uintptr_t)4095;
+    if (mprotect((void*)start, end - start, flags) != 0)
+    {
+        Win32Host::SetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    *oldProtect = info.Protect;
+    return TRUE;
 }
 
 BOOL IsBadWritePtr(LPVOID address, UINT_PTR size)

@@ -5,7 +5,8 @@
 // privileged instruction, the integer and float codes, breakpoint);
 // EXCEPTION_RECORD with the faulting address; CONTEXT with the x86-64
 // registers under the Windows x64 names; SetErrorMode (kept, no effect);
-// VirtualQuery and IsBadWritePtr over the process's mappings;
+// VirtualQuery, VirtualProtect and IsBadWritePtr over the process's
+// mappings;
 // GetMappedFileNameA; the C runtime's _open, _write and _close (host paths,
 // not translated). Every call here is async-signal-safe.
 // The filter does not run inside the signal handler: the handler keeps the
@@ -106,6 +107,8 @@ struct MEMORY_BASIC_INFORMATION
 };
 
 SIZE_T VirtualQuery(LPCVOID address, MEMORY_BASIC_INFORMATION* info, SIZE_T length);
+// Whole pages around the range; the old protection is the first page's.
+BOOL VirtualProtect(LPVOID address, SIZE_T size, DWORD protect, DWORD* oldProtect);
 BOOL IsBadWritePtr(LPVOID address, UINT_PTR size);
 // The file mapped at the address (a host path), or 0.
 DWORD GetMappedFileNameA(HANDLE process, LPVOID address, LPSTR name, DWORD size);
