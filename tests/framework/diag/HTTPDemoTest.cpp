@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "LoopbackServer.h"
+#include "framework/app/VeskAppBase.h"
+#include "framework/services/Buffer.h"
+#include "framework/services/HTTPTransfer.h"
+
+using namespace Vesk;
+
+TEST(HTTPTransferDemo, ResultsReplayByTransferNumber)
+{
+    VeskAppBase app;
+    LoopbackServer server;
+    server.Queue({"HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello", 0, true});
+
+    // Recording: every result change the owner sees is written.
+    app.mRecordingDemo = true;
+    app.mUpdateCount = 0;
+    app.mLastDemoUpdate = 0;
+    HTTPTransfer recorded;
+    recorded.FetchUrl(server.Url());
+    int result = TRANSFER_RUNNING;
+    for (int i = 0; i < 2000 && result == TRANSFER_RUNNING; ++i, Sleep(5))
+        result = recorded.ResultCode();
+    ASSERT_EQ(result, TRANSFER_DONE);
+    int recordedId = recorded.mTransferId;
+    app.mRecordingDemo = false;
+
+    // Playing: no connection; another transfer's question leaves the
+    // records in place, the right number takes them in order.
+    app.mPlayingDemo = true;
+    app.mDemoBuffer->RewindRead();
+    app.mDemoNeedHeader = true;
+    app.mLastDemoUpdate = 0;
+    HTTPTransfer other;
+    other.FetchUrl("http://127.0.0.1:1/");
+    HTTPTransfer replayed;
+    replayed.FetchUrl("http://127.0.0.1:1/");
+    replayed.mTransferId = recordedId;
+    EXPECT_FALSE(replayed.mThreadRunning);
+
+    EXPECT_EQ(other.ResultCode(), TRANSFER_RUNNING);
+    EXPECT_EQ(replayed.ResultCode(), TRANSFER_RUNNING); // the recorded running state
+    EXPECT_EQ(replayed.ResultCode(), TRANSFER_DONE);
+    EXPECT_EQ(replayed.Body(), "hello");
+    EXPECT_EQ(other.ResultCode(), TRANSFER_RUNNING);
+    EXPECT_EQ(server.Requests().size(), 1u);
+    app.mPlayingDemo = false;
+}
