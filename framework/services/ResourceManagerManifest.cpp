@@ -176,7 +176,8 @@ bool ResourceManager::ReadGroupBody()
 
 bool ResourceManager::ReadCommonAttributes(XMLItem& theItem, BaseRes* theRes, ResMap& theMap)
 {
-    // 1.
+    // 1. (The redefinition option acts only on this entry's own failure.)
+    mHadAlreadyDefinedError = false;
     std::string path = AttributeOf(theItem, "path");
     if (path.empty())
         return RecordError("No path specified.");
@@ -200,7 +201,6 @@ bool ResourceManager::ReadCommonAttributes(XMLItem& theItem, BaseRes* theRes, Re
     theRes->mResGroup = mCurResGroup;
 
     // 4.
-    mHadAlreadyDefinedError = false;
     if (theMap.insert(std::make_pair(theRes->mId, theRes)).second)
     {
         if (mCurResGroupList)

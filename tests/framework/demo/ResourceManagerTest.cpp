@@ -373,3 +373,23 @@ TEST_F(Resources, PicturesLoadWithTheirAlphaAndPreparation)
     EXPECT_FALSE(mManager->LoadGroup("Gone"));
     EXPECT_EQ(mManager->ErrorText(), "Failed to load image: gone.png");
 }
+
+TEST_F(Resources, RedefinitionOptionTakesOverTheExistingEntry)
+{
+    mManager->mAllowAlreadyDefinedResources = true;
+    ASSERT_TRUE(Read(Manifest("<Resources id=\"A\"><Sound id=\"S\" path=\"one.wav\"/>"
+                              "<Sound id=\"S\" path=\"two.wav\" volume=\"0.25\"/></Resources>\n")))
+        << mManager->ErrorText();
+    EXPECT_EQ(Sound("S")->mPath, "two.wav");
+    EXPECT_DOUBLE_EQ(Sound("S")->mVolume, 0.25);
+    EXPECT_EQ(mManager->mResGroupMap.at("A").size(), 1u);
+
+    // A later entry's own failure is no redefinition, whatever came before.
+    ResourceManager manager(mApp);
+    manager.mAllowAlreadyDefinedResources = true;
+    mScratch.Write("work/res.xml",
+                   Manifest("<Resources id=\"A\"><Font id=\"F\" path=\"a\"/><Font id=\"F\" path=\"b\"/>"
+                            "<Font id=\"G\"/></Resources>\n"));
+    EXPECT_FALSE(manager.LoadManifest("res.xml"));
+    EXPECT_EQ(manager.ErrorText(), "No path specified. on Line 3 in File 'res.xml'");
+}
