@@ -15,6 +15,7 @@
 #include "framework/services/CriticalLock.h"
 #include "framework/services/HiResTimer.h"
 #include "framework/services/Profiler.h"
+#include "framework/services/TunedValues.h"
 
 namespace Vesk
 {
@@ -87,7 +88,16 @@ bool VeskAppBase::OnDebugKey(int theKey)
     switch (theKey)
     {
     case 'R':
-        // The tuned values this key reloads are not part of this framework.
+        if (!(keyDown && keyDown[VK_MENU]))
+            return false;
+        if (ReloadTunedValues())
+            PlaySoundA("c:\\windows\\media\\Windows XP Menu Command.wav", nullptr, SND_ASYNC);
+        else if (keyDown)
+        {
+            // the error boxes took the key releases
+            for (int i = 0; i < 255; ++i)
+                keyDown[i] = false;
+        }
         return false;
     case VK_F3:
         if (shift)

@@ -4,8 +4,7 @@
 // more than one on a line; each mark lays down a site record in the program
 // image: a state byte (non-zero until the site registers), a pointer to its
 // value holder right after it, and "VESKMODVAL" + file + line + "," + the
-// site's number. Include this header only where marks are used: it defines
-// the macros M and M1 to M9.
+// site's number. The marks are the macros of TunedValueMarks.h.
 #pragma once
 
 #include <cstddef>
@@ -55,25 +54,3 @@ inline const char* TunedPick(const TunedValue* theHolder, const char* theValue)
 // failure is shown in a message box.
 bool ReloadTunedValues();
 }
-
-#define VESK_TUNED_TEXT(x) #x
-#define VESK_TUNED_LINE(x) VESK_TUNED_TEXT(x)
-#define VESK_TUNED_MARKER(number) "VESKMODVAL" __FILE__ VESK_TUNED_LINE(__LINE__) "," #number
-#define VESK_TUNED_AT(number, value)                                                                        \
-    ::Vesk::TunedPick(::Vesk::TunedSiteHolder([]() -> void* {                                                \
-                          static ::Vesk::TunedSite<sizeof(VESK_TUNED_MARKER(number))> sSite                 \
-                              __attribute__((used)) = {1, nullptr, VESK_TUNED_MARKER(number)};              \
-                          return &sSite;                                                                     \
-                      }()),                                                                                  \
-                      value)
-
-#define M(value) VESK_TUNED_AT(0, value)
-#define M1(value) VESK_TUNED_AT(1, value)
-#define M2(value) VESK_TUNED_AT(2, value)
-#define M3(value) VESK_TUNED_AT(3, value)
-#define M4(value) VESK_TUNED_AT(4, value)
-#define M5(value) VESK_TUNED_AT(5, value)
-#define M6(value) VESK_TUNED_AT(6, value)
-#define M7(value) VESK_TUNED_AT(7, value)
-#define M8(value) VESK_TUNED_AT(8, value)
-#define M9(value) VESK_TUNED_AT(9, value)

@@ -9,6 +9,7 @@
 #include "win32/WinCrtFiles.h"
 #include "win32/WinCrtText.h"
 #include "win32/WinTime.h"
+#include "win32/WinSound.h"
 #include "win32/WinThreads.h"
 #include "win32/WinDebug.h"
 #include "win32/WinModules.h"

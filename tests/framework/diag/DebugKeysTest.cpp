@@ -29,6 +29,21 @@ TEST(DebugKeys, KeysThatAreUsedUpAndKeysThatGoOn)
     unsetenv("QUOBBLE_MESSAGE_BOXES");
 }
 
+TEST(DebugKeys, AltRWithNothingToReloadWarnsAndForgetsHeldKeys)
+{
+    setenv("QUOBBLE_MESSAGE_BOXES", "log", 1);
+    VeskAppBase app;
+    app.mWidgetManager->mKeyDown[VK_MENU] = true;
+    app.mWidgetManager->mKeyDown['A'] = true;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(app.OnDebugKey('R'));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("MODVAL WARNING!: WARNING: No file changes detected."),
+              std::string::npos);
+    EXPECT_FALSE(app.mWidgetManager->mKeyDown[VK_MENU]);
+    EXPECT_FALSE(app.mWidgetManager->mKeyDown['A']);
+    unsetenv("QUOBBLE_MESSAGE_BOXES");
+}
+
 TEST(DebugKeys, SlowMotionAndSingleStepping)
 {
     VeskAppBase app;

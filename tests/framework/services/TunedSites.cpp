@@ -1,7 +1,7 @@
 #line 1 "tuned-sites.cpp"
 // Marked constants for the tuned-value tests; the tests rewrite this file's
 // lines in a scratch copy of the same name (line numbers matter).
-#include "framework/services/TunedValues.h"
+#include "framework/services/TunedValueMarks.h"
 int TunedInt() { return M(5); }
 double TunedDouble() { return M(1.5); }
 const char* TunedText() { return M("plain"); }
