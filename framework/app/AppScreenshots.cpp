@@ -49,14 +49,26 @@ struct PictureCost
 };
 
 // The texture record's bytes and its format's name in the dump.
-int TextureBytes(const MemoryImage*)
+int TextureBytes(const MemoryImage* theImage)
 {
-    return 0;
+    return theImage->mTextureData ? theImage->mTextureData->mTextureMemory : 0;
 }
 
-const char* TextureFormatName(const MemoryImage*)
+const char* TextureFormatName(const MemoryImage* theImage)
 {
-    return "";
+    switch (theImage->mTextureData ? theImage->mTextureData->mFormat : 0)
+    {
+    case TEXFMT_A8R8G8B8:
+        return "A8R8G8B8";
+    case TEXFMT_A4R4G4B4:
+        return "A4R4G4B4";
+    case TEXFMT_R5G6B5:
+        return "R5G6B5";
+    case TEXFMT_PALETTE8:
+        return "Palette8";
+    default:
+        return "";
+    }
 }
 
 PictureCost CostOf(MemoryImage* theImage)

@@ -7,6 +7,7 @@
 #include <future>
 #include <thread>
 
+#include "framework/display/D3DInterface.h"
 #include "framework/display/DDImage.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/Graphics.h"
@@ -172,6 +173,28 @@ TEST_F(PictureServices, DumpListsEveryPictureByCostWithItsFiles)
         else
             EXPECT_LT(aMiddle, 0x40u) << aColumn;
     }
+}
+
+TEST_F(PictureServices, DumpShowsTextureRecords)
+{
+    TestBaseApp app;
+    MemoryImage aTextured(&app);
+    std::vector<uint32_t> aFour(4, 0xFF102030);
+    aTextured.SetPixels(aFour.data(), 2, 2, true);
+    TextureData* aTexture = new TextureData();
+    aTexture->mTextureMemory = 4096;
+    aTexture->mFormat = TEXFMT_R5G6B5;
+    aTextured.mTextureData = aTexture;
+    app.DumpImages();
+    aTextured.mTextureData = nullptr;
+    delete aTexture;
+    std::string aList = mScratch.Read("data/user/_dump/imagelist.html");
+    EXPECT_NE(aList.find("<TD ALIGN=RIGHT>2 x 2<BR>4,112 bytes</TD>\n<TD>mBits<BR>16</TD>\n<TD>&nbsp;</TD>\n"
+                         "<TD>&nbsp;</TD>\n<TD>Texture<BR>R5G6B5<BR>4,096</TD>\n"),
+              std::string::npos)
+        << aList;
+    EXPECT_NE(aList.find("<TD>Totals</TD>\n<TD>4,112</TD>\n<TD>16</TD>\n<TD>0</TD>\n<TD>0</TD>\n<TD>4,096</TD>\n"),
+              std::string::npos);
 }
 
 // Two threads ask for one new shared picture: the second waits for the
