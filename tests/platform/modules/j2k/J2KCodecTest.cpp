@@ -232,3 +232,25 @@ TEST_F(J2KCodec, ModuleChecksItsOptionsBuffersAndLevels)
     aClose(aHandle);
     FreeLibrary(aModule);
 }
+
+// The fuzz target's seeds, made by the writer above; they must stay pictures
+// the loader reads (a cut one must not). QUOBBLE_UPDATE_SEEDS=1 writes them.
+TEST_F(J2KCodec, FuzzSeedsDecode)
+{
+    std::string aSeeds = std::string(QUOBBLE_SOURCE_DIR) + "/fuzz/image_j2k/seeds/";
+    if (getenv("QUOBBLE_UPDATE_SEEDS"))
+    {
+        ASSERT_TRUE(WriteJpeg2000(aSeeds + "rgb.j2k", OPJ_CODEC_J2K, 5, 3, 3, kPattern));
+        ASSERT_TRUE(WriteJpeg2000(aSeeds + "grey.jp2", OPJ_CODEC_JP2, 5, 3, 1, kPattern));
+        ASSERT_TRUE(WriteJpeg2000(aSeeds + "rgba.jp2", OPJ_CODEC_JP2, 5, 3, 4, kPattern));
+        std::string aWhole = ReadAll(aSeeds + "rgba.jp2");
+        WriteAll(aSeeds + "cut.jp2", aWhole.substr(0, aWhole.size() * 2 / 3));
+    }
+    for (const char* aName : {"rgb.j2k", "grey.jp2", "rgba.jp2"})
+    {
+        Picture aPicture(ImageLib::GetImage(aSeeds + aName, false));
+        ASSERT_NE(aPicture, nullptr) << aName;
+        EXPECT_EQ(aPicture->mWidth, 5);
+    }
+    EXPECT_EQ(Picture(ImageLib::GetImage(aSeeds + "cut.jp2", false)), nullptr);
+}
