@@ -19,8 +19,10 @@ namespace
 {
 DWORD ArgbOf(const Color& theColor)
 {
-    return static_cast<DWORD>((((theColor.mAlpha * 256 + theColor.mRed) * 256 + theColor.mGreen) * 256) +
-                              theColor.mBlue);
+    // unsigned: an opaque colour does not fit a signed int
+    DWORD aAlpha = static_cast<DWORD>(theColor.mAlpha), aRed = static_cast<DWORD>(theColor.mRed);
+    DWORD aGreen = static_cast<DWORD>(theColor.mGreen), aBlue = static_cast<DWORD>(theColor.mBlue);
+    return ((aAlpha * 256 + aRed) * 256 + aGreen) * 256 + aBlue;
 }
 
 D3DVertex MakeVertex(float theX, float theY, DWORD theColor, float theU = 0, float theV = 0)
