@@ -132,7 +132,7 @@ typedef std::set<MemoryImage*> MemoryImageSet;
 class VeskAppBase : public ButtonListener, public DialogListener
 {
 public:
-    // --- identity and paths (Parts: lifecycle, product layer) ---
+    // --- identity and paths (lifecycle, product layer) ---
     uint32_t mRandomSeed;
     std::string mCompanyName;
     std::string mFullCompanyName;
