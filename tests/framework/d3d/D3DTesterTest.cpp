@@ -286,3 +286,38 @@ TEST_F(Tester, DemoPlaybackRunsNoTest)
     EXPECT_FALSE(ReadValue("Version", aType, aBytes));
 }
 }
+
+namespace
+{
+TEST(CornerCheck, ToleranceAndUniformity)
+{
+    struct Case
+    {
+        uint32_t mOddPixel; // put at (9, 9) of a block of the expected colour
+        int mWant;
+    } aCases[] = {
+        {0xFF7F007F, 0}, // all equal
+        {0xFF8F0F8F, 1}, // 16 off in each channel: 768, within, not uniform
+        {0xFF900F8F, 2}, // 17 off in red: 289 + 256 + 256 > 768
+        {0x007F007F, 1}, // alpha is not compared, but the pixel is not equal
+    };
+    for (const Case& c : aCases)
+    {
+        D3DTester aTester;
+        aTester.mTestImage.Resize(100, 100);
+        for (int i = 0; i < 100 * 100; ++i)
+            aTester.mTestImage.mBits[i] = 0xFF7F007F;
+        aTester.mTestImage.mBits[9 * 100 + 9] = c.mOddPixel;
+        EXPECT_EQ(aTester.CheckCorner(0x7F007F), c.mWant) << std::hex << c.mOddPixel;
+    }
+    D3DTester aStripes;
+    aStripes.mTestImage.Resize(100, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            aStripes.mTestImage.mBits[y * 100 + x] = x % 2 ? 0xFFFFFFFF : 0xFF000000;
+    EXPECT_EQ(aStripes.CountStripeMisses(), 0);
+    aStripes.mTestImage.mBits[5 * 100 + 3] = 0xFF000000; // an odd column gone black
+    aStripes.mTestImage.mBits[70 * 100 + 3] = 0xFF000000; // outside the 62 x 62 block
+    EXPECT_EQ(aStripes.CountStripeMisses(), 1);
+}
+}
