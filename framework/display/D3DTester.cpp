@@ -2,6 +2,7 @@
 
 #include <d3d8.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
