@@ -3,6 +3,8 @@
 // that writes the settings, and the single-instance rule.
 #include <gtest/gtest.h>
 
+#include <png.h>
+
 #include <fcntl.h>
 #include <ftw.h>
 #include <spawn.h>
@@ -144,6 +146,23 @@ protected:
         return {word(16), word(20)};
     }
 
+    // The picture's 0xAARRGGBB pixels, top row first; empty when unreadable.
+    std::vector<uint32_t> PicturePixels(const std::string& thePath, int& theWidth, int& theHeight)
+    {
+        png_image image = {};
+        image.version = PNG_IMAGE_VERSION;
+        std::vector<uint32_t> pixels;
+        if (!png_image_begin_read_from_file(&image, thePath.c_str()))
+            return pixels;
+        image.format = PNG_FORMAT_BGRA;
+        pixels.resize((size_t)image.width * image.height);
+        if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+            pixels.clear();
+        theWidth = (int)image.width;
+        theHeight = (int)image.height;
+        return pixels;
+    }
+
     std::string Registry()
     {
         std::ifstream in(mRoot + "/config/quobble/registry.txt");
@@ -233,4 +252,41 @@ TEST_F(SampleProgram, SecondCopyRaisesTheFirstAndEnds)
     RunResult firstRun = Finish(first, firstOutput);
     EXPECT_EQ(firstRun.mExitCode, 0) << firstRun.mOutput;
     EXPECT_EQ(firstRun.mCounters["raises"], 1) << firstRun.mOutput;
+}
+
+TEST_F(SampleProgram, DebugKeysShowTheFrameRateOverlay)
+{
+    mkdir((mRoot + "/shots").c_str(), 0700);
+    RunResult run = RunOnce(true,
+                            WriteScript("1000 keydown Left Ctrl\n1010 keydown Left Alt\n1020 key D\n"
+                                        "1030 keyup Left Alt\n1040 keyup Left Ctrl\n1200 key F3\n7000 close\n"),
+                            {}, {"QUOBBLE_CAPTURE=" + mRoot + "/shots", "QUOBBLE_CAPTURE_AT=900,5000"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    int width = 0, height = 0, laterWidth = 0, laterHeight = 0;
+    std::vector<uint32_t> before = PicturePixels(mRoot + "/shots/capture-900.png", width, height);
+    std::vector<uint32_t> after = PicturePixels(mRoot + "/shots/capture-5000.png", laterWidth, laterHeight);
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(before.size(), after.size());
+    // The overlay sits in the bottom right corner, where the widget draws
+    // only its background: bright text appears there and nowhere else changes.
+    int changedInCorner = 0, brightInCorner = 0, changedElsewhere = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            size_t i = (size_t)y * width + x;
+            bool corner = x >= width - 80 && y >= height - 40;
+            bool changed = (before[i] & 0xFFFFFF) != (after[i] & 0xFFFFFF);
+            uint32_t p = after[i];
+            bool bright = ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200;
+            if (corner)
+            {
+                changedInCorner += changed;
+                brightInCorner += bright;
+            }
+            else
+                changedElsewhere += changed;
+        }
+    EXPECT_GT(changedInCorner, 20);
+    EXPECT_GT(brightInCorner, 5);
+    EXPECT_EQ(changedElsewhere, 0);
 }
