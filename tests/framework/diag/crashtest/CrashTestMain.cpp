@@ -6,14 +6,22 @@
 #include "framework/app/VeskAppBase.h"
 #include "framework/services/HTTPTransfer.h"
 
+// Left uninstrumented so that the sanitizers of a checked build do not catch
+// the write first; the pointer is read through a volatile so that the
+// compiler cannot see it is null.
+__attribute__((no_sanitize("address", "undefined"), noinline)) static void WriteNowhere()
+{
+    int* volatile nowhere = nullptr;
+    *nowhere = 42;
+}
+
 int main(int argc, char** argv)
 {
     Vesk::VeskAppBase app;
     app.mProductName = "CrashTest";
     if (argc > 1)
         Vesk::gReportServer = argv[1];
-    volatile int* nowhere = nullptr;
-    *nowhere = 42;
+    WriteNowhere();
     std::puts("still running");
     return 0;
 }
