@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "LoopbackServer.h"
 #include "framework/app/VeskAppBase.h"
 #include "framework/services/Buffer.h"
@@ -21,9 +23,12 @@ TEST(HTTPTransferDemo, ResultsReplayByTransferNumber)
     app.mLastDemoUpdate = 0;
     HTTPTransfer recorded;
     recorded.FetchUrl(server.Url());
+    // What the owner saw depends on how fast the worker was: replay must
+    // give back exactly that sequence.
+    std::vector<int> seen;
     int result = TRANSFER_RUNNING;
     for (int i = 0; i < 2000 && result == TRANSFER_RUNNING; ++i, Sleep(5))
-        result = recorded.ResultCode();
+        seen.push_back(result = recorded.ResultCode());
     ASSERT_EQ(result, TRANSFER_DONE);
     int recordedId = recorded.mTransferId;
     app.mRecordingDemo = false;
@@ -42,8 +47,8 @@ TEST(HTTPTransferDemo, ResultsReplayByTransferNumber)
     EXPECT_FALSE(replayed.mThreadRunning);
 
     EXPECT_EQ(other.ResultCode(), TRANSFER_RUNNING);
-    EXPECT_EQ(replayed.ResultCode(), TRANSFER_RUNNING); // the recorded running state
-    EXPECT_EQ(replayed.ResultCode(), TRANSFER_DONE);
+    for (int expected : seen)
+        EXPECT_EQ(replayed.ResultCode(), expected);
     EXPECT_EQ(replayed.Body(), "hello");
     EXPECT_EQ(other.ResultCode(), TRANSFER_RUNNING);
     EXPECT_EQ(server.Requests().size(), 1u);
