@@ -11,7 +11,7 @@
 // compiler cannot see it is null.
 __attribute__((no_sanitize("address", "undefined"), noinline)) static void WriteNowhere()
 {
-    int* volatile nowhere = nullptr;
+    volatile int* volatile nowhere = nullptr;
     *nowhere = 42;
 }
 
