@@ -13,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+#include "RemoteWindow.h"
 #include "WindowHost.h"
 #include "win32/HostModules.h"
 #include "win32/WinTime.h"
@@ -868,10 +869,18 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
         std::lock_guard<std::recursive_mutex> guard(gLock);
         if (!IsLiveWindow(window))
-            return 0;
-        proc = window->mWndProc;
+            proc = nullptr;
+        else
+            proc = window->mWndProc ? window->mWndProc : DefWindowProcA;
     }
-    return proc ? proc(window, message, wParam, lParam) : DefWindowProcA(window, message, wParam, lParam);
+    if (proc)
+        return proc(window, message, wParam, lParam);
+    // Not one of ours: another process may serve it (registered messages only).
+    int64_t result = 0;
+    if (window && message >= 0xC000 &&
+        Win32Host::SendToRemoteWindow((uintptr_t)window, message, (uint64_t)wParam, (int64_t)lParam, result))
+        return (LRESULT)result;
+    return 0;
 }
 
 void PostQuitMessage(int exitCode)

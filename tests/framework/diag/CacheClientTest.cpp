@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "CacheTestServer.h"
 #include "framework/app/VeskCache.h"
+#include "framework/display/ImageCacheAccess.h"
 
 using namespace Vesk;
 
@@ -61,4 +63,73 @@ TEST(CacheClient, ALyingRecordIsRefused)
     std::memcpy(record, &claimed, 4);
     EXPECT_TRUE(VeskCacheReadStringChecked(text, cursor, record + sizeof(record)));
     EXPECT_EQ(text.size(), 8u);
+}
+
+namespace
+{
+// Connects the client to a fresh test server and disconnects it afterwards.
+class ServedCache : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mServer.Running());
+        VeskCacheStart();
+        ASSERT_TRUE(VeskCacheIsConnected());
+    }
+    void TearDown() override { VeskCacheStop(); }
+
+    // A 4 x 3 picture's pixels as a record of its own.
+    static std::string PictureBytes()
+    {
+        std::string bytes;
+        for (uint32_t i = 0; i < 12; ++i)
+        {
+            uint32_t pixel = 0xFF000000u | (i * 0x151515u);
+            bytes.append((const char*)&pixel, 4);
+        }
+        return bytes;
+    }
+
+    CacheTestServer mServer;
+};
+} // namespace
+
+TEST_F(ServedCache, APictureIsStoredAndReadBack)
+{
+    const std::string picture = PictureBytes();
+    unsigned char* area = gImageCacheAccess->Prepare("/images/bug", "DDImage:GetImage", picture.size());
+    ASSERT_NE(area, nullptr);
+    std::memcpy(area, picture.data(), picture.size());
+    EXPECT_TRUE(gImageCacheAccess->Commit(area));
+    gImageCacheAccess->ReleasePrepared(area);
+    EXPECT_EQ(mServer.mRecords.count("DDImage:GetImage|/images/bug"), 1u);
+
+    const unsigned char* view = nullptr;
+    size_t size = 0;
+    ASSERT_TRUE(gImageCacheAccess->Get("/images/bug", "DDImage:GetImage", view, size));
+    EXPECT_EQ(std::string((const char*)view, size), picture);
+    gImageCacheAccess->Release(view);
+
+    EXPECT_FALSE(gImageCacheAccess->Get("/images/other", "DDImage:GetImage", view, size));
+}
+
+TEST_F(ServedCache, ALyingRecordIsRefusedByTheClient)
+{
+    mServer.mRecords["Buffer|/x.dat"] = PictureBytes();
+    mServer.mLie = true;
+    void* data = nullptr;
+    uint32_t size = 0;
+    EXPECT_FALSE(VeskCacheGet("Buffer", "/x.dat", data, size));
+    EXPECT_EQ(data, nullptr);
+    mServer.mLie = false;
+    ASSERT_TRUE(VeskCacheGet("Buffer", "/x.dat", data, size));
+    EXPECT_EQ(size, 48u);
+    VeskCacheRelease(data);
+}
+
+TEST_F(ServedCache, OverlongKeysAndGroupsNeverReachTheServer)
+{
+    EXPECT_EQ(VeskCachePrepare("Buffer", std::string(kCacheKeyBytes, 'k'), 4), nullptr);
+    EXPECT_EQ(VeskCachePrepare(std::string(kCacheGroupBytes, 'g'), "/x", 4), nullptr);
 }

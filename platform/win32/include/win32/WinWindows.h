@@ -10,7 +10,8 @@
 // InvalidateRect, UpdateWindow, DefWindowProcA, GetSystemMetrics,
 // SystemParametersInfoA (work area, screen-saver queries), PeekMessageA,
 // GetMessageA, TranslateMessage, DispatchMessageA, PostMessageA,
-// SendMessageA, PostQuitMessage, RegisterWindowMessageA, SetTimer, KillTimer,
+// SendMessageA (registered messages also to another process's window
+// number), PostQuitMessage, RegisterWindowMessageA, SetTimer, KillTimer,
 // LoadCursorA, CreateCursor, DestroyCursor, SetCursor, ShowCursor,
 // LoadIconA, GetLastInputInfo.
 // Leaves out: child windows, menus, window regions, non-client painting,
