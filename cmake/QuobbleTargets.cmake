@@ -10,11 +10,18 @@ function(quobble_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# quobble_tests(<label> DEPS <targets>...)
+# quobble_tests(<label> [SERIAL] DEPS <targets>...)
 #   One GoogleTest executable of every *Test.cpp in the calling tests folder,
-#   discovered by CTest and labelled with the folder's last name.
+#   discovered by CTest and labelled with the folder's last name. SERIAL runs
+#   its tests one at a time with nothing else beside them, for tests that
+#   publish per-user named objects (a cache server) other test programs
+#   would find.
 function(quobble_tests label)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "DEPS;SOURCES" ${ARGN})
+  set(serial_property)
+  if(ARG_SERIAL)
+    set(serial_property RUN_SERIAL TRUE)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(test_${label} ${sources} ${ARG_SOURCES})
   target_include_directories(test_${label} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -24,7 +31,7 @@ function(quobble_tests label)
   gtest_discover_tests(test_${label}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS ${label})
+    PROPERTIES LABELS ${label} ${serial_property})
 endfunction()
 
 # quobble_fuzz_target(<name> SOURCE <file> DEPS <targets>...)
