@@ -45,8 +45,20 @@ const size_t kMaxPacket = 65536;
 
 int gSocket = -1;
 pid_t gSocketPid = 0;
-std::string gSocketFolder;
-std::string gSocketPath;
+// Reached from other files' static initialisation (the asset-cache client
+// registers its message at start-up), so made on first use, not in this
+// file's turn.
+std::string& SocketFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+std::string& SocketPath()
+{
+    static std::string path;
+    return path;
+}
 
 std::string SafeName(const char* name)
 {
@@ -77,10 +89,10 @@ void RemoveSocket()
         gSocket = -1;
         // A forked copy only drops its inherited descriptor.
         if (gSocketPid == getpid())
-            unlink(gSocketPath.c_str());
+            unlink(SocketPath().c_str());
     }
-    gSocketPath.clear();
-    gSocketFolder.clear();
+    SocketPath().clear();
+    SocketFolder().clear();
 }
 
 // One mailbox per process and runtime folder: a forked copy or a changed
@@ -99,27 +111,27 @@ void OpenMailbox()
         pthread_atfork(nullptr, nullptr, NoteForkedChild);
     }
     std::string folder = Win32Host::RuntimeFolder();
-    if (gSocketPid == gCurrentPid && folder == gSocketFolder)
+    if (gSocketPid == gCurrentPid && folder == SocketFolder())
         return;
     RemoveSocket();
     gSocketPid = gCurrentPid;
-    gSocketFolder = folder;
+    SocketFolder() = folder;
     if (folder.empty())
         return;
-    gSocketPath = folder + "/instance-" + std::to_string(getpid()) + ".sock";
+    SocketPath() = folder + "/instance-" + std::to_string(getpid()) + ".sock";
     sockaddr_un address;
-    if (!FillAddress(gSocketPath, address))
+    if (!FillAddress(SocketPath(), address))
         return;
     int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return;
-    unlink(gSocketPath.c_str());
+    unlink(SocketPath().c_str());
     if (bind(fd, (sockaddr*)&address, sizeof(address)) != 0)
     {
         close(fd);
         return;
     }
-    chmod(gSocketPath.c_str(), 0600);
+    chmod(SocketPath().c_str(), 0600);
     gSocket = fd;
     if (!exitHandler)
     {
@@ -258,7 +270,7 @@ bool SendBroadcastToOtherInstances(UINT message, WPARAM wParam, LPARAM lParam,
             name.compare(name.size() - 5, 5, ".sock") != 0)
             continue;
         std::string path = folder + "/" + name;
-        if (path == gSocketPath)
+        if (path == SocketPath())
             continue;
         sockaddr_un address;
         if (fd < 0 || !FillAddress(path, address))

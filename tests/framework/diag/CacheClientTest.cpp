@@ -2,6 +2,11 @@
 
 #include <windows.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "CacheTestServer.h"
@@ -132,4 +137,22 @@ TEST_F(ServedCache, OverlongKeysAndGroupsNeverReachTheServer)
 {
     EXPECT_EQ(VeskCachePrepare("Buffer", std::string(kCacheKeyBytes, 'k'), 4), nullptr);
     EXPECT_EQ(VeskCachePrepare(std::string(kCacheGroupBytes, 'g'), "/x", 4), nullptr);
+}
+
+// The client connects while the program's static objects are still being
+// made: a program starting beside a running server must come up cleanly.
+TEST_F(ServedCache, AProgramStartingBesideAServerStartsCleanly)
+{
+    std::string self = "/proc/self/exe";
+    std::string filter = "--gtest_filter=CacheClient.SerialisedTexts";
+    char* argv[] = {&self[0], &filter[0], nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t child = -1;
+    ASSERT_EQ(posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
