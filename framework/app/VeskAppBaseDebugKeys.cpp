@@ -36,10 +36,11 @@ enum StatsOverlayKind
 };
 
 // Each overlay draws with a font of its own, kept until the process ends.
+// Never deleted at exit: the system-font layer's own tables may already be
+// gone by then, and the process gives the memory back anyway.
 struct OverlayFont
 {
     SysFont* mFont = nullptr;
-    ~OverlayFont() { delete mFont; }
     SysFont* Get(VeskAppBase* theApp)
     {
         if (!mFont)
