@@ -161,6 +161,8 @@ private:
     // The 32-bit pixels the software path works on, or null when they cannot
     // be read (the software path then draws nothing).
     bool SoftwarePixelsReady();
+    bool FillAxisLine(double theStartX, double theStartY, double theEndX, double theEndY, const Color& theColor,
+                      int theDrawMode);
 
     void InitSurfaceMembers();
     uint32_t ConvertToSurface(uint32_t thePixel) const;

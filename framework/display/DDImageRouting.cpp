@@ -138,6 +138,27 @@ void DDImage::ClearRectangle(const Rect& theRect)
         MemoryImage::ClearRectangle(theRect);
 }
 
+// A horizontal or vertical line on an opaque surface is a one-pixel fill.
+bool DDImage::FillAxisLine(double theStartX, double theStartY, double theEndX, double theEndY,
+                           const Color& theColor, int theDrawMode)
+{
+    if (theStartY == theEndY)
+    {
+        int aLeft = PixelOf(std::min(theStartX, theEndX));
+        FillRectangle(Rect(aLeft, PixelOf(theStartY), PixelOf(std::max(theStartX, theEndX)) - aLeft + 1, 1),
+                      theColor, theDrawMode);
+        return true;
+    }
+    if (theStartX == theEndX)
+    {
+        int aTop = PixelOf(std::min(theStartY, theEndY));
+        FillRectangle(Rect(PixelOf(theStartX), aTop, 1, PixelOf(std::max(theStartY, theEndY)) - aTop + 1),
+                      theColor, theDrawMode);
+        return true;
+    }
+    return false;
+}
+
 void DDImage::DrawLine(double theStartX, double theStartY, double theEndX, double theEndY, const Color& theColor,
                        int theDrawMode)
 {
@@ -152,20 +173,8 @@ void DDImage::DrawLine(double theStartX, double theStartY, double theEndX, doubl
             MemoryImage::DrawLine(theStartX, theStartY, theEndX, theEndY, theColor, theDrawMode);
         return;
     }
-    if (theStartY == theEndY)
-    {
-        int aLeft = PixelOf(std::min(theStartX, theEndX));
-        FillRectangle(Rect(aLeft, PixelOf(theStartY), PixelOf(std::max(theStartX, theEndX)) - aLeft + 1, 1),
-                      theColor, theDrawMode);
+    if (FillAxisLine(theStartX, theStartY, theEndX, theEndY, theColor, theDrawMode))
         return;
-    }
-    if (theStartX == theEndX)
-    {
-        int aTop = PixelOf(std::min(theStartY, theEndY));
-        FillRectangle(Rect(PixelOf(theStartX), aTop, 1, PixelOf(std::max(theStartY, theEndY)) - aTop + 1),
-                      theColor, theDrawMode);
-        return;
-    }
     CommitBits();
     if (SurfaceForDrawing() == nullptr)
     {
@@ -195,20 +204,8 @@ void DDImage::DrawSmoothLine(double theStartX, double theStartY, double theEndX,
             MemoryImage::DrawSmoothLine(theStartX, theStartY, theEndX, theEndY, theColor, theDrawMode);
         return;
     }
-    if (theStartY == theEndY)
-    {
-        int aLeft = PixelOf(std::min(theStartX, theEndX));
-        FillRectangle(Rect(aLeft, PixelOf(theStartY), PixelOf(std::max(theStartX, theEndX)) - aLeft + 1, 1),
-                      theColor, theDrawMode);
+    if (FillAxisLine(theStartX, theStartY, theEndX, theEndY, theColor, theDrawMode))
         return;
-    }
-    if (theStartX == theEndX)
-    {
-        int aTop = PixelOf(std::min(theStartY, theEndY));
-        FillRectangle(Rect(PixelOf(theStartX), aTop, 1, PixelOf(std::max(theStartY, theEndY)) - aTop + 1),
-                      theColor, theDrawMode);
-        return;
-    }
     CommitBits();
     if (SurfaceForDrawing() == nullptr)
     {
