@@ -25,6 +25,11 @@ uint32_t gLastDisplayReinitTick = 0;
 namespace
 {
 uint32_t gLastFastForwardDrawTick = 0;
+// A fast-forward batch ends after this many updates or milliseconds, so
+// that messages are pumped between batches (the virtual clock stands still
+// while updates run).
+const int kFastForwardBatchUpdates = 100;
+const uint32_t kFastForwardBatchMs = 50;
 uint32_t gScreenSaverCheckTick = 0;
 uint32_t gScreenSaverSettingsTick = 0;
 bool gScreenSaverSettingsRead = false;
@@ -118,7 +123,9 @@ bool VeskAppBase::RunTimingStep(bool allowSleep)
     // 2.
     double interval = mFrameTime / mUpdateMultiplier;
 
-    // 3. Demo fast-forward.
+    // 3. Demo fast-forward: a batch of updates, each after the records due
+    // before it; the step then ends, so that messages are pumped between
+    // batches and a close or another playback key arrives.
     if (mPlayingDemo && (mUpdateCount < mDemoJumpTarget || mDemoFastForward))
     {
         if (!mFastForwardMuted && !mDemoSingleStep)
@@ -126,21 +133,34 @@ bool VeskAppBase::RunTimingStep(bool allowSleep)
             Mute(true);
             mFastForwardMuted = true;
         }
-        ResetUpdateClock();
-        int before = mUpdateCount;
-        if (RunUpdate())
-            DeletePendingWidgets();
-        SmoothUpdate(1.0f);
-        DeletePendingWidgets();
-        if (mUpdateCount == before)
-            return true;
-        uint32_t tick = GetTickCount();
-        if (tick - gLastFastForwardDrawTick >= 1000 || mDemoSingleStep)
+        mPumpState = PUMP_DONE;
+        uint32_t batchStart = GetTickCount();
+        int batchEnd = mUpdateCount + kFastForwardBatchUpdates;
+        do
         {
-            gLastFastForwardDrawTick = tick;
-            mDemoSingleStep = false;
-            DrawFrame();
-        }
+            ResetUpdateClock();
+            ApplyDueDemoRecords();
+            int before = mUpdateCount;
+            if (RunUpdate())
+                DeletePendingWidgets();
+            SmoothUpdate(1.0f);
+            DeletePendingWidgets();
+            if (mUpdateCount == before)
+            {
+                // The demo cannot go on now (its end, or the loading thread
+                // it waits for): wait without spinning.
+                return WaitForDemo(allowSleep);
+            }
+            uint32_t tick = GetTickCount();
+            if (tick - gLastFastForwardDrawTick >= 1000 || mDemoSingleStep)
+            {
+                gLastFastForwardDrawTick = tick;
+                mDemoSingleStep = false;
+                DrawFrame();
+                return true;
+            }
+        } while (!mShutdown && (mUpdateCount < mDemoJumpTarget || mDemoFastForward) &&
+                 mUpdateCount < batchEnd && GetTickCount() - batchStart < kFastForwardBatchMs);
         return true;
     }
     if (mFastForwardMuted)
@@ -151,8 +171,17 @@ bool VeskAppBase::RunTimingStep(bool allowSleep)
         Unmute(true);
     }
 
-    // 4.
-    if (!mPaused && mUpdateMultiplier > 0)
+    // 4. Paused, or no speed: messages are still pumped, between sleeps.
+    if (mPaused || mUpdateMultiplier <= 0)
+    {
+        mPumpState = PUMP_DONE;
+        DeletePendingWidgets();
+        if (!allowSleep)
+            return false;
+        ++mSleepCount;
+        Sleep((DWORD)mFrameTime);
+        return true;
+    }
     {
         // 5.
         uint32_t now = timeGetTime();
@@ -168,12 +197,17 @@ bool VeskAppBase::RunTimingStep(bool allowSleep)
                 drawDecision = true;
             else if (mTimeDebt < interval)
                 drawDecision = true;
-            else
+            else if (RunUpdate())
             {
-                if (RunUpdate())
-                    mPumpState = PUMP_UPDATED;
+                mPumpState = PUMP_UPDATED;
                 mUpdatedSinceDraw = true;
             }
+            else if (mPlayingDemo)
+                // The end of the played stream, or the loading thread it
+                // waits for: no update can run now.
+                return WaitForDemo(allowSleep);
+            else
+                mUpdatedSinceDraw = true;
         }
         else if (mPumpState == PUMP_UPDATED)
         {
@@ -200,6 +234,10 @@ bool VeskAppBase::RunTimingStep(bool allowSleep)
                     Sleep((DWORD)ms);
                     slept = (uint32_t)ms;
                 }
+                else if (allowSleep)
+                    // Less than a millisecond to go (a speed above 1): a
+                    // yield, not a spin, which also moves the virtual clock.
+                    Sleep(0);
             }
         }
 
@@ -220,6 +258,21 @@ bool VeskAppBase::RunTimingStep(bool allowSleep)
 
     // 8.
     DeletePendingWidgets();
+    return true;
+}
+
+bool VeskAppBase::WaitForDemo(bool allowSleep)
+{
+    mPumpState = PUMP_DONE;
+    mUpdatesWithoutDraw = 0;
+    if (mUpdatedSinceDraw)
+        DrawFrame();
+    DeletePendingWidgets();
+    if (!allowSleep)
+        return false;
+    ++mSleepCount;
+    Sleep((DWORD)mFrameTime);
+    ResetUpdateClock();
     return true;
 }
 
