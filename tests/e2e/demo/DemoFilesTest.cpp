@@ -328,3 +328,72 @@ TEST_F(DemoFiles, ASignalClosesTheWindowAndTheRecordingIsSaved)
         EXPECT_EQ(Read(Path("played.log")), Read(log));
     }
 }
+
+TEST_F(DemoFiles, ReplayedMovesStayInsideThePositionRange)
+{
+    std::string recorded = Path("session.dmo");
+    Record(recorded, 300);
+    std::vector<uint8_t> bytes = Bytes(recorded);
+    layout::File file = layout::Parse(bytes);
+    ASSERT_EQ(file.mError, "");
+    size_t loaded = 0;
+    while (loaded < file.mRecords.size() && file.mRecords[loaded].mKind != 9)
+        ++loaded;
+    ASSERT_LT(loaded, file.mRecords.size());
+
+    // Short moves past either end of 0..4095, one an update, against the
+    // positions they must stop at.
+    auto stream = [&](const std::function<void(layout::BitWriter&)>& theMoves)
+    {
+        layout::BitWriter out;
+        out.Copy(file.mStream, 0, file.mRecords[loaded].mEnd);
+        theMoves(out);
+        out.Bits(1, 4);
+        out.Bits(0, 1);
+        out.Bits(6, 5); // close
+        std::vector<uint8_t> demo(bytes.begin(), bytes.begin() + (long)file.mStreamAt);
+        demo.insert(demo.end(), out.mBytes.begin(), out.mBytes.end());
+        return std::string(demo.begin(), demo.end());
+    };
+    auto move = [](layout::BitWriter& theOut, int theDelta)
+    {
+        theOut.Bits(1, 4);
+        theOut.Bits(1, 1);
+        theOut.Bits(0, 1);
+        theOut.Bits((uint32_t)theDelta, 6);
+        theOut.Bits((uint32_t)theDelta, 6);
+    };
+    auto at = [](layout::BitWriter& theOut, int thePosition)
+    {
+        theOut.Bits(1, 4);
+        theOut.Bits(0, 1);
+        theOut.Bits(0, 5);
+        theOut.Bits((uint32_t)thePosition, 12);
+        theOut.Bits((uint32_t)thePosition, 12);
+    };
+    Write(Path("beyond.dmo"), stream(
+                                  [&](layout::BitWriter& theOut)
+                                  {
+                                      for (int i = 0; i < 5; ++i)
+                                          move(theOut, -31);
+                                      for (int i = 0; i < 140; ++i)
+                                          move(theOut, 31);
+                                  }));
+    Write(Path("stopped.dmo"), stream(
+                                   [&](layout::BitWriter& theOut)
+                                   {
+                                       for (int i = 0; i < 5; ++i)
+                                           at(theOut, 0);
+                                       for (int i = 0; i < 132; ++i)
+                                           move(theOut, 31);
+                                       move(theOut, 3);
+                                       for (int i = 0; i < 7; ++i)
+                                           at(theOut, 4095);
+                                   }));
+    RunResult beyond = Play(Path("beyond.dmo"), 60000, Path("beyond.log"));
+    RunResult stopped = Play(Path("stopped.dmo"), 60000, Path("stopped.log"));
+    ASSERT_EQ(beyond.mExitCode, 0) << beyond.mOutput;
+    ASSERT_EQ(stopped.mExitCode, 0) << stopped.mOutput;
+    EXPECT_GT(Read(Path("stopped.log")).size(), 1000u);
+    EXPECT_EQ(Read(Path("beyond.log")), Read(Path("stopped.log")));
+}

@@ -82,6 +82,20 @@ TEST_F(DemoStream, PositionsOutsideTheStreamRangeAreClampedLiveAndRecorded)
     EXPECT_EQ(Describe(DecodeStream(app.Stream())), std::vector<std::string>{"0  mouse-at 0 4095"});
 }
 
+TEST_F(DemoStream, TheMouseEnteringComesAfterTheMessagesOwnRecords)
+{
+    DemoApp app;
+    app.mRecordingDemo = true;
+    app.mMouseInWindow = false;
+    app.mDemoMouseX = 100;
+    app.mDemoMouseY = 100;
+    app.QueueMessage(nullptr, WM_LBUTTONDOWN, 0, Position(110, 100));
+    app.HandleQueuedMessages();
+    EXPECT_EQ(Describe(DecodeStream(app.Stream())),
+              (std::vector<std::string>{"0  move 10 0", "0  button down 1", "0  mouse-in"}));
+    EXPECT_TRUE(app.mMouseInWindow);
+}
+
 TEST_F(DemoStream, InputMessagesAreRecordedWhereTheyReachTheWidgets)
 {
     struct Case
