@@ -32,6 +32,26 @@ protected:
         ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     }
 
+    // A recorded session read by the layout reader, with the place of its
+    // loading record (the start-up records are those before it).
+    struct Recording
+    {
+        std::vector<uint8_t> mBytes;
+        layout::File mFile;
+        size_t mLoaded = 0;
+    };
+    Recording RecordSession(int theMilliseconds)
+    {
+        Recording recording;
+        Record(Path("session.dmo"), theMilliseconds);
+        recording.mBytes = Bytes(Path("session.dmo"));
+        recording.mFile = layout::Parse(recording.mBytes);
+        const std::vector<layout::Record>& records = recording.mFile.mRecords;
+        while (recording.mLoaded < records.size() && records[recording.mLoaded].mKind != 9)
+            ++recording.mLoaded;
+        return recording;
+    }
+
     // Plays theDemo with a close scripted at theCloseAt ms.
     RunResult Play(const std::string& theDemo, int theCloseAt, const std::string& theLog = "")
     {
@@ -96,18 +116,12 @@ TEST_F(DemoFiles, ARecordingPassesAnIndependentReadersCheck)
 
 TEST_F(DemoFiles, DamagedStreamsEndInAProgramThatClosesOnRequest)
 {
-    std::string recorded = Path("session.dmo");
-    Record(recorded, 3000);
-    std::vector<uint8_t> bytes = Bytes(recorded);
-    layout::File file = layout::Parse(bytes);
+    Recording recording = RecordSession(3000);
+    const layout::File& file = recording.mFile;
     ASSERT_EQ(file.mError, "");
-    std::vector<uint8_t> header(bytes.begin(), bytes.begin() + (long)file.mStreamAt);
-
-    // The start-up records: everything before the loading record.
-    size_t startup = 0;
-    while (startup < file.mRecords.size() && file.mRecords[startup].mKind != 9)
-        ++startup;
-    ASSERT_LT(startup, file.mRecords.size());
+    ASSERT_LT(recording.mLoaded, file.mRecords.size());
+    size_t startup = recording.mLoaded;
+    std::vector<uint8_t> header(recording.mBytes.begin(), recording.mBytes.begin() + (long)file.mStreamAt);
     size_t startupBits = file.mRecords[startup].mBegin;
 
     auto gaps = []
@@ -331,14 +345,11 @@ TEST_F(DemoFiles, ASignalClosesTheWindowAndTheRecordingIsSaved)
 
 TEST_F(DemoFiles, ReplayedMovesStayInsideThePositionRange)
 {
-    std::string recorded = Path("session.dmo");
-    Record(recorded, 300);
-    std::vector<uint8_t> bytes = Bytes(recorded);
-    layout::File file = layout::Parse(bytes);
+    Recording recording = RecordSession(300);
+    const layout::File& file = recording.mFile;
+    const std::vector<uint8_t>& bytes = recording.mBytes;
     ASSERT_EQ(file.mError, "");
-    size_t loaded = 0;
-    while (loaded < file.mRecords.size() && file.mRecords[loaded].mKind != 9)
-        ++loaded;
+    size_t loaded = recording.mLoaded;
     ASSERT_LT(loaded, file.mRecords.size());
 
     // Short moves past either end of 0..4095, one an update, against the
