@@ -55,10 +55,19 @@ static bool EveryNFrames(float a)
     return n >= 1 && gFrameCounter % n == 0;
 }
 
-// Kinds 13 and 14 draw from c up to b; an empty range draws nothing.
-static bool RandomRangeValid(const KeyModifier* m)
+// Kinds 13 and 14 draw a whole number between b and c; scripts give the
+// two ends in either order, and a reversed pair must not make the range
+// empty (its size would wrap around).
+static float DrawBetween(float b, float c)
 {
-    return (int)m->mArgB >= (int)m->mArgC;
+    int lo = (int)b, hi = (int)c;
+    if (hi < lo)
+    {
+        int t = hi;
+        hi = lo;
+        lo = t;
+    }
+    return (float)RandomInRange(hi, lo);
 }
 
 static float TurnBack(float degrees)
@@ -168,12 +177,12 @@ void ApplyModifier(KeyModifier* m, ObjBase* obj, int p, float t)
         }
         break;
     case MOD_RANDOM:
-        if (EveryNFrames(a) && RandomRangeValid(m))
-            P = (float)RandomInRange((int)c, (int)b);
+        if (EveryNFrames(a))
+            P = DrawBetween(b, c);
         break;
     case MOD_RANDOM_HUNDREDTHS:
-        if (EveryNFrames(a) && RandomRangeValid(m))
-            P = (float)RandomInRange((int)c, (int)b) / 100;
+        if (EveryNFrames(a))
+            P = DrawBetween(b, c) / 100;
         break;
     case MOD_TURN_BACK:
         if (EveryNFrames(a))
