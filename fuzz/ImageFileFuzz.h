@@ -18,9 +18,11 @@ inline int FuzzImageFile(const uint8_t* theData, size_t theSize, const char* the
     std::unique_ptr<ImageLib::Image> image(ImageLib::GetImage(file.Path(), false));
     if (image != nullptr)
     {
-        volatile uint32_t sum = 0;
+        uint32_t sum = 0;
         for (size_t i = 0; i < size_t(image->mWidth) * image->mHeight; i++)
             sum += image->mBits[i];
+        volatile uint32_t kept = sum;
+        (void)kept;
     }
     return 0;
 }
