@@ -182,6 +182,16 @@ TEST_F(CachedSoundTest, SharedCacheRecordServesTheNextLoad)
     EXPECT_EQ(Slot(manager, 9), (Bytes{1, 2, 3, 4}));
     EXPECT_EQ(cache.mGets, cache.mReleases);
 
+    // a record whose format the buffers cannot hold is no sound
+    const Bytes good = record;
+    Bytes hostile = good;
+    hostile[4] = hostile[5] = 0xFF;   // channels
+    hostile[10] = hostile[11] = 0xFF; // bits
+    cache.mEntries["Sound|" + key] = hostile;
+    EXPECT_FALSE(manager.LoadSoundFromCache(9, "sounds\\beep"));
+    cache.mEntries["Sound|" + key] = good;
+    EXPECT_TRUE(manager.LoadSoundFromCache(9, "sounds\\beep"));
+
     // a record too short for its own size field is no sound
     cache.mEntries["Sound|" + key].resize(20);
     EXPECT_FALSE(manager.LoadSoundFromCache(9, "sounds\\beep"));

@@ -318,7 +318,9 @@ TEST_F(Window, WindowEventsBecomeMessages)
                 found = true;
         EXPECT_TRUE(found) << (int)c.mEvent;
         if (c.mMessage == WM_CLOSE)
+        {
             EXPECT_FALSE(IsWindow(mWindow)); // the default handling destroys it
+        }
     }
     mWindow = nullptr;
 }
