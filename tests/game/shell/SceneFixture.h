@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,22 +56,28 @@ inline void WritePicture(const std::string& theName, int theWidth, int theHeight
     ASSERT_TRUE(ImageLib::SavePNG(path.string(), &picture));
 }
 
-// Runs the test in a fresh folder of its own below the working folder.
+// Runs the test in a fresh temporary folder of its own, removed after it.
 class FolderScope
 {
 public:
     explicit FolderScope(const std::string& theName)
-        : mOld(std::filesystem::current_path())
+        : mOld(std::filesystem::current_path()),
+          mFolder(std::filesystem::temp_directory_path() /
+                  ("quobble-shell-" + theName + "-" + std::to_string(getpid())))
     {
-        std::filesystem::path folder = mOld / ("shell_" + theName);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        std::filesystem::current_path(folder);
+        std::filesystem::remove_all(mFolder);
+        std::filesystem::create_directories(mFolder);
+        std::filesystem::current_path(mFolder);
     }
-    ~FolderScope() { std::filesystem::current_path(mOld); }
+    ~FolderScope()
+    {
+        std::filesystem::current_path(mOld);
+        std::filesystem::remove_all(mFolder);
+    }
 
 private:
     std::filesystem::path mOld;
+    std::filesystem::path mFolder;
 };
 
 // A one-frame strip showing the picture as it is.
