@@ -1,0 +1,3 @@
+#include "game/shell/Emitter.h"
+
+void CreateParticleLayer() {}
