@@ -81,10 +81,8 @@ TEST(PathPixelKindTest, ColoursAndOutside)
         int mKind;
     } cases[] = {
         {0xFFFFFFFF, 4}, {0x00FFFFFF, 4}, // alpha is ignored
-        {0xFFFF0000, 3}, {0xFFFF00FF, 3}, {0xFFFFFF00, 3}, {0xFF010000, 3},
-        {0xFF00FF00, 2}, {0xFF00FFFF, 2}, {0xFF000100, 2},
-        {0xFF0000FF, 1}, {0xFF000001, 1},
-        {0xFF000000, 0}, {0x00000000, 0},
+        {0xFFFF0000, 3}, {0xFFFF00FF, 3}, {0xFFFFFF00, 3}, {0xFF010000, 3}, {0xFF00FF00, 2}, {0xFF00FFFF, 2},
+        {0xFF000100, 2}, {0xFF0000FF, 1}, {0xFF000001, 1}, {0xFF000000, 0}, {0x00000000, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PathPixelKind(0, 0, 1, &c.mPixel, 1), c.mKind) << std::hex << c.mPixel;
