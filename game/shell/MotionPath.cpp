@@ -40,7 +40,7 @@ int Collect(const uint32_t* thePixels, int theWidth, int theHeight, const char* 
             int kind = PathPixelKind(x, y, theWidth, thePixels, theHeight);
             if (kind <= 0)
                 continue;
-            if (count == kMotionPathMaxPoints)
+            if (count == MotionPath::kMaxPoints)
             {
                 LogPath(theName, "more than 5040 points, the rest is left out");
                 return count;
@@ -56,7 +56,7 @@ int Collect(const uint32_t* thePixels, int theWidth, int theHeight, const char* 
 // Each point is the first unused pixel in list order next to the one before.
 void Chain(int theCollected, MotionPath* thePath)
 {
-    bool used[kMotionPathMaxPoints] = {};
+    bool used[MotionPath::kMaxPoints] = {};
     used[0] = true;
     thePath->mX[0] = static_cast<float>(thePath->mPixels[0].mX);
     thePath->mY[0] = static_cast<float>(thePath->mPixels[0].mY);
@@ -84,7 +84,7 @@ void Chain(int theCollected, MotionPath* thePath)
 void ComputeHeadings(MotionPath* thePath)
 {
     int n = thePath->mCount;
-    float raw[kMotionPathMaxPoints];
+    float raw[MotionPath::kMaxPoints];
     for (int j = 0; j < n; ++j)
     {
         int p = std::max(j - 1, 0), q = std::min(j + 1, n - 1);
@@ -118,16 +118,16 @@ int PathPixelKind(int theX, int theY, int theWidth, const uint32_t* thePixels, i
     return 0;
 }
 
-void MotionPath::Init(MotionPath* thePath)
+void MotionPath::Init()
 {
-    thePath->mCount = 0;
-    thePath->mApp = gGameApp;
+    mCount = 0;
+    mApp = gGameApp;
 }
 
-void MotionPath::LoadFromImage(const char* theName, MotionPath* thePath)
+void MotionPath::LoadFromImage(const char* theName)
 {
-    thePath->mCount = 0;
-    Vesk::DDImage* picture = thePath->mApp ? thePath->mApp->ReadImageFile(theName, true) : nullptr;
+    mCount = 0;
+    Vesk::DDImage* picture = mApp ? mApp->ReadImageFile(theName, true) : nullptr;
     uint32_t* pixels = picture ? picture->GetPixels() : nullptr;
     if (pixels == nullptr)
     {
@@ -135,38 +135,32 @@ void MotionPath::LoadFromImage(const char* theName, MotionPath* thePath)
         delete picture;
         return;
     }
-    TracePixels(pixels, picture->GetWidth(), picture->GetHeight(), theName, thePath);
+    TracePixels(pixels, picture->GetWidth(), picture->GetHeight(), theName);
     delete picture;
 }
 
-void MotionPath::TracePixels(const uint32_t* thePixels, int theWidth, int theHeight, const char* theName,
-                             MotionPath* thePath)
+void MotionPath::TracePixels(const uint32_t* thePixels, int theWidth, int theHeight, const char* theName)
 {
-    thePath->mCount = 0;
-    int collected = Collect(thePixels, theWidth, theHeight, theName, thePath);
+    mCount = 0;
+    int collected = Collect(thePixels, theWidth, theHeight, theName, this);
     if (collected == 0)
     {
         LogPath(theName, "no points");
         return;
     }
-    Chain(collected, thePath);
-    if (thePath->mCount < collected)
+    Chain(collected, this);
+    if (mCount < collected)
     {
         char what[128];
-        std::snprintf(what, sizeof(what), "the line from the start reaches %d of %d points", thePath->mCount,
+        std::snprintf(what, sizeof(what), "the line from the start reaches %d of %d points", mCount,
                       collected);
         LogPath(theName, what);
     }
-    ComputeHeadings(thePath);
-    float startX = thePath->mX[0], startY = thePath->mY[0];
-    for (int j = 0; j < thePath->mCount; ++j)
+    ComputeHeadings(this);
+    float startX = mX[0], startY = mY[0];
+    for (int j = 0; j < mCount; ++j)
     {
-        thePath->mX[j] -= startX;
-        thePath->mY[j] -= startY;
+        mX[j] -= startX;
+        mY[j] -= startY;
     }
-}
-
-bool MotionPath::IsUsable(const MotionPath* thePath)
-{
-    return thePath != nullptr && thePath->mCount >= 2;
 }

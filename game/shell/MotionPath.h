@@ -5,12 +5,7 @@
 
 #include <cstdint>
 
-namespace Vesk
-{
-class VeskAppBase;
-}
-
-const int kMotionPathMaxPoints = 5040;
+class GameApp;
 
 struct MotionPathPixel
 {
@@ -21,22 +16,23 @@ struct MotionPathPixel
 
 struct MotionPath
 {
-    MotionPathPixel mPixels[kMotionPathMaxPoints];
-    int mCount;
-    float mX[kMotionPathMaxPoints];
-    float mY[kMotionPathMaxPoints];
-    float mHeading[kMotionPathMaxPoints];
-    Vesk::VeskAppBase* mApp;
+    static constexpr int kMaxPoints = 5040;
 
-    static void Init(MotionPath* thePath);
+    MotionPathPixel mPixels[kMaxPoints];
+    int mCount = 0;
+    float mX[kMaxPoints];
+    float mY[kMaxPoints];
+    float mHeading[kMaxPoints];
+    GameApp* mApp = nullptr;
+
+    void Init();
     // Leaves 0 points when the picture cannot be read.
-    static void LoadFromImage(const char* theName, MotionPath* thePath);
+    void LoadFromImage(const char* theName);
     // The tracing of LoadFromImage over pixels already read; theName only
     // names the picture in the log.
-    static void TracePixels(const uint32_t* thePixels, int theWidth, int theHeight, const char* theName,
-                            MotionPath* thePath);
+    void TracePixels(const uint32_t* thePixels, int theWidth, int theHeight, const char* theName);
     // A path needs two points to be followed: every user checks this first.
-    static bool IsUsable(const MotionPath* thePath);
+    bool IsUsable() const { return mCount >= 2; }
 };
 
 // 4 the white start, 3 red-ish, 2 green-ish, 1 blue-ish, 0 black or outside.

@@ -14,6 +14,7 @@
 #include "framework/graphics/ImageLib.h"
 #include "framework/services/PakFile.h"
 #include "framework/services/PakInterface.h"
+#include "game/shell/GameApp.h"
 #include "game/shell/MotionPath.h"
 
 namespace
@@ -32,7 +33,7 @@ struct Picture
 
 // Serves the pictures it was given by name; any other name is read from the
 // sample content as the game would read it.
-class PathPictureApp : public Vesk::VeskAppBase
+class PathPictureApp : public GameApp
 {
 public:
     std::map<std::string, Picture> mPictures;
@@ -41,7 +42,7 @@ public:
     {
         auto it = mPictures.find(theName);
         if (it == mPictures.end())
-            return Vesk::VeskAppBase::ReadImageFile(theName, commitBits);
+            return GameApp::ReadImageFile(theName, commitBits);
         Vesk::DDImage* image = new Vesk::DDImage();
         image->SetPixels(it->second.mPixels.data(), it->second.mWidth, it->second.mHeight, commitBits);
         return image;
@@ -54,22 +55,28 @@ protected:
     void SetUp() override
     {
         setenv("QUOBBLE_DEBUG_OUTPUT", "1", 1);
-        MotionPath::Init(mPath.get());
-        mPath->mApp = &mApp;
+        mPath->Init();
+        mPath->mApp = &App();
     }
     void TearDown() override { unsetenv("QUOBBLE_DEBUG_OUTPUT"); }
 
     // Traces the picture and returns what was logged meanwhile.
     std::string Trace(const char* theName, const Picture& thePicture)
     {
-        mApp.mPictures.erase(theName);
-        mApp.mPictures.emplace(theName, thePicture);
+        App().mPictures.erase(theName);
+        App().mPictures.emplace(theName, thePicture);
         testing::internal::CaptureStderr();
-        MotionPath::LoadFromImage(theName, mPath.get());
+        mPath->LoadFromImage(theName);
         return testing::internal::GetCapturedStderr();
     }
 
-    PathPictureApp mApp;
+    // One for the whole run: an application object is a process-wide one.
+    static PathPictureApp& App()
+    {
+        static PathPictureApp* app = new PathPictureApp();
+        return *app;
+    }
+
     std::unique_ptr<MotionPath> mPath = std::make_unique<MotionPath>();
 };
 
@@ -101,7 +108,7 @@ TEST_F(MotionPathTest, SingleWhitePixelIsOnePointHeadingZero)
     EXPECT_EQ(mPath->mX[0], 0);
     EXPECT_EQ(mPath->mY[0], 0);
     EXPECT_EQ(mPath->mHeading[0], 0);
-    EXPECT_FALSE(MotionPath::IsUsable(mPath.get()));
+    EXPECT_FALSE(mPath->IsUsable());
 }
 
 TEST_F(MotionPathTest, StraightLinesGiveOffsetsAndHeadings)
@@ -203,18 +210,18 @@ TEST_F(MotionPathTest, CollectionStopsAtTheTableSize)
     std::string log = Trace("full", p);
     EXPECT_NE(log.find("more than 5040"), std::string::npos) << log;
     EXPECT_GT(mPath->mCount, 1);
-    EXPECT_LE(mPath->mCount, kMotionPathMaxPoints);
+    EXPECT_LE(mPath->mCount, MotionPath::kMaxPoints);
 }
 
 TEST_F(MotionPathTest, MissingOrEmptyPictureGivesNoPoints)
 {
     mPath->mCount = 7;
     testing::internal::CaptureStderr();
-    MotionPath::LoadFromImage("images/no_such_path", mPath.get());
+    mPath->LoadFromImage("images/no_such_path");
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(mPath->mCount, 0);
     EXPECT_NE(log.find("images/no_such_path"), std::string::npos) << log;
-    EXPECT_FALSE(MotionPath::IsUsable(mPath.get()));
+    EXPECT_FALSE(mPath->IsUsable());
 
     EXPECT_NE(Trace("black", Picture(8, 8)).find("no points"), std::string::npos);
     EXPECT_EQ(mPath->mCount, 0);
@@ -234,10 +241,10 @@ TEST_F(MotionPathTest, SampleContentPathsTraceToOneChain)
         for (int i = 0; i < picture->mWidth * picture->mHeight; ++i)
             lit += (picture->mBits[i] & 0xFFFFFF) != 0;
         testing::internal::CaptureStderr();
-        MotionPath::LoadFromImage(name, mPath.get());
+        mPath->LoadFromImage(name);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(mPath->mCount, lit);
-        EXPECT_TRUE(MotionPath::IsUsable(mPath.get()));
+        EXPECT_TRUE(mPath->IsUsable());
         EXPECT_EQ(mPath->mX[0], 0);
         EXPECT_EQ(mPath->mY[0], 0);
     }
