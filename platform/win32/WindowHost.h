@@ -54,6 +54,9 @@ void PostToQueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void TranslateSdlEvent(const SDL_Event& event);
 // Moves the input script's events that are due into the translation.
 void PumpInputScript(DWORD now);
+// Whether one line reads as an input-script event, by the loader's own
+// reader (for its tests and fuzz target).
+bool ReadsAsInputScriptLine(const std::string& theLine);
 
 // Keyboard state as the translation saw it (event time).
 bool KeyIsDown(int virtualKey);
