@@ -72,6 +72,9 @@ void SetCursorScreenPosition(POINT point);
 
 // Messages that arrive from other instances (HWND_BROADCAST).
 void PollInstanceMessages();
+// Hands one packet from another running copy to this copy's windows, as
+// the poll does (for the fuzz target).
+void DeliverInstancePacket(const uint8_t* theData, size_t theSize);
 // Removes this copy's socket (the process ends).
 void CloseInstanceMailbox();
 bool SendBroadcastToOtherInstances(UINT message, WPARAM wParam, LPARAM lParam,
