@@ -43,13 +43,6 @@ W::Instruction Add(uint32_t id, const std::string& data)
 // anything an apply leaves behind.
 struct ApplyFixture : TestSupport::ScratchFolder
 {
-    ApplyFixture()
-    {
-        std::filesystem::create_directories(Path() / "tmp");
-        mOldTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
-        setenv("TMPDIR", (Path() / "tmp").c_str(), 1);
-    }
-    ~ApplyFixture() { setenv("TMPDIR", mOldTmp.c_str(), 1); }
     ApplyResult ApplyDiff(const std::string& from, const std::string& to, const std::string& target)
     {
         PatchArchive archive;
@@ -57,15 +50,18 @@ struct ApplyFixture : TestSupport::ScratchFolder
             return ApplyResult(-1);
         return archive.Apply(Wide(target));
     }
-    // A killed apply cannot clear its temporary folder; everything beside
-    // the installation must still go.
-    bool NothingLeftBehind(bool temporaryToo = true) const
+    // Nothing in the temporary folder, nothing beside the installation and
+    // nothing of the library's own left inside it.
+    bool NothingLeftBehind() const
     {
-        return (!temporaryToo || TreeContents(Path() / "tmp").empty()) &&
-               !std::filesystem::exists(Path() / "inst.nimbrel-journal") &&
-               !std::filesystem::exists(Path() / "inst.nimbrel-backup");
+        for (const auto& entry : std::filesystem::directory_iterator(Path()))
+        {
+            if (entry.path().filename().string().rfind("inst.", 0) == 0)
+                return false;
+        }
+        return TreeContents(Path() / "tmp").empty() && !std::filesystem::exists(Path() / "inst/.nimbrel-update");
     }
-    std::string mOldTmp;
+    TestSupport::TemporaryFolderOverride mTemporary{Path() / "tmp"};
 };
 } // namespace
 
@@ -210,14 +206,8 @@ TEST(PatchArchiveApply, RoundTrips)
             WriteFile(f.Path() / "new" / file.first, file.second);
         std::filesystem::create_directories(f.Path() / "new");
         EXPECT_EQ(f.ApplyDiff("old", "new", "inst"), APPLY_OK) << c.what;
-        auto tree = TreeContents(f.Path() / "inst");
-        auto expected = TreeContents(f.Path() / "new");
-        // A removal leaves its folder behind; only files are compared.
-        for (auto it = tree.begin(); it != tree.end();)
-            it = it->first.back() == '/' ? tree.erase(it) : std::next(it);
-        for (auto it = expected.begin(); it != expected.end();)
-            it = it->first.back() == '/' ? expected.erase(it) : std::next(it);
-        EXPECT_EQ(tree, expected) << c.what;
+        // Folders too: one a removal empties goes with it.
+        EXPECT_EQ(TreeContents(f.Path() / "inst"), TreeContents(f.Path() / "new")) << c.what;
         EXPECT_TRUE(f.NothingLeftBehind()) << c.what;
     }
 }
@@ -327,14 +317,16 @@ TEST(PatchArchiveApply, InterruptedCommitIsRolledBackByTheNextApply)
     WriteFile(f.Path() / "inst/a", "old a");
     WriteFile(f.Path() / "inst/b", "old b");
     // The state a commit killed half-way leaves: a journal, "a" replaced
-    // with its backup kept, "n/c" added in a new folder, "b" not reached.
+    // with its backup kept, "n/c" added in a new folder, "b" not reached,
+    // a staged file not yet moved.
     std::string hexA = "0061", hexB = "0062", hexC = "006E002F0063", hexN = "006E";
-    WriteFile(f.Path() / "inst.nimbrel-journal",
-              "F 0 1 " + hexA + "\nF 1 1 " + hexB + "\nF 2 0 " + hexC + "\nD " + hexN + "\n");
-    WriteFile(f.Path() / "inst.nimbrel-backup/0", "old a");
+    WriteFile(f.Path() / "inst/.nimbrel-update/journal",
+              "F 0 1 " + hexA + " " + hexA + "\nF 1 1 " + hexB + " " + hexB + "\nF 2 0 " + hexC + " -\nD " + hexN +
+                  "\n");
+    WriteFile(f.Path() / "inst/.nimbrel-update/backup/0/0", "old a");
+    WriteFile(f.Path() / "inst/.nimbrel-update/stage/0/1", "new b");
     WriteFile(f.Path() / "inst/a", "new a");
     WriteFile(f.Path() / "inst/n/c", "new c");
-    WriteFile(f.Path() / "inst/.nimbrel-new-1", "new b");
 
     PatchArchive empty;
     ASSERT_TRUE(LoadText(empty, W::FileOf(W::Body(W::Archive()))));
@@ -350,7 +342,7 @@ TEST(PatchArchiveApply, HostileJournalIsRefused)
     WriteFile(f.Path() / "inst/a", "a");
     WriteFile(f.Path() / "victim", "victim");
     // "../victim" as UTF-16 hex: a journal must never reach outside.
-    WriteFile(f.Path() / "inst.nimbrel-journal", "F 0 0 002E002E002F00760069006300740069006D\n");
+    WriteFile(f.Path() / "inst/.nimbrel-update/journal", "F 0 0 002E002E002F00760069006300740069006D -\n");
     PatchArchive empty;
     ASSERT_TRUE(LoadText(empty, W::FileOf(W::Body(W::Archive()))));
     EXPECT_EQ(empty.Apply(f.Wide("inst")), APPLY_FAILED);
@@ -466,7 +458,7 @@ TEST(PatchArchiveApply, KillAtEveryFileStepIsRecovered)
         f.Recover();
         auto now = f.Files("inst");
         EXPECT_TRUE(now == oldTree || now == newTree) << "killed at step " << n;
-        EXPECT_TRUE(f.NothingLeftBehind(false)) << "killed at step " << n;
+        EXPECT_TRUE(f.NothingLeftBehind()) << "killed at step " << n;
         for (const auto& entry : TreeContents(f.Path() / "inst"))
             EXPECT_EQ(entry.first.find(".nimbrel"), std::string::npos) << "killed at step " << n;
         if (code == 3)
@@ -481,17 +473,27 @@ TEST(PatchArchiveApply, KillAtEveryFileStepIsRecovered)
 
 TEST(PatchArchiveApply, TwoAppliesToOneInstallationTakeTurns)
 {
-    FaultFixture f;
-    PatchArchive first, second;
-    ASSERT_TRUE(LoadText(first, f.mFile));
-    ASSERT_TRUE(LoadText(second, f.mFile));
-    ApplyResult results[2];
-    std::thread a([&] { results[0] = first.Apply(f.Wide("inst")); });
-    std::thread b([&] { results[1] = second.Apply(f.Wide("inst")); });
-    a.join();
-    b.join();
-    // One applies; the other then finds the files changed and refuses.
-    EXPECT_EQ(std::min(results[0], results[1]), APPLY_OK);
-    EXPECT_EQ(std::max(results[0], results[1]), APPLY_FAILED);
-    EXPECT_EQ(f.Files("inst"), f.Files("new"));
+    // However the folder is spelt, both applies meet at one lock.
+    const char* spellings[][2] = {{"inst", "inst"}, {"inst", "inst/."}, {"inst//", "./inst/../inst"}};
+    for (auto& spelling : spellings)
+    {
+        for (int round = 0; round < 5; ++round)
+        {
+            FaultFixture f;
+            PatchArchive first, second;
+            ASSERT_TRUE(LoadText(first, f.mFile));
+            ASSERT_TRUE(LoadText(second, f.mFile));
+            ApplyResult results[2];
+            std::u16string targets[2] = {f.Wide(spelling[0]), f.Wide(spelling[1])};
+            std::thread a([&] { results[0] = first.Apply(targets[0]); });
+            std::thread b([&] { results[1] = second.Apply(targets[1]); });
+            a.join();
+            b.join();
+            // One applies; the other then finds the files changed and refuses.
+            EXPECT_EQ(std::min(results[0], results[1]), APPLY_OK) << spelling[1];
+            EXPECT_EQ(std::max(results[0], results[1]), APPLY_FAILED) << spelling[1];
+            EXPECT_EQ(f.Files("inst"), f.Files("new")) << spelling[1];
+            EXPECT_TRUE(f.NothingLeftBehind()) << spelling[1];
+        }
+    }
 }
