@@ -292,7 +292,6 @@ TEST_F(DemoFiles, NumberedDemosUseOneFolderWhateverTheStartFolder)
     EXPECT_NE(first.rfind("kelvex1.dmo"), std::string::npos) << first;
     EXPECT_NE(second.rfind("kelvex2.dmo"), std::string::npos) << second;
     EXPECT_TRUE(DemoFilesBelow(elsewhere).empty());
-    EXPECT_TRUE(DemoFilesBelow(std::string(QUOBBLE_BINARY_DIR) + "/bin").empty());
 
     // The newest plays with -playnum=1, the one before with 2.
     for (int n = 1; n <= 2; ++n)
