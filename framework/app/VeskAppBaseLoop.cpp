@@ -182,77 +182,76 @@ bool VeskAppBase::RunTimingStep(bool allowSleep)
         Sleep((DWORD)mFrameTime);
         return true;
     }
+
+    // 5.
+    uint32_t now = timeGetTime();
+    uint32_t slept = 0;
+    AccountElapsedTime();
+
+    // 6.
+    bool drawDecision = false;
+    if (mPumpState == PUMP_READY)
     {
-        // 5.
-        uint32_t now = timeGetTime();
-        uint32_t slept = 0;
-        AccountElapsedTime();
-
-        // 6.
-        bool drawDecision = false;
-        if (mPumpState == PUMP_READY)
+        ++mUpdatesWithoutDraw;
+        if (mLoadingDone && mUpdatesWithoutDraw >= (int)std::ceil(10 * mUpdateMultiplier))
+            drawDecision = true;
+        else if (mTimeDebt < interval)
+            drawDecision = true;
+        else if (RunUpdate())
         {
-            ++mUpdatesWithoutDraw;
-            if (mLoadingDone && mUpdatesWithoutDraw >= (int)std::ceil(10 * mUpdateMultiplier))
-                drawDecision = true;
-            else if (mTimeDebt < interval)
-                drawDecision = true;
-            else if (RunUpdate())
-            {
-                mPumpState = PUMP_UPDATED;
-                mUpdatedSinceDraw = true;
-            }
-            else if (mPlayingDemo)
-                // The end of the played stream, or the loading thread it
-                // waits for: no update can run now.
-                return WaitForDemo(allowSleep);
-            else
-                mUpdatedSinceDraw = true;
+            mPumpState = PUMP_UPDATED;
+            mUpdatedSinceDraw = true;
         }
-        else if (mPumpState == PUMP_UPDATED)
+        else if (mPlayingDemo)
+            // The end of the played stream, or the loading thread it
+            // waits for: no update can run now.
+            return WaitForDemo(allowSleep);
+        else
+            mUpdatedSinceDraw = true;
+    }
+    else if (mPumpState == PUMP_UPDATED)
+    {
+        mPumpState = PUMP_DONE;
+        DeletePendingWidgets();
+        SmoothUpdate(1.0f);
+        DeletePendingWidgets();
+        mTimeDebt -= interval;
+    }
+    if (drawDecision)
+    {
+        mPumpState = PUMP_DONE;
+        mUpdatesWithoutDraw = 0;
+        if (mUpdatedSinceDraw)
+            DrawFrame();
+        else
         {
-            mPumpState = PUMP_DONE;
-            DeletePendingWidgets();
-            SmoothUpdate(1.0f);
-            DeletePendingWidgets();
-            mTimeDebt -= interval;
-        }
-        if (drawDecision)
-        {
-            mPumpState = PUMP_DONE;
-            mUpdatesWithoutDraw = 0;
-            if (mUpdatedSinceDraw)
-                DrawFrame();
-            else
-            {
-                int ms = (int)(interval - mTimeDebt);
-                if (ms > 0)
-                {
-                    if (!allowSleep)
-                        return false;
-                    ++mSleepCount;
-                    Sleep((DWORD)ms);
-                    slept = (uint32_t)ms;
-                }
-                else if (allowSleep)
-                    // Less than a millisecond to go (a speed above 1): a
-                    // yield, not a spin, which also moves the virtual clock.
-                    Sleep(0);
-            }
-        }
-
-        // 7. Leave the loading thread about twice the time worked here.
-        if (mLoaderRunning)
-        {
-            int yield = 2 * (int)(timeGetTime() - now - slept) - (int)slept;
-            if (yield > 250)
-                yield = 250;
-            if (yield >= 0)
+            int ms = (int)(interval - mTimeDebt);
+            if (ms > 0)
             {
                 if (!allowSleep)
                     return false;
-                Sleep((DWORD)yield);
+                ++mSleepCount;
+                Sleep((DWORD)ms);
+                slept = (uint32_t)ms;
             }
+            else if (allowSleep)
+                // Less than a millisecond to go (a speed above 1): a
+                // yield, not a spin, which also moves the virtual clock.
+                Sleep(0);
+        }
+    }
+
+    // 7. Leave the loading thread about twice the time worked here.
+    if (mLoaderRunning)
+    {
+        int yield = 2 * (int)(timeGetTime() - now - slept) - (int)slept;
+        if (yield > 250)
+            yield = 250;
+        if (yield >= 0)
+        {
+            if (!allowSleep)
+                return false;
+            Sleep((DWORD)yield);
         }
     }
 
