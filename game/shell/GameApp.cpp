@@ -121,8 +121,11 @@ GameApp::~GameApp()
     }
     mWidgetManager->ClearWidgets(true, true);
     mGameWidget = nullptr;
+    // The scene and the strips it shared end with the application.
     delete gSceneRoot;
     gSceneRoot = nullptr;
+    while (!gStripList.empty())
+        gStripList.back()->Delete();
     delete mSoundQueue;
     mSoundQueue = nullptr;
 }
