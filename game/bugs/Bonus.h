@@ -1,0 +1,9 @@
+// Thin entry point until `Bonus` lands: only what the game widget's
+// loading steps call.
+#pragma once
+
+class Bonus
+{
+public:
+    static void LoadImages();
+};

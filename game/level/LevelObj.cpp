@@ -1,0 +1,8 @@
+#include "game/level/LevelObj.h"
+
+int LevelObj::GetResult()
+{
+    return mResult;
+}
+
+void LevelObj::CreateGridCells() {}

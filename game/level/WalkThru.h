@@ -1,0 +1,9 @@
+// Thin entry point until `WalkThru` lands: only what the game widget's
+// loading steps call.
+#pragma once
+
+class WalkThru
+{
+public:
+    static void LoadImages();
+};
