@@ -6,5 +6,5 @@ Anim* gParticleStrip = nullptr;
 
 void LoadParticleStrip()
 {
-    gParticleStrip = LoadAnim("images/particles", 2, false, 49, 49, 8, false);
+    gParticleStrip = LoadAnim("images/particles", 1, false, 49, 49, 8, false);
 }

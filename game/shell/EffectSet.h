@@ -3,7 +3,8 @@
 // of the shared particle strip, blending, key frames and ring settings.
 #pragma once
 
-class Anim;
+#include "game/shell/EffectPresets.h"
+
 class Emitter;
 class ObjBase;
 
@@ -61,7 +62,3 @@ public:
 private:
     Emitter*& Slot(int preset);
 };
-
-// The shared strip "images/particles": 8 frames of 49 x 49.
-extern Anim* gParticleStrip;
-void LoadParticleStrip();
