@@ -7,6 +7,8 @@
 #include "game/shell/KeyModifier.h"
 #include "game/shell/KeySequence.h"
 
+Anim* gParticleStrip = nullptr;
+
 namespace
 {
 const float kHalfPi = 1.570796f;
@@ -271,4 +273,9 @@ void EffectSet::FirePreset(int preset, float x, float y, ObjBase* parent)
     if (preset == kParentedPreset && parent)
         e->SetParent(parent, nullptr);
     e->Emit(x, y, angle);
+}
+
+void LoadParticleStrip()
+{
+    gParticleStrip = LoadAnim("images/particles", 1, false, 49, 49, 8, false);
 }

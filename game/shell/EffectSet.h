@@ -3,8 +3,7 @@
 // of the shared particle strip, blending, key frames and ring settings.
 #pragma once
 
-#include "game/shell/EffectPresets.h"
-
+class Anim;
 class Emitter;
 class ObjBase;
 
@@ -62,3 +61,8 @@ public:
 private:
     Emitter*& Slot(int preset);
 };
+
+// The strip every preset draws a frame of: "images/particles", 8 frames of
+// 49 x 49, loaded once when loading is done.
+extern Anim* gParticleStrip;
+void LoadParticleStrip();
