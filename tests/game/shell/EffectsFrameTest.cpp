@@ -1,7 +1,8 @@
 // One frame of the effects drawn with the sample content's particle strip:
 // presets, star streams and firework rockets in flight over a dark ground.
 // The frame is written as effects-frame.png beside the test program.
-#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "EffectSceneFixture.h"
@@ -50,11 +51,21 @@ protected:
     void SetUp() override
     {
         EffectSceneTest::SetUp();
-        ASSERT_TRUE(OpenSampleContent());
+        mFolder = std::make_unique<FolderScope>("effects");
+        ASSERT_TRUE(LinkSamplePictures());
         LoadParticleStrip();
         ASSERT_NE(gParticleStrip, nullptr);
         ASSERT_EQ(gParticleStrip->mFrameCount, 8);
     }
+    void TearDown() override
+    {
+        Anim* loaded = gParticleStrip; // leaves the strip list as it was
+        EffectSceneTest::TearDown();
+        if (loaded)
+            loaded->Delete();
+        mFolder.reset();
+    }
+    std::unique_ptr<FolderScope> mFolder;
 };
 
 TEST_F(EffectsFrameTest, PresetsStreamsAndFireworksInFlight)
@@ -120,7 +131,8 @@ TEST_F(EffectsFrameTest, PresetsStreamsAndFireworksInFlight)
     ImageLib::Image out(kWidth, kHeight);
     for (int i = 0; i < kWidth * kHeight; ++i)
         out.mBits[i] = screen.GetPixels()[i] | 0xFF000000;
-    ASSERT_TRUE(ImageLib::SavePNG("effects-frame.png", &out));
+    ASSERT_TRUE(
+        ImageLib::SavePNG(std::string(QUOBBLE_BINARY_DIR) + "/tests/game/shell/effects-frame.png", &out));
 
     // Every effect lights its place; the ground elsewhere stays as it was.
     for (const Spot& s : spots)

@@ -205,7 +205,7 @@ TEST_F(MotionPathTest, MissingOrEmptyPictureGivesNoPoints)
 // The game's own path pictures are one line each from the start to the end.
 TEST_F(MotionPathTest, SampleContentPathsTraceToOneChain)
 {
-    ASSERT_TRUE(OpenSampleContent());
+    ASSERT_TRUE(LinkSamplePictures());
     for (const char* name : {"images/path_fly", "images/path_moth", "images/meta/meta_livespath"})
     {
         SCOPED_TRACE(name);

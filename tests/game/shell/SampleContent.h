@@ -1,23 +1,19 @@
-// The build's sample content (bin/main.pak) registered with the pak layer
-// once per test program, so pictures read by name as the game reads them.
+// The build's sample pictures seen from the working folder ("images" links
+// to the generated content), so the game reads them by name as it does when
+// it runs; the link goes with the test's own folder.
 #pragma once
 
+#include <filesystem>
 #include <string>
-
-#include "framework/services/PakFile.h"
-#include "framework/services/PakInterface.h"
+#include <system_error>
 
 namespace ShellTests
 {
-inline bool OpenSampleContent()
+inline bool LinkSamplePictures()
 {
-    static const bool opened = []
-    {
-        if (!gPakInterface.AddArchive(std::string(QUOBBLE_BINARY_DIR) + "/bin/main.pak"))
-            return false;
-        PublishPakInterface(&gPakInterface);
-        return true;
-    }();
-    return opened;
+    std::error_code error;
+    std::filesystem::create_directory_symlink(std::string(QUOBBLE_BINARY_DIR) + "/content/images", "images",
+                                              error);
+    return !error;
 }
 } // namespace ShellTests
