@@ -6,3 +6,10 @@ float gScreenScaleY = 1.0f;
 GameApp::GameApp() {}
 
 GameApp::~GameApp() {}
+
+void GameApp::WarpMouse(int, int) {}
+
+std::string GetUserDataPath(const char* file)
+{
+    return std::string("userdata\\") + file;
+}

@@ -2,6 +2,8 @@
 // scene objects, strips and texts read.
 #pragma once
 
+#include <string>
+
 #include "framework/app/VeskApp.h"
 
 class QBFont;
@@ -19,11 +21,18 @@ public:
     float mWindowToVirtualY = 1.0f;
     float mWindowScaleX = 1.0f;
     float mWindowScaleY = 1.0f;
+    bool mWidescreen = false;
 
 public:
     GameApp();
     ~GameApp() override;
+
+    // Moves the mouse pointer (window pixels).
+    void WarpMouse(int x, int y);
 };
+
+// The path of a file in the user-data folder.
+std::string GetUserDataPath(const char* file);
 
 extern float gScreenScaleX;
 extern float gScreenScaleY;

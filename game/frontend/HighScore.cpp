@@ -1,0 +1,3 @@
+#include "game/frontend/HighScore.h"
+
+void HighScore::Insert(int, const char*) {}

@@ -1,0 +1,6 @@
+#include "game/frontend/PauseWin.h"
+
+bool PauseWin::IsPaused()
+{
+    return false;
+}

@@ -1,0 +1,3 @@
+#include "game/level/Cursor.h"
+
+Cursor* gGameCursor = nullptr;

@@ -1,0 +1,7 @@
+#include "game/level/WalkThru.h"
+
+void WalkThru::NoteShot() {}
+
+void WalkThru::NoteFlip() {}
+
+void WalkThru::NoteLifeLost() {}
