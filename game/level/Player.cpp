@@ -262,8 +262,6 @@ void Player::BuildChildren()
         KeyFrame* die = KeyScript::Sound(KeyScript::Strip(KeyScript::Frame(100, 3), death), 37, 0);
         KeyScript::Lerp(die, PARAM_FRAME, 0);
         KeyScript::Set(die, PARAM_ALPHA, 1);
-        KeyScript::Mod(die, PARAM_X, 0, MOD_ADD, 0, 0, 0);
-        KeyScript::Mod(die, PARAM_Y, 0, MOD_ADD, 0, 0, 0);
         KeyFrame* fade = KeyScript::Strip(KeyScript::Frame(5), death);
         KeyScript::Set(fade, PARAM_FRAME, 24);
         KeyScript::Lerp(fade, PARAM_ALPHA, 1);
@@ -271,7 +269,6 @@ void Player::BuildChildren()
         KeyFrame* wait = KeyScript::Set(KeyScript::Frame(100, 5), PARAM_ALPHA, 0);
         KeyFrame* respawn = KeyScript::Set(KeyScript::Frame(1, 7), PARAM_ALPHA, 0);
         mDeathSequence = KeyScript::Add(this, {mFallKeyFrame, die, fade, gone, wait, respawn}, -1);
-        (void)die;
     }
 }
 

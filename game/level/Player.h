@@ -217,6 +217,8 @@ public:
     void ToRecord(ProfileRecord& record, bool current) const;
     void FromRecord(const ProfileRecord& record);
 
+    // The message a lost life shows: "NO LIVES LEFT", "1 LIFE LEFT", "n LIVES LEFT".
+    static void FormatLivesLeft(int lives, char* out, int size);
     static void SayTooClose();
     static void UpdateLook();
 

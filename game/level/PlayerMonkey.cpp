@@ -498,20 +498,20 @@ void Player::LoseLife()
             --p->mSkill;
     }
     char text[32];
+    FormatLivesLeft(p->mLives, text, sizeof(text));
     if (p->mLives <= 0)
-    {
-        std::snprintf(text, sizeof(text), "NO LIVES LEFT");
         LevelObj::HideMenuButton();
-    }
-    else if (p->mLives == 1)
-    {
-        std::snprintf(text, sizeof(text), "1 LIFE LEFT");
-    }
-    else
-    {
-        std::snprintf(text, sizeof(text), "%d LIVES LEFT", p->mLives);
-    }
     LevelObj::ShowMessage(100, text, 620, 496, 60, 1.5f, 1, 0.35f, 0, -1);
+}
+
+void Player::FormatLivesLeft(int lives, char* out, int size)
+{
+    if (lives <= 0)
+        std::snprintf(out, size, "NO LIVES LEFT");
+    else if (lives == 1)
+        std::snprintf(out, size, "1 LIFE LEFT");
+    else
+        std::snprintf(out, size, "%d LIVES LEFT", lives);
 }
 
 void Player::PlaceAtWindowCentre(bool truncate)
