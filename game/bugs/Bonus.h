@@ -1,5 +1,5 @@
-// Thin entry point until the power-up base lands: what the monkey calls on
-// a held power-up and the end entry points of a shot or a lost life.
+// Thin entry point until `Bonus` lands: only what the game widget's
+// loading steps call.
 #pragma once
 
 #include "game/shell/ObjBase.h"

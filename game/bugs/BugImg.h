@@ -1,9 +1,11 @@
-// Thin entry point until the bug sprites land: a bug's visible body, whose
-// screen position every distance test uses.
+// Thin entry point until `BugImg` lands: only what the game widget's
+// loading steps call.
 #pragma once
 
 #include "game/shell/ObjBase.h"
 
 class BugImg : public ObjBase
 {
+public:
+    static void LoadImages();
 };

@@ -1,4 +1,4 @@
-// Thin entry point until the pop-up windows land: how many are open.
+// Thin entry point until the window base lands: the count of open windows.
 #pragma once
 
 extern int gOpenWindowCount;

@@ -1,5 +1,5 @@
-// Thin entry point until the fill squares land: whether a fill wave has
-// taken the square.
+// Thin entry point until `FillObj` lands: what the game widget's loading
+// steps call and whether a fill wave has taken the square.
 #pragma once
 
 #include "game/shell/ObjBase.h"
@@ -9,6 +9,6 @@ class FillObj : public ObjBase
 public:
     bool mQueued = false;
 
-public:
+    static void LoadImages();
     bool IsQueued() const { return mQueued; }
 };

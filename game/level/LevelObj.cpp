@@ -1,5 +1,12 @@
 #include "game/level/LevelObj.h"
 
+int LevelObj::GetResult()
+{
+    return mResult;
+}
+
+void LevelObj::CreateGridCells() {}
+
 bool LevelObj::IsPlaying(LevelObj* level)
 {
     return level != nullptr && level->mState == 2;

@@ -1,5 +1,6 @@
-// Thin entry point until the level lands: the level's members and
-// operations the player, the rope and the statistics use.
+// Thin entry point until the level lands: its result, polled by the game
+// widget, the grid cells made at loading, and what the player, the rope and
+// the statistics call.
 #pragma once
 
 #include "game/shell/ObjBase.h"
@@ -9,11 +10,15 @@ class RopeObj;
 class LevelObj : public ObjBase
 {
 public:
+    int mResult = 0;
     int mState = 0;
     RopeObj* mRope = nullptr;
     bool mFireworksOn = false;
 
-public:
+    // 0 while playing; 1 to the meta game; 2 left through the menu; 3 over.
+    int GetResult();
+    static void CreateGridCells();
+
     static bool IsPlaying(LevelObj* level);
     static void PreviewSplit(int col, int row, bool vertical, int start, int end);
     static void CommitSplit(int col, int row, bool vertical, int start, int end);

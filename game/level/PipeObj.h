@@ -1,5 +1,5 @@
-// Thin entry point until the pipe pieces land: a piece's lattice point and
-// its links to the next corners.
+// Thin entry point until `PipeObj` lands: what the game widget's loading
+// steps call, a piece's lattice point and its links to the next corners.
 #pragma once
 
 #include <cstdint>
@@ -12,4 +12,6 @@ public:
     int32_t mColumn = 0;
     int32_t mRow = 0;
     PipeObj* mLinks[4] = {};
+
+    static void LoadImages();
 };

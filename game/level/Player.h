@@ -155,6 +155,9 @@ public:
     bool mTooCloseNow = {};
     FillObj* mAimTarget = {};
     Emitter* mSpeedFlares[4] = {};
+    // The profile's monkey is the profile object itself; the game widget
+    // reaches it by this name.
+    ObjBase* mMonkey = this;
 
 public:
     Player();

@@ -1,5 +1,7 @@
 #include "game/level/WalkThru.h"
 
+void WalkThru::LoadImages() {}
+
 void WalkThru::NoteShot() {}
 
 void WalkThru::NoteFlip() {}

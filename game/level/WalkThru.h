@@ -1,10 +1,11 @@
-// Thin entry point until the tutorial hints land: the notes the monkey
-// sends, which do nothing while no hint is active.
+// Thin entry point until `WalkThru` lands: only what the game widget's
+// loading steps call.
 #pragma once
 
 class WalkThru
 {
 public:
+    static void LoadImages();
     static void NoteShot();
     static void NoteFlip();
     static void NoteLifeLost();

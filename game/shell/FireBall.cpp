@@ -1,7 +1,5 @@
 #include "game/shell/FireBall.h"
 
-FireBall::FireBall() {}
-
-FireBall::~FireBall() {}
+void LoadFireBallStrip() {}
 
 void FireBall::Launch(FireBall*, float, float) {}

@@ -1,0 +1,3 @@
+#include "game/level/FillObj.h"
+
+void FillObj::LoadImages() {}

@@ -1,0 +1,3 @@
+#include "game/level/PipeObj.h"
+
+void PipeObj::LoadImages() {}
