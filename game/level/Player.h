@@ -220,6 +220,10 @@ public:
     void ToRecord(ProfileRecord& record, bool current) const;
     void FromRecord(const ProfileRecord& record);
 
+    // The pointer is moved only while the game has the focus and only to a
+    // point inside the window (window pixels).
+    static bool PointerMayMoveTo(int x, int y);
+    static void MovePointer(int x, int y);
     // The message a lost life shows: "NO LIVES LEFT", "1 LIFE LEFT", "n LIVES LEFT".
     static void FormatLivesLeft(int lives, char* out, int size);
     static void SayTooClose();

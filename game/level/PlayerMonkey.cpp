@@ -504,6 +504,18 @@ void Player::LoseLife()
     LevelObj::ShowMessage(100, text, 620, 496, 60, 1.5f, 1, 0.35f, 0, -1);
 }
 
+bool Player::PointerMayMoveTo(int x, int y)
+{
+    return gGameApp != nullptr && gGameApp->mHasFocus && x >= 0 && y >= 0 && x < gGameApp->mWidth &&
+           y < gGameApp->mHeight;
+}
+
+void Player::MovePointer(int x, int y)
+{
+    if (PointerMayMoveTo(x, y))
+        gGameApp->WarpMouse(x, y);
+}
+
 void Player::FormatLivesLeft(int lives, char* out, int size)
 {
     if (lives <= 0)
@@ -518,8 +530,7 @@ void Player::PlaceAtWindowCentre(bool truncate)
 {
     int cx = gGameApp != nullptr ? gGameApp->mWidth / 2 : 0;
     int cy = gGameApp != nullptr ? gGameApp->mHeight / 2 : 0;
-    if (gGameApp != nullptr)
-        gGameApp->WarpMouse(cx, cy);
+    MovePointer(cx, cy);
     SetMousePos(cx, cy);
     float sx = gGameApp != nullptr ? gGameApp->mLayoutToVirtualX : 1;
     float sy = gGameApp != nullptr ? gGameApp->mLayoutToVirtualY : 1;
@@ -670,7 +681,7 @@ void Player::PlaceAt(int x, int y)
     p->SetParam(PARAM_X, gGameApp->mWindowToVirtualX * x - 960);
     p->SetParam(PARAM_Y, gGameApp->mWindowToVirtualY * y - 600);
     p->UpdateWorld();
-    gGameApp->WarpMouse((int)p->mWorldParams[PARAM_X], (int)p->mWorldParams[PARAM_Y]);
+    MovePointer((int)p->mWorldParams[PARAM_X], (int)p->mWorldParams[PARAM_Y]);
 }
 
 void Player::HoldBonus(Bonus* bonus, int uses)

@@ -308,3 +308,24 @@ TEST_F(Monkey, HeldPowerUpAimTurns)
     EXPECT_EQ(Player::ReleaseBonus(), nullptr);
     EXPECT_EQ(mMonkey->mHolding, 0);
 }
+
+TEST_F(Monkey, PointerMovesOnlyWithTheFocusAndInsideTheWindow)
+{
+    struct Case
+    {
+        bool mFocus;
+        int mX, mY;
+        bool mMay;
+    };
+    const Case cases[] = {
+        {true, 960, 600, true},  {true, 0, 0, true},       {true, 1919, 1199, true}, {false, 960, 600, false},
+        {true, -1, 600, false},  {true, 960, -24, false},  {true, 1920, 600, false}, {true, 960, 1200, false},
+    };
+    bool focus = mApp->mHasFocus;
+    for (const Case& c : cases)
+    {
+        mApp->mHasFocus = c.mFocus;
+        EXPECT_EQ(Player::PointerMayMoveTo(c.mX, c.mY), c.mMay) << c.mFocus << " " << c.mX << "," << c.mY;
+    }
+    mApp->mHasFocus = focus;
+}
