@@ -30,6 +30,12 @@ protected:
         std::filesystem::create_directories(mDir);
         mOldDir = std::filesystem::current_path();
         std::filesystem::current_path(mDir);
+        if (WithContent())
+        {
+            // The sample content's pictures, for tests that look at frames.
+            std::filesystem::create_directory_symlink(QUOBBLE_BINARY_DIR "/content/images", mDir / "images");
+            RopeObj::LoadImages();
+        }
         CreateProfiles();
         CreateProfile(-1, "Kiki");
         mLevel = new LevelObj();
@@ -69,6 +75,8 @@ protected:
         // The flare brings in the monkey's parts.
         Tick(40);
     }
+
+    virtual bool WithContent() { return false; }
 
     void TearDown() override
     {
