@@ -17,6 +17,7 @@
 #include "game/level/PipeObj.h"
 #include "game/level/Player.h"
 #include "game/level/RopeObj.h"
+#include "game/shell/SoundQueue.h"
 
 class PlayerLevelScene : public LevelTestScene
 {
@@ -36,6 +37,8 @@ protected:
             std::filesystem::create_directory_symlink(QUOBBLE_BINARY_DIR "/content/images", mDir / "images");
             RopeObj::LoadImages();
         }
+        mSounds = new SoundQueue(mApp);
+        mApp->mSoundQueue = mSounds;
         CreateProfiles();
         CreateProfile(-1, "Kiki");
         mLevel = new LevelObj();
@@ -87,6 +90,8 @@ protected:
             p = nullptr;
         }
         gCurrentPlayer = nullptr;
+        mApp->mSoundQueue = nullptr;
+        delete mSounds;
         std::filesystem::current_path(mOldDir);
         std::filesystem::remove_all(mDir);
         LevelTestScene::TearDown();
@@ -118,8 +123,27 @@ protected:
         Tick(2);
     }
 
+    // Whether a sound number was asked for since the last call (the queue
+    // is not serviced here), clearing the requests.
+    bool TakeSound(int id)
+    {
+        bool asked = false;
+        for (SoundSlot* slot : mSounds->mSlots)
+        {
+            if (slot != nullptr && slot->mId == id && slot->mRequested)
+                asked = true;
+        }
+        for (SoundSlot* slot : mSounds->mSlots)
+        {
+            if (slot != nullptr)
+                slot->mRequested = false;
+        }
+        return asked;
+    }
+
     std::filesystem::path mDir;
     std::filesystem::path mOldDir;
+    SoundQueue* mSounds = nullptr;
     LevelObj* mLevel = nullptr;
     RopeObj* mRope = nullptr;
     Player* mMonkey = nullptr;

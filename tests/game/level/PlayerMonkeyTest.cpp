@@ -6,6 +6,8 @@
 
 #include "PlayerLevelScene.h"
 #include "game/bugs/Bonus.h"
+#include "game/frontend/QBWindow.h"
+#include "game/shell/GameRandom.h"
 #include "game/level/ScoreBoard.h"
 
 namespace
@@ -328,4 +330,43 @@ TEST_F(Monkey, PointerMovesOnlyWithTheFocusAndInsideTheWindow)
         EXPECT_EQ(Player::PointerMayMoveTo(c.mX, c.mY), c.mMay) << c.mFocus << " " << c.mX << "," << c.mY;
     }
     mApp->mHasFocus = focus;
+}
+
+TEST_F(Monkey, ClickThatCannotShootAsksForSound43UnlessAWindowIsOpen)
+{
+    AimAt(0, 10); // on the border pipe
+    TakeSound(43);
+    Player::HandleClick(1);
+    EXPECT_TRUE(TakeSound(43));
+    gOpenWindowCount = 1;
+    Player::HandleClick(1);
+    EXPECT_FALSE(TakeSound(43));
+    gOpenWindowCount = 0;
+    AimAt(15, 10);
+    TakeSound(24);
+    Player::HandleClick(1);
+    EXPECT_TRUE(TakeSound(24));
+    EXPECT_FALSE(TakeSound(43));
+}
+
+TEST_F(Monkey, TooCloseVoiceIs44DuringItsCoolDownElseADrawnVoice)
+{
+    int counts[3] = {};
+    for (uint32_t seed = 1; seed <= 60; ++seed)
+    {
+        SeedGameRandom(seed);
+        int r = (int)(GameRandom() % 19);
+        int expected = r <= 1 ? 47 : r <= 4 ? 46 : 45;
+        SeedGameRandom(seed);
+        mMonkey->mTooCloseCooldown = 0;
+        TakeSound(expected);
+        Player::SayTooClose();
+        EXPECT_TRUE(TakeSound(expected)) << seed;
+        ++counts[expected - 45];
+        EXPECT_EQ(mMonkey->mTooCloseCooldown, 200);
+        Player::SayTooClose();
+        EXPECT_TRUE(TakeSound(44)) << seed;
+    }
+    EXPECT_GT(counts[0], counts[1]);
+    EXPECT_GT(counts[0], counts[2]);
 }
