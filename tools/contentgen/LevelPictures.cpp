@@ -212,6 +212,15 @@ void PictureCatalog::AddLevelPictures(std::vector<PictureSpec>& list)
         SetColor(cr, {0.3, 0.18, 0.08});
         cairo_fill_preserve(cr);
         Outline(cr, 3);
+        // A window for the section progress bar, which the game draws
+        // behind the board (x 64..359, y 478..498).
+        cairo_save(cr);
+        cairo_rectangle(cr, 64, 478, 296, 21);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        cairo_rectangle(cr, 62, 476, 300, 25);
+        Outline(cr, 3);
         MonkeyPose face;
         face.mMouth = 0.8;
         Painter::MonkeyHead(cr, w / 2, 880, 70, face);

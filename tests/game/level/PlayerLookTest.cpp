@@ -10,6 +10,9 @@
 #include "PlayerLevelScene.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
+#include "game/level/ScoreBoard.h"
+#include "game/level/Stats.h"
+#include "game/shell/QBFont.h"
 
 namespace
 {
@@ -72,4 +75,33 @@ TEST_F(Look, AimPreviewAndRopeInFlight)
     Player::HandleClick(1);
     Tick(60);
     Frame("rope-across");
+}
+
+TEST_F(Look, ScoreBoardAndStatistics)
+{
+    QBFont* plain = LoadQBFont(QUOBBLE_BINARY_DIR "/content/fonts/DerodOzoduRivizeviri52.txt", false);
+    QBFont* red = LoadQBFont(QUOBBLE_BINARY_DIR "/content/fonts/DerodOzoduRivizeviri52_red.txt", false);
+    mApp->mFont = plain;
+    mApp->mRedFont = red;
+    mMonkey->mBattleMonkeys = 2;
+    mMonkey->mScore = 1234567;
+    mMonkey->mSectionProgress = 0.5f;
+    ScoreBoard* board = new ScoreBoard();
+    SetScoreBoardForProfiles(board);
+    ScoreBoard::Show(board);
+    for (int percent = 1; percent <= 24; ++percent)
+        Player::SetFillPercent(percent);
+    mMonkey->mArrowsShot = 3;
+    mMonkey->mLevelBonus = 1400;
+    mMonkey->mOverFill = 2;
+    Tick(320);
+    std::vector<uint32_t> boardFrame = Frame("score-board");
+    EXPECT_FALSE(ScoreBoard::IsOutOfView(board));
+    Stats* panel = new Stats(mLevel, 620, 496);
+    Tick(400);
+    std::vector<uint32_t> statsFrame = Frame("statistics");
+    EXPECT_TRUE(Stats::IsClickable(panel));
+    // The panel's centre lies at the field's centre on the screen.
+    EXPECT_GT(Ink(statsFrame, (int)panel->mWorldParams[PARAM_X], (int)panel->mWorldParams[PARAM_Y], 100), 2000);
+    mApp->mFont = mApp->mRedFont = nullptr;
 }
