@@ -73,7 +73,17 @@ Player::Player()
 
 Player::~Player()
 {
-    // The children go with the object; the flare emitters are children too.
+    // The scene owns the object; the profile table must not keep it.
+    for (Player*& slot : gPlayers)
+    {
+        if (slot == this)
+            slot = nullptr;
+    }
+    if (gCurrentPlayer == this)
+    {
+        gCurrentPlayer = nullptr;
+        gCurrentPlayerIndex = -1;
+    }
 }
 
 void Player::BuildChildren()

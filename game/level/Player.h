@@ -158,6 +158,10 @@ public:
     // The profile's monkey is the profile object itself; the game widget
     // reaches it by this name.
     ObjBase* mMonkey = this;
+    // Presses handed to the monkey and the last click count (the widget's
+    // tests read them).
+    int mClicks = 0;
+    int mLastClickCount = 0;
 
 public:
     Player();

@@ -424,6 +424,11 @@ void Player::FlipSpan()
 void Player::HandleClick(int clickCount)
 {
     Player* p = gCurrentPlayer;
+    if (p != nullptr)
+    {
+        ++p->mClicks;
+        p->mLastClickCount = clickCount;
+    }
     if (p == nullptr || PauseWin::IsPaused() || gCurrentLevel == nullptr || !LevelObj::IsPlaying(gCurrentLevel) ||
         !p->IsActive() || p->mHidden)
         return;

@@ -201,8 +201,11 @@ bool DeleteProfile(int index)
 void SelectProfile(int index)
 {
     for (Player* p : gPlayers)
-        p->Deactivate(p);
-    if (index >= 0 && index <= 7)
+    {
+        if (p != nullptr)
+            p->Deactivate(p);
+    }
+    if (index >= 0 && index <= 7 && gPlayers[index] != nullptr)
     {
         gCurrentPlayerIndex = index;
         gCurrentPlayer = gPlayers[index];
