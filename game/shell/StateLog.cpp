@@ -54,9 +54,12 @@ std::string StateLog::FormatLine(const GameWidget& widget)
                                         screen.c_str(), widget.mLoadStep, gGameRandomState);
     // The current profile and its monkey's shot.
     if (const Player* p = gCurrentPlayer)
-        line += Vesk::FormatText(" profile=%d lives=%d score=%d fill=%d monkey=%d shot=%d rope=%d",
-                                 gCurrentPlayerIndex, p->mLives, p->mScore, p->mFillPercent, p->mMonkeyState,
-                                 p->mShotPhase, RopeObj::State(gCurrentLevel ? gCurrentLevel->mRope : nullptr));
+        line += Vesk::FormatText(" profile=%d level=%d lives=%d score=%d fill=%d monkey=%d at=%d,%d aim=%d,%d shot=%d "
+                                 "rope=%d",
+                                 gCurrentPlayerIndex, p->mLevel, p->mLives, p->mScore, p->mFillPercent,
+                                 p->mMonkeyState, (int)p->mParams[PARAM_X], (int)p->mParams[PARAM_Y], p->mAimCol,
+                                 p->mAimRow, p->mShotPhase,
+                                 RopeObj::State(gCurrentLevel ? gCurrentLevel->mRope : nullptr));
     return line;
 }
 
