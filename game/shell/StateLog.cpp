@@ -54,7 +54,7 @@ std::string StateLog::FormatLine(const GameWidget& widget)
                                         screen.c_str(), widget.mLoadStep, gGameRandomState);
     // The current profile and its monkey's shot.
     if (const Player* p = gCurrentPlayer)
-        line += Vesk::FormatText(" profile=%d level=%d lives=%d score=%d fill=%d monkey=%d at=%d,%d aim=%d,%d shot=%d "
+        line += Vesk::FormatText(" profile=%d profile_level=%d lives=%d score=%d fill=%d monkey=%d at=%d,%d aim=%d,%d shot=%d "
                                  "rope=%d",
                                  gCurrentPlayerIndex, p->mLevel, p->mLives, p->mScore, p->mFillPercent,
                                  p->mMonkeyState, (int)p->mParams[PARAM_X], (int)p->mParams[PARAM_Y], p->mAimCol,
