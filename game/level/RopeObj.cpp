@@ -96,14 +96,15 @@ RopeObj::RopeObj()
         for (int p : {PARAM_X, PARAM_Y})
             KeyScript::Lerp(mFlightFrame[i], p, 0);
         KeyScript::Mod(mFlightFrame[i], PARAM_FRAME, 0, MOD_COUNT_UP, 50, 16, 0);
-        KeyScript::Set(mFlightFrame[i], PARAM_ALPHA, 1);
+        // Key values add to the arrow's base alpha of 1: 0 keeps it, -1 is gone.
+        KeyScript::Set(mFlightFrame[i], PARAM_ALPHA, 0);
         mStuckFrame[i] = KeyScript::Frame(250, 2);
         for (int p : {PARAM_X, PARAM_Y, PARAM_ALPHA})
-            KeyScript::Lerp(mStuckFrame[i], p, p == PARAM_ALPHA ? 1.0f : 0.0f);
+            KeyScript::Lerp(mStuckFrame[i], p, 0);
         mEndFrame[i] = KeyScript::Frame(1, 3);
         for (int p : {PARAM_X, PARAM_Y})
             KeyScript::Set(mEndFrame[i], p, 0);
-        KeyScript::Set(mEndFrame[i], PARAM_ALPHA, 0);
+        KeyScript::Set(mEndFrame[i], PARAM_ALPHA, -1);
         mSeqFlight[i] = KeyScript::Add(arrow, {mFlightFrame[i], mStuckFrame[i], mEndFrame[i]}, -1);
 
         mPreviewNear[i] = KeyScript::Frame(50);
@@ -127,7 +128,6 @@ RopeObj::RopeObj()
         for (int p : {PARAM_X, PARAM_Y})
             KeyScript::Set(mReturnEndFrame[i], p, 0);
         KeyScript::Set(mReturnEndFrame[i], PARAM_ROTATION, kPi);
-        KeyScript::Set(mReturnEndFrame[i], PARAM_ALPHA, 0);
         mSeqReturn[i] = KeyScript::Add(arrow, {mReturnFrame[i], mReturnEndFrame[i]}, -1);
         arrow->SetHidden(true);
     }
@@ -159,7 +159,6 @@ RopeObj::RopeObj()
         mGatherTo[i] = KeyScript::Frame(1);
         KeyScript::Set(mGatherTo[i], PARAM_X, 0);
         KeyScript::Set(mGatherTo[i], PARAM_Y, 0);
-        KeyScript::Set(mGatherTo[i], PARAM_ALPHA, 0);
         mPartSequenceGather = KeyScript::Add(part, {mGatherFrom[i], mGatherTo[i]}, -1);
         part->SetParam(PARAM_SCALE_X, 1);
         part->SetParam(PARAM_SCALE_Y, 1);

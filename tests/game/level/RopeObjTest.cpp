@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerLevelScene.h"
+#include "game/bugs/BugObj.h"
 #include "game/shell/KeyFrame.h"
 
 namespace
@@ -147,4 +148,49 @@ TEST_F(Rope, PreviewLaysOutAgainOnlyForANewSpanOrAMovedMonkey)
     EXPECT_EQ(mRope->mPreviewFar[0]->mValues[PARAM_Y], far); // the pipe end stays
     AimAt(0, 10); // a pipe: no aim, the preview ends
     EXPECT_EQ(RopeObj::State(mRope), ROPE_IDLE);
+}
+
+namespace
+{
+// A bug standing on a lattice point that records its kill.
+class StandingBug : public BugObj
+{
+public:
+    StandingBug(int col, int row)
+    {
+        GridCell& cell = CellAt(col, row);
+        mCellNext = cell.mFirstBug;
+        cell.mFirstBug = this;
+    }
+    int Kill(bool chain, bool, bool) override
+    {
+        ++mKills;
+        mChained = chain;
+        return 0;
+    }
+    int mKills = 0;
+    bool mChained = true;
+};
+}
+
+TEST_F(Rope, EachMagicArrowStrikesTheWallAtTheOtherEnd)
+{
+    StandingBug nearEnd(0, 10); // arrow 0 flies here, 20 steps
+    StandingBug farEnd(39, 10); // arrow 1 flies here, 19 steps
+    Player::SetArrowKind(ARROW_MAGIC);
+    LaunchAcross();
+    while (mRope->mArrowFlying[1] && mFrame < 1000)
+        Tick(1);
+    // Arrow 1 arrived first and struck at arrow 0's end.
+    EXPECT_TRUE(mRope->mArrowFlying[0]);
+    EXPECT_EQ(nearEnd.mKills, 1);
+    EXPECT_EQ(farEnd.mKills, 0);
+    EXPECT_EQ(mRope->mStrikeTimers[1], 100);
+    EXPECT_FALSE(nearEnd.mChained);
+    while (!RopeObj::IsCompleted(mRope) && mFrame < 1000)
+        Tick(1);
+    EXPECT_EQ(farEnd.mKills, 1);
+    EXPECT_EQ(mMonkey->mLives, 6);
+    for (GridCell& cell : gGrid)
+        cell.mFirstBug = nullptr;
 }
