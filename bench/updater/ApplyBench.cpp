@@ -1,6 +1,11 @@
-// Applying a change archive to a 200 MB installation of 2,000 files, against
-// the physical work it implies: copying the touched files (cp) and hashing
-// them (sha256sum), run on the same files in the same process.
+// Applying archives against the physical work they imply, run on the same
+// files in the same process: a change archive on a 200 MB installation of
+// 2,000 files against copying (cp) and hashing (sha256sum) the touched
+// files, and an archive adding 40,000 small files against copying and
+// hashing that tree.
+//   bench_updater --prepare FOLDER   writes FOLDER/files and FOLDER/add.pca
+//   bench_updater --apply ARCHIVE TARGET   applies once (for timing whole
+//                                          commands); exit 0 on success
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -127,8 +132,117 @@ void BM_CopyAndHashTouchedFiles(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(inst.mTouched.size() * kFileSize));
 }
+
+const int kSmallFiles = 40000;
+const int kSmallFilesPerFolder = 100;
+const size_t kSmallFileSize = 2048;
+
+std::string SmallName(int index)
+{
+    return "content/" + std::to_string(index / kSmallFilesPerFolder) + "/item" + std::to_string(index) + ".dat";
+}
+
+// Writes the 40,000-file tree under folder/files and the archive that adds
+// all of it as folder/add.pca.
+void PrepareSmallFiles(const fs::path& folder)
+{
+    fs::remove_all(folder);
+    W::Archive archive;
+    for (int i = 0; i < kSmallFiles; ++i)
+    {
+        std::string contents = Contents(i, false).substr(0, kSmallFileSize);
+        fs::path path = folder / "files" / SmallName(i);
+        if (i % kSmallFilesPerFolder == 0)
+            fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << contents;
+        std::string narrow = SmallName(i);
+        archive.mNew.push_back({uint32_t(i), 0x80, W::Digest(contents), std::u16string(narrow.begin(), narrow.end())});
+        W::Instruction add;
+        add.mTag = "ADD ";
+        add.mNewId = uint32_t(i);
+        add.mData = contents;
+        archive.mInstructions.push_back(add);
+    }
+    std::ofstream(folder / "add.pca", std::ios::binary) << W::FileOf(W::Body(archive));
+}
+
+struct SmallFiles
+{
+    SmallFiles() : mRoot(fs::temp_directory_path() / "nimbrel-bench-small")
+    {
+        PrepareSmallFiles(mRoot);
+        std::u16string path = Wide((mRoot / "add.pca").string());
+        if (!mArchive.Load(path))
+            std::abort();
+    }
+    ~SmallFiles() { fs::remove_all(mRoot); }
+    static std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+    fs::path mRoot;
+    DiffArchive::PatchArchive mArchive;
+};
+
+SmallFiles& TheSmallFiles()
+{
+    static SmallFiles files;
+    return files;
+}
+
+void BM_ApplyAddArchiveOf40000Files(benchmark::State& state)
+{
+    SmallFiles& files = TheSmallFiles();
+    fs::path target = files.mRoot / "inst";
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        fs::remove_all(target);
+        fs::create_directories(target);
+        state.ResumeTiming();
+        if (files.mArchive.Apply(SmallFiles::Wide(target.string())) != DiffArchive::APPLY_OK)
+            state.SkipWithError("apply failed");
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSmallFiles);
+}
+
+void BM_CopyAndHash40000Files(benchmark::State& state)
+{
+    SmallFiles& files = TheSmallFiles();
+    std::string copy = (files.mRoot / "copy").string();
+    std::string command = "cp -r '" + (files.mRoot / "files").string() + "' '" + copy + "' && find '" + copy +
+                          "' -type f -print0 | xargs -0 sha256sum > /dev/null";
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        fs::remove_all(copy);
+        state.ResumeTiming();
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("cp or sha256sum failed");
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSmallFiles);
+}
 } // namespace
 
 BENCHMARK(BM_ApplyChangeArchive)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_CopyAndHashTouchedFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK_MAIN();
+BENCHMARK(BM_ApplyAddArchiveOf40000Files)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+BENCHMARK(BM_CopyAndHash40000Files)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--prepare")
+    {
+        PrepareSmallFiles(argv[2]);
+        return 0;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--apply")
+    {
+        DiffArchive::PatchArchive archive;
+        return archive.Load(SmallFiles::Wide(argv[2])) && archive.Apply(SmallFiles::Wide(argv[3])) == DiffArchive::APPLY_OK
+                   ? 0
+                   : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
