@@ -26,9 +26,9 @@ const int kFiles = 2000;
 const size_t kFileSize = 100 * 1024; // 2,000 x 100 KB = 200 MB
 const int kTouchedEvery = 10;         // every tenth file changes: 20 MB
 
-std::string Contents(int index, bool changed)
+std::string Contents(int index, bool changed, size_t size = kFileSize)
 {
-    std::string text(kFileSize, '\0');
+    std::string text(size, '\0');
     uint32_t x = 2463534242u + uint32_t(index);
     for (char& c : text)
     {
@@ -38,7 +38,7 @@ std::string Contents(int index, bool changed)
         c = char(x);
     }
     if (changed)
-        text.replace(kFileSize / 2, 16, "-- version 1.3 -");
+        text.replace(size / 2, 16, "-- version 1.3 -");
     return text;
 }
 
@@ -115,13 +115,11 @@ void BM_ApplyChangeArchive(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(inst.mTouched.size() * kFileSize));
 }
 
-void BM_CopyAndHashTouchedFiles(benchmark::State& state)
+// Times a copy command followed by sha256sum over the copy, the copy
+// removed (untimed) before each run.
+void TimeCopyAndHash(benchmark::State& state, const std::string& copyCommand, const std::string& copy)
 {
-    Installation& inst = TheInstallation();
-    std::string copy = (inst.mRoot / "copy").string();
-    std::string command = "mkdir -p '" + copy + "' && xargs -a '" + (inst.mRoot / "touched.txt").string() +
-                          "' cp -t '" + copy + "' && find '" + copy +
-                          "' -type f -print0 | xargs -0 sha256sum > /dev/null";
+    std::string command = copyCommand + " && find '" + copy + "' -type f -print0 | xargs -0 sha256sum > /dev/null";
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -130,6 +128,14 @@ void BM_CopyAndHashTouchedFiles(benchmark::State& state)
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("cp or sha256sum failed");
     }
+}
+
+void BM_CopyAndHashTouchedFiles(benchmark::State& state)
+{
+    Installation& inst = TheInstallation();
+    std::string copy = (inst.mRoot / "copy").string();
+    TimeCopyAndHash(state, "mkdir -p '" + copy + "' && xargs -a '" + (inst.mRoot / "touched.txt").string() + "' cp -t '" + copy + "'",
+                    copy);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(inst.mTouched.size() * kFileSize));
 }
 
@@ -150,7 +156,7 @@ void PrepareSmallFiles(const fs::path& folder)
     W::Archive archive;
     for (int i = 0; i < kSmallFiles; ++i)
     {
-        std::string contents = Contents(i, false).substr(0, kSmallFileSize);
+        std::string contents = Contents(i, false, kSmallFileSize);
         fs::path path = folder / "files" / SmallName(i);
         if (i % kSmallFilesPerFolder == 0)
             fs::create_directories(path.parent_path());
@@ -208,16 +214,7 @@ void BM_CopyAndHash40000Files(benchmark::State& state)
 {
     SmallFiles& files = TheSmallFiles();
     std::string copy = (files.mRoot / "copy").string();
-    std::string command = "cp -r '" + (files.mRoot / "files").string() + "' '" + copy + "' && find '" + copy +
-                          "' -type f -print0 | xargs -0 sha256sum > /dev/null";
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        fs::remove_all(copy);
-        state.ResumeTiming();
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("cp or sha256sum failed");
-    }
+    TimeCopyAndHash(state, "cp -r '" + (files.mRoot / "files").string() + "' '" + copy + "'", copy);
     state.SetItemsProcessed(int64_t(state.iterations()) * kSmallFiles);
 }
 } // namespace

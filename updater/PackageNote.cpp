@@ -1,4 +1,4 @@
-#include "updater/InstallRecord.h"
+#include "updater/PackageNote.h"
 
 #include <random>
 #include <vector>
@@ -21,7 +21,7 @@ WideString RecordFolder()
     DWORD length = GetTempPathW(260, buffer);
     if (length == 0 || length > 260)
         return WideString();
-    return VeskCommon::ResolveWidePath(u"nimbrel-installs", WideString(buffer, length));
+    return VeskCommon::ResolveWidePath(u"nimbrel-packages", WideString(buffer, length));
 }
 
 void CloseLocked(HANDLE file)
@@ -80,7 +80,7 @@ void RecoverRecord(const WideString& path)
 }
 } // namespace
 
-bool InstallRecord::Create(const WideString& target, const WideString& archive)
+bool PackageNote::Create(const WideString& target, const WideString& archive)
 {
     WideString folder = RecordFolder();
     if (folder.empty())
@@ -116,7 +116,7 @@ bool InstallRecord::Create(const WideString& target, const WideString& archive)
     return false;
 }
 
-void InstallRecord::Remove()
+void PackageNote::Remove()
 {
     if (mFile == INVALID_HANDLE_VALUE)
         return;
@@ -125,7 +125,7 @@ void InstallRecord::Remove()
     mFile = INVALID_HANDLE_VALUE;
 }
 
-void InstallRecord::RecoverAbandoned()
+void PackageNote::RecoverAbandoned()
 {
     WideString folder = RecordFolder();
     if (folder.empty())
