@@ -16,6 +16,7 @@
 #include <mutex>
 #include <vector>
 
+#include "CloseSignals.h"
 #include "RemoteWindow.h"
 #include "WindowHost.h"
 #include "win32/HostModules.h"
@@ -140,6 +141,8 @@ bool EnsureVideo()
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         driver = "dummy";
     }
+    // The close signals are ours: they close the window (CloseSignals).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         if (gDisplayRequired && !asked)
@@ -155,6 +158,7 @@ bool EnsureVideo()
     const char* current = SDL_GetCurrentVideoDriver();
     bool dummy = current && (std::strcmp(current, "dummy") == 0 || std::strcmp(current, "offscreen") == 0);
     gVideoState = dummy ? 2 : 1;
+    InstallCloseSignals();
     SDL_StartTextInput();
     return true;
 }
@@ -742,6 +746,13 @@ void PumpSources()
     }
     PumpInputScript(now);
     PollInstanceMessages();
+    // A close signal waits for a window to close.
+    if (CloseSignalPending())
+        if (HWND window = InputTargetWindow())
+        {
+            ClearCloseSignal();
+            PostToQueue(window, WM_CLOSE, 0, 0);
+        }
 }
 
 bool GeneratePaintOrTimer(MSG* message, HWND window, UINT filterMin, UINT filterMax, bool remove)
