@@ -9,9 +9,12 @@
 
 #include "updater/ContentUpdateChecker.h"
 #include "updater/GenericIteratorImpl.h"
+#include "updater/InstallationState.h"
+#include "updater/PatchArchive.h"
 #include "updater/PackageSignature.h"
 #include "win32/WinCrtFiles.h"
 #include "win32/WinFiles.h"
+#include "win32/WinWideFiles.h"
 
 namespace Nimbrel
 {
@@ -27,17 +30,18 @@ enum DownloadStatus
     DOWNLOAD_FAILED = 3,
 };
 
-WideString CanonicalFolderKey(const WideString& folder)
+// The size the manifest gives must be the downloaded file's, and no
+// package above the archive cap is ever worth a download or an install.
+bool PackageSizeFits(const WideString& path, int64_t expected)
 {
-    WideString key = VeskCommon::UppercaseWideText(VeskCommon::ResolveWidePath(u"", folder));
-    for (WCHAR& c : key)
-    {
-        if (c == u'\\')
-            c = u'/';
-    }
-    while (key.size() > 1 && key.back() == u'/')
-        key.pop_back();
-    return key;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size;
+    bool known = GetFileSizeEx(file, &size) != FALSE;
+    CloseHandle(file);
+    return known && size.QuadPart <= int64_t(DiffArchive::kDefaultMaxArchiveBytes) &&
+           (expected < 0 || size.QuadPart == expected);
 }
 } // namespace
 
@@ -56,6 +60,8 @@ ContentUpdateManager::ContentUpdateManager(INimbrelSystem* system)
     : mNextUpdateID(0), mNextCheckTime(0), mCheckInterval(0), mRetryDelay(0), mSystem(system)
 {
     mSystem->AddRef();
+    // Nothing may read an installation a dead apply left half done.
+    InstallRecord::RecoverAbandoned();
 }
 
 ContentUpdateManager::~ContentUpdateManager()
@@ -153,7 +159,16 @@ void ContentUpdateManager::PollDownloads()
         else if (status == DOWNLOAD_FINISHED)
         {
             ContentUpdateInformation* information = Find(record.mUpdateID);
-            if (information != nullptr)
+            if (information != nullptr &&
+                !PackageSizeFits(record.mPath, information->GetVersionInformation()->GetSize()))
+            {
+                // A file of another size than announced is a failed download.
+                RemoveUpdate(record.mUpdateID);
+                DeleteFileW(record.mPath.c_str());
+                if (IContentUpdateHost* host = mSystem->GetHost())
+                    host->ReportDownloadFailure(int(mRetryDelay));
+            }
+            else if (information != nullptr)
             {
                 if (CheckFileSignature(*information))
                     information->SetState(UPDATE_DOWNLOADED);
@@ -224,6 +239,8 @@ bool ContentUpdateManager::CheckForUpdates(BSTR baseAddress, BSTR product, BSTR 
     IContentUpdateHost* host = mSystem->GetHost();
     if (host == nullptr || language == nullptr)
         return false;
+    // A check compares with the installed version: recover first.
+    InstallRecord::RecoverAbandoned();
     std::unique_ptr<ContentUpdateChecker> checker(
         new (std::nothrow) ContentUpdateChecker(baseAddress, product, currentVersion, language));
     if (!checker)
@@ -286,10 +303,10 @@ void ContentUpdateManager::CancelDownload(uint32_t id)
 
 bool ContentUpdateManager::InstallRunningInto(const WideString& target) const
 {
-    WideString key = CanonicalFolderKey(target);
+    WideString key = VeskCommon::UppercaseWideText(target);
     for (const auto& job : mInstallJobs)
     {
-        if (CanonicalFolderKey(job->mTargetFolder) == key)
+        if (VeskCommon::UppercaseWideText(job->mTargetFolder) == key)
             return true;
     }
     return false;
@@ -303,11 +320,12 @@ bool ContentUpdateManager::Install(uint32_t id, BSTR targetFolder)
     UpdateState state = information->GetState();
     if (state != UPDATE_DOWNLOADED && state != UPDATE_INSTALL_FAILED)
         return false;
-    WideString target = VeskCommon::WideFromBstr(targetFolder);
+    // One spelling per folder, for the busy set and for the apply's lock.
+    WideString target = DiffArchive::InstallationState::CanonicalFolder(VeskCommon::WideFromBstr(targetFolder));
     if (target.empty() || InstallRunningInto(target))
         return false;
     WideString archive = VeskCommon::WideFromBstr(information->GetDownloadedFile());
-    if (!CheckFileSignature(*information))
+    if (!PackageSizeFits(archive, -1) || !CheckFileSignature(*information))
     {
         if (!archive.empty())
             DeleteFileW(archive.c_str());

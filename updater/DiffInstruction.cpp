@@ -6,6 +6,7 @@
 #include "updater/ApplyFaults.h"
 #include "win32/WinCrtFiles.h"
 #include "win32/WinFiles.h"
+#include "win32/WinWideFiles.h"
 
 namespace DiffArchive
 {
@@ -33,23 +34,23 @@ bool CopyRange(FILE* from, FILE* to, uint64_t count, std::vector<uint8_t>& buffe
     return true;
 }
 
-// Moves forward by count bytes; false when the file ends first.
-bool SkipForward(FILE* file, uint64_t count, std::vector<uint8_t>& buffer)
+// Moves forward by count bytes; a skip past the end leaves the file at its
+// end, so nothing of it follows.
+void SkipForward(FILE* file, uint64_t count, std::vector<uint8_t>& buffer)
 {
     while (count > 0)
     {
         size_t take = size_t(std::min<uint64_t>(count, kPiece));
         if (std::fread(buffer.data(), 1, take, file) != take)
-            return false;
+            return;
         count -= take;
     }
-    return true;
 }
 } // namespace
 
 VeskCommon::WideString ApplyStage::CurrentPath(const VeskCommon::WideString& name) const
 {
-    auto found = mFiles.find(VeskCommon::UppercaseWideText(name));
+    auto found = mFiles.find(NameKey(name));
     if (found == mFiles.end())
         return VeskCommon::ResolveWidePath(name, mTarget);
     return found->second.mDeleted ? VeskCommon::WideString() : found->second.mStagedPath;
@@ -57,12 +58,22 @@ VeskCommon::WideString ApplyStage::CurrentPath(const VeskCommon::WideString& nam
 
 VeskCommon::WideString ApplyStage::NewStagedPath()
 {
-    return VeskCommon::ResolveWidePath(VeskCommon::FormatWideText(u"s%u", mNextStaged++), mTempFolder);
+    return SpreadPath(mTempFolder, mNextStaged++, true);
+}
+
+VeskCommon::WideString SpreadPath(const VeskCommon::WideString& folder, unsigned number, bool make)
+{
+    // A few hundred names a folder: a name that misses is looked up again
+    // by scanning its folder, which must stay short.
+    VeskCommon::WideString group = VeskCommon::ResolveWidePath(VeskCommon::FormatWideText(u"%u", number >> 8), folder);
+    if (make && (number & 0xFF) == 0 && ApplyFileStepAllowed())
+        CreateDirectoryW(group.c_str(), nullptr);
+    return VeskCommon::ResolveWidePath(VeskCommon::FormatWideText(u"%u", number), group);
 }
 
 bool StagedDigestMatches(const ApplyStage& stage, const CabinetEntry& entry)
 {
-    auto found = stage.mFiles.find(VeskCommon::UppercaseWideText(entry.mName));
+    auto found = stage.mFiles.find(NameKey(entry.mName));
     if (found == stage.mFiles.end() || found->second.mDeleted)
         return FileDigestMatches(stage.CurrentPath(entry.mName), entry);
     const StagedFile& staged = found->second;
@@ -85,7 +96,7 @@ AddFileInstruction::AddFileInstruction(const CabinetEntry* entry, std::vector<ui
 
 void AddFileInstruction::Apply(ApplyStage& stage)
 {
-    StagedFile& staged = stage.mFiles[VeskCommon::UppercaseWideText(mEntry->mName)];
+    StagedFile& staged = stage.mFiles[NameKey(mEntry->mName)];
     staged.mDeleted = false;
     staged.mDigestKnown = false;
     staged.mName = mEntry->mName;
@@ -114,7 +125,7 @@ bool AddFileInstruction::Verify(ApplyStage& stage)
 
 void RemoveFileInstruction::Apply(ApplyStage& stage)
 {
-    StagedFile& staged = stage.mFiles[VeskCommon::UppercaseWideText(mEntry->mName)];
+    StagedFile& staged = stage.mFiles[NameKey(mEntry->mName)];
     staged.mDeleted = true;
     staged.mName = mEntry->mName;
     staged.mStagedPath.clear();
@@ -128,7 +139,7 @@ bool RemoveFileInstruction::Verify(ApplyStage& stage)
 bool ChangeFileInstruction::Check(ApplyStage& stage)
 {
     VeskCommon::WideString source = stage.CurrentPath(mOldEntry->mName);
-    mReadsInstalled = stage.mFiles.count(VeskCommon::UppercaseWideText(mOldEntry->mName)) == 0;
+    mReadsInstalled = stage.mFiles.count(NameKey(mOldEntry->mName)) == 0;
     return FileDigestMatches(source, *mOldEntry);
 }
 
@@ -159,9 +170,8 @@ bool ChangeFileInstruction::Rebuild(const VeskCommon::WideString& source,
         }
         if (ok)
             ok = WriteHashed(out, block.mData.data(), block.mData.size(), digest);
-        // Skipping past the end is as wrong as copying past it.
         if (ok)
-            ok = SkipForward(in, block.mSkip, buffer);
+            SkipForward(in, block.mSkip, buffer);
         position += block.mSkip;
         if (!ok)
             break;
@@ -193,14 +203,14 @@ void ChangeFileInstruction::Apply(ApplyStage& stage)
     if (!rebuilt)
         DeleteFileW(destination.c_str());
     // A change under a new name leaves nothing under the old one.
-    if (VeskCommon::UppercaseWideText(mOldEntry->mName) != VeskCommon::UppercaseWideText(mNewEntry->mName))
+    if (NameKey(mOldEntry->mName) != NameKey(mNewEntry->mName))
     {
-        StagedFile& old = stage.mFiles[VeskCommon::UppercaseWideText(mOldEntry->mName)];
+        StagedFile& old = stage.mFiles[NameKey(mOldEntry->mName)];
         old.mDeleted = true;
         old.mName = mOldEntry->mName;
         old.mStagedPath.clear();
     }
-    StagedFile& staged = stage.mFiles[VeskCommon::UppercaseWideText(mNewEntry->mName)];
+    StagedFile& staged = stage.mFiles[NameKey(mNewEntry->mName)];
     staged.mDeleted = false;
     staged.mName = mNewEntry->mName;
     staged.mAttributes = mNewEntry->mAttributes;

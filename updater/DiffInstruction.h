@@ -29,7 +29,7 @@ struct ApplyStage
 {
     VeskCommon::WideString mTarget;
     VeskCommon::WideString mTempFolder;
-    std::map<VeskCommon::WideString, StagedFile> mFiles; // by upper-cased name
+    std::map<VeskCommon::WideString, StagedFile> mFiles; // by NameKey
     unsigned mNextStaged = 0;
 
     // Where the current contents of name are: a staged file, the target's
@@ -37,6 +37,10 @@ struct ApplyStage
     VeskCommon::WideString CurrentPath(const VeskCommon::WideString& name) const;
     VeskCommon::WideString NewStagedPath();
 };
+
+// A numbered file inside folder, spread over subfolders of 256; with make
+// set, the first number of a subfolder creates it.
+VeskCommon::WideString SpreadPath(const VeskCommon::WideString& folder, unsigned number, bool make);
 
 struct ChangeBlock
 {
@@ -91,6 +95,7 @@ public:
         : mOldEntry(oldEntry), mNewEntry(newEntry)
     {
     }
+    void ReserveBlocks(size_t count) { mBlocks.reserve(count); }
     void AddBlock(ChangeBlock&& block) { mBlocks.push_back(std::move(block)); }
     void Apply(ApplyStage& stage) override;
     bool Check(ApplyStage& stage) override;

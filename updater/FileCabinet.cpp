@@ -8,7 +8,7 @@ namespace DiffArchive
 {
 bool FileCabinet::AddEntry(const VeskCommon::WideString& name, CabinetEntry** out)
 {
-    VeskCommon::WideString key = VeskCommon::UppercaseWideText(name);
+    VeskCommon::WideString key = NameKey(name);
     if (mByName.count(key) != 0)
         return false;
     mEntries.emplace_back(new CabinetEntry);
@@ -30,7 +30,7 @@ bool FileCabinet::SetEntryId(CabinetEntry* entry, uint32_t id)
 
 CabinetEntry* FileCabinet::FindByName(const VeskCommon::WideString& name) const
 {
-    auto found = mByName.find(VeskCommon::UppercaseWideText(name));
+    auto found = mByName.find(NameKey(name));
     return found == mByName.end() ? nullptr : found->second;
 }
 
@@ -47,20 +47,41 @@ void FileCabinet::Clear()
     mEntries.clear();
 }
 
+const char16_t kStateEntryName[] = u".nimbrel-update";
+
+VeskCommon::WideString NameKey(const VeskCommon::WideString& name)
+{
+    VeskCommon::WideString key = VeskCommon::UppercaseWideText(name);
+    for (WCHAR& c : key)
+    {
+        if (c == u'\\')
+            c = u'/';
+    }
+    return key;
+}
+
 bool IsSafeEntryName(const VeskCommon::WideString& name)
 {
-    if (name.empty())
+    if (name.empty() || name.size() > kMaxNameUnits)
         return false;
-    size_t start = 0;
+    static const VeskCommon::WideString reserved = NameKey(kStateEntryName);
+    size_t start = 0, depth = 0;
     for (size_t i = 0; i <= name.size(); ++i)
     {
         WCHAR c = i < name.size() ? name[i] : u'/';
         if (c < 0x20 || c == 0x7F || c == u':')
             return false;
+        // A lone surrogate would reach the disk as U+FFFD, one file for
+        // several names.
+        if (c >= 0xD800 && c <= 0xDBFF && !(i + 1 < name.size() && name[i + 1] >= 0xDC00 && name[i + 1] <= 0xDFFF))
+            return false;
+        if (c >= 0xDC00 && c <= 0xDFFF && !(i > 0 && name[i - 1] >= 0xD800 && name[i - 1] <= 0xDBFF))
+            return false;
         if (c == u'\\' || c == u'/')
         {
             VeskCommon::WideString part = name.substr(start, i - start);
-            if (part.empty() || part == u"." || part == u"..")
+            if (part.empty() || part == u"." || part == u".." || part.size() > kMaxComponentUnits ||
+                ++depth > kMaxNameDepth || (depth == 1 && NameKey(part) == reserved))
                 return false;
             start = i + 1;
         }
@@ -70,8 +91,10 @@ bool IsSafeEntryName(const VeskCommon::WideString& name)
 
 bool ReadFileTable(PatchInflater& inflater, FileCabinet& cabinet)
 {
+    // Each entry takes at least 44 bytes of the body; the fixed cap bounds
+    // the memory of the index whatever the body holds.
     uint32_t count;
-    if (!inflater.ReadU32(count))
+    if (!inflater.ReadU32(count) || count > kMaxTableEntries || count > inflater.Available() / 44)
         return false;
     for (uint32_t i = 0; i < count; ++i)
     {

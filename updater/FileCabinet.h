@@ -43,10 +43,29 @@ private:
     std::map<uint32_t, CabinetEntry*> mById;
 };
 
+// The library's own entry inside an installation (lock, journal, staging,
+// backups): never content, and no archive name may reach into it.
+extern const char16_t kStateEntryName[];
+
+// Limits on names, within what file systems hold anyway; they also keep
+// the folder bookkeeping of an apply small.
+const size_t kMaxNameUnits = 1024;
+const size_t kMaxComponentUnits = 255;
+const size_t kMaxNameDepth = 64;
+// Limits on what one archive may hold, so the objects made for it stay
+// bounded whatever its body claims.
+const uint32_t kMaxTableEntries = 1u << 20;
+const uint32_t kMaxInstructions = 1u << 21;
+const uint32_t kMaxChangeBlocks = 1u << 22; // over all change instructions
+
 // A relative name that stays inside the folder it is joined to: not empty,
 // no drive, ':' or leading separator, no empty, "." or ".." component, no
-// NUL or control character. '\' and '/' both separate.
+// NUL or control character, no lone surrogate, within the limits above,
+// not inside the library's own entry. '\' and '/' both separate.
 bool IsSafeEntryName(const VeskCommon::WideString& name);
+// The key two names share exactly when the installation holds them as one
+// file: upper-cased, both separators alike.
+VeskCommon::WideString NameKey(const VeskCommon::WideString& name);
 
 bool ReadFileTable(PatchInflater& inflater, FileCabinet& cabinet);
 } // namespace DiffArchive

@@ -1,5 +1,6 @@
 #include "updater/InstallJob.h"
 
+#include <new>
 #include <vector>
 
 #include "updater/PackageSignature.h"
@@ -17,12 +18,15 @@ InstallJob::InstallJob(uint32_t updateID, const VeskCommon::WideString& archiveP
 
 bool InstallJob::Start()
 {
+    if (!mRecord.Create(mTargetFolder, mArchivePath))
+        return false;
     try
     {
         mThread = std::thread(InstallThreadMain, this);
     }
     catch (...)
     {
+        mRecord.Remove();
         return false;
     }
     return true;
@@ -38,6 +42,7 @@ void InstallJob::InstallThreadMain(InstallJob* job)
 {
     job->mResult.store(INSTALL_RUNNING, std::memory_order_relaxed);
     InstallResult outcome = INSTALL_FAILED;
+    try
     {
         // The package is read once; its signature is checked on exactly the
         // bytes that are then loaded.
@@ -56,6 +61,10 @@ void InstallJob::InstallThreadMain(InstallJob* job)
                 archive.Apply(job->mTargetFolder) == DiffArchive::APPLY_OK)
                 outcome = INSTALL_SUCCEEDED;
         }
+    }
+    catch (const std::bad_alloc&)
+    {
+        outcome = INSTALL_FAILED; // a package too large for this process
     }
     job->mResult.store(outcome, std::memory_order_release);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <thread>
 
+#include "updater/InstallRecord.h"
 #include "updater/WideCommon.h"
 
 namespace Nimbrel
@@ -27,7 +28,8 @@ public:
     InstallJob(const InstallJob&) = delete;
     InstallJob& operator=(const InstallJob&) = delete;
 
-    // Starts the worker; false when the thread could not be made.
+    // Notes the job for recovery after a crash and starts the worker; false
+    // when neither could be made.
     bool Start();
     // Waits for the worker to end.
     void Join();
@@ -44,5 +46,6 @@ private:
 
     std::atomic<InstallResult> mResult;
     std::thread mThread;
+    InstallRecord mRecord;
 };
 } // namespace Nimbrel

@@ -1,12 +1,16 @@
 // PatchArchive::Apply: checks, builds and verifies every new file in an
-// owner-only temporary folder, then commits the touched files into the
-// installation under a journal, so an interrupted or failed commit is rolled
-// back (now, or by the next apply to the same installation).
-#include <cstdlib>
+// owner-only staging folder inside the installation's own entry, then
+// commits the touched files under a journal, so an interrupted or failed
+// commit is rolled back (now, or by the next recovery of the installation).
+#include <algorithm>
+#include <map>
+#include <new>
+#include <set>
 #include <vector>
 
 #include "updater/ApplyFaults.h"
 #include "updater/ContentUpdateInformation.h"
+#include "updater/InstallationState.h"
 #include "updater/PatchArchive.h"
 #include "win32/WinCrtFiles.h"
 #include "win32/WinFiles.h"
@@ -25,186 +29,22 @@ BOOL Move(const WideString& from, const WideString& to, DWORD flags)
     return ApplyFileStepAllowed() && MoveFileExW(from.c_str(), to.c_str(), flags);
 }
 
-BOOL Delete(const WideString& path)
-{
-    return ApplyFileStepAllowed() && DeleteFileW(path.c_str());
-}
-
 BOOL MakeFolder(const WideString& path, LPSECURITY_ATTRIBUTES security)
 {
     return ApplyFileStepAllowed() && CreateDirectoryW(path.c_str(), security);
 }
 
-struct JournalFile
+size_t DepthOf(const WideString& name)
 {
-    unsigned mNumber;
-    bool mExisted;
-    WideString mName;
-};
-
-struct Journal
-{
-    std::vector<JournalFile> mFiles;
-    std::vector<WideString> mFolders; // made by the commit, in making order
-};
-
-struct SideFiles
-{
-    WideString mLock, mJournal, mBackup;
-    explicit SideFiles(const WideString& target)
-    {
-        WideString base = VeskCommon::StripTrailingSlash(target);
-        mLock = base + u".nimbrel-lock";
-        mJournal = base + u".nimbrel-journal";
-        mBackup = base + u".nimbrel-backup";
-    }
-    WideString BackupOf(unsigned number) const
-    {
-        return VeskCommon::ResolveWidePath(VeskCommon::FormatWideText(u"%u", number), mBackup);
-    }
-};
-
-WideString HexOf(const WideString& text)
-{
-    WideString out;
-    for (WCHAR c : text)
-        out += VeskCommon::FormatWideText(u"%04X", unsigned(c));
-    return out;
+    size_t depth = 0;
+    for (WCHAR c : name)
+        depth += c == u'/' || c == u'\\';
+    return depth;
 }
 
-bool TextOfHex(const std::string& hex, WideString& out)
-{
-    if (hex.size() % 4 != 0)
-        return false;
-    out.clear();
-    for (size_t i = 0; i < hex.size(); i += 4)
-    {
-        int value = 0;
-        if (!VeskCommon::ParseWideInt(u"0x" + VeskCommon::WidenText(hex.substr(i, 4)), value))
-            return false;
-        out += WCHAR(value);
-    }
-    return true;
-}
-
-WideString NewPathOf(const WideString& path, unsigned number)
-{
-    WideString folder = VeskCommon::FolderPartOf(path);
-    return VeskCommon::ResolveWidePath(VeskCommon::FormatWideText(u".nimbrel-new-%u", number), folder);
-}
-
-bool WriteJournal(const SideFiles& side, const Journal& journal)
-{
-    std::string text;
-    for (const JournalFile& f : journal.mFiles)
-        text += "F " + std::to_string(f.mNumber) + " " + (f.mExisted ? "1 " : "0 ") +
-                VeskCommon::NarrowText(HexOf(f.mName)) + "\n";
-    for (const WideString& folder : journal.mFolders)
-        text += "D " + VeskCommon::NarrowText(HexOf(folder)) + "\n";
-    WideString temporary = side.mJournal + u".tmp";
-    FILE* file = ApplyFileStepAllowed() ? _wfopen(temporary.c_str(), u"wb") : nullptr;
-    if (file == nullptr)
-        return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    // Renamed into place whole: a journal is either there complete or not
-    // at all. It guards against a crash or kill of the process; it is not
-    // synced to disk, so a power cut is not covered.
-    ok = ok && Move(temporary, side.mJournal, MOVEFILE_REPLACE_EXISTING);
-    if (!ok)
-        DeleteFileW(temporary.c_str());
-    return ok;
-}
-
-bool ReadJournal(const SideFiles& side, Journal& journal)
-{
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(side.mJournal, 1 << 26, bytes))
-        return false;
-    std::string text(bytes.begin(), bytes.end());
-    size_t start = 0;
-    while (start < text.size())
-    {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            return false;
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        WideString name;
-        if (line.size() > 2 && line[0] == 'F')
-        {
-            size_t a = line.find(' ', 2), b = a == std::string::npos ? a : line.find(' ', a + 1);
-            if (b == std::string::npos)
-                return false;
-            JournalFile f;
-            f.mNumber = unsigned(std::strtoul(line.substr(2, a - 2).c_str(), nullptr, 10));
-            f.mExisted = line.substr(a + 1, b - a - 1) == "1";
-            if (!TextOfHex(line.substr(b + 1), f.mName) || !IsSafeEntryName(f.mName))
-                return false;
-            journal.mFiles.push_back(f);
-        }
-        else if (line.size() > 2 && line[0] == 'D')
-        {
-            if (!TextOfHex(line.substr(2), name) || !IsSafeEntryName(name))
-                return false;
-            journal.mFolders.push_back(name);
-        }
-        else
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Puts every journalled file back as it was before the commit began.
-bool RollBack(const WideString& target, const SideFiles& side, const Journal& journal)
-{
-    bool ok = true;
-    for (auto it = journal.mFiles.rbegin(); it != journal.mFiles.rend(); ++it)
-    {
-        WideString path = VeskCommon::ResolveWidePath(it->mName, target);
-        WideString backup = side.BackupOf(it->mNumber);
-        WideString fresh = NewPathOf(path, it->mNumber);
-        if (VeskCommon::FileExists(fresh))
-            ok = Delete(fresh) && ok;
-        if (VeskCommon::FileExists(backup))
-            ok = Move(backup, path, MOVEFILE_REPLACE_EXISTING) && ok;
-        else if (!it->mExisted && VeskCommon::FileExists(path))
-            ok = Delete(path) && ok;
-    }
-    for (auto it = journal.mFolders.rbegin(); it != journal.mFolders.rend(); ++it)
-    {
-        WideString folder = VeskCommon::ResolveWidePath(*it, target);
-        if (VeskCommon::FileExists(folder))
-            ok = ApplyFileStepAllowed() && RemoveDirectoryW(folder.c_str()) && ok;
-    }
-    // The journal goes only once everything is back; otherwise the next
-    // apply to this installation tries again.
-    if (ok)
-    {
-        VeskCommon::DeleteFolderTree(side.mBackup);
-        ok = Delete(side.mJournal);
-    }
-    return ok;
-}
-
-// An earlier apply that stopped part-way through its commit is undone.
-bool RecoverInterruptedCommit(const WideString& target, const SideFiles& side)
-{
-    if (!VeskCommon::FileExists(side.mJournal))
-    {
-        VeskCommon::DeleteFolderTree(side.mBackup); // left after a finished commit
-        DeleteFileW((side.mJournal + u".tmp").c_str());
-        return true;
-    }
-    Journal journal;
-    return ReadJournal(side, journal) && RollBack(target, side, journal);
-}
-
-// The installation holds nothing but folders and plain files.
-bool IsPlainTree(const WideString& folder)
+// The installation holds nothing but folders and plain files (the
+// library's own entry at the top is not looked at).
+bool IsPlainTree(const WideString& folder, bool top)
 {
     WIN32_FIND_DATAW data;
     HANDLE search = FindFirstFileW(VeskCommon::ResolveWidePath(u"*.*", folder).c_str(), &data);
@@ -214,191 +54,214 @@ bool IsPlainTree(const WideString& folder)
     do
     {
         WideString name(data.cFileName);
-        if (name == u"." || name == u"..")
+        if (name == u"." || name == u".." || (top && NameKey(name) == NameKey(kStateEntryName)))
             continue;
         WideString path = VeskCommon::ResolveWidePath(name, folder);
         DWORD attributes = data.dwFileAttributes | GetFileAttributesW(path.c_str());
         if (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE))
             ok = false;
         else if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-            ok = IsPlainTree(path);
+            ok = IsPlainTree(path, false);
     } while (ok && FindNextFileW(search, &data));
     FindClose(search);
     return ok;
 }
 
-bool MakeTemporaryFolder(WideString& folder)
+// Every entry of the folder on disk is a file the commit deletes or a
+// folder it removes.
+bool EmptiedByCommit(const WideString& name, const WideString& target, const std::set<WideString>& deleted,
+                     const std::set<WideString>& removed)
 {
-    WCHAR buffer[261] = {};
-    DWORD length = GetTempPathW(260, buffer);
-    if (length == 0 || length > 260)
+    WIN32_FIND_DATAW data;
+    WideString folder = VeskCommon::ResolveWidePath(name, target);
+    HANDLE search = FindFirstFileW(VeskCommon::ResolveWidePath(u"*.*", folder).c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE)
         return false;
-    WideString base(buffer, length);
-    std::srand(unsigned(_time64(nullptr)));
-    uint32_t first = uint32_t(std::rand());
-    uint32_t second = uint32_t(std::rand());
-    uint32_t n = ((first << 16) | (second & 0xFFFF)) + 16777216u;
-    SECURITY_ATTRIBUTES ownerOnly = {sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
-    for (int attempt = 0; attempt < 10000; ++attempt, ++n)
+    bool emptied = true;
+    do
     {
-        folder = VeskCommon::ResolveWidePath(VeskCommon::FormatWideText(u"tmp%08X", n), base);
-        if (!VeskCommon::FileExists(folder) && CreateDirectoryW(folder.c_str(), &ownerOnly))
-            return true;
-    }
-    return false;
+        WideString entry(data.cFileName);
+        if (entry == u"." || entry == u"..")
+            continue;
+        WideString key = NameKey(name + u"/" + entry);
+        emptied = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? removed.count(key) != 0
+                                                                     : deleted.count(key) != 0;
+    } while (emptied && FindNextFileW(search, &data));
+    FindClose(search);
+    return emptied;
 }
 
-class TargetLock
+// Plans the commit: every touched file, the folders new files need and the
+// folders deletions empty (when no new file lies under them). False, with
+// nothing changed, when a name stands for a folder in the installation.
+bool PlanCommit(const WideString& target, const ApplyStage& stage, Journal& journal)
 {
-public:
-    explicit TargetLock(const WideString& path)
-        : mFile(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr))
-    {
-        mHeld = mFile != INVALID_HANDLE_VALUE && LockFileEx(mFile, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, nullptr);
-    }
-    ~TargetLock()
-    {
-        if (mHeld)
-            UnlockFileEx(mFile, 0, 1, 0, nullptr);
-        if (mFile != INVALID_HANDLE_VALUE)
-            CloseHandle(mFile);
-    }
-    bool Held() const { return mHeld; }
-
-private:
-    HANDLE mFile;
-    bool mHeld = false;
-};
-
-bool Commit(const WideString& target, const SideFiles& side, const ApplyStage& stage)
-{
-    Journal journal;
+    std::set<WideString> deleted, kept, removed; // kept: folders a new file lies in
+    std::map<WideString, WideString> emptiable; // by key
     unsigned number = 0;
     for (const auto& entry : stage.mFiles)
     {
-        WideString path = VeskCommon::ResolveWidePath(entry.second.mName, target);
+        const StagedFile& staged = entry.second;
+        WideString path = VeskCommon::ResolveWidePath(staged.mName, target);
         // Names were checked when the archive was read; a path that still
         // leaves the installation is refused before anything is touched.
         if (!Nimbrel::IsInsideFolder(path, target) ||
-            (!entry.second.mDeleted && !Nimbrel::IsInsideFolder(entry.second.mStagedPath, stage.mTempFolder)))
+            (!staged.mDeleted && !Nimbrel::IsInsideFolder(staged.mStagedPath, stage.mTempFolder)))
             return false;
-        journal.mFiles.push_back({number++, VeskCommon::FileExists(path), entry.second.mName});
-        if (entry.second.mDeleted)
-            continue;
-        // Folders the new file needs, outermost first.
-        std::vector<WideString> missing;
-        for (WideString folder = VeskCommon::FolderPartOf(entry.second.mName); !folder.empty();
-             folder = VeskCommon::FolderPartOf(folder))
+        JournalFile record;
+        record.mNumber = number++;
+        record.mName = staged.mName;
+        WIN32_FIND_DATAW data;
+        HANDLE found = FindFirstFileW(path.c_str(), &data);
+        if (found != INVALID_HANDLE_VALUE)
         {
-            if (!VeskCommon::FileExists(VeskCommon::ResolveWidePath(folder, target)))
-                missing.insert(missing.begin(), folder);
+            FindClose(found);
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                return false;
+            record.mExisted = true;
+            // A roll-back puts the file back under its own spelling.
+            WideString folder = VeskCommon::FolderPartOf(staged.mName);
+            record.mOriginalName = folder.empty() ? WideString(data.cFileName) : folder + u"/" + data.cFileName;
         }
-        for (const WideString& folder : missing)
+        journal.mFiles.push_back(record);
+        WideString folder = VeskCommon::FolderPartOf(staged.mName);
+        if (staged.mDeleted)
         {
-            bool known = false;
-            for (const WideString& f : journal.mFolders)
-                known = known || VeskCommon::UppercaseWideText(f) == VeskCommon::UppercaseWideText(folder);
-            if (!known)
-                journal.mFolders.push_back(folder);
+            deleted.insert(entry.first);
+            for (; !folder.empty(); folder = VeskCommon::FolderPartOf(folder))
+                emptiable.emplace(NameKey(folder), folder);
+            continue;
+        }
+        // Folders the new file needs, outermost first; each folder is
+        // looked at once.
+        size_t insertAt = journal.mMadeFolders.size();
+        for (; !folder.empty(); folder = VeskCommon::FolderPartOf(folder))
+        {
+            WideString key = NameKey(folder);
+            if (!kept.insert(key).second)
+                break;
+            if (VeskCommon::FileExists(VeskCommon::ResolveWidePath(folder, target)))
+            {
+                for (WideString up = VeskCommon::FolderPartOf(folder); !up.empty(); up = VeskCommon::FolderPartOf(up))
+                    kept.insert(NameKey(up));
+                break;
+            }
+            journal.mMadeFolders.insert(journal.mMadeFolders.begin() + insertAt, folder);
         }
     }
-    if (!WriteJournal(side, journal))
+    std::vector<WideString> candidates;
+    for (const auto& folder : emptiable)
+    {
+        if (kept.count(folder.first) == 0)
+            candidates.push_back(folder.second);
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const WideString& a, const WideString& b) { return DepthOf(a) > DepthOf(b); });
+    for (const WideString& folder : candidates)
+    {
+        if (EmptiedByCommit(folder, target, deleted, removed))
+        {
+            removed.insert(NameKey(folder));
+            journal.mRemovedFolders.push_back(folder);
+        }
+    }
+    return true;
+}
+
+bool Commit(InstallationState& state, const ApplyStage& stage)
+{
+    const WideString& target = state.Target();
+    Journal journal;
+    if (!PlanCommit(target, stage, journal) || !state.WriteJournal(journal))
         return false;
     SECURITY_ATTRIBUTES ownerOnly = {sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
-    bool ok = MakeFolder(side.mBackup, &ownerOnly) != FALSE;
-    for (const WideString& folder : journal.mFolders)
+    bool ok = MakeFolder(state.BackupFolder(), &ownerOnly) != FALSE;
+    for (const WideString& folder : journal.mMadeFolders)
         ok = ok && MakeFolder(VeskCommon::ResolveWidePath(folder, target), nullptr);
-    number = 0;
+    size_t number = 0;
     for (auto it = stage.mFiles.begin(); ok && it != stage.mFiles.end(); ++it, ++number)
     {
         const JournalFile& record = journal.mFiles[number];
-        WideString path = VeskCommon::ResolveWidePath(it->second.mName, target);
-        WideString fresh = NewPathOf(path, number);
-        // The new contents first come next to their place, so the final
-        // step is a rename inside one folder.
-        if (!it->second.mDeleted)
-            ok = Move(it->second.mStagedPath, fresh, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
-        if (ok && record.mExisted)
-            ok = Move(path, side.BackupOf(number), MOVEFILE_REPLACE_EXISTING);
-        if (ok && !it->second.mDeleted)
+        const StagedFile& staged = it->second;
+        WideString path = VeskCommon::ResolveWidePath(staged.mName, target);
+        WideString backup = SpreadPath(state.BackupFolder(), record.mNumber, true);
+        // Staging and backups lie inside the installation: every step is
+        // a rename within one file system.
+        if (record.mExisted)
+            ok = Move(path, backup, 0);
+        if (ok && !staged.mDeleted)
         {
-            ok = Move(fresh, path, MOVEFILE_REPLACE_EXISTING);
-            if (ok && it->second.mAttributes != 0)
-                SetFileAttributesW(path.c_str(), it->second.mAttributes);
+            ok = Move(staged.mStagedPath, path, 0);
+            if (ok && staged.mAttributes != 0)
+                SetFileAttributesW(path.c_str(), staged.mAttributes);
         }
     }
-    if (!ok)
-    {
-        RollBack(target, side, journal);
-        return false;
-    }
+    for (auto it = journal.mRemovedFolders.begin(); ok && it != journal.mRemovedFolders.end(); ++it)
+        ok = ApplyFileStepAllowed() && RemoveDirectoryW(VeskCommon::ResolveWidePath(*it, target).c_str());
     // Removing the journal is the commit point.
-    if (!Delete(side.mJournal))
+    if (!ok || !state.EndJournal())
     {
-        RollBack(target, side, journal);
+        state.RollBack(journal);
         return false;
     }
-    VeskCommon::DeleteFolderTree(side.mBackup);
     return true;
 }
 } // namespace
 
-ApplyResult PatchArchive::Apply(const WideString& target)
+ApplyResult PatchArchive::Apply(const WideString& folder)
 {
-    DWORD attributes = GetFileAttributesW(target.c_str());
-    if (target.empty() || attributes == INVALID_FILE_ATTRIBUTES ||
-        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    WideString target = InstallationState::CanonicalFolder(folder);
+    DWORD attributes = target.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return APPLY_FAILED;
-    SideFiles side(target);
-    TargetLock lock(side.mLock);
-    if (!lock.Held() || !RecoverInterruptedCommit(target, side) || !IsPlainTree(target))
+    InstallationState state(target);
+    if (!state.Acquire(true))
         return APPLY_FAILED;
+    ApplyResult result = APPLY_FAILED;
+    try
+    {
+        result = ApplyLocked(state);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Out of memory: a commit it stopped is rolled back by the journal.
+        state.Recover();
+    }
+    state.Release();
+    return result;
+}
 
+ApplyResult PatchArchive::ApplyLocked(InstallationState& state)
+{
+    const WideString& target = state.Target();
+    SECURITY_ATTRIBUTES ownerOnly = {sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+    if (!state.Recover() || !IsPlainTree(target, true) || !MakeFolder(state.StageFolder(), &ownerOnly))
+        return APPLY_FAILED;
     ApplyStage stage;
     stage.mTarget = target;
-    if (!MakeTemporaryFolder(stage.mTempFolder))
-        return APPLY_FAILED;
-    ApplyResult result = APPLY_OK;
+    stage.mTempFolder = state.StageFolder();
     for (auto& instruction : mInstructions)
     {
         if (!instruction->Check(stage))
-        {
-            result = APPLY_FAILED;
-            break;
-        }
+            return APPLY_FAILED;
     }
-    if (result == APPLY_OK)
+    for (auto& instruction : mInstructions)
+        instruction->Apply(stage);
+    for (auto& instruction : mInstructions)
     {
-        for (auto& instruction : mInstructions)
-            instruction->Apply(stage);
-        for (auto& instruction : mInstructions)
-        {
-            if (!instruction->Verify(stage))
-            {
-                result = APPLY_VERIFY_FAILED;
-                break;
-            }
-        }
+        if (!instruction->Verify(stage))
+            return APPLY_VERIFY_FAILED;
     }
-    if (result == APPLY_OK)
+    // A file edited in the installation since it was checked stops the
+    // apply before anything is replaced.
+    for (auto& instruction : mInstructions)
     {
-        // A file edited in the installation since it was checked stops the
-        // apply before anything is replaced.
-        for (auto& instruction : mInstructions)
-        {
-            auto* change = dynamic_cast<ChangeFileInstruction*>(instruction.get());
-            if (change != nullptr && change->ReadsInstalledFile() &&
-                !FileDigestMatches(VeskCommon::ResolveWidePath(change->OldEntry()->mName, target),
-                                   *change->OldEntry()))
-            {
-                result = APPLY_FAILED;
-                break;
-            }
-        }
+        auto* change = dynamic_cast<ChangeFileInstruction*>(instruction.get());
+        if (change != nullptr && change->ReadsInstalledFile() &&
+            !FileDigestMatches(VeskCommon::ResolveWidePath(change->OldEntry()->mName, target), *change->OldEntry()))
+            return APPLY_FAILED;
     }
-    if (result == APPLY_OK && !Commit(target, side, stage))
-        result = APPLY_FAILED;
-    VeskCommon::DeleteFolderTree(stage.mTempFolder);
-    return result;
+    return Commit(state, stage) ? APPLY_OK : APPLY_FAILED;
 }
 } // namespace DiffArchive

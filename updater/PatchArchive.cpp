@@ -1,6 +1,7 @@
 #include "updater/PatchArchive.h"
 
 #include <cstdio>
+#include <new>
 
 #include "updater/PatchInflater.h"
 #include "win32/WinCrtFiles.h"
@@ -80,6 +81,21 @@ bool PatchArchive::LoadBytes(const uint8_t* bytes, size_t size, size_t maxBodyBy
     if (size < 12 || LittleEndian(bytes) != kMagicDiff || LittleEndian(bytes + 4) != kMagicArch ||
         LittleEndian(bytes + 8) != 0)
         return false;
+    // Every count is bounded before allocation; an allocation that still
+    // fails (a process near its memory limit) is a failed load.
+    try
+    {
+        return Inflate(bytes, size, maxBodyBytes);
+    }
+    catch (const std::bad_alloc&)
+    {
+        Clear();
+        return false;
+    }
+}
+
+bool PatchArchive::Inflate(const uint8_t* bytes, size_t size, size_t maxBodyBytes)
+{
     PatchInflater inflater(maxBodyBytes);
     for (size_t at = 12; at < size; at += kReadPiece)
     {
@@ -99,9 +115,14 @@ bool PatchArchive::ReadBody(PatchInflater& inflater)
 {
     if (!ReadFileTable(inflater, mOldFiles) || !ReadFileTable(inflater, mNewFiles))
         return false;
+    // An instruction takes at least 8 bytes and a change block 16: counts
+    // are checked against the body and the fixed caps before anything is
+    // made for them.
     uint32_t count;
-    if (!inflater.ReadU32(count))
+    if (!inflater.ReadU32(count) || count > kMaxInstructions || count > inflater.Available() / 8)
         return false;
+    mInstructions.reserve(count);
+    uint32_t blocksLeft = kMaxChangeBlocks;
     for (uint32_t i = 0; i < count; ++i)
     {
         uint32_t tag;
@@ -135,9 +156,12 @@ bool PatchArchive::ReadBody(PatchInflater& inflater)
                 return false;
             const CabinetEntry* oldEntry = mOldFiles.FindById(oldId);
             const CabinetEntry* newEntry = mNewFiles.FindById(newId);
-            if (oldEntry == nullptr || newEntry == nullptr)
+            if (oldEntry == nullptr || newEntry == nullptr || blocks > blocksLeft ||
+                blocks > inflater.Available() / 16)
                 return false;
+            blocksLeft -= blocks;
             std::unique_ptr<ChangeFileInstruction> change(new ChangeFileInstruction(oldEntry, newEntry));
+            change->ReserveBlocks(blocks);
             for (uint32_t b = 0; b < blocks; ++b)
             {
                 ChangeBlock block;

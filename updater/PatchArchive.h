@@ -12,6 +12,8 @@
 
 namespace DiffArchive
 {
+class InstallationState;
+
 enum ApplyResult
 {
     APPLY_OK = 0,
@@ -42,6 +44,8 @@ public:
     size_t InstructionCount() const { return mInstructions.size(); }
 
 private:
+    ApplyResult ApplyLocked(InstallationState& state);
+    bool Inflate(const uint8_t* bytes, size_t size, size_t maxBodyBytes);
     bool ReadBody(PatchInflater& inflater);
 
     FileCabinet mOldFiles;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/app/DSoundManager.h"
+#include "fuzz/ScratchFile.h"
 #include "platform/directx/mixer/AudioMixer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -15,14 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         AudioHost::SetManualOutput(true);
         return new Vesk::DSoundManager(reinterpret_cast<HWND>(static_cast<uintptr_t>(1)), false);
     }();
-    static const std::string path = "/tmp/quobble-fuzz-sound-" + std::to_string(getpid()) + ".au";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
+    ScratchFile file(data, size, "sound.au");
+    if (!file.Written())
         return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
-    manager->LoadAuFile(5, path);
+    manager->LoadAuFile(5, file.Path());
     manager->UnloadSound(5);
-    std::remove(path.c_str());
     return 0;
 }

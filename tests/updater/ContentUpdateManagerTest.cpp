@@ -262,7 +262,9 @@ TEST(UpdateManager, DownloadFailures)
         size_t failureReports;
     } cases[] = {
         {"package missing on the server", [](Fixture& f) { f.mServer.mFiles.erase(kPackageAddress); }, 1},
-        {"server sends a different file", [](Fixture& f) { f.mServer.mReplacements[kPackageAddress] = f.mPackage + "x"; }, 0},
+        // The announced size is checked first and its mismatch is a failed
+        // download; a file of the right size fails only its signature.
+        {"server sends a longer file than announced", [](Fixture& f) { f.mServer.mReplacements[kPackageAddress] = f.mPackage + "x"; }, 1},
         {"server sends a same-sized file", [](Fixture& f) {
              std::string other = f.mPackage;
              other[other.size() / 2] ^= 1;

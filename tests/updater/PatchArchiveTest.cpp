@@ -57,13 +57,16 @@ struct ApplyFixture : TestSupport::ScratchFolder
             return ApplyResult(-1);
         return archive.Apply(Wide(target));
     }
-    // A killed apply cannot clear its temporary folder; everything beside
-    // the installation must still go.
-    bool NothingLeftBehind(bool temporaryToo = true) const
+    // Nothing in the temporary folder, nothing beside the installation and
+    // nothing of the library's own left inside it.
+    bool NothingLeftBehind() const
     {
-        return (!temporaryToo || TreeContents(Path() / "tmp").empty()) &&
-               !std::filesystem::exists(Path() / "inst.nimbrel-journal") &&
-               !std::filesystem::exists(Path() / "inst.nimbrel-backup");
+        for (const auto& entry : std::filesystem::directory_iterator(Path()))
+        {
+            if (entry.path().filename().string().rfind("inst.", 0) == 0)
+                return false;
+        }
+        return TreeContents(Path() / "tmp").empty() && !std::filesystem::exists(Path() / "inst/.nimbrel-update");
     }
     std::string mOldTmp;
 };
@@ -327,14 +330,16 @@ TEST(PatchArchiveApply, InterruptedCommitIsRolledBackByTheNextApply)
     WriteFile(f.Path() / "inst/a", "old a");
     WriteFile(f.Path() / "inst/b", "old b");
     // The state a commit killed half-way leaves: a journal, "a" replaced
-    // with its backup kept, "n/c" added in a new folder, "b" not reached.
+    // with its backup kept, "n/c" added in a new folder, "b" not reached,
+    // a staged file not yet moved.
     std::string hexA = "0061", hexB = "0062", hexC = "006E002F0063", hexN = "006E";
-    WriteFile(f.Path() / "inst.nimbrel-journal",
-              "F 0 1 " + hexA + "\nF 1 1 " + hexB + "\nF 2 0 " + hexC + "\nD " + hexN + "\n");
-    WriteFile(f.Path() / "inst.nimbrel-backup/0", "old a");
+    WriteFile(f.Path() / "inst/.nimbrel-update/journal",
+              "F 0 1 " + hexA + " " + hexA + "\nF 1 1 " + hexB + " " + hexB + "\nF 2 0 " + hexC + " -\nD " + hexN +
+                  "\n");
+    WriteFile(f.Path() / "inst/.nimbrel-update/backup/0/0", "old a");
+    WriteFile(f.Path() / "inst/.nimbrel-update/stage/0/1", "new b");
     WriteFile(f.Path() / "inst/a", "new a");
     WriteFile(f.Path() / "inst/n/c", "new c");
-    WriteFile(f.Path() / "inst/.nimbrel-new-1", "new b");
 
     PatchArchive empty;
     ASSERT_TRUE(LoadText(empty, W::FileOf(W::Body(W::Archive()))));
@@ -350,7 +355,7 @@ TEST(PatchArchiveApply, HostileJournalIsRefused)
     WriteFile(f.Path() / "inst/a", "a");
     WriteFile(f.Path() / "victim", "victim");
     // "../victim" as UTF-16 hex: a journal must never reach outside.
-    WriteFile(f.Path() / "inst.nimbrel-journal", "F 0 0 002E002E002F00760069006300740069006D\n");
+    WriteFile(f.Path() / "inst/.nimbrel-update/journal", "F 0 0 002E002E002F00760069006300740069006D -\n");
     PatchArchive empty;
     ASSERT_TRUE(LoadText(empty, W::FileOf(W::Body(W::Archive()))));
     EXPECT_EQ(empty.Apply(f.Wide("inst")), APPLY_FAILED);
@@ -466,7 +471,7 @@ TEST(PatchArchiveApply, KillAtEveryFileStepIsRecovered)
         f.Recover();
         auto now = f.Files("inst");
         EXPECT_TRUE(now == oldTree || now == newTree) << "killed at step " << n;
-        EXPECT_TRUE(f.NothingLeftBehind(false)) << "killed at step " << n;
+        EXPECT_TRUE(f.NothingLeftBehind()) << "killed at step " << n;
         for (const auto& entry : TreeContents(f.Path() / "inst"))
             EXPECT_EQ(entry.first.find(".nimbrel"), std::string::npos) << "killed at step " << n;
         if (code == 3)

@@ -41,6 +41,10 @@ std::string Digest(const std::string& bytes);
 // The inflated body and the whole file.
 std::string Body(const Archive& archive);
 std::string FileOf(const std::string& body);
-// An archive that turns the tree at oldRoot into the tree at newRoot.
+// File names on disk are UTF-8; archive names UTF-16. Throws
+// std::runtime_error for a name that is not UTF-8.
+std::u16string Utf16FromUtf8(const std::string& text);
+// An archive that turns the tree at oldRoot into the tree at newRoot
+// (throws as above).
 Archive Diff(const std::string& oldRoot, const std::string& newRoot);
 } // namespace PatchArchiveWriter

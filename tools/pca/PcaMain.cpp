@@ -1,6 +1,7 @@
 // nimbrel-pca OLD NEW OUT.pca: writes the patch archive that turns the
 // folder tree OLD into NEW.
 #include <cstdio>
+#include <exception>
 #include <fstream>
 
 #include "tools/pca/PatchArchiveWriter.h"
@@ -12,7 +13,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: nimbrel-pca OLD-FOLDER NEW-FOLDER OUT.pca\n");
         return 2;
     }
-    std::string file = PatchArchiveWriter::FileOf(PatchArchiveWriter::Body(PatchArchiveWriter::Diff(argv[1], argv[2])));
+    std::string file;
+    try
+    {
+        file = PatchArchiveWriter::FileOf(PatchArchiveWriter::Body(PatchArchiveWriter::Diff(argv[1], argv[2])));
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "nimbrel-pca: %s\n", error.what());
+        return 1;
+    }
     std::string temporary = std::string(argv[3]) + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);

@@ -1,0 +1,5 @@
+#include "game/shell/EffectSet.h"
+
+EffectSet::EffectSet(ObjBase* owner) : mOwner(owner) {}
+
+EffectSet::~EffectSet() {}

@@ -1,0 +1,15 @@
+// Thin entry point until the effect presets land: the record an object
+// owns after ObjBase::CreateEffectSet.
+#pragma once
+
+class ObjBase;
+
+class EffectSet
+{
+public:
+    ObjBase* mOwner;
+
+public:
+    explicit EffectSet(ObjBase* owner);
+    ~EffectSet();
+};

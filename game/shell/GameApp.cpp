@@ -1,0 +1,8 @@
+#include "game/shell/GameApp.h"
+
+float gScreenScaleX = 1.0f;
+float gScreenScaleY = 1.0f;
+
+GameApp::GameApp() {}
+
+GameApp::~GameApp() {}

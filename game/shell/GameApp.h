@@ -1,0 +1,29 @@
+// Thin entry point until the game application lands: only the members the
+// scene objects, strips and texts read.
+#pragma once
+
+#include "framework/app/VeskApp.h"
+
+class QBFont;
+class SoundQueue;
+
+class GameApp : public Vesk::VeskApp
+{
+public:
+    QBFont* mRedFont = nullptr;
+    QBFont* mFont = nullptr;
+    SoundQueue* mSoundQueue = nullptr;
+    float mLayoutToVirtualX = 1.0f;
+    float mLayoutToVirtualY = 1.0f;
+    float mWindowToVirtualX = 1.0f;
+    float mWindowToVirtualY = 1.0f;
+    float mWindowScaleX = 1.0f;
+    float mWindowScaleY = 1.0f;
+
+public:
+    GameApp();
+    ~GameApp() override;
+};
+
+extern float gScreenScaleX;
+extern float gScreenScaleY;

@@ -1,0 +1,3 @@
+#include "game/shell/SoundQueue.h"
+
+void SoundQueue::Request(int, int, bool) {}

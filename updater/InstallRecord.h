@@ -1,0 +1,32 @@
+// A per-user note for each running install job, naming its installation
+// and its package. The job holds the note locked while it runs, so a note
+// that can be locked was left by a process that died: the next manager (or
+// check) recovers that installation and removes the package and the note.
+#pragma once
+
+#include "updater/WideCommon.h"
+#include "win32/WinTypes.h"
+
+namespace Nimbrel
+{
+class InstallRecord
+{
+public:
+    InstallRecord() = default;
+    InstallRecord(const InstallRecord&) = delete;
+    InstallRecord& operator=(const InstallRecord&) = delete;
+    ~InstallRecord() { Remove(); }
+
+    // Writes and locks the note; false when it cannot be made.
+    bool Create(const VeskCommon::WideString& target, const VeskCommon::WideString& archive);
+    void Remove();
+
+    // Recovers the installation of every note no live job holds, removes
+    // its package and the note. Notes of running jobs are left alone.
+    static void RecoverAbandoned();
+
+private:
+    VeskCommon::WideString mPath;
+    HANDLE mFile = INVALID_HANDLE_VALUE;
+};
+} // namespace Nimbrel
