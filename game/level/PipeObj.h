@@ -84,3 +84,5 @@ PipeObj* CreatePipe(int theCol, int theRow);
 void RebuildAllLinks();
 
 extern Anim* gPipeStrip;
+// Sound 68 plays once while the pieces rise and once while they fall.
+extern bool gPipeSoundPlayed;

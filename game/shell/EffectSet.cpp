@@ -3,3 +3,4 @@
 EffectSet::EffectSet(ObjBase* owner) : mOwner(owner) {}
 
 EffectSet::~EffectSet() {}
+void EffectSet::FirePreset(int, float, float, ObjBase*) {}

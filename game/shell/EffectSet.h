@@ -12,4 +12,5 @@ public:
 public:
     explicit EffectSet(ObjBase* owner);
     ~EffectSet();
+    void FirePreset(int preset, float x, float y, ObjBase* parent);
 };

@@ -6,3 +6,4 @@ float gScreenScaleY = 1.0f;
 GameApp::GameApp() {}
 
 GameApp::~GameApp() {}
+void GameApp::PlayMusic(int) {}

@@ -19,10 +19,12 @@ public:
     float mWindowToVirtualY = 1.0f;
     float mWindowScaleX = 1.0f;
     float mWindowScaleY = 1.0f;
+    bool mWidescreen = false;
 
 public:
     GameApp();
     ~GameApp() override;
+    void PlayMusic(int track);
 };
 
 extern float gScreenScaleX;

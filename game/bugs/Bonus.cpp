@@ -1,0 +1,3 @@
+#include "game/bugs/Bonus.h"
+
+void EndBonusesForLevel() {}

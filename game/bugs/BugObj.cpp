@@ -1,0 +1,6 @@
+#include "game/bugs/BugObj.h"
+
+int gLiveBugCount = 0;
+int gBugRegistryCount = 0;
+
+void ResetBugGlobals() {}

@@ -1,0 +1,3 @@
+#include "game/frontend/Transition.h"
+
+int gTransitionState = TRANSITION_IDLE;
