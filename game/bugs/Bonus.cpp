@@ -1,3 +1,5 @@
 #include "game/bugs/Bonus.h"
 
+void Bonus::LoadImages() {}
+
 void EndBonusesForLevel() {}

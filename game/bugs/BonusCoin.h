@@ -1,4 +1,5 @@
-// Thin entry point until the bonus coin lands: its square and collection.
+// Thin entry point until the bonus coin lands: its picture loader, its
+// square and its collection.
 #pragma once
 
 #include "game/shell/ObjBase.h"
@@ -11,7 +12,9 @@ public:
     FillObj* mFillCell = nullptr;
     int mColumn = -1;
     int mRow = -1;
-    static void LoadImages() {}
+
+public:
+    static void LoadImages();
     void Appear(int col, int row)
     {
         mColumn = col;

@@ -1,4 +1,5 @@
-// Thin entry point until the banana bursts land.
+// Thin entry point until the banana bursts land: its picture loader and the
+// burst object the level owns.
 #pragma once
 
 #include "game/shell/ObjBase.h"
@@ -6,5 +7,5 @@
 class RavuvoBonus : public ObjBase
 {
 public:
-    static void LoadImages() {}
+    static void LoadImages();
 };

@@ -1,7 +1,10 @@
-// Thin entry point until the pop-up windows land.
+// Thin entry point until the window base lands: the count of open windows
+// and the close the level asks of its in-level menu.
 #pragma once
 
 #include "game/shell/ObjBase.h"
+
+extern int gOpenWindowCount;
 
 class QBWindow
 {

@@ -67,7 +67,7 @@ bool IntroDue()
 
 void PlayMusic(int theTrack)
 {
-    if (gGameApp != nullptr)
+    if (gGameApp != nullptr && gGameApp->mMusicInterface != nullptr)
         gGameApp->PlayMusic(theTrack);
 }
 

@@ -1,7 +1,12 @@
 #include "game/level/Player.h"
 
-Player* gPlayers[8] = {};
 Player* gCurrentPlayer = nullptr;
+
+void Player::HandleClick(int clickCount)
+{
+    ++mClicks;
+    mLastClickCount = clickCount;
+}
 
 void Player::Spawn() {}
 void Player::BeginLevel() {}
@@ -68,7 +73,8 @@ int Player::TakeSectionPoint(bool clear)
     return point;
 }
 
-bool WriteProfiles() { return true; }
+void WriteProfiles() {}
+void CreateProfiles() {}
 void ResetCurrentProfile() {}
 void ClearMetaGamePending() {}
 void SubmitHighScore() {}

@@ -1,5 +1,6 @@
-// Thin entry point until the profile and monkey land: the fields and
-// operations the level reads and calls on the current profile.
+// Thin entry point until the player's monkey and the profiles land: what the
+// game application, the widget and the level read and call on the current
+// profile.
 #pragma once
 
 #include "game/shell/ObjBase.h"
@@ -9,6 +10,10 @@ class ScoreBoard;
 class Player : public ObjBase
 {
 public:
+    bool mInMetaGame = false;
+    ObjBase* mMonkey = nullptr;
+    int mClicks = 0;
+    int mLastClickCount = 0;
     int mLives = 6;
     int mRavuvos = 0;
     int mScore = 0;
@@ -25,6 +30,10 @@ public:
     int mSavedRavuvos = 0;
     int mSavedScore = 0;
 
+public:
+    // A press no scene object took; negative counts for the right button.
+    void HandleClick(int clickCount);
+
     static void Spawn();
     static void BeginLevel();
     static void StopAiming();
@@ -40,10 +49,10 @@ public:
     static int TakeSectionPoint(bool clear);
 };
 
-extern Player* gPlayers[8];
 extern Player* gCurrentPlayer;
 
-bool WriteProfiles();
+void CreateProfiles();
+void WriteProfiles();
 void ResetCurrentProfile();
 void ClearMetaGamePending();
 void SubmitHighScore();

@@ -1,4 +1,5 @@
-// Thin entry point until the rope lands: the level makes it and restarts it.
+// Thin entry point until `RopeObj` lands: only what the game widget's
+// loading steps call.
 #pragma once
 
 #include "game/shell/ObjBase.h"
@@ -7,5 +8,5 @@ class RopeObj : public ObjBase
 {
 public:
     void Restart() override {}
-    static void LoadImages() {}
+    static void LoadImages();
 };

@@ -1,11 +1,12 @@
-// Thin entry point until the tutorial hints land: the notes the level and
-// the fill cells give, which do nothing while no hint is active.
+// Thin entry point until `WalkThru` lands: only what the game widget's
+// loading steps call.
 #pragma once
 
 class WalkThru
 {
 public:
-    static void LoadImages() {}
+    static void LoadImages();
+    // The notes of the level and the fill cells; nothing while no hint runs.
     static void NoteLevelOver() {}
     static void NoteFillLanded() {}
     static void StartForLevel(int) {}

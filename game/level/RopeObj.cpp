@@ -1,0 +1,3 @@
+#include "game/level/RopeObj.h"
+
+void RopeObj::LoadImages() {}
