@@ -70,78 +70,61 @@ void KeepAWaveRunning()
     LevelObj::CommitSplit(20, 15, 1, 4, 27);
 }
 
-void ReportMedian(benchmark::State& state, std::vector<double>& times)
+// Times each iteration of theStep and reports their median.
+template <typename Step> void Measure(benchmark::State& state, Step theStep)
 {
+    Vesk::MemoryImage image;
+    image.CreateEmpty(kWidth, kHeight);
+    std::vector<double> times;
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        Vesk::Graphics g(&image);
+        theStep(&g);
+        benchmark::ClobberMemory();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
     if (times.empty())
         return;
     std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
     state.counters["median_ms"] = times[times.size() / 2];
 }
 
+void LevelFrame(Vesk::Graphics* g)
+{
+    KeepAWaveRunning();
+    SceneTick(++gFrame);
+    SceneDraw(g);
+}
+
+Board* gBoard = nullptr;
+
+void EnsureLevel()
+{
+    if (gBoard == nullptr)
+        gBoard = MakeLevelInPlay();
+}
+
 void BM_LevelFrame(benchmark::State& state)
 {
-    static Board* board = MakeLevelInPlay();
-    (void)board;
-    Vesk::MemoryImage image;
-    image.CreateEmpty(kWidth, kHeight);
-    std::vector<double> times;
-    for (auto _ : state)
-    {
-        auto start = std::chrono::steady_clock::now();
-        KeepAWaveRunning();
-        SceneTick(++gFrame);
-        Vesk::Graphics g(&image);
-        SceneDraw(&g);
-        benchmark::ClobberMemory();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    ReportMedian(state, times);
+    EnsureLevel();
+    Measure(state, LevelFrame);
 }
 
 // The busiest frame: all 1280 pieces shown, turning in the statistics
 // picture, over a fill wave.
 void BM_AllPiecesFrame(benchmark::State& state)
 {
-    static Board* board = MakeLevelInPlay();
-    (void)board;
-    static bool morphed = [] {
-        for (GridCell& cell : gGrid)
-            cell.pipe->StartStatsMorph();
-        return true;
-    }();
-    (void)morphed;
-    Vesk::MemoryImage image;
-    image.CreateEmpty(kWidth, kHeight);
-    std::vector<double> times;
-    for (auto _ : state)
-    {
-        auto start = std::chrono::steady_clock::now();
-        KeepAWaveRunning();
-        SceneTick(++gFrame);
-        Vesk::Graphics g(&image);
-        SceneDraw(&g);
-        benchmark::ClobberMemory();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    ReportMedian(state, times);
+    EnsureLevel();
+    for (GridCell& cell : gGrid)
+        cell.pipe->StartStatsMorph();
+    Measure(state, LevelFrame);
 }
 
 void BM_BackdropOnly(benchmark::State& state)
 {
-    static Board* board = MakeLevelInPlay();
-    (void)board;
-    Vesk::MemoryImage image;
-    image.CreateEmpty(kWidth, kHeight);
-    std::vector<double> times;
-    for (auto _ : state)
-    {
-        auto start = std::chrono::steady_clock::now();
-        Vesk::Graphics g(&image);
-        gBackDrop->Draw(&g);
-        benchmark::ClobberMemory();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    ReportMedian(state, times);
+    EnsureLevel();
+    Measure(state, [](Vesk::Graphics* g) { gBackDrop->Draw(g); });
 }
 } // namespace
 
