@@ -53,6 +53,7 @@ constexpr int kSoundLevelDone = 54;
 constexpr int kSoundRavuvos = 57;
 constexpr int kBonusCaption = 4;
 constexpr int kLargestPopup = 9999; // the pop-ups' four glyphs
+constexpr int kLargestLives = 999;  // the lives text's three
 constexpr float kPi = 3.1415927f;
 
 Player* Profile() { return gCurrentPlayer; }
@@ -257,7 +258,7 @@ void LevelObj::BuildRavuvoPanel()
     mRavuvoPanel->Activate(mRavuvoPanel, false);
     // Room for the largest count with its separators ("4,294,967,295").
     mRavuvoText = MakePanelText(mRavuvoPanel, "0000000000000", 24, -32, 0.2f, 1, 0.1f, 0.9f, 0.8f);
-    mLivesText = MakePanelText(mRavuvoPanel, "00000000000", 24, 48, 1, 0.2f, 0.1f, 0.9f, 0.9f);
+    mLivesText = MakePanelText(mRavuvoPanel, "000", 24, 48, 1, 0.2f, 0.1f, 0.9f, 0.9f);
     mRavuvoPopSequence = AddPopSequence(mRavuvoText);
     mLivesPopSequence = AddPopSequence(mLivesText);
 }
@@ -840,7 +841,7 @@ void LevelObj::ShowLives(int theLives)
     if (aLevel == nullptr || aLevel->mLivesText == nullptr)
         return;
     char aText[kNumberTextSize];
-    std::snprintf(aText, sizeof(aText), "%d", theLives);
+    std::snprintf(aText, sizeof(aText), "%d", std::min(std::max(theLives, 0), kLargestLives));
     aLevel->mLivesText->SetText(aText);
     aLevel->mLivesText->PlaySequence(aLevel->mLivesPopSequence);
 }
