@@ -9,6 +9,9 @@
 #include "game/frontend/Kelvex.h"
 #include "game/frontend/LoadGame.h"
 #include "game/frontend/Transition.h"
+#include "game/level/FillWave.h"
+#include "game/level/LevelObj.h"
+#include "game/level/Player.h"
 #include "game/shell/GameRandom.h"
 #include "game/shell/GameWidget.h"
 #include "win32/HostSwitches.h"
@@ -46,9 +49,14 @@ std::string StateLog::FormatLine(const GameWidget& widget)
                                   (int)(widget.mLoadScreen->mLoadProgress * 100 + 0.5f));
     else
         screen = Vesk::FormatText("doors:%d", gTransitionState);
-    return Vesk::FormatText("update=%d frame=%d widget=%d screen=%s step=%d random=%u",
-                            (int)widget.mApp->mUpdateCount, widget.mFrameCounter,
-                            widget.mState, screen.c_str(), widget.mLoadStep, gGameRandomState);
+    std::string line = Vesk::FormatText("update=%d frame=%d widget=%d screen=%s step=%d random=%u",
+                                        (int)widget.mApp->mUpdateCount, widget.mFrameCounter, widget.mState,
+                                        screen.c_str(), widget.mLoadStep, gGameRandomState);
+    // The level in play: its state, the fill percentage and the waves on their way.
+    if (gCurrentLevel)
+        line += Vesk::FormatText(" level=%d fill=%d waves=%d", gCurrentLevel->mState,
+                                 gCurrentPlayer ? gCurrentPlayer->mFillPercent : 0, gFillWave.mPending);
+    return line;
 }
 
 void StateLog::Write(const GameWidget& widget)

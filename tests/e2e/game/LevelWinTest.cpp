@@ -13,6 +13,8 @@
 #include "game/level/FillWave.h"
 #include "game/level/LevelObj.h"
 #include "game/level/Player.h"
+#include "game/shell/BugScore.h"
+#include "game/shell/ObjString.h"
 
 namespace
 {
@@ -84,8 +86,10 @@ TEST_F(LevelWin, LevelZeroIsPlayedToAWin)
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->mLayout.mFillableCount, 31 * 23);
 
-    // The field as the pieces gather: the frame changes while they rise.
+    // The field as the pieces gather: the frame changes while they rise,
+    // and their sound plays once however many pieces start rising.
     RunUntil([&] { return level->mState == LEVEL_ASSEMBLING; });
+    int pipeSounds = mSounds->PlaysOf(68);
     Frame();
     std::vector<uint32_t> early = Pixels();
     for (int i = 0; i < 380; ++i)
@@ -95,6 +99,7 @@ TEST_F(LevelWin, LevelZeroIsPlayedToAWin)
     EXPECT_GT(Differing(early, 0, 0, w, h), w * h / 50) << "pieces rising over the screen";
 
     ASSERT_LT(RunUntil([&] { return level->mState == LEVEL_PLAYING; }), kFrameLimit);
+    EXPECT_EQ(mSounds->PlaysOf(68) - pipeSounds, 1);
     RunUntil([&] { return FillCellsReady(); });
     std::vector<uint32_t> field = Pixels();
     LevelObj::PreviewSplit(20, 15, 1, 4, 27);
@@ -122,4 +127,41 @@ TEST_F(LevelWin, LevelZeroIsPlayedToAWin)
     Capture("won");
     EXPECT_EQ(player.mLevel, 1);
     EXPECT_EQ(gCurrentLevel, level);
+}
+
+// Counts past the panel's and the pop-ups' layouts are written bounded: the
+// banana text holds the largest count, a pop-up is clamped to four digits.
+TEST_F(LevelWin, LargeCountsStayInsideTheirTexts)
+{
+    Player player;
+    player.mHidden = false;
+    gCurrentPlayer = &player;
+    ASSERT_LT(RunUntil([&] { return mWidget->mState == STATE_MENU && Transition::GetState() == TRANSITION_IDLE; }),
+              kFrameLimit);
+    mWidget->mMainMenu->mResult = MAIN_MENU_PLAY;
+    ASSERT_LT(RunUntil([&] { return mWidget->mState == STATE_LEVEL; }), kFrameLimit);
+    LevelObj* level = gCurrentLevel;
+    ASSERT_NE(level, nullptr);
+    struct Case
+    {
+        int bananas;
+        const char* text;
+    } cases[] = {{0, "0"}, {99999, "99,999"}, {100000, "100,000"}, {2147483647, "2,147,483,647"}};
+    for (const Case& c : cases)
+    {
+        player.mRavuvos = c.bananas;
+        LevelObj::ShowRavuvoCount(level, false);
+        EXPECT_STREQ(level->mRavuvoText->mText, c.text);
+    }
+    level->ShowScorePopup(123456, 100, 100);
+    EXPECT_STREQ(level->mPopups[0]->mText, "9999");
+    level->ShowScorePopup(7, 100, 100);
+    EXPECT_STREQ(level->mPopups[1]->mText, "07");
+    LevelObj::ShowLives(123456);
+    EXPECT_STREQ(level->mLivesText->mText, "999");
+    // The ring advances for the bonus caption's slot too.
+    int ring = level->mMessageIndex;
+    LevelObj::ShowMessage(0, "CAPTION", 620, 496, 0, 1, 1, 1, 1, 4);
+    EXPECT_EQ(level->mMessageIndex, (ring + 1) % 4);
+    Frame();
 }
