@@ -45,6 +45,19 @@ protected:
             Frame(), ++frames;
         return frames;
     }
+    // From the start through the menu into level 0, its doors open.
+    void EnterLevel(Player& thePlayer)
+    {
+        thePlayer.mHidden = false;
+        gCurrentPlayer = &thePlayer;
+        ASSERT_LT(RunUntil([&] { return mWidget->mState == STATE_MENU && Transition::GetState() == TRANSITION_IDLE; }),
+                  kFrameLimit);
+        mWidget->mMainMenu->mResult = MAIN_MENU_PLAY;
+        ASSERT_LT(
+            RunUntil([&] { return mWidget->mState == STATE_LEVEL && Transition::GetState() == TRANSITION_IDLE; }),
+            kFrameLimit);
+        ASSERT_NE(gCurrentLevel, nullptr);
+    }
     void Capture(const char* theName)
     {
         const char* dir = std::getenv("QUOBBLE_LEVEL_FRAMES");
@@ -75,15 +88,8 @@ protected:
 TEST_F(LevelWin, LevelZeroIsPlayedToAWin)
 {
     Player player;
-    player.mHidden = false;
-    gCurrentPlayer = &player;
-    ASSERT_LT(RunUntil([&] { return mWidget->mState == STATE_MENU && Transition::GetState() == TRANSITION_IDLE; }),
-              kFrameLimit);
-    mWidget->mMainMenu->mResult = MAIN_MENU_PLAY;
-    ASSERT_LT(RunUntil([&] { return mWidget->mState == STATE_LEVEL && Transition::GetState() == TRANSITION_IDLE; }),
-              kFrameLimit);
+    ASSERT_NO_FATAL_FAILURE(EnterLevel(player));
     LevelObj* level = gCurrentLevel;
-    ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->mLayout.mFillableCount, 31 * 23);
 
     // The field as the pieces gather: the frame changes while they rise,
@@ -134,14 +140,8 @@ TEST_F(LevelWin, LevelZeroIsPlayedToAWin)
 TEST_F(LevelWin, LargeCountsStayInsideTheirTexts)
 {
     Player player;
-    player.mHidden = false;
-    gCurrentPlayer = &player;
-    ASSERT_LT(RunUntil([&] { return mWidget->mState == STATE_MENU && Transition::GetState() == TRANSITION_IDLE; }),
-              kFrameLimit);
-    mWidget->mMainMenu->mResult = MAIN_MENU_PLAY;
-    ASSERT_LT(RunUntil([&] { return mWidget->mState == STATE_LEVEL; }), kFrameLimit);
+    ASSERT_NO_FATAL_FAILURE(EnterLevel(player));
     LevelObj* level = gCurrentLevel;
-    ASSERT_NE(level, nullptr);
     struct Case
     {
         int bananas;
