@@ -56,7 +56,7 @@ int RowDelay(int theRow) { return theRow % 2 == 0 ? 5 : 0; }
 float gNextFillDepth = 1.0f;
 } // namespace
 
-FillObj::FillObj()
+FillObj::FillObj(int theCol, int theRow) : mColumn(theCol), mRow(theRow)
 {
     std::strncpy(mName, "FillCell", sizeof(mName) - 1);
     mKind = 12;
@@ -65,6 +65,18 @@ FillObj::FillObj()
     // colour and size, so the marker and the picture are seen whatever the
     // net does.
     mNoColourInherit = true;
+    mStrip = gNetFlyStrip;
+    SetParam(PARAM_ALPHA, 0);
+    SetParam(PARAM_FRAME, 0);
+    BuildMarker();
+    BuildSequences();
+    mPicture = new ObjBase();
+    mPicture->SetParent(this, nullptr);
+    mPicture->mLayer = 2;
+    mPicture->SetParam(PARAM_DEPTH, 1);
+    mPicture->SetParam(PARAM_ALPHA, 0);
+    mPicture->SetEventTarget(this);
+    BuildPictureSequences();
 }
 
 FillObj::~FillObj() = default;
@@ -467,25 +479,11 @@ void FillObj::SetPictureFrame()
 
 FillObj* CreateFillCell(int theCol, int theRow)
 {
-    FillObj* aCell = new FillObj();
-    aCell->mColumn = theCol;
-    aCell->mRow = theRow;
-    aCell->mStrip = gNetFlyStrip;
+    FillObj* aCell = new FillObj(theCol, theRow);
     aCell->SetParam(PARAM_X, kCellSize * static_cast<float>(theCol));
     aCell->SetParam(PARAM_Y, kCellSize * static_cast<float>(theRow));
     aCell->SetParam(PARAM_DEPTH, gNextFillDepth);
     gNextFillDepth += 0.0005f;
-    aCell->SetParam(PARAM_ALPHA, 0);
-    aCell->SetParam(PARAM_FRAME, 0);
-    aCell->BuildMarker();
-    aCell->BuildSequences();
-    aCell->mPicture = new ObjBase();
-    aCell->mPicture->SetParent(aCell, nullptr);
-    aCell->mPicture->mLayer = 2;
-    aCell->mPicture->SetParam(PARAM_DEPTH, 1);
-    aCell->mPicture->SetParam(PARAM_ALPHA, 0);
-    aCell->mPicture->SetEventTarget(aCell);
-    aCell->BuildPictureSequences();
     aCell->Deactivate(aCell);
     return aCell;
 }

@@ -48,7 +48,8 @@ public:
         SEQ_MARKER_ASSEMBLE = 1,
     };
 
-    FillObj();
+    // The marker, the picture and every sequence are made here.
+    explicit FillObj(int theCol = 0, int theRow = 0);
     ~FillObj() override;
     void Restart() override;
     void OnSequenceEvent(ObjBase* obj) override;

@@ -485,8 +485,7 @@ void LevelObj::LaunchFirework(int theSpread)
         if (!aFirework->IsActive())
         {
             float x = static_cast<float>(static_cast<int>(GameRandom() % static_cast<uint32_t>(theSpread)) - 100);
-            aFirework->Activate(aFirework, false);
-            aFirework->Launch(x, 900);
+            FireWorks::Launch(aFirework, x, 900);
             return;
         }
 }
@@ -715,8 +714,7 @@ void LevelObj::Complete()
             if (!mFireworks[i]->IsActive())
             {
                 float x = static_cast<float>(static_cast<int>(GameRandom() % 1701u) - 100);
-                mFireworks[i]->Activate(mFireworks[i], false);
-                mFireworks[i]->Launch(x, 900);
+                FireWorks::Launch(mFireworks[i], x, 900);
             }
         PlayMusic(kMusicSectionPoint);
     }

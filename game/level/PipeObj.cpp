@@ -52,7 +52,7 @@ enum
 };
 } // namespace
 
-PipeObj::PipeObj()
+PipeObj::PipeObj(int theCol, int theRow) : mColumn(theCol), mRow(theRow)
 {
     std::strncpy(mName, "Pipe", sizeof(mName) - 1);
     mLayer = 2;
@@ -68,6 +68,7 @@ PipeObj::PipeObj()
     mFlashRestKey = NewKey(100);
     KeyAtRest(mFlashRestKey);
     mFlashSequence = AddSequence(Sequence({mFlashKey, mFlashRestKey}, mFlashRestKey), nullptr);
+    BuildSequences();
 }
 
 PipeObj::~PipeObj() = default;
@@ -412,10 +413,8 @@ void PipeObj::StartWallFlash(int theDelay, bool theEnd)
 
 PipeObj* CreatePipe(int theCol, int theRow)
 {
-    PipeObj* aPipe = new PipeObj();
+    PipeObj* aPipe = new PipeObj(theCol, theRow);
     aPipe->mStrip = gPipeStrip;
-    aPipe->mColumn = theCol;
-    aPipe->mRow = theRow;
     aPipe->SetParam(PARAM_X, kCellSize * static_cast<float>(theCol));
     aPipe->SetParam(PARAM_Y, kCellSize * static_cast<float>(theRow));
     aPipe->SetParam(PARAM_DEPTH, static_cast<float>(theCol * theRow) / 2000.0f);
@@ -424,7 +423,6 @@ PipeObj* CreatePipe(int theCol, int theRow)
     aPipe->SetParam(PARAM_GREEN, 0);
     aPipe->SetParam(PARAM_BLUE, 0);
     aPipe->SetParam(PARAM_ALPHA, 1);
-    aPipe->BuildSequences();
     aPipe->Deactivate(aPipe);
     return aPipe;
 }

@@ -47,7 +47,8 @@ public:
     float mDriftY = 0;
     MorphPoint* mMorphPoints[2] = {};
 
-    PipeObj();
+    // Every sequence is built here, so any piece can play all of them.
+    explicit PipeObj(int theCol = 0, int theRow = 0);
     ~PipeObj() override;
     void Restart() override;
     void OnSequenceEvent(ObjBase* obj) override;

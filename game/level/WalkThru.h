@@ -6,9 +6,11 @@ class WalkThru
 {
 public:
     static void LoadImages();
-    // The notes of the level and the fill cells; nothing while no hint runs.
-    static void NoteLevelOver() {}
-    static void NoteFillLanded() {}
-    static void StartForLevel(int) {}
-    static void EndActive() {}
+    static void NoteShot();
+    static void NoteFlip();
+    static void NoteLifeLost();
+    static void NoteLevelOver();
+    static void NoteFillLanded();
+    static void StartForLevel(int level);
+    static void EndActive();
 };

@@ -28,6 +28,13 @@ struct Change
 class LevelFlow : public LevelTest
 {
 protected:
+    int TickUntilResult(LevelObj* theLevel)
+    {
+        int n = 0;
+        while (theLevel->GetResult() == LEVEL_RESULT_RUNNING && n < 1000)
+            Tick(), ++n;
+        return n;
+    }
     // Runs until theState, recording every state change on the way.
     int RunTo(LevelObj* theLevel, int theState, std::vector<Change>& theChanges, int theLimit = 3000)
     {
@@ -128,6 +135,7 @@ TEST_F(LevelFlow, LeavingMidWaveClearsThePendingWave)
     Tick();
     EXPECT_EQ(level->mState, LEVEL_LEFT);
     EXPECT_TRUE(FillWavesIdle());
+    EXPECT_LT(TickUntilResult(level), 1000); // the score board leaves the screen
     EXPECT_EQ(level->GetResult(), LEVEL_RESULT_LEFT_BY_MENU);
     delete board;
 
@@ -157,7 +165,7 @@ TEST_F(LevelFlow, FieldWithoutSquaresIsLeftThroughTheMenu)
     Tick();
     ASSERT_NE(level->mInGameMenu, nullptr);
     level->mInGameMenu->mResult = IN_GAME_MENU_EXIT;
-    Tick();
+    EXPECT_LT(TickUntilResult(level), 1000);
     EXPECT_EQ(level->GetResult(), LEVEL_RESULT_LEFT_BY_MENU);
     delete board;
 }

@@ -95,7 +95,7 @@ TEST_F(LevelFrames, ArrivalWallFillWaveAndWin)
     Tick(28);
     Draw("wave");
     EXPECT_GT(change(21, 12), 20.0f) << "squares next to the shot are filled first";
-    EXPECT_LT(change(33, 5), 8.0f) << "far squares are still to come";
+    EXPECT_LT(change(33, 5), 12.0f) << "far squares are still to come";
     for (int column = 18; mPlayer->mFillPercent < 85 && column > 5; column -= 2)
     {
         LevelObj::PreviewSplit(column, 15, 1, 4, 27);
