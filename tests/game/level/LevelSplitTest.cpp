@@ -1,6 +1,7 @@
 // The split on the live level: preview markers, the wall and its links, the
 // hand-over to a fill wave and the wave's order, count and pass ids.
 #include "LevelFixture.h"
+#include "game/bugs/BonusCoin.h"
 #include "game/bugs/BugObj.h"
 #include "game/level/Board.h"
 #include "game/level/MorphPictures.h"
@@ -114,14 +115,17 @@ TEST_F(LevelSplit, WaveFillsByDistanceAndCountsThePercentage)
     LevelObj::CommitSplit(20, 15, 1, 4, 27);
     EXPECT_FALSE(FillWavesIdle());
     // The frame each square fills on, relative to the commit.
-    std::map<FillObj*, int> filled;
+    std::map<FillObj*, int> filled, killing;
     std::vector<int> percents;
     for (int frame = 1; frame <= 200; ++frame)
     {
         Tick();
         for (GridCell& cell : gGrid)
+        {
             if (cell.fill->mKilling && filled.count(cell.fill) == 0)
                 filled[cell.fill] = frame;
+            killing[cell.fill] += cell.fill->mKilling ? 1 : 0;
+        }
         if (percents.empty() || percents.back() != mPlayer->mFillPercent)
             percents.push_back(mPlayer->mFillPercent);
     }
@@ -135,6 +139,7 @@ TEST_F(LevelSplit, WaveFillsByDistanceAndCountsThePercentage)
     {
         int delay = FillDelay(20, 15, fill->mColumn, fill->mRow);
         EXPECT_EQ(frame, delay > 0 ? delay + 17 : 18) << fill->mColumn << "," << fill->mRow;
+        EXPECT_EQ(killing[fill], 6) << "bugs die around a square only in the 6 frames after it fills";
     }
     EXPECT_TRUE(FillWavesIdle());
     EXPECT_EQ(mLevel->mFilledCount, queued);
@@ -213,4 +218,49 @@ TEST_F(LevelMorph, MissingMorphPicturesStillLetPiecesArriveAndMorph)
     Tick(200);
     EXPECT_TRUE(level->AllPipesMorphed());
     delete board;
+}
+
+// A field of fewer than 100 squares moves the percentage by more than one a
+// square: a step over a value 5k + 4 earns no bunch for it.
+TEST_F(LevelSplit, BunchesOnlyForPercentagesReached)
+{
+    struct Case
+    {
+        int fillable, bunches;
+    } cases[] = {{30, 0}, {100, 20}};
+    for (const Case& c : cases)
+    {
+        mLevel->mLayout.mFillableCount = c.fillable;
+        mLevel->mFilledCount = 0;
+        mPlayer->mFillPercent = 0;
+        mPlayer->mBunchesThisLevel = 0;
+        for (int i = 0; i < c.fillable; ++i)
+            mLevel->CountFilledSquare();
+        EXPECT_EQ(mPlayer->mFillPercent, 100);
+        EXPECT_EQ(mPlayer->mBunchesThisLevel, c.bunches) << c.fillable;
+    }
+}
+
+// The coin waits from the fifth level on, on a square with field two points
+// around it, and the square collects it when filled.
+using LevelCoin = LevelTest;
+
+TEST_F(LevelCoin, ComesFromTheFifthLevelOnAwayFromTheEdge)
+{
+    for (int level : {3, 4, 9})
+    {
+        mPlayer->mLevel = level;
+        mPlayer->mSectionProgress = 1;
+        Board* board = new Board();
+        TickUntilState(board->mLevel, LEVEL_PLAYING);
+        BonusCoin* coin = board->mLevel->mBonusCoin;
+        int col = coin->mColumn, row = coin->mRow;
+        bool placed = col >= 0 && CellAt(col, row).fill->mCoin == coin;
+        EXPECT_EQ(placed, level >= 4) << level;
+        if (placed)
+        {
+            EXPECT_TRUE(col >= 2 && col <= 37 && row >= 2 && row <= 29) << col << "," << row;
+        }
+        delete board;
+    }
 }
