@@ -1,6 +1,8 @@
 #include "game/bugs/BugObj.h"
 
 BugHitBox gBugHitBox = {};
+int gLiveBugCount = 0;
+int gBugRegistryCount = 0;
 
 int BugObj::Kill(bool, bool, bool)
 {
@@ -20,3 +22,7 @@ BugObj* BugObj::PickRandomTarget()
 void BugObj::WarnRopeNear(PipeObj*, PipeObj*, bool) {}
 
 void ResetCombo() {}
+
+void BugObj::RetireAll() {}
+
+void ResetBugGlobals() {}
