@@ -1,6 +1,7 @@
 #include "game/bugs/BugObj.h"
 
 BugHitBox gBugHitBox = {};
+int gLiveBugCount = 0;
 
 int BugObj::Kill(bool, bool, bool)
 {
@@ -15,6 +16,16 @@ BugObj* BugObj::FindBugNear(float, float, float)
 BugObj* BugObj::PickRandomTarget()
 {
     return nullptr;
+}
+
+BugObj* BugObj::RegistryAt(int)
+{
+    return nullptr;
+}
+
+int BugObj::RegistryCount()
+{
+    return 0;
 }
 
 void BugObj::WarnRopeNear(PipeObj*, PipeObj*, bool) {}

@@ -1,5 +1,5 @@
 // Thin entry point until the bug core lands: the registry look-ups, kills
-// and rope warning the player, the rope and the darts call.
+// and rope warning the player, the rope, the darts and the fireball call.
 #pragma once
 
 #include "game/shell/ObjBase.h"
@@ -25,9 +25,12 @@ public:
 
     static BugObj* FindBugNear(float x, float y, float radius);
     static BugObj* PickRandomTarget();
+    static BugObj* RegistryAt(int i);
+    static int RegistryCount();
     static void WarnRopeNear(PipeObj* endA, PipeObj* endB, bool vertical);
 };
 
 extern BugHitBox gBugHitBox;
+extern int gLiveBugCount;
 
 void ResetCombo();
