@@ -2,6 +2,7 @@
 
 BugHitBox gBugHitBox = {};
 int gLiveBugCount = 0;
+int gBugRegistryCount = 0;
 
 int BugObj::Kill(bool, bool, bool)
 {
@@ -31,3 +32,7 @@ int BugObj::RegistryCount()
 void BugObj::WarnRopeNear(PipeObj*, PipeObj*, bool) {}
 
 void ResetCombo() {}
+
+void BugObj::RetireAll() {}
+
+void ResetBugGlobals() {}
