@@ -122,9 +122,16 @@ int DSoundManager::SoundDataSize(unsigned int theSlot) const
     return theSlot < MAX_SOURCE_SOUNDS ? mSoundDataSizes[theSlot] : 0;
 }
 
+bool DSoundManager::IsPlayableFormat(const WAVEFORMATEX& theFormat)
+{
+    return (theFormat.nChannels == 1 || theFormat.nChannels == 2) &&
+           (theFormat.wBitsPerSample == 8 || theFormat.wBitsPerSample == 16) &&
+           theFormat.nSamplesPerSec >= DSBFREQUENCY_MIN && theFormat.nSamplesPerSec <= DSBFREQUENCY_MAX;
+}
+
 bool DSoundManager::CreateSlotBuffer(unsigned int theSlot, const WAVEFORMATEX& theFormat, DWORD theSize)
 {
-    if (theSlot >= MAX_SOURCE_SOUNDS || mDirectSound == nullptr)
+    if (theSlot >= MAX_SOURCE_SOUNDS || mDirectSound == nullptr || !IsPlayableFormat(theFormat))
         return false;
     WAVEFORMATEX format;
     std::memset(&format, 0, sizeof(format));
@@ -132,7 +139,7 @@ bool DSoundManager::CreateSlotBuffer(unsigned int theSlot, const WAVEFORMATEX& t
     format.nChannels = theFormat.nChannels;
     format.nSamplesPerSec = theFormat.nSamplesPerSec;
     format.wBitsPerSample = theFormat.wBitsPerSample;
-    format.nBlockAlign = static_cast<WORD>(format.nChannels * format.wBitsPerSample / 8);
+    format.nBlockAlign = static_cast<WORD>(format.nChannels * (format.wBitsPerSample / 8u));
     format.nAvgBytesPerSec = format.nBlockAlign * format.nSamplesPerSec;
 
     DSBUFFERDESC desc;
@@ -315,6 +322,11 @@ SoundInstance* DSoundManager::NewSoundInstance(unsigned int theSlot)
         return nullptr;
     else
         instance = new DSoundInstance(this, mSourceBuffers[theSlot]);
+    if (instance->DuplicateFailed())
+    {
+        delete instance;
+        return nullptr;
+    }
     mPlayingSounds[place] = instance;
     instance->SetDefaultPan(mBasePans[theSlot]);
     instance->SetDefaultVolume(mBaseVolumes[theSlot]);

@@ -60,12 +60,16 @@ public:
     // The cache client used; the process's own by default.
     void SetCacheLink(SoundCacheLink* theLink) { mCacheLink = theLink; }
     LPDIRECTSOUNDBUFFER SourceBuffer(unsigned int theSlot) const;
+    // PCM the buffers can hold: one or two channels of 8 or 16 bits at a
+    // rate the buffers can play.
+    static bool IsPlayableFormat(const WAVEFORMATEX& theFormat);
     int SoundDataSize(unsigned int theSlot) const;
 
 protected:
     int FindFreeInstanceSlot();
     void ReleaseFinishedInstances();
-    // Creates the slot's buffer for theSize bytes of samples in theFormat.
+    // Creates the slot's buffer for theSize bytes of samples in theFormat;
+    // refuses a format IsPlayableFormat refuses.
     bool CreateSlotBuffer(unsigned int theSlot, const WAVEFORMATEX& theFormat, DWORD theSize);
 
 public:

@@ -259,6 +259,8 @@ bool DSoundManager::LoadWavFile(unsigned int theSlot, const std::string& thePath
             format.nChannels = channels;
             format.nSamplesPerSec = rate;
             format.wBitsPerSample = bits;
+            if (!IsPlayableFormat(format))
+                return false;
         }
         else if (std::memcmp(id, "dep ", 4) == 0)
         {
@@ -538,7 +540,7 @@ bool DSoundManager::LoadSoundFromCache(unsigned int theSlot, const std::string& 
         format.nChannels = static_cast<WORD>(u16(4));
         format.nSamplesPerSec = u32(6);
         format.wBitsPerSample = static_cast<WORD>(u16(10));
-        if (CreateSlotBuffer(theSlot, format, bytes))
+        if (IsPlayableFormat(format) && CreateSlotBuffer(theSlot, format, bytes))
         {
             BufferLock lock(mSourceBuffers[theSlot], bytes);
             if (lock.Data() != nullptr)

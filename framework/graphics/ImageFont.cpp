@@ -173,13 +173,14 @@ void ImageFont::MakeScaledSheet(ActiveFontLayer& theActive, double theMultiplier
     for (int c = 0; c < 256; ++c)
     {
         const Rect& old = layer.mGlyphs[c].mSheetRect;
-        int width = TruncToInt(old.mWidth * theMultiplier / theDivisor);
-        int height = TruncToInt(old.mHeight * theMultiplier / theDivisor);
+        int width = std::max(0, TruncToInt(old.mWidth * theMultiplier / theDivisor));
+        int height = std::max(0, TruncToInt(old.mHeight * theMultiplier / theDivisor));
         theActive.mSheetRects[c] = Rect(ClampToInt(totalWidth), 0, width, height);
         totalWidth += width;
         tallest = std::max(tallest, height);
     }
-    if (totalWidth <= 0 || tallest <= 0 || totalWidth * tallest > thePixelsLeft)
+    // Divided, not multiplied: a huge scale makes both factors near 2^31.
+    if (totalWidth <= 0 || tallest <= 0 || totalWidth > thePixelsLeft / tallest)
         return;
     thePixelsLeft -= totalWidth * tallest;
 

@@ -7,6 +7,7 @@
 #include "framework/graphics/FontCacheLink.h"
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/ImageFont.h"
+#include "framework/graphics/MemoryImage.h"
 
 namespace Vesk
 {
@@ -138,6 +139,28 @@ private:
 
 const size_t kLayerFixedSize = 73828;
 
+// Scales past this come from no font the game makes; the record is read
+// again from the descriptor instead.
+const double kMaxCachedScale = 1000.0;
+
+// As the descriptor reader checks an image map: every glyph with pixels lies
+// inside its layer's sheet.
+bool GlyphsFitSheet(const FontLayer& theLayer)
+{
+    MemoryImage* sheet = theLayer.mSheet.GetImage();
+    for (const GlyphInfo& glyph : theLayer.mGlyphs)
+    {
+        const Rect& r = glyph.mSheetRect;
+        if (r.mWidth == 0 && r.mHeight == 0)
+            continue;
+        if (!sheet || r.mX < 0 || r.mY < 0 || r.mWidth < 0 || r.mHeight < 0 ||
+            static_cast<long long>(r.mX) + r.mWidth > sheet->mWidth ||
+            static_cast<long long>(r.mY) + r.mHeight > sheet->mHeight)
+            return false;
+    }
+    return true;
+}
+
 size_t TagBytes(const std::vector<std::string>& theTags)
 {
     size_t size = 0;
@@ -230,6 +253,7 @@ ImageFont* ImageFont::ReadFromCache(const std::string& thePath, const std::strin
     FontData& data = *font->mDescriptor;
     data.mOwnerApp = gApplication;
     RecordReader in(static_cast<const unsigned char*>(view), view ? size : 0);
+    bool sane = true;
 
     font->mFontAscent = in.Int();
     font->mFontAscentPadding = in.Int();
@@ -273,6 +297,8 @@ ImageFont* ImageFont::ReadFromCache(const std::string& thePath, const std::strin
             *field = in.Int();
         if (in.Ok() && !layer.mSheetPath.empty() && gApplication)
             layer.mSheet = gApplication->FindSharedImage(layer.mSheetPath, "", nullptr);
+        if (in.Ok() && !GlyphsFitSheet(layer))
+            sane = false;
     }
     data.mDescriptorPath = in.String();
     data.mErrorHeading = in.String();
@@ -283,8 +309,12 @@ ImageFont* ImageFont::ReadFromCache(const std::string& thePath, const std::strin
     font->mUseEveryLayer = in.Bool();
     font->mLayersCurrent = false;
     link->Release(view);
+    // A scale the font could not have been given is a damaged record.
+    double scale = font->mScaleFactor;
+    if (!(scale > 0 && scale <= kMaxCachedScale))
+        sane = false;
 
-    if (!in.Ok())
+    if (!in.Ok() || !sane)
     {
         delete font;
         return nullptr;

@@ -467,6 +467,8 @@ void MapFileTables::Symbolize(std::string& theText) const
             replacement += FormatText("\r\n    %s line %d +0x%X", line->second.first.c_str(), line->second.second,
                                       (unsigned)(offset - line->first.second));
         theText.replace(k - 4, 13, replacement);
+        // Go on after the name put in: it may itself hold an address.
+        k = k - 4 + replacement.size() - 1;
     }
 }
 

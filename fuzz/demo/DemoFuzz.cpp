@@ -8,6 +8,7 @@
 
 #include "framework/app/VeskAppBase.h"
 #include "framework/services/Buffer.h"
+#include "fuzz/ScratchFile.h"
 
 namespace
 {
@@ -36,20 +37,16 @@ void ResetDemoState(Vesk::VeskAppBase& theApp)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* theData, size_t theSize)
 {
     static Vesk::VeskAppBase* app = nullptr;
-    static std::string path;
     if (!app)
     {
         app = new Vesk::VeskAppBase();
         app->mProductVersion = "1.0.fuzz";
         app->mRegistryKey = "Kelvex\\DemoFuzz";
-        path = "/tmp/quobble-demo-fuzz-" + std::to_string(getpid()) + ".dmo";
-        app->mDemoFileName = path;
     }
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
+    ScratchFile file(theData, theSize, "demo.dmo");
+    if (!file.Written())
         return 0;
-    std::fwrite(theData, 1, theSize, file);
-    std::fclose(file);
+    app->mDemoFileName = file.Path();
 
     ResetDemoState(*app);
     std::string error;
@@ -74,6 +71,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* theData, size_t theSize)
                 break;
         }
     }
-    std::remove(path.c_str());
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "framework/app/VeskAppBase.h"
@@ -41,6 +42,11 @@ const std::string& Folder()
         for (int i = 0; i < 64 * 16; ++i)
             sheet.mBits[i] = 0xFFFFFFFF;
         ImageLib::SavePNG(made + "/sheet.png", &sheet);
+        static std::string sFolder = made;
+        std::atexit([] {
+            unlink((sFolder + "/sheet.png").c_str());
+            rmdir(sFolder.c_str());
+        });
         return made;
     }();
     return folder;

@@ -7,19 +7,17 @@
 
 #include "framework/app/VeskAppBase.h"
 #include "framework/services/ResourceManager.h"
+#include "fuzz/ScratchFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* theData, size_t theSize)
 {
     static Vesk::VeskAppBase* app = new Vesk::VeskAppBase();
-    static std::string path = "/tmp/quobble-resources-fuzz-" + std::to_string(getpid()) + ".xml";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
+    ScratchFile file(theData, theSize, "resources.xml");
+    if (!file.Written())
         return 0;
-    std::fwrite(theData, 1, theSize, file);
-    std::fclose(file);
     Vesk::ResourceManager manager(app);
     manager.mAllowAlreadyDefinedResources = theSize % 2 == 1;
-    manager.LoadManifest(path);
+    manager.LoadManifest(file.Path());
     // Nothing can load from these paths; the group walk and the getters run.
     for (auto& group : manager.mResGroupMap)
     {
@@ -28,6 +26,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* theData, size_t theSize)
         {
         }
     }
-    std::remove(path.c_str());
     return 0;
 }

@@ -5,7 +5,10 @@
 
 #include <SDL.h>
 
+#include <errno.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -13,6 +16,7 @@
 #include <mutex>
 #include <vector>
 
+#include "CloseSignals.h"
 #include "RemoteWindow.h"
 #include "WindowHost.h"
 #include "win32/HostModules.h"
@@ -109,6 +113,19 @@ DWORD gLastInputTime = 0;
 
 namespace Win32Host
 {
+namespace
+{
+bool gDisplayRequired = false;
+
+void NoDisplay()
+{
+    std::fprintf(stderr,
+                 "%s: no display could be opened (set DISPLAY, or SDL_VIDEODRIVER=dummy to run without one)\n",
+                 program_invocation_short_name);
+    std::exit(1);
+}
+} // namespace
+
 bool EnsureVideo()
 {
     std::lock_guard<std::recursive_mutex> guard(gLock);
@@ -116,13 +133,20 @@ bool EnsureVideo()
         return gVideoState > 0;
     // Without a display SDL's dummy driver keeps windows working headless.
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    bool asked = driver && *driver;
+    if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     {
+        if (gDisplayRequired)
+            NoDisplay();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         driver = "dummy";
     }
+    // The close signals are ours: they close the window (CloseSignals).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
+        if (gDisplayRequired && !asked)
+            NoDisplay();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         driver = "dummy";
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -134,11 +158,18 @@ bool EnsureVideo()
     const char* current = SDL_GetCurrentVideoDriver();
     bool dummy = current && (std::strcmp(current, "dummy") == 0 || std::strcmp(current, "offscreen") == 0);
     gVideoState = dummy ? 2 : 1;
+    InstallCloseSignals();
     SDL_StartTextInput();
     return true;
 }
 
 bool HasVideo() { return EnsureVideo(); }
+
+void RequireDisplay()
+{
+    gDisplayRequired = true;
+    EnsureVideo();
+}
 
 bool HasVisibleDisplay() { return EnsureVideo() && gVideoState == 1; }
 
@@ -715,6 +746,13 @@ void PumpSources()
     }
     PumpInputScript(now);
     PollInstanceMessages();
+    // A close signal waits for a window to close.
+    if (CloseSignalPending())
+        if (HWND window = InputTargetWindow())
+        {
+            ClearCloseSignal();
+            PostToQueue(window, WM_CLOSE, 0, 0);
+        }
 }
 
 bool GeneratePaintOrTimer(MSG* message, HWND window, UINT filterMin, UINT filterMax, bool remove)

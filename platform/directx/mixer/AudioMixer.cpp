@@ -1,6 +1,7 @@
 #include "platform/directx/mixer/AudioMixer.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -33,8 +34,30 @@ void SDLCALL FillDevice(void*, Uint8* theStream, int theLength)
     RenderFrames(reinterpret_cast<int16_t*>(theStream), theLength / (kMixChannels * 2));
 }
 
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card ALSA prints a page of configuration
+// errors while SDL probes it; the mixer then plays nothing, which is all the
+// user needs to know. SDL loads the library itself, so it is reached the same
+// way and stays loaded for the handler's sake.
+void QuietAlsaErrors()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler)
+        setHandler(&IgnoreAlsaError);
+}
+
 bool OpenDevice(MixerState& theState)
 {
+    QuietAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     SDL_AudioSpec wanted;

@@ -88,7 +88,7 @@ public:
         for (int i = 0; i < samples; ++i)
         {
             if (mBits == 8)
-                theFrames[i] = static_cast<int16_t>((mData[first + i] - 128) << 8);
+                theFrames[i] = static_cast<int16_t>((mData[first + i] - 128) * 256); // unsigned 8-bit centred on 128
             else
                 theFrames[i] = static_cast<int16_t>(LittleEndian(mData + (first + i) * 2, 2));
         }

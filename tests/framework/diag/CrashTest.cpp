@@ -186,6 +186,16 @@ TEST(CrashHandler, MapFileSymbols)
     }
 }
 
+TEST(CrashHandler, MapFileSymbolHoldingAnAddressIsNotReplacedAgain)
+{
+    MapFileTables tables;
+    tables.ReadLine(" 0001:00001234       X0001:00001234 ");
+    tables.ReadLine(" 0001:00001300       Y0001:00001300@Z ");
+    std::string text = "Logical Address: 0001:00001234 and 0001:00001300";
+    tables.Symbolize(text);
+    EXPECT_EQ(text, "Logical Address: X0001:00001234 and Y0001:00001300@Z");
+}
+
 TEST(CrashWindow, ProgressText)
 {
     int saved = gCrashProgressTicks;

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+
 #include <cstring>
 #include <map>
 #include <memory>
@@ -276,6 +282,18 @@ public:
     }
 };
 
+// With QUOBBLE_UPDATE_SEEDS set, a record is kept as a seed of the cache
+// record fuzz target, behind the byte that picks its reader there.
+void WriteCacheRecordSeed(const std::string& theName, unsigned char theReader,
+                          const std::vector<unsigned char>& theRecord)
+{
+    if (!std::getenv("QUOBBLE_UPDATE_SEEDS"))
+        return;
+    std::ofstream out(std::string(QUOBBLE_SOURCE_DIR) + "/fuzz/cache_records/seeds/" + theName, std::ios::binary);
+    out.put(static_cast<char>(theReader));
+    out.write(reinterpret_cast<const char*>(theRecord.data()), static_cast<std::streamsize>(theRecord.size()));
+}
+
 class ImageFontCache : public testing::Test
 {
 protected:
@@ -299,6 +317,8 @@ TEST_F(ImageFontCache, RecordRoundTrips)
     EXPECT_EQ(entry.first.second, "C:\\fonts\\font.txt");
     EXPECT_EQ(mLink.mTexts, std::vector<std::string>{"ImageFont2:ResMan|C:\\fonts\\font.txt|C:\\fonts\\font.txt"});
     EXPECT_TRUE(mLink.mPrepared.empty());
+
+    WriteCacheRecordSeed("font-two-layers", 0, entry.second);
 
     std::unique_ptr<ImageFont> read(ImageFont::ReadFromCache("C:\\fonts\\font.txt", "ResMan"));
     ASSERT_NE(read, nullptr);
@@ -334,6 +354,56 @@ TEST_F(ImageFontCache, ShortRecordIsRefused)
     bytes[277] = 0xFF;
     EXPECT_EQ(ImageFont::ReadFromCache("font.txt", "ResMan"), nullptr);
     EXPECT_EQ(mLink.mOpenViews, 0);
+}
+
+TEST_F(ImageFontCache, RecordsTheFontCouldNotHaveAreRefused)
+{
+    auto font = MakeFont(kOneLayer, TestName());
+    font->WriteToCache("font.txt", "ResMan");
+    std::vector<unsigned char>& bytes = mLink.mEntries.begin()->second;
+    const std::vector<unsigned char> whole = bytes;
+    auto putInt = [&bytes](size_t theAt, int32_t theValue) { std::memcpy(&bytes[theAt], &theValue, 4); };
+    auto putScale = [&bytes](double theValue) { std::memcpy(&bytes[bytes.size() - 10], &theValue, 8); };
+    // 'V' sits at (8, 0, 8, 12) on the 20-pixel sheet.
+    const int32_t rect[4] = {8, 0, 8, 12};
+    auto found = std::search(bytes.begin(), bytes.end(), reinterpret_cast<const unsigned char*>(rect),
+                             reinterpret_cast<const unsigned char*>(rect) + 16);
+    ASSERT_NE(found, bytes.end());
+    size_t at = found - bytes.begin();
+
+    struct Case
+    {
+        const char* mWhat;
+        std::function<void()> mDamage;
+    } cases[] = {
+        {"scale 1e9", [&] { putScale(1e9); }},
+        {"scale 0", [&] { putScale(0); }},
+        {"scale not a number", [&] { putScale(std::nan("")); }},
+        {"glyph wider than the sheet", [&] { putInt(at + 8, 0x7FFFFFFF); }},
+        {"glyph left of the sheet", [&] { putInt(at, -8); }},
+        {"glyph below the sheet", [&] { putInt(at + 4, 10); }},
+        {"negative height", [&] { putInt(at + 12, -1); }},
+    };
+    for (const Case& c : cases)
+    {
+        bytes = whole;
+        c.mDamage();
+        EXPECT_EQ(ImageFont::ReadFromCache("font.txt", "ResMan"), nullptr) << c.mWhat;
+    }
+    bytes = whole;
+    std::unique_ptr<ImageFont> read(ImageFont::ReadFromCache("font.txt", "ResMan"));
+    EXPECT_NE(read, nullptr);
+    EXPECT_EQ(mLink.mOpenViews, 0);
+}
+
+TEST(ImageFont, HugeScaleMakesNoSheetAndNoOverflow)
+{
+    auto font = MakeFont(kOneLayer, TestName());
+    font->SetScale(1e9);
+    font->EnsureActiveLayers();
+    ASSERT_FALSE(font->mLiveLayers.empty());
+    EXPECT_EQ(font->mLiveLayers.front().mGlyphSheet, nullptr);
+    EXPECT_EQ(font->TextWidth("AV"), 2147483647);
 }
 
 TEST(ImageFontCacheOff, NothingWithoutAServer)

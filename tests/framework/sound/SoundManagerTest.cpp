@@ -94,6 +94,12 @@ TEST_F(SoundManagerTest, WavReader)
         {"scrambled", Wave({FmtChunk(1, 1, 22050, 16), xorChunk, DataChunk(scrambled, 8)}), true, samples},
         {"no fmt: defaults", Wave({DataChunk(samples, 8)}), true, samples},
         {"ADPCM tag", Wave({FmtChunk(2, 1, 22050, 16), DataChunk(samples, 8)}), false, {}},
+        {"65535 channels", Wave({FmtChunk(1, 0xFFFF, 22050, 0xFFFF), DataChunk(samples, 8)}), false, {}},
+        {"no channels", Wave({FmtChunk(1, 0, 22050, 16), DataChunk(samples, 8)}), false, {}},
+        {"three channels", Wave({FmtChunk(1, 3, 22050, 16), DataChunk(samples, 8)}), false, {}},
+        {"12 bits", Wave({FmtChunk(1, 1, 22050, 12), DataChunk(samples, 8)}), false, {}},
+        {"rate 0", Wave({FmtChunk(1, 1, 0, 16), DataChunk(samples, 8)}), false, {}},
+        {"rate past the buffers' top", Wave({FmtChunk(1, 1, 100001, 16), DataChunk(samples, 8)}), false, {}},
         {"no data chunk", Wave({FmtChunk(1, 1, 22050, 16)}), false, {}},
         {"data past the end", Wave({FmtChunk(1, 1, 22050, 16), DataChunk(samples, 9)}), false, {}},
         {"data size near 4 GB", Wave({FmtChunk(1, 1, 22050, 16), DataChunk(samples, 0xFFFFFFF0)}), false, {}},
@@ -282,9 +288,17 @@ TEST_F(SoundManagerTest, InstanceVolumePanAndPitch)
     EXPECT_EQ(volume, Vesk::ToDirectSoundVolume(0.125));
 }
 
-TEST_F(SoundManagerTest, FailedDuplicationEndsTheProgramWithItsName)
+TEST_F(SoundManagerTest, AFailedDuplicateGivesNoInstanceAndTheProgramGoesOn)
 {
-    EXPECT_EXIT(Vesk::DSoundInstance(mManager.get(), mManager->mPrimaryBuffer), ::testing::ExitedWithCode(0),
-                "Hey: DSERR_INVALIDCALL");
+    WriteFile(mFolder + "a.wav", Wave({FmtChunk(1, 1, 44100, 16), DataChunk(Samples16({1, 2}), 4)}));
+    ASSERT_TRUE(mManager->LoadSound(0, mFolder + "a"));
+    // the primary buffer refuses to be duplicated (DSERR_INVALIDCALL)
+    mManager->mSourceBuffers[1] = mManager->mPrimaryBuffer;
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(mManager->NewSoundInstance(1), nullptr) << "try " << i << " takes no place";
+    mManager->mSourceBuffers[1] = nullptr;
+    SoundInstance* instance = mManager->NewSoundInstance(0);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_TRUE(instance->Play(false, true));
 }
 }

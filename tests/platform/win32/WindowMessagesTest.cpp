@@ -318,7 +318,9 @@ TEST_F(Window, WindowEventsBecomeMessages)
                 found = true;
         EXPECT_TRUE(found) << (int)c.mEvent;
         if (c.mMessage == WM_CLOSE)
+        {
             EXPECT_FALSE(IsWindow(mWindow)); // the default handling destroys it
+        }
     }
     mWindow = nullptr;
 }
@@ -371,4 +373,44 @@ TEST_F(Window, RegisteredMessagesAgreeAcrossNames)
     EXPECT_LE(a, 0xFFFFu);
     EXPECT_EQ(RegisterWindowMessageA("productnotify"), a);
     EXPECT_NE(RegisterWindowMessageA("OtherNotify"), a);
+}
+
+TEST(InputScript, LinesThatReadAndLinesThatDoNot)
+{
+    struct Case
+    {
+        const char* mLine;
+        bool mReads;
+    } cases[] = {
+        {"0 move 10 20", true},        {"5 down left 10 20", true}, {"7 click right 1 2", true},
+        {"9 wheel -2", true},          {"10 keydown Escape", true}, {"13 text hello world", true},
+        {"14 focus 0", true},          {"15 minimize", true},       {"17 close", true},
+        {"x move 1 1", false},         {"-1 move 1 1", false},      {"5 down left", false},
+        {"5 key NoSuchKeyName", false}, {"5 jump 1 2", false},      {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Win32Host::ReadsAsInputScriptLine(c.mLine), c.mReads) << c.mLine;
+}
+
+TEST(RequireDisplay, WithoutADisplayTheProgramSaysSoAndEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process, video not yet started
+    EXPECT_EXIT(
+        {
+            unsetenv("SDL_VIDEODRIVER");
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            Win32Host::RequireDisplay();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "no display could be opened");
+    // the dummy driver asked for by name still runs headless
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            unsetenv("DISPLAY");
+            Win32Host::RequireDisplay();
+            std::exit(Win32Host::HasVideo() ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

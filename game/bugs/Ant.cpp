@@ -1,0 +1,3 @@
+#include "game/bugs/Ant.h"
+
+void Ant::LoadImages() {}

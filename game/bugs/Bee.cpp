@@ -1,0 +1,3 @@
+#include "game/bugs/Bee.h"
+
+void Bee::LoadImages() {}

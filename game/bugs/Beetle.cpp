@@ -1,0 +1,3 @@
+#include "game/bugs/Beetle.h"
+
+void Beetle::LoadImages() {}

@@ -1,0 +1,17 @@
+// Thin entry point until `Bonus` lands: only what the game widget's
+// loading steps call.
+#pragma once
+
+#include "game/shell/ObjBase.h"
+
+class Bonus : public ObjBase
+{
+public:
+    static void LoadImages();
+    static bool Deploy(Bonus* bonus);
+    static bool TurnAim(Bonus* bonus);
+};
+
+void EndShotBonus();
+void EndCurrentBonus();
+void EndBonusesForLevel();

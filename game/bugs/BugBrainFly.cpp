@@ -1,0 +1,3 @@
+#include "game/bugs/BugBrainFly.h"
+
+void BugBrainFly::LoadPaths() {}

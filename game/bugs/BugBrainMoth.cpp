@@ -1,0 +1,3 @@
+#include "game/bugs/BugBrainMoth.h"
+
+void BugBrainMoth::LoadPaths() {}

@@ -1,0 +1,3 @@
+#include "game/bugs/BugImg.h"
+
+void BugImg::LoadImages() {}

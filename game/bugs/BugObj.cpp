@@ -1,0 +1,28 @@
+#include "game/bugs/BugObj.h"
+
+BugHitBox gBugHitBox = {};
+int gLiveBugCount = 0;
+int gBugRegistryCount = 0;
+
+int BugObj::Kill(bool, bool, bool)
+{
+    return 0;
+}
+
+BugObj* BugObj::FindBugNear(float, float, float)
+{
+    return nullptr;
+}
+
+BugObj* BugObj::PickRandomTarget()
+{
+    return nullptr;
+}
+
+void BugObj::WarnRopeNear(PipeObj*, PipeObj*, bool) {}
+
+void ResetCombo() {}
+
+void BugObj::RetireAll() {}
+
+void ResetBugGlobals() {}

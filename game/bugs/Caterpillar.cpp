@@ -1,0 +1,3 @@
+#include "game/bugs/Caterpillar.h"
+
+void Caterpillar::LoadImages() {}

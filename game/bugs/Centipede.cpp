@@ -1,0 +1,3 @@
+#include "game/bugs/Centipede.h"
+
+void Centipede::LoadImages() {}

@@ -1,0 +1,3 @@
+#include "game/bugs/FlyObj.h"
+
+void FlyObj::LoadImages() {}

@@ -1,0 +1,3 @@
+#include "game/bugs/MothObj.h"
+
+void MothObj::LoadImages() {}

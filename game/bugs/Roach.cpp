@@ -1,0 +1,3 @@
+#include "game/bugs/Roach.h"
+
+void Roach::LoadImages() {}

@@ -1,0 +1,3 @@
+#include "game/bugs/Rolly.h"
+
+void Rolly::LoadImages() {}

@@ -1,0 +1,3 @@
+#include "game/bugs/Skeeter.h"
+
+void Skeeter::LoadImages() {}

@@ -1,0 +1,209 @@
+// The scene object: a node of the one scene tree with 18 animatable
+// parameters, an optional strip it draws and up to 32 key sequences that
+// drive it. Also the per-frame passes over the tree (update with deferred
+// deletion, depth-sorted draw with hover picking) and the mouse routing.
+#pragma once
+
+namespace Vesk
+{
+class Graphics;
+}
+
+class Anim;
+class EffectSet;
+class GameApp;
+class KeyFrame;
+class KeySequence;
+class LevelObj;
+
+enum ParamIndex
+{
+    PARAM_X = 0,
+    PARAM_Y = 1,
+    PARAM_DEPTH = 2,
+    PARAM_SCALE_X = 3,
+    PARAM_SCALE_Y = 4,
+    PARAM_OFFSET_X = 5,
+    PARAM_OFFSET_Y = 6,
+    PARAM_RED = 7,
+    PARAM_GREEN = 8,
+    PARAM_BLUE = 9,
+    PARAM_ALPHA = 10,
+    PARAM_ROTATION = 11,
+    PARAM_HEADING = 12,
+    PARAM_FRAME = 13,
+    PARAM_SPEED = 14,
+    PARAM_EXTRA_WIDTH = 15,
+    PARAM_EXTRA_HEIGHT = 16,
+    PARAM_TABLE_POS = 17,
+    PARAM_COUNT = 18
+};
+
+// The three intrusive child lists every object keeps.
+enum ChildList
+{
+    LIST_ACTIVE = 0,
+    LIST_INACTIVE = 1,
+    LIST_ALL = 2,
+    LIST_COUNT = 3
+};
+
+const int kMaxSequences = 32;
+const int kSceneListCapacity = 50000;
+
+class ObjBase
+{
+public:
+    float mProgress;
+    bool mNoColourInherit;
+    ObjBase* mParent;
+    ObjBase* mOwner;
+    int mKind;
+    float mTimer;
+    float mSpeed;
+    Anim* mStrip;
+    int mDrawMode;
+    bool mNotUpdatedYet;
+    bool mHitTestable;
+    int mDeleteIndex;
+    bool mWholePixels;
+    KeySequence* mSequences[kMaxSequences];
+    KeySequence* mCurrentSequence;
+    KeyFrame* mCurrentKeyFrame;
+    int mSequenceCount;
+    EffectSet* mEffectSet;
+    bool mHidden;
+    int mObjectId;
+    int mState;
+    int mUserValue1;
+    int mUserValue2;
+    float mScreenX;
+    float mScreenY;
+    float mParams[PARAM_COUNT];
+    float mBaseParams[PARAM_COUNT];
+    float mWorldParams[PARAM_COUNT];
+    ObjBase* mFirstChild[LIST_COUNT];
+    ObjBase* mNextSibling[LIST_COUNT];
+    char mName[32];
+    float mSizeW;
+    float mSizeH;
+    float mPrevX;
+    float mPrevY;
+    float mDeltaX;
+    float mDeltaY;
+    float mAvgDeltaX;
+    float mAvgDeltaY;
+    float mMaxAvgDelta;
+    int mLayer;
+    ObjBase* mEventTarget;
+    ObjBase* mListener;
+    bool mActive;
+    ObjBase* mLastChild[LIST_COUNT];
+    ObjBase* mPrevSibling[LIST_COUNT];
+
+public:
+    ObjBase();
+    ObjBase(const ObjBase&) = delete;
+    ObjBase& operator=(const ObjBase&) = delete;
+
+    // Virtual operations, in slot order.
+    virtual ~ObjBase();
+    virtual void Restart();
+    // Both act on obj, which need not be this object (an emitter takes its
+    // particles back through its own Deactivate).
+    virtual void Activate(ObjBase* obj, bool hidden);
+    virtual void Deactivate(ObjBase* obj);
+    virtual void OnSequenceEvent(ObjBase* obj);
+    virtual bool Update();
+    virtual void DeleteLater();
+    virtual void Draw(Vesk::Graphics* g);
+    // The mouse callbacks are called on mListener with the object itself.
+    virtual bool OnMouseDown(ObjBase* obj, bool press);
+    virtual bool OnClick(ObjBase* obj);
+    virtual void OnMouseOver(ObjBase* obj, bool entered);
+    virtual void OnMouseLeave(ObjBase* obj);
+    virtual void SpareCallback(ObjBase* obj);
+    virtual void Command(int code, int a, int b);
+
+    // Object operations (this object is the one acted on).
+    void SetParent(ObjBase* parent, ObjBase* owner);
+    void SetParam(int index, float value);
+    void SetParamInt(int index, int value);
+    void SetXFromLeft(float x);
+    void SetYFromTop(float y);
+    void EnableMouse(float w, float h);
+    void SetHidden(bool hidden);
+    bool IsActive() const { return mActive; }
+    void SetEventTarget(ObjBase* target);
+    void SetListener(ObjBase* listener);
+    void SetAdditive();
+    void CreateEffectSet();
+    // Takes ownership of seq; next is the sequence played when seq ends.
+    // Returns seq's index, or -1 (seq deleted) when all 32 slots are used.
+    int AddSequence(KeySequence* seq, KeySequence* next);
+    // An index outside the sequences added is ignored.
+    void PlaySequence(int index);
+    void ClearSequences();
+    void CopyFrom(ObjBase* src);
+    void UpdateWorld();
+    void UpdateSizeFromStrip();
+    void ResetParams();
+    void AppendChild(int list, ObjBase* child);
+    void RemoveChild(int list, ObjBase* child);
+
+private:
+    void ApplyKeyFrameStrip();
+    void DrawStrip(Vesk::Graphics* g);
+};
+
+struct ScenePoint
+{
+    float mX;
+    float mY;
+};
+
+// Module state: one scene per process.
+extern ObjBase* gSceneRoot;
+extern GameApp* gGameApp;
+extern LevelObj* gCurrentLevel;
+extern int gLiveObjectCount;
+extern int gFrameCounter;
+extern int gPauseLevel;
+extern ObjBase* gDrawList[kSceneListCapacity];
+extern int gDrawCount;
+extern ObjBase* gDeleteList[kSceneListCapacity];
+extern int gDeleteCount;
+extern ObjBase* gHoverObject;
+extern ObjBase* gPressedObject;
+extern float gMinHitDepth;
+extern ScenePoint gMouseWindowPos;
+extern ScenePoint gMouseVirtualPos;
+extern ScenePoint gMouseVirtualAvg;
+extern bool gMouseButtonDown;
+extern bool gMouseReleased;
+extern int gLastKeyCode;
+extern char gLastTypedChar;
+extern float gPositionScaleX;
+extern float gPositionScaleY;
+
+// Module operations.
+void InitScene(GameApp* app);
+void SceneTick(int frame);
+void SceneDraw(Vesk::Graphics* g);
+bool SceneMouseDown();
+void SceneMouseDrag(int x, int y);
+void SceneMouseUp();
+void SetMousePos(int x, int y);
+void SetTypedChar(char c);
+void SetKeyCode(int code);
+int TakeKeyCode();
+void SetPauseLevel(int level);
+void SetMinHitDepth(float depth);
+float GetMinHitDepth();
+void SetCurrentLevel(LevelObj* level);
+void ApplyScreenScale();
+
+// The passes SceneTick and SceneDraw are made of.
+bool UpdateTree(ObjBase* obj);
+bool UpdateTreePaused(ObjBase* obj);
+void CollectDrawList(ObjBase* obj);

@@ -1,0 +1,250 @@
+// The module state of the scene and the passes run over it once per frame:
+// the update pass with deferred deletion, the depth-sorted draw pass with
+// hover picking, and the mouse and key routing between frames.
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/graphics/Graphics.h"
+#include "game/shell/Anim.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/ObjBase.h"
+
+ObjBase* gSceneRoot = nullptr;
+GameApp* gGameApp = nullptr;
+LevelObj* gCurrentLevel = nullptr;
+int gLiveObjectCount = 0;
+int gFrameCounter = 0;
+int gPauseLevel = 0;
+ObjBase* gDrawList[kSceneListCapacity];
+int gDrawCount = 0;
+ObjBase* gDeleteList[kSceneListCapacity];
+int gDeleteCount = 0;
+ObjBase* gHoverObject = nullptr;
+ObjBase* gPressedObject = nullptr;
+float gMinHitDepth = 0;
+ScenePoint gMouseWindowPos = {0, 0};
+ScenePoint gMouseVirtualPos = {0, 0};
+ScenePoint gMouseVirtualAvg = {0, 0};
+bool gMouseButtonDown = false;
+bool gMouseReleased = false;
+int gLastKeyCode = 0;
+char gLastTypedChar = 0;
+float gPositionScaleX = 1;
+float gPositionScaleY = 1;
+
+const int kKindRoot = 1;
+
+void InitScene(GameApp* app)
+{
+    gGameApp = app;
+    if (!app || gSceneRoot)
+        return;
+    Anim::SetStripApplication();
+    ObjBase* root = new ObjBase();
+    root->mKind = kKindRoot;
+    root->SetParam(PARAM_X, app->mWidth * 0.5f);
+    root->SetParam(PARAM_Y, app->mHeight * 0.5f);
+    root->SetParam(PARAM_DEPTH, 0);
+    root->mParent = nullptr;
+    gSceneRoot = root;
+}
+
+bool UpdateTree(ObjBase* obj)
+{
+    bool result = obj->Update();
+    if (result)
+        for (ObjBase* child = obj->mFirstChild[LIST_ACTIVE]; child;)
+        {
+            ObjBase* next = child->mNextSibling[LIST_ACTIVE];
+            UpdateTree(child);
+            child = next;
+        }
+    return result;
+}
+
+bool UpdateTreePaused(ObjBase* obj)
+{
+    bool result = obj->mLayer >= gPauseLevel ? true : obj->Update();
+    if (result)
+        for (ObjBase* child = obj->mFirstChild[LIST_ACTIVE]; child;)
+        {
+            ObjBase* next = child->mNextSibling[LIST_ACTIVE];
+            UpdateTreePaused(child);
+            child = next;
+        }
+    return result;
+}
+
+void SceneTick(int frame)
+{
+    gFrameCounter = frame;
+    if (!gSceneRoot)
+        return;
+    // The pause sleep of the original loop is left to the main loop, which
+    // owns timing.
+    if (gPauseLevel > 0)
+        UpdateTreePaused(gSceneRoot);
+    else
+        UpdateTree(gSceneRoot);
+    for (int i = 0; i < gDeleteCount; ++i)
+        if (ObjBase* obj = gDeleteList[i])
+        {
+            gDeleteList[i] = nullptr;
+            obj->mDeleteIndex = -1;
+            delete obj;
+        }
+    gDeleteCount = 0;
+}
+
+void CollectDrawList(ObjBase* obj)
+{
+    if (!obj->mHidden && !obj->mNotUpdatedYet && (obj->mStrip || obj->mHitTestable))
+    {
+        if (gDrawCount < kSceneListCapacity)
+            gDrawList[gDrawCount++] = obj;
+        else if (gDrawCount == kSceneListCapacity)
+        {
+            OutputDebugStringA("SceneDraw: the draw list is full, later objects are not drawn\n");
+            ++gDrawCount; // logged once per pass
+        }
+    }
+    for (ObjBase* child = obj->mFirstChild[LIST_ACTIVE]; child; child = child->mNextSibling[LIST_ACTIVE])
+        CollectDrawList(child);
+}
+
+static bool CompareDepth(const ObjBase* a, const ObjBase* b)
+{
+    return a->mWorldParams[PARAM_DEPTH] < b->mWorldParams[PARAM_DEPTH];
+}
+
+static bool UnderMouse(const ObjBase* obj)
+{
+    float dx = fabsf(obj->mParams[PARAM_OFFSET_X] + obj->mScreenX - gMouseVirtualPos.mX);
+    float dy = fabsf(obj->mParams[PARAM_OFFSET_Y] + obj->mScreenY - gMouseVirtualPos.mY);
+    float halfW, halfH;
+    if (obj->mStrip)
+    {
+        halfW = obj->mStrip->GetCellWidth() / 2;
+        halfH = obj->mStrip->GetCellHeight() / 2;
+    }
+    else
+    {
+        halfW = obj->mSizeW / 2;
+        halfH = obj->mSizeH / 2;
+    }
+    return dx <= halfW && dy <= halfH;
+}
+
+void SceneDraw(Vesk::Graphics* g)
+{
+    ObjBase* previous = gHoverObject;
+    gHoverObject = nullptr;
+    gDrawCount = 0;
+    if (!gSceneRoot)
+        return;
+    CollectDrawList(gSceneRoot);
+    if (gDrawCount > kSceneListCapacity)
+        gDrawCount = kSceneListCapacity;
+    std::sort(gDrawList, gDrawList + gDrawCount, CompareDepth);
+    // A destructor run by a callback empties the list; the walk then ends.
+    for (int i = 0; i < gDrawCount; ++i)
+    {
+        ObjBase* obj = gDrawList[i];
+        obj->Draw(g);
+        if (!gHoverObject && obj->mHitTestable && obj->mWorldParams[PARAM_DEPTH] >= gMinHitDepth &&
+            UnderMouse(obj))
+        {
+            gHoverObject = obj;
+            obj->mListener->OnMouseOver(obj, obj != previous);
+        }
+    }
+    if (previous && previous != gHoverObject)
+        previous->mListener->OnMouseLeave(previous);
+}
+
+bool SceneMouseDown()
+{
+    gMouseButtonDown = true;
+    gMouseReleased = false;
+    if (!gHoverObject)
+    {
+        gPressedObject = nullptr;
+        return false;
+    }
+    ObjBase* hover = gHoverObject;
+    bool result = hover->mListener->OnMouseDown(hover, true);
+    gPressedObject = gHoverObject;
+    return result;
+}
+
+void SceneMouseDrag(int x, int y)
+{
+    gMouseButtonDown = true;
+    SetMousePos(x, y);
+    if (ObjBase* hover = gHoverObject)
+        hover->mListener->OnMouseDown(hover, false);
+}
+
+void SceneMouseUp()
+{
+    gMouseButtonDown = false;
+    gMouseReleased = true;
+    if (ObjBase* pressed = gPressedObject)
+        pressed->mListener->OnClick(pressed);
+}
+
+void SetMousePos(int x, int y)
+{
+    ScenePoint previous = gMouseVirtualPos;
+    gMouseWindowPos = {(float)x, (float)y};
+    float toVirtualX = gGameApp ? gGameApp->mWindowToVirtualX : 1.0f;
+    float toVirtualY = gGameApp ? gGameApp->mWindowToVirtualY : 1.0f;
+    gMouseVirtualPos = {x * toVirtualX - 960, y * toVirtualY - 600};
+    gMouseVirtualAvg = {(gMouseVirtualPos.mX + previous.mX) * 0.5f,
+                        (gMouseVirtualPos.mY + previous.mY) * 0.5f};
+}
+
+void SetTypedChar(char c)
+{
+    gLastTypedChar = c;
+}
+
+void SetKeyCode(int code)
+{
+    gLastKeyCode = code;
+}
+
+int TakeKeyCode()
+{
+    int code = gLastKeyCode;
+    gLastKeyCode = 0;
+    return code;
+}
+
+void SetPauseLevel(int level)
+{
+    gPauseLevel = level;
+}
+
+void SetMinHitDepth(float depth)
+{
+    gMinHitDepth = depth;
+}
+
+float GetMinHitDepth()
+{
+    return gMinHitDepth;
+}
+
+void SetCurrentLevel(LevelObj* level)
+{
+    gCurrentLevel = level;
+}
+
+void ApplyScreenScale()
+{
+    gPositionScaleX = gScreenScaleX;
+    gPositionScaleY = gScreenScaleY;
+}

@@ -1,0 +1,75 @@
+#include "game/shell/StateLog.h"
+
+#include <windows.h>
+
+#include <memory>
+
+#include "framework/services/Common.h"
+#include "game/shell/GameApp.h"
+#include "game/frontend/Kelvex.h"
+#include "game/frontend/LoadGame.h"
+#include "game/frontend/Transition.h"
+#include "game/level/FillWave.h"
+#include "game/level/LevelObj.h"
+#include "game/level/Player.h"
+#include "game/level/RopeObj.h"
+#include "game/shell/GameRandom.h"
+#include "game/shell/GameWidget.h"
+#include "win32/HostSwitches.h"
+#include "win32/WinCrtFiles.h"
+
+StateLog* StateLog::Get()
+{
+    static bool opened = false;
+    static std::unique_ptr<StateLog> log;
+    if (!opened)
+    {
+        opened = true;
+        const char* path = Win32Host::SwitchValue("QUOBBLE_STATE_LOG");
+        FILE* file = path && *path ? win_fopen(path, "w") : nullptr;
+        if (file)
+            log.reset(new StateLog(file));
+    }
+    return log.get();
+}
+
+StateLog::~StateLog()
+{
+    std::fclose(mFile);
+}
+
+std::string StateLog::FormatLine(const GameWidget& widget)
+{
+    // The screen's own state: the logo's, the loading screen's (with its
+    // progress) or the doors' once the screens change behind them.
+    std::string screen;
+    if (widget.mLogo)
+        screen = Vesk::FormatText("logo:%d", widget.mLogo->mLogoState);
+    else if (widget.mState == STATE_LOADING && widget.mLoadScreen)
+        screen = Vesk::FormatText("loading:%d:%d", widget.mLoadScreen->mLoadState,
+                                  (int)(widget.mLoadScreen->mLoadProgress * 100 + 0.5f));
+    else
+        screen = Vesk::FormatText("doors:%d", gTransitionState);
+    std::string line = Vesk::FormatText("update=%d frame=%d widget=%d screen=%s step=%d random=%u",
+                                        (int)widget.mApp->mUpdateCount, widget.mFrameCounter, widget.mState,
+                                        screen.c_str(), widget.mLoadStep, gGameRandomState);
+    // The current profile and its monkey's shot.
+    if (const Player* p = gCurrentPlayer)
+        line += Vesk::FormatText(" profile=%d profile_level=%d lives=%d score=%d fill=%d monkey=%d at=%d,%d aim=%d,%d shot=%d "
+                                 "rope=%d",
+                                 gCurrentPlayerIndex, p->mLevel, p->mLives, p->mScore, p->mFillPercent,
+                                 p->mMonkeyState, (int)p->mParams[PARAM_X], (int)p->mParams[PARAM_Y], p->mAimCol,
+                                 p->mAimRow, p->mShotPhase,
+                                 RopeObj::State(gCurrentLevel ? gCurrentLevel->mRope : nullptr));
+    // The level in play: its state and the fill waves on their way.
+    if (gCurrentLevel)
+        line += Vesk::FormatText(" level=%d waves=%d", gCurrentLevel->mState, gFillWave.mPending);
+    return line;
+}
+
+void StateLog::Write(const GameWidget& widget)
+{
+    std::string line = FormatLine(widget) + "\n";
+    std::fputs(line.c_str(), mFile);
+    std::fflush(mFile);
+}

@@ -1,0 +1,347 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "SceneFixture.h"
+#include "game/shell/KeyFrame.h"
+#include "game/shell/KeyModifier.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/MemoryImage.h"
+
+using namespace ShellTests;
+
+namespace
+{
+// Writes every mouse callback it gets as a line.
+class Recorder : public ObjBase
+{
+public:
+    std::vector<std::string>* mLog;
+    explicit Recorder(std::vector<std::string>* theLog) : mLog(theLog) {}
+    std::string Name(ObjBase* obj) { return std::to_string(obj->mObjectId); }
+    bool OnMouseDown(ObjBase* obj, bool press) override
+    {
+        mLog->push_back((press ? "down " : "drag ") + Name(obj));
+        return true;
+    }
+    bool OnClick(ObjBase* obj) override
+    {
+        mLog->push_back("click " + Name(obj));
+        return true;
+    }
+    void OnMouseOver(ObjBase* obj, bool entered) override
+    {
+        mLog->push_back((entered ? "enter " : "over ") + Name(obj));
+    }
+    void OnMouseLeave(ObjBase* obj) override { mLog->push_back("leave " + Name(obj)); }
+};
+
+class Counted : public ObjBase
+{
+public:
+    int* mDeaths;
+    explicit Counted(int* theDeaths) : mDeaths(theDeaths) {}
+    ~Counted() override { ++*mDeaths; }
+};
+
+// A sequence of one long key frame that adds step to x every update.
+KeySequence* Drift(float step)
+{
+    KeyFrame* kf = new KeyFrame();
+    kf->SetLength(1000);
+    kf->AddParamKey(false, PARAM_X, step, MOD_ADD, 0, 0, 0, nullptr);
+    KeySequence* seq = new KeySequence();
+    seq->AddFrame(kf, nullptr);
+    return seq;
+}
+} // namespace
+
+class ObjBaseTest : public SceneTest
+{
+protected:
+    void Draw()
+    {
+        Vesk::MemoryImage screen;
+        screen.CreateEmpty(64, 64);
+        Vesk::Graphics g(&screen);
+        SceneDraw(&g);
+    }
+    // A hit-testable object of size box 20 x 20 at (x, y) with the given depth.
+    ObjBase* Target(int theId, float theX, float theY, float theDepth)
+    {
+        ObjBase* obj = Make();
+        obj->mObjectId = theId;
+        obj->SetParam(PARAM_X, theX);
+        obj->SetParam(PARAM_Y, theY);
+        obj->SetParam(PARAM_DEPTH, theDepth);
+        obj->EnableMouse(20, 20);
+        obj->SetListener(mRecorder);
+        return obj;
+    }
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        mRecorder = new Recorder(&mLog);
+    }
+    std::vector<std::string> mLog;
+    Recorder* mRecorder = nullptr;
+};
+
+TEST_F(ObjBaseTest, NewObjectsStartInFrontOfEarlierOnes)
+{
+    ObjBase* first = Make();
+    EXPECT_FLOAT_EQ(first->mParams[PARAM_DEPTH], gLiveObjectCount / 10000000.0f);
+    ObjBase* second = Make();
+    EXPECT_FLOAT_EQ(second->mParams[PARAM_DEPTH] - first->mParams[PARAM_DEPTH], 1e-7f);
+    EXPECT_FALSE(second->mActive && second->mHidden);
+    EXPECT_EQ(second->mParent, gSceneRoot);
+}
+
+TEST_F(ObjBaseTest, PauseFreezesLayersAtOrAboveTheLevelButVisitsTheirChildren)
+{
+    struct Case
+    {
+        int pauseLevel;
+        int parentLayer, childLayer;
+        bool parentMoves, childMoves;
+    } cases[] = {
+        {0, 2, 1, true, true},
+        {2, 2, 1, false, true},
+        {1, 2, 1, false, false},
+        {1, 1, 0, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        ObjBase* parent = Make();
+        ObjBase* child = Make(parent);
+        parent->mLayer = c.parentLayer;
+        child->mLayer = c.childLayer;
+        parent->AddSequence(Drift(1), nullptr);
+        child->AddSequence(Drift(1), nullptr);
+        parent->Restart();
+        child->Restart();
+        SetPauseLevel(c.pauseLevel);
+        for (int frame = 1; frame <= 3; ++frame)
+            SceneTick(frame);
+        SetPauseLevel(0);
+        EXPECT_EQ(parent->mParams[PARAM_X] != 0, c.parentMoves) << "pause " << c.pauseLevel;
+        EXPECT_EQ(child->mParams[PARAM_X] != 0, c.childMoves) << "pause " << c.pauseLevel;
+        delete parent;
+    }
+}
+
+TEST_F(ObjBaseTest, InactiveParentFreezesItsSubtreeAndHiddenParentStillUpdates)
+{
+    ObjBase* frozen = Make();
+    ObjBase* frozenChild = Make(frozen);
+    frozenChild->AddSequence(Drift(1), nullptr);
+    frozen->Deactivate(frozen);
+    ObjBase* hidden = Make();
+    hidden->SetHidden(true);
+    ObjBase* shownChild = Make(hidden, Strip(3, 3));
+    SceneTick(1);
+    EXPECT_EQ(frozenChild->mParams[PARAM_X], 0);
+    EXPECT_FALSE(hidden->mNotUpdatedYet);
+    Draw();
+    ASSERT_EQ(gDrawCount, 1);
+    EXPECT_EQ(gDrawList[0], shownChild);
+}
+
+TEST_F(ObjBaseTest, AnObjectIsFirstDrawnAfterItsFirstUpdate)
+{
+    ObjBase* obj = Make(nullptr, Strip(3, 3));
+    Draw();
+    EXPECT_EQ(gDrawCount, 0);
+    SceneTick(1);
+    Draw();
+    EXPECT_EQ(gDrawCount, 1);
+    (void)obj;
+}
+
+TEST_F(ObjBaseTest, LowestDepthHitAtOrAboveTheMinimumDepthWins)
+{
+    Target(1, 0, 0, 5);
+    Target(2, 5, 5, 3);
+    SceneTick(1);
+    MouseAt(4, 4);
+    struct Case
+    {
+        float minDepth;
+        ObjBase* expected; // by id below
+        int id;
+    } cases[] = {{0, nullptr, 2}, {3, nullptr, 2}, {4, nullptr, 1}, {6, nullptr, 0}};
+    for (const Case& c : cases)
+    {
+        SetMinHitDepth(c.minDepth);
+        Draw();
+        int id = gHoverObject ? gHoverObject->mObjectId : 0;
+        EXPECT_EQ(id, c.id) << "minimum depth " << c.minDepth;
+    }
+}
+
+TEST_F(ObjBaseTest, MovingBetweenObjectsEntersTheNewOneThenLeavesTheOld)
+{
+    Target(1, 0, 0, 1);
+    Target(2, 100, 0, 1);
+    SceneTick(1);
+    MouseAt(0, 0);
+    Draw();
+    Draw();
+    MouseAt(100, 0);
+    Draw();
+    MouseAt(500, 0);
+    Draw();
+    EXPECT_EQ(mLog, (std::vector<std::string>{"enter 1", "over 1", "enter 2", "leave 1", "leave 2"}));
+}
+
+TEST_F(ObjBaseTest, ReleaseAwayFromThePressedObjectStillClicks)
+{
+    Target(1, 0, 0, 1);
+    SceneTick(1);
+    MouseAt(300, 300);
+    Draw();
+    SceneMouseDown();
+    SceneMouseUp();
+    EXPECT_TRUE(mLog.empty()) << "a press over nothing clicks nothing";
+
+    MouseAt(0, 0);
+    Draw();
+    EXPECT_TRUE(SceneMouseDown());
+    SceneMouseDrag(1260, 900);
+    Draw();
+    EXPECT_EQ(gHoverObject, nullptr);
+    SceneMouseUp();
+    EXPECT_EQ(mLog, (std::vector<std::string>{"enter 1", "down 1", "drag 1", "leave 1", "click 1"}));
+    EXPECT_TRUE(gMouseReleased);
+}
+
+TEST_F(ObjBaseTest, DeleteLaterTwiceDeletesOnceAndSkipsObjectsGoneWithTheirParent)
+{
+    int deaths = 0;
+    Counted* parent = new Counted(&deaths);
+    Counted* child = new Counted(&deaths);
+    child->SetParent(parent, nullptr);
+    parent->DeleteLater();
+    parent->DeleteLater();
+    child->DeleteLater();
+    EXPECT_EQ(gDeleteCount, 2);
+    SceneTick(1);
+    EXPECT_EQ(deaths, 2);
+    EXPECT_EQ(gDeleteCount, 0);
+}
+
+TEST_F(ObjBaseTest, SequenceEndingOnDeleteAtEndStopsTheSubtreeAndDeletesTheObject)
+{
+    int deaths = 0;
+    Counted* obj = new Counted(&deaths);
+    obj->Activate(obj, false);
+    ObjBase* child = Make(obj);
+    child->AddSequence(Drift(1), nullptr);
+    KeyFrame* kf = new KeyFrame();
+    kf->SetLength(0);
+    kf->SetDeleteAtEnd();
+    KeySequence* seq = new KeySequence();
+    seq->AddFrame(kf, nullptr);
+    obj->AddSequence(seq, nullptr);
+    EXPECT_FALSE(obj->Update());
+    SceneTick(1);
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST_F(ObjBaseTest, ChildPositionTurnsWithItsParentsRotation)
+{
+    struct Case
+    {
+        float rotation, scale, positionScale;
+        float x, y;
+        float worldDx, worldDy;
+    } cases[] = {
+        {0, 1, 1, 10, 0, 10, 0},
+        {1.5707964f, 1, 1, 10, 0, 0, -10},
+        {1.5707964f, 2, 0.5f, 10, 0, 0, -10},
+        {3.1415927f, 1, 0.5f, 10, 4, -5, -2},
+    };
+    for (const Case& c : cases)
+    {
+        gPositionScaleX = gPositionScaleY = c.positionScale;
+        ObjBase* parent = Make();
+        parent->SetParam(PARAM_ROTATION, c.rotation);
+        parent->SetParam(PARAM_SCALE_X, c.scale);
+        parent->SetParam(PARAM_SCALE_Y, c.scale);
+        parent->UpdateWorld();
+        ObjBase* child = Make(parent);
+        child->SetParam(PARAM_X, c.x);
+        child->SetParam(PARAM_Y, c.y);
+        child->UpdateWorld();
+        EXPECT_NEAR(child->mWorldParams[PARAM_X] - parent->mWorldParams[PARAM_X], c.worldDx, 1e-4);
+        EXPECT_NEAR(child->mWorldParams[PARAM_Y] - parent->mWorldParams[PARAM_Y], c.worldDy, 1e-4);
+        EXPECT_FLOAT_EQ(child->mWorldParams[PARAM_ROTATION], c.rotation);
+        delete parent;
+    }
+}
+
+TEST_F(ObjBaseTest, ColourMultipliesDownUnlessTheParentSaysNot)
+{
+    ObjBase* parent = Make();
+    parent->SetParam(PARAM_ALPHA, 0.5f);
+    parent->UpdateWorld();
+    ObjBase* child = Make(parent);
+    child->SetParam(PARAM_ALPHA, 0.5f);
+    child->UpdateWorld();
+    EXPECT_FLOAT_EQ(child->mWorldParams[PARAM_ALPHA], 0.25f);
+    parent->mNoColourInherit = true;
+    child->UpdateWorld();
+    EXPECT_FLOAT_EQ(child->mWorldParams[PARAM_ALPHA], 0.5f);
+}
+
+TEST_F(ObjBaseTest, SetParentRefusesToMoveAnObjectBelowItself)
+{
+    ObjBase* a = Make();
+    ObjBase* b = Make(a);
+    ObjBase* c = Make(b);
+    a->SetParent(c, nullptr);
+    a->SetParent(a, nullptr);
+    EXPECT_EQ(a->mParent, gSceneRoot);
+    EXPECT_EQ(c->mParent, b);
+    b->SetParent(nullptr, a);
+    EXPECT_EQ(b->mParent, gSceneRoot);
+    EXPECT_EQ(b->mOwner, a);
+    EXPECT_EQ(a->mFirstChild[LIST_ALL], nullptr);
+}
+
+TEST_F(ObjBaseTest, SequencesPastThe32ndAreDroppedAndBadIndexesIgnored)
+{
+    ObjBase* obj = Make();
+    for (int i = 0; i < kMaxSequences; ++i)
+        EXPECT_EQ(obj->AddSequence(Drift((float)i), nullptr), i);
+    EXPECT_EQ(obj->AddSequence(Drift(99), nullptr), -1);
+    EXPECT_EQ(obj->mSequenceCount, kMaxSequences);
+    obj->PlaySequence(5);
+    for (int index : {kMaxSequences, kMaxSequences + 1, -1})
+    {
+        obj->PlaySequence(index);
+        EXPECT_EQ(obj->mCurrentSequence, obj->mSequences[5]);
+    }
+}
+
+TEST_F(ObjBaseTest, FullDeleteAndDrawListsDropTheExtraObjectsUntouched)
+{
+    std::vector<ObjBase*> objects;
+    for (int i = 0; i < kSceneListCapacity + 1; ++i)
+    {
+        ObjBase* obj = Make();
+        obj->EnableMouse(1, 1);
+        objects.push_back(obj);
+    }
+    SceneTick(1);
+    Draw();
+    EXPECT_EQ(gDrawCount, kSceneListCapacity);
+    for (ObjBase* obj : objects)
+        obj->DeleteLater();
+    EXPECT_EQ(gDeleteCount, kSceneListCapacity);
+    EXPECT_EQ(objects.back()->mDeleteIndex, -1);
+    int before = gLiveObjectCount;
+    SceneTick(2);
+    EXPECT_EQ(gLiveObjectCount, before - kSceneListCapacity);
+    EXPECT_EQ(gSceneRoot->mLastChild[LIST_ALL], objects.back());
+}
