@@ -1,9 +1,14 @@
-// Thin entry point until `FillObj` lands: only what the game widget's
-// loading steps call.
+// Thin entry point until `FillObj` lands: what the game widget's loading
+// steps call and whether a fill wave has taken the square.
 #pragma once
 
-class FillObj
+#include "game/shell/ObjBase.h"
+
+class FillObj : public ObjBase
 {
 public:
+    bool mQueued = false;
+
     static void LoadImages();
+    bool IsQueued() const { return mQueued; }
 };

@@ -6,4 +6,7 @@ class WalkThru
 {
 public:
     static void LoadImages();
+    static void NoteShot();
+    static void NoteFlip();
+    static void NoteLifeLost();
 };

@@ -1,0 +1,6 @@
+#include "game/level/FillWave.h"
+
+bool FillCellsReady()
+{
+    return true;
+}

@@ -1,0 +1,4 @@
+// Thin entry point until the fill waves land.
+#pragma once
+
+bool FillCellsReady();
