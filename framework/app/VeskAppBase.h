@@ -501,6 +501,9 @@ public:
     bool WriteDataFile(const std::string& theFileName, const void* theData, size_t theSize);
     static bool WriteDataBuffer(const std::string& theFileName, const Buffer& theBuffer);
     bool ReadDataFile(const std::string& theFileName, Buffer& theBuffer, bool dontRecord = false);
+    // The end of every data-file read: the buffer gets the bytes and the
+    // outcome is recorded.
+    bool FinishDataFileRead(bool ok, const std::vector<unsigned char>& bytes, Buffer& theBuffer, bool record);
     bool DataFileExists(const std::string& theFileName);
     bool IsScreenSaverMode() const { return mScreenSaverMode; }
 
