@@ -73,6 +73,7 @@ VeskAppBase::VeskAppBase()
     mFullScreenFlip = true;
     mAllowAltEnter = true;
     mMaximizeBox = false;
+    mResizableWindow = false;
     mVideoMemoryFrame = false;
     mCenterFrame = true;
     mRefreshRate = 100;

@@ -158,6 +158,8 @@ public:
     bool mFullScreenFlip;
     bool mAllowAltEnter;
     bool mMaximizeBox;
+    // The window may be resized; its client area keeps 4:3.
+    bool mResizableWindow;
     bool mVideoMemoryFrame;
     bool mCenterFrame;
     Rect mScreenBounds;
@@ -433,6 +435,9 @@ public:
     void NoteDisplayMode();
     static void PlaceOnWorkArea(const RECT& theWork, int theWidth, int theHeight, int& theX, int& theY);
     static uint32_t LastMonitorPowerTick();
+    // The window rectangle being dragged to theEdge (a WMSZ_ value), pulled
+    // to a 4:3 client area no wider than the screen.
+    void KeepSizingAspect(RECT& theRect, int theEdge);
     void QueueMessage(HWND theWindow, UINT theMessage, WPARAM theWParam, LPARAM theLParam);
     void HandleTimerTick();
     void HandleMouseMessage(const QueuedMessage& theMessage);

@@ -262,6 +262,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
         else if (!(style & WS_CAPTION))
             flags |= SDL_WINDOW_BORDERLESS;
+        if (style & WS_THICKFRAME)
+            flags |= SDL_WINDOW_RESIZABLE;
         int sdlX = x, sdlY = y, sdlWidth = width, sdlHeight = height;
         if (SdlFullScreen(window.get()))
         {
@@ -406,8 +408,8 @@ LONG_PTR GetWindowLongPtrA(HWND window, int index)
     switch (index)
     {
     case GWL_USERDATA: return window->mUserData;
-    case -16: return (LONG_PTR)window->mStyle;  // GWL_STYLE
-    case -20: return (LONG_PTR)window->mExStyle; // GWL_EXSTYLE
+    case GWL_STYLE: return (LONG_PTR)window->mStyle;
+    case GWL_EXSTYLE: return (LONG_PTR)window->mExStyle;
     default: return 0;
     }
 }

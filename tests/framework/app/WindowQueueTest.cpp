@@ -199,3 +199,34 @@ TEST(WindowPlacement, RememberedPositionsArePulledOntoTheWorkArea)
         EXPECT_EQ(y, c.mExpectedY) << c.mY;
     }
 }
+
+TEST_F(WindowQueue, ASizedWindowKeepsFourByThreeWithinTheScreen)
+{
+    TestBaseApp app;
+    HWND window = MakeWindow(app);
+    int screen = GetSystemMetrics(SM_CXSCREEN);
+    struct Case
+    {
+        bool mResizable;
+        int mEdge;
+        RECT mDragged, mWanted;
+    } cases[] = {
+        {true, WMSZ_BOTTOMRIGHT, {10, 20, 510, 320}, {10, 20, 410, 320}},
+        {true, WMSZ_LEFT, {100, 20, 600, 320}, {200, 20, 600, 320}},
+        {true, WMSZ_TOPLEFT, {100, 20, 600, 320}, {200, 20, 600, 320}},
+        {true, WMSZ_BOTTOM, {0, 0, 10, 3000}, {0, 0, screen, screen * 3 / 4}},
+        {false, WMSZ_BOTTOMRIGHT, {10, 20, 510, 320}, {10, 20, 510, 320}},
+    };
+    for (const Case& c : cases)
+    {
+        app.mResizableWindow = c.mResizable;
+        RECT rect = c.mDragged;
+        SendMessageA(window, WM_SIZING, c.mEdge, (LPARAM)&rect);
+        EXPECT_EQ(rect.left, c.mWanted.left) << c.mEdge;
+        EXPECT_EQ(rect.top, c.mWanted.top) << c.mEdge;
+        EXPECT_EQ(rect.right, c.mWanted.right) << c.mEdge;
+        EXPECT_EQ(rect.bottom, c.mWanted.bottom) << c.mEdge;
+    }
+    app.mHWnd = nullptr;
+    DestroyWindow(window);
+}
