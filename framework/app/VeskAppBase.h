@@ -160,6 +160,10 @@ public:
     bool mMaximizeBox;
     // The window may be resized; its client area keeps 4:3.
     bool mResizableWindow;
+    // Full screen by changing the desktop's mode to the game's size; the
+    // other programs' windows are put back where they were afterwards.
+    bool mFullScreenByDisplayChange;
+    std::vector<std::pair<HWND, RECT>> mDesktopWindowRects;
     bool mVideoMemoryFrame;
     bool mCenterFrame;
     Rect mScreenBounds;
@@ -313,6 +317,10 @@ public:
     virtual bool RunUpdate();
     virtual void SmoothUpdate(float theFraction);
     virtual void CreateMainWindow();
+    // The desktop mode change of mFullScreenByDisplayChange and its undoing.
+    void ChangeDesktopMode();
+    void RestoreDesktopMode();
+    void RecordDesktopWindows();
     virtual void ApplyCursor();
     virtual void ReinitAllImages();
     virtual void DropImagesNativeData();

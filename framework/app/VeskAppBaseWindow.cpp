@@ -422,6 +422,53 @@ LRESULT CALLBACK VeskAppBase::MainWindowProc(HWND theWindow, UINT theMessage, WP
     }
 }
 
+void VeskAppBase::RecordDesktopWindows()
+{
+    mDesktopWindowRects.clear();
+    EnumWindows(
+        [](HWND theWindow, LPARAM theApp) -> BOOL {
+            VeskAppBase* app = (VeskAppBase*)theApp;
+            RECT rect;
+            if (IsWindowVisible(theWindow) && !IsIconic(theWindow) && GetWindowRect(theWindow, &rect))
+                app->mDesktopWindowRects.push_back(std::make_pair(theWindow, rect));
+            return TRUE;
+        },
+        (LPARAM)this);
+}
+
+void VeskAppBase::ChangeDesktopMode()
+{
+    RecordDesktopWindows();
+    DEVMODEA desktop = {};
+    desktop.dmSize = sizeof(desktop);
+    EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &desktop);
+    DEVMODEA mode = {};
+    mode.dmSize = sizeof(mode);
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    mode.dmPelsWidth = (DWORD)mWidth;
+    mode.dmPelsHeight = (DWORD)mHeight;
+    if (desktop.dmBitsPerPel != 16 && desktop.dmBitsPerPel != 32)
+    {
+        mode.dmFields |= DM_BITSPERPEL;
+        mode.dmBitsPerPel = 16;
+    }
+    if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL)
+    {
+        mFullScreenByDisplayChange = false;
+        mIsWindowed = false;
+    }
+}
+
+void VeskAppBase::RestoreDesktopMode()
+{
+    RecordDesktopWindows();
+    ChangeDisplaySettingsA(nullptr, 0);
+    for (const auto& each : mDesktopWindowRects)
+        MoveWindow(each.first, each.second.left, each.second.top, each.second.right - each.second.left,
+                   each.second.bottom - each.second.top, TRUE);
+    mFullScreenByDisplayChange = false;
+}
+
 void VeskAppBase::KeepSizingAspect(RECT& theRect, int theEdge)
 {
     // the frame around the client area, from the window's own style

@@ -230,3 +230,37 @@ TEST_F(WindowQueue, ASizedWindowKeepsFourByThreeWithinTheScreen)
     app.mHWnd = nullptr;
     DestroyWindow(window);
 }
+
+TEST_F(WindowQueue, FullScreenByADesktopModeChange)
+{
+    DEVMODEA desktop = {};
+    ASSERT_TRUE(EnumDisplaySettingsA(nullptr, ENUM_REGISTRY_SETTINGS, &desktop));
+    struct Case
+    {
+        int mWidth, mHeight;
+        bool mChanged;
+    } cases[] = {{(int)desktop.dmPelsWidth, (int)desktop.dmPelsHeight, true}, {123, 45, false}};
+    for (const Case& c : cases)
+    {
+        TestBaseApp app;
+        HWND window = MakeWindow(app);
+        app.mWidth = c.mWidth;
+        app.mHeight = c.mHeight;
+        app.mFullScreenByDisplayChange = true;
+        app.mIsWindowed = true;
+        app.ChangeDesktopMode();
+        EXPECT_EQ(app.mFullScreenByDisplayChange, c.mChanged) << c.mWidth;
+        EXPECT_FALSE(app.mIsWindowed && !c.mChanged);
+        if (c.mChanged)
+        {
+            EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), c.mWidth);
+            MSG msg;
+            EXPECT_TRUE(PeekMessageA(&msg, window, WM_DISPLAYCHANGE, WM_DISPLAYCHANGE, PM_REMOVE));
+            app.RestoreDesktopMode();
+            EXPECT_FALSE(app.mFullScreenByDisplayChange);
+            EXPECT_TRUE(PeekMessageA(&msg, window, WM_DISPLAYCHANGE, WM_DISPLAYCHANGE, PM_REMOVE));
+        }
+        app.mHWnd = nullptr;
+        DestroyWindow(window);
+    }
+}

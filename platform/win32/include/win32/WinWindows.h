@@ -283,6 +283,35 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 BOOL UpdateWindow(HWND window);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 int GetSystemMetrics(int index);
+
+// Desktop display modes. A mode set with CDS_FULLSCREEN is the program's own:
+// the screen metrics report it and full-screen windows cover it, while the
+// real desktop is left alone; every window hears WM_DISPLAYCHANGE. Only
+// sizes SDL lists for the first display are accepted. A null mode restores
+// the desktop's own.
+#define DM_BITSPERPEL 0x40000
+#define DM_PELSWIDTH 0x80000
+#define DM_PELSHEIGHT 0x100000
+#define CDS_FULLSCREEN 0x4
+#define DISP_CHANGE_SUCCESSFUL 0
+#define DISP_CHANGE_FAILED (-1)
+#define DISP_CHANGE_BADMODE (-2)
+#define ENUM_CURRENT_SETTINGS ((DWORD)-1)
+#define ENUM_REGISTRY_SETTINGS ((DWORD)-2)
+struct DEVMODEA
+{
+    WORD dmSize;
+    DWORD dmFields;
+    DWORD dmBitsPerPel;
+    DWORD dmPelsWidth;
+    DWORD dmPelsHeight;
+    DWORD dmDisplayFrequency;
+};
+LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags);
+BOOL EnumDisplaySettingsA(LPCSTR device, DWORD modeNumber, DEVMODEA* mode);
+typedef BOOL(CALLBACK* WNDENUMPROC)(HWND window, LPARAM lParam);
+// The top-level windows, newest first, until the callback returns FALSE.
+BOOL EnumWindows(WNDENUMPROC callback, LPARAM lParam);
 BOOL SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT winIni);
 
 BOOL PeekMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
