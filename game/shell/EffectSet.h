@@ -2,7 +2,12 @@
 // owns after ObjBase::CreateEffectSet.
 #pragma once
 
+class Anim;
+class Emitter;
 class ObjBase;
+
+// The shared particle strip "images/particles".
+extern Anim* gParticleStrip;
 
 class EffectSet
 {
@@ -12,4 +17,7 @@ public:
 public:
     explicit EffectSet(ObjBase* owner);
     ~EffectSet();
+
+    void CreatePreset3(float depthOffset);
+    void FirePreset3(float x, float y);
 };

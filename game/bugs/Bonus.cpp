@@ -1,0 +1,5 @@
+#include "game/bugs/Bonus.h"
+
+#include "game/bugs/BugObj.h"
+
+void OnLastBugGone() { BugObj::SetKillZone(KILL_ZONE_OFF, 0, 0, 0, 0); }

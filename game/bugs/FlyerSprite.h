@@ -1,0 +1,21 @@
+// The body shared by the flying sprites (wasp, fly, moth, mosquito): a main
+// hover loop and, for the dancers, a dance that winds down into it.
+#pragma once
+
+#include "game/bugs/BugImg.h"
+
+class KeyFrame;
+
+class FlyerSprite : public BugImg
+{
+public:
+    int mMainSequence = 0;
+    int mDanceSequence = -1;
+    KeyFrame* mDanceKey = nullptr;
+
+    // The two-key main loop; each key has event 1.
+    FlyerSprite(KeyFrame* first, KeyFrame* second, Anim* dance);
+
+    void OnSequenceEvent(ObjBase* source) override;
+    void Command(int code, int a, int b) override;
+};

@@ -1,0 +1,3 @@
+#include "game/bugs/RavuvoBonus.h"
+
+void RavuvoBonus::Burst(float, float) {}

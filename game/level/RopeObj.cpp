@@ -1,0 +1,3 @@
+#include "game/level/RopeObj.h"
+
+int RopeObj::CheckBugHit() { return 0; }

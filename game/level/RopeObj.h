@@ -1,0 +1,25 @@
+// Thin entry point until the rope shot lands: the level's rope state and
+// the contact test every bug makes against the rope being laid.
+#pragma once
+
+#include "game/shell/ObjBase.h"
+
+enum RopeState
+{
+    ROPE_IDLE = 0,
+    ROPE_FLYING = 1,
+    ROPE_COMPLETED = 2,
+    ROPE_SNAPPING = 3,
+    ROPE_PREVIEW = 4
+};
+
+class RopeObj : public ObjBase
+{
+public:
+    int mRopeState = ROPE_IDLE;
+
+    int State() const { return mRopeState; }
+    // 0 no contact, 2 a flaming arrow head, 3 any other contact; tests the
+    // box the bug update stored in gBugHitBox.
+    static int CheckBugHit();
+};

@@ -1,0 +1,3 @@
+#include "game/level/WalkThru.h"
+
+void WalkThru::NoteBugKilled() {}
