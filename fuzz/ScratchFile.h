@@ -13,12 +13,13 @@
 class ScratchFile
 {
 public:
-    // theName tells the readers the format, by its extension.
-    ScratchFile(const uint8_t* theData, size_t theSize, const std::string& theName)
+    // theName tells the readers the format, by its extension; theLead goes
+    // before the whole file name (a companion file's "_").
+    ScratchFile(const uint8_t* theData, size_t theSize, const std::string& theName, const std::string& theLead = "")
     {
         const char* folder = std::getenv("TMPDIR");
-        mPath = std::string(folder && *folder ? folder : "/tmp") + "/quobble-fuzz-" + std::to_string(getpid()) +
-                "-" + theName;
+        mPath = std::string(folder && *folder ? folder : "/tmp") + "/" + theLead + "quobble-fuzz-" +
+                std::to_string(getpid()) + "-" + theName;
         FILE* file = std::fopen(mPath.c_str(), "wb");
         if (!file)
             return;

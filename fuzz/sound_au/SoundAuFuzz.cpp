@@ -1,25 +1,7 @@
-// The sound manager's au reader over arbitrary bytes: a bad file is no
-// sound, never a crash, a hang or an unbounded allocation.
-#include <unistd.h>
-
-#include <cstdint>
-#include <cstdio>
-#include <string>
-
-#include "framework/app/DSoundManager.h"
-#include "fuzz/ScratchFile.h"
-#include "platform/directx/mixer/AudioMixer.h"
+// The sound manager's .au reader over arbitrary bytes.
+#include "fuzz/SoundFileFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Vesk::DSoundManager* manager = [] {
-        AudioHost::SetManualOutput(true);
-        return new Vesk::DSoundManager(reinterpret_cast<HWND>(static_cast<uintptr_t>(1)), false);
-    }();
-    ScratchFile file(data, size, "sound.au");
-    if (!file.Written())
-        return 0;
-    manager->LoadAuFile(5, file.Path());
-    manager->UnloadSound(5);
-    return 0;
+    return FuzzSoundFile(data, size, "sound.au", &Vesk::DSoundManager::LoadAuFile);
 }

@@ -61,8 +61,8 @@ void BugBrainCentipede::Walk()
     mHeading = mNextHeading;
     mNextHeading = ChainDirection(h, corner);
 
-    float qx = 31.0f * corner->column;
-    float qy = 31.0f * corner->row;
+    float qx = 31.0f * corner->mColumn;
+    float qy = 31.0f * corner->mRow;
     float cornerX = qx, cornerY = qy;
     Along(h, -15, &cornerX, &cornerY);
     float turnX = qx, turnY = qy;

@@ -79,16 +79,16 @@ PipeObj* CornerAhead(const BugObj* bug)
 
 float DistanceToCorner(const BugObj* bug, const PipeObj* target)
 {
-    float dx = 31.0f * target->column - bug->mParams[PARAM_X];
-    float dy = 31.0f * target->row - bug->mParams[PARAM_Y];
+    float dx = 31.0f * target->mColumn - bug->mParams[PARAM_X];
+    float dy = 31.0f * target->mRow - bug->mParams[PARAM_Y];
     return std::sqrt(dx * dx + dy * dy);
 }
 
 float AimStretch(BugObj* bug, WalkKeys* keys, PipeObj* target, int nextHeading, float k, int turnFrames,
                  int walkEasing)
 {
-    float cornerX = 31.0f * target->column;
-    float cornerY = 31.0f * target->row;
+    float cornerX = 31.0f * target->mColumn;
+    float cornerY = 31.0f * target->mRow;
     float angle = HeadingAngle(bug->mHeading);
     SetKeyValue(keys->mWalk, PARAM_X, bug->mParams[PARAM_X]);
     SetKeyValue(keys->mWalk, PARAM_Y, bug->mParams[PARAM_Y]);

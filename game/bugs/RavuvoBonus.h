@@ -1,11 +1,10 @@
-// Thin entry point until the banana bursts land: the burst a marked bug's
-// kill sends from its screen position.
+// Thin entry point until the banana bursts land: the loading step and the
+// burst a marked bug's kill sends from its screen position.
 #pragma once
 
-#include "game/shell/ObjBase.h"
-
-class RavuvoBonus : public ObjBase
+class RavuvoBonus
 {
 public:
+    static void LoadImages();
     void Burst(float x, float y);
 };

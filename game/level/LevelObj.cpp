@@ -3,6 +3,13 @@
 #include "game/bugs/BugObj.h"
 #include "game/level/GridCell.h"
 
+int LevelObj::GetResult()
+{
+    return mResult;
+}
+
+void LevelObj::CreateGridCells() {}
+
 void LevelObj::LinkBug(BugObj* bug)
 {
     if (!IsOnGrid(bug->mColumn, bug->mRow))

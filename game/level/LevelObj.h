@@ -1,6 +1,7 @@
-// Thin entry point until the level object lands: the play layer bugs hang
-// under, the cell bug lists, the score pop-ups, the rope and the banana
-// burst a kill reaches.
+// Thin entry point until the level lands: its result, polled by the game
+// widget, the grid cells made at loading, and what the bugs reach: the play
+// layer they hang under, the cell bug lists, the score pop-ups, the rope and
+// the banana burst.
 #pragma once
 
 #include "game/shell/ObjBase.h"
@@ -12,9 +13,14 @@ class RopeObj;
 class LevelObj : public ObjBase
 {
 public:
+    int mResult = 0;
     ObjBase* mPlayLayer = nullptr;
     RopeObj* mRope = nullptr;
     RavuvoBonus* mRavuvoBonus = nullptr;
+
+    // 0 while playing; 1 to the meta game; 2 left through the menu; 3 over.
+    int GetResult();
+    static void CreateGridCells();
 
     void LinkBug(BugObj* bug);
     void UnlinkBug(BugObj* bug);

@@ -1,5 +1,6 @@
-// Thin entry point until the player's monkey lands: the profile counters
-// and score the bugs change, and the aim tests that scare path flyers.
+// Thin entry point until the player's monkey and the profiles land: what the
+// game application and widget call, and the profile counters, score and aim
+// tests the bugs use.
 #pragma once
 
 #include "game/shell/ObjBase.h"
@@ -7,6 +8,10 @@
 class Player : public ObjBase
 {
 public:
+    bool mInMetaGame = false;
+    ObjBase* mMonkey = nullptr;
+    int mClicks = 0;
+    int mLastClickCount = 0;
     int mLevel = 0;
     int mMonkeyGodStrikes = 0;
     bool mHasCompletedLevel = false;
@@ -17,6 +22,10 @@ public:
     float mAimMotionY = 0;
     int mMonkeyState = 0;
 
+public:
+    // A press no scene object took; negative counts for the right button.
+    void HandleClick(int clickCount);
+
     void CountBugSpawned() { mBugsSpawned += 1; }
     void CountBugKilled() { mBugsKilled += 1; }
     void AddScore(int points) { mScore += points; }
@@ -25,3 +34,6 @@ public:
 };
 
 extern Player* gCurrentPlayer;
+
+void CreateProfiles();
+void WriteProfiles();

@@ -1,3 +1,5 @@
 #include "game/level/RopeObj.h"
 
+void RopeObj::LoadImages() {}
+
 int RopeObj::CheckBugHit() { return 0; }

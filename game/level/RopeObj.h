@@ -1,5 +1,5 @@
-// Thin entry point until the rope shot lands: the level's rope state and
-// the contact test every bug makes against the rope being laid.
+// Thin entry point until `RopeObj` lands: what the game widget's loading
+// steps call, the rope's state and the contact test every bug makes.
 #pragma once
 
 #include "game/shell/ObjBase.h"
@@ -18,8 +18,9 @@ class RopeObj : public ObjBase
 public:
     int mRopeState = ROPE_IDLE;
 
+    static void LoadImages();
     int State() const { return mRopeState; }
-    // 0 no contact, 2 a flaming arrow head, 3 any other contact; tests the
-    // box the bug update stored in gBugHitBox.
+    // 0 no contact, 2 a flaming arrow head, 3 any other contact, for the box
+    // the bug update stored in gBugHitBox.
     static int CheckBugHit();
 };

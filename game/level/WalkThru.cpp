@@ -1,3 +1,5 @@
 #include "game/level/WalkThru.h"
 
+void WalkThru::LoadImages() {}
+
 void WalkThru::NoteBugKilled() {}

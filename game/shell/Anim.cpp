@@ -10,6 +10,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/services/FloatMatrix3.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/MainThreadSurfaces.h"
 #include "game/shell/ObjBase.h"
 
 std::vector<Anim*> gStripList;
@@ -189,7 +190,7 @@ void Anim::Build(Vesk::DDImage* picture, int scaleMode, float sx, float sy, int 
         packed = new Vesk::DDImage(gStripApp ? gStripApp->mDisplay : nullptr);
         packed->SetPixels(sheet.GetPixels(), sheet.mWidth, sheet.mHeight, true);
         packed->CommitBits();
-        packed->BuildSurface();
+        MainThreadSurfaces::Build(packed);
     }
     delete picture;
     if (mPicture != picture)

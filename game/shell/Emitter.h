@@ -1,19 +1,58 @@
-// Thin entry point until the particle emitter lands: the manual emitter a
-// bug's death puff uses.
+// A particle emitter: a scene object owning a fixed ring of particles that it
+// releases in batches onto the one particle layer, each then animated by its
+// copy of the emitter's key sequence until it returns to the ring.
 #pragma once
 
 #include "game/shell/ObjBase.h"
 
+const int kObjKindEmitter = 6;
+const int kObjKindParticle = 7;
+const int kMaxParticles = 512;
+const int kSoundEmitterStart = 83;
+
 class Emitter : public ObjBase
 {
 public:
-    explicit Emitter(ObjBase* parent);
+    int mStartDelay;
+    int mCount;
+    int mInterval;
+    int mPerEmit;
+    int mEmitCounter;
+    int mDepthOffset;
+    int mJitterX;
+    int mJitterY;
+    int mSpread;
+    int mRandomFrames;
+    float mBaseX;
+    float mBaseY;
+    bool mManual;
+    int mAngleMode;
+    int mStartSound;
+    ObjBase* mParticles[kMaxParticles];
+    int mNextParticle;
 
+public:
+    explicit Emitter(ObjBase* parent);
+    ~Emitter() override;
+    // A particle handed back (its sequence ended) returns under the emitter.
+    void Deactivate(ObjBase* obj) override;
+    bool Update() override;
+
+    // After the strip, draw mode, frame and key sequences are set. A count
+    // of 0 or below or an interval below 1 leaves the emitter without a ring.
     void Setup(int count, int interval, int perEmit, int x, int y, int jitterX, int jitterY, int spread);
-    void SetManual() { mManual = true; }
-    void SetDepthOffset(float offset) { mDepthOffset = static_cast<int>(offset); }
+    void SetManual();
+    void SetFixedAngle();
+    void SetStartSound();
+    void SetDepthOffset(float offset);
+    // One emission call; x and y are used in manual mode, the angle in degrees.
     void Emit(float x, float y, float angle);
 
-    bool mManual = false;
-    int mDepthOffset = 0;
+private:
+    void Release(ObjBase* particle, int indexInBatch, float heading);
 };
+
+// The layer under the scene root, at its origin, that holds every particle
+// in flight.
+extern ObjBase* gParticleLayer;
+void CreateParticleLayer();

@@ -9,6 +9,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/MainThreadSurfaces.h"
 
 static const int kGridSide = 16;
 static const int kCodeForBlank = 79; // 'O'
@@ -163,7 +164,7 @@ Vesk::DDImage* QBFont::BuildGlyphStrip(Vesk::MemoryImage* layerPicture)
     Vesk::DDImage* strip = new Vesk::DDImage(gStripApp ? gStripApp->mDisplay : nullptr);
     strip->SetPixels(work.GetPixels(), side, side, true);
     strip->CommitBits();
-    strip->BuildSurface();
+    MainThreadSurfaces::Build(strip);
 
     mColumns = mRows = kGridSide;
     mScaledCellW = mScaledCellH = (float)mCellSize;

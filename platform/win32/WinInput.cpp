@@ -515,6 +515,12 @@ void TranslateSdlEvent(const SDL_Event& event)
     }
 }
 
+bool ReadsAsInputScriptLine(const std::string& theLine)
+{
+    std::vector<ScriptEvent> events;
+    return ParseScriptLine(theLine, events);
+}
+
 void PumpInputScript(DWORD now)
 {
     if (!gScriptLoaded)

@@ -218,6 +218,8 @@ std::string CheckedRuntimeFolder(const char* runtime)
     return folder;
 }
 
+void DeliverInstancePacket(const uint8_t* theData, size_t theSize) { Deliver(theData, theSize); }
+
 void PollInstanceMessages()
 {
     OpenMailbox();

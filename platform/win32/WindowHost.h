@@ -54,6 +54,9 @@ void PostToQueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void TranslateSdlEvent(const SDL_Event& event);
 // Moves the input script's events that are due into the translation.
 void PumpInputScript(DWORD now);
+// Whether one line reads as an input-script event, by the loader's own
+// reader (for its tests and fuzz target).
+bool ReadsAsInputScriptLine(const std::string& theLine);
 
 // Keyboard state as the translation saw it (event time).
 bool KeyIsDown(int virtualKey);
@@ -69,6 +72,9 @@ void SetCursorScreenPosition(POINT point);
 
 // Messages that arrive from other instances (HWND_BROADCAST).
 void PollInstanceMessages();
+// Hands one packet from another running copy to this copy's windows, as
+// the poll does (for the fuzz target).
+void DeliverInstancePacket(const uint8_t* theData, size_t theSize);
 // Removes this copy's socket (the process ends).
 void CloseInstanceMailbox();
 bool SendBroadcastToOtherInstances(UINT message, WPARAM wParam, LPARAM lParam,

@@ -137,6 +137,8 @@ struct Fixture : TestSupport::ScratchFolder
         return Utf8(VeskCommon::WideFromBstr(mManager->GetUpdateInformation(id)->GetDownloadedFile()));
     }
 
+    // Install notes go here, apart from every other program's.
+    TestSupport::TemporaryFolderOverride mTemporary{Path() / "tmp"};
     FakeHost::Server mServer;
     FakeHost::Host* mHost;
     NimbrelSystemImpl* mSystem;

@@ -43,13 +43,6 @@ W::Instruction Add(uint32_t id, const std::string& data)
 // anything an apply leaves behind.
 struct ApplyFixture : TestSupport::ScratchFolder
 {
-    ApplyFixture()
-    {
-        std::filesystem::create_directories(Path() / "tmp");
-        mOldTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
-        setenv("TMPDIR", (Path() / "tmp").c_str(), 1);
-    }
-    ~ApplyFixture() { setenv("TMPDIR", mOldTmp.c_str(), 1); }
     ApplyResult ApplyDiff(const std::string& from, const std::string& to, const std::string& target)
     {
         PatchArchive archive;
@@ -68,7 +61,7 @@ struct ApplyFixture : TestSupport::ScratchFolder
         }
         return TreeContents(Path() / "tmp").empty() && !std::filesystem::exists(Path() / "inst/.nimbrel-update");
     }
-    std::string mOldTmp;
+    TestSupport::TemporaryFolderOverride mTemporary{Path() / "tmp"};
 };
 } // namespace
 
@@ -213,14 +206,8 @@ TEST(PatchArchiveApply, RoundTrips)
             WriteFile(f.Path() / "new" / file.first, file.second);
         std::filesystem::create_directories(f.Path() / "new");
         EXPECT_EQ(f.ApplyDiff("old", "new", "inst"), APPLY_OK) << c.what;
-        auto tree = TreeContents(f.Path() / "inst");
-        auto expected = TreeContents(f.Path() / "new");
-        // A removal leaves its folder behind; only files are compared.
-        for (auto it = tree.begin(); it != tree.end();)
-            it = it->first.back() == '/' ? tree.erase(it) : std::next(it);
-        for (auto it = expected.begin(); it != expected.end();)
-            it = it->first.back() == '/' ? expected.erase(it) : std::next(it);
-        EXPECT_EQ(tree, expected) << c.what;
+        // Folders too: one a removal empties goes with it.
+        EXPECT_EQ(TreeContents(f.Path() / "inst"), TreeContents(f.Path() / "new")) << c.what;
         EXPECT_TRUE(f.NothingLeftBehind()) << c.what;
     }
 }
@@ -486,17 +473,27 @@ TEST(PatchArchiveApply, KillAtEveryFileStepIsRecovered)
 
 TEST(PatchArchiveApply, TwoAppliesToOneInstallationTakeTurns)
 {
-    FaultFixture f;
-    PatchArchive first, second;
-    ASSERT_TRUE(LoadText(first, f.mFile));
-    ASSERT_TRUE(LoadText(second, f.mFile));
-    ApplyResult results[2];
-    std::thread a([&] { results[0] = first.Apply(f.Wide("inst")); });
-    std::thread b([&] { results[1] = second.Apply(f.Wide("inst")); });
-    a.join();
-    b.join();
-    // One applies; the other then finds the files changed and refuses.
-    EXPECT_EQ(std::min(results[0], results[1]), APPLY_OK);
-    EXPECT_EQ(std::max(results[0], results[1]), APPLY_FAILED);
-    EXPECT_EQ(f.Files("inst"), f.Files("new"));
+    // However the folder is spelt, both applies meet at one lock.
+    const char* spellings[][2] = {{"inst", "inst"}, {"inst", "inst/."}, {"inst//", "./inst/../inst"}};
+    for (auto& spelling : spellings)
+    {
+        for (int round = 0; round < 5; ++round)
+        {
+            FaultFixture f;
+            PatchArchive first, second;
+            ASSERT_TRUE(LoadText(first, f.mFile));
+            ASSERT_TRUE(LoadText(second, f.mFile));
+            ApplyResult results[2];
+            std::u16string targets[2] = {f.Wide(spelling[0]), f.Wide(spelling[1])};
+            std::thread a([&] { results[0] = first.Apply(targets[0]); });
+            std::thread b([&] { results[1] = second.Apply(targets[1]); });
+            a.join();
+            b.join();
+            // One applies; the other then finds the files changed and refuses.
+            EXPECT_EQ(std::min(results[0], results[1]), APPLY_OK) << spelling[1];
+            EXPECT_EQ(std::max(results[0], results[1]), APPLY_FAILED) << spelling[1];
+            EXPECT_EQ(f.Files("inst"), f.Files("new")) << spelling[1];
+            EXPECT_TRUE(f.NothingLeftBehind()) << spelling[1];
+        }
+    }
 }

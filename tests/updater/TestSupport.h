@@ -2,6 +2,7 @@
 // and messages, and a scratch folder removed after each test.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -78,6 +79,31 @@ inline std::map<std::string, std::string> TreeContents(const std::filesystem::pa
     }
     return tree;
 }
+
+// Points the temporary folder (TMPDIR) somewhere for the object's life.
+class TemporaryFolderOverride
+{
+public:
+    explicit TemporaryFolderOverride(const std::filesystem::path& folder)
+    {
+        const char* old = std::getenv("TMPDIR");
+        mHadOld = old != nullptr;
+        mOld = old != nullptr ? old : "";
+        std::filesystem::create_directories(folder);
+        setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~TemporaryFolderOverride()
+    {
+        if (mHadOld)
+            setenv("TMPDIR", mOld.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+
+private:
+    bool mHadOld;
+    std::string mOld;
+};
 
 class ScratchFolder
 {

@@ -1,5 +1,7 @@
 #include "DisplayFixture.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <vector>
@@ -345,6 +347,15 @@ TEST_F(CacheRecords, PicturesRoundTripInBothForms)
         EXPECT_EQ(aRecord.size(), aPalette ? 1151u : 427u);
         EXPECT_EQ(aRecord[8] & 3, aPalette ? 3 : 2); // palette form, animation record
         EXPECT_EQ(aRecord[10], TEXTURE_A4R4G4B4);
+        if (std::getenv("QUOBBLE_UPDATE_SEEDS"))
+        {
+            // kept as seeds of the cache record fuzz target, behind its reader byte
+            std::ofstream aSeed(std::string(QUOBBLE_SOURCE_DIR) + "/fuzz/cache_records/seeds/picture-" +
+                                    (aPalette ? "palette" : "pixels"),
+                                std::ios::binary);
+            aSeed.put(2);
+            aSeed.write(reinterpret_cast<const char*>(aRecord.data()), static_cast<std::streamsize>(aRecord.size()));
+        }
 
         std::unique_ptr<DDImage> aCopy(DDImage::LoadFromCache("/data/images/bug", "GetImage"));
         ASSERT_NE(aCopy, nullptr);

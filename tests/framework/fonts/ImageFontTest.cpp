@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
 
 #include <cstring>
@@ -281,6 +282,18 @@ public:
     }
 };
 
+// With QUOBBLE_UPDATE_SEEDS set, a record is kept as a seed of the cache
+// record fuzz target, behind the byte that picks its reader there.
+void WriteCacheRecordSeed(const std::string& theName, unsigned char theReader,
+                          const std::vector<unsigned char>& theRecord)
+{
+    if (!std::getenv("QUOBBLE_UPDATE_SEEDS"))
+        return;
+    std::ofstream out(std::string(QUOBBLE_SOURCE_DIR) + "/fuzz/cache_records/seeds/" + theName, std::ios::binary);
+    out.put(static_cast<char>(theReader));
+    out.write(reinterpret_cast<const char*>(theRecord.data()), static_cast<std::streamsize>(theRecord.size()));
+}
+
 class ImageFontCache : public testing::Test
 {
 protected:
@@ -304,6 +317,8 @@ TEST_F(ImageFontCache, RecordRoundTrips)
     EXPECT_EQ(entry.first.second, "C:\\fonts\\font.txt");
     EXPECT_EQ(mLink.mTexts, std::vector<std::string>{"ImageFont2:ResMan|C:\\fonts\\font.txt|C:\\fonts\\font.txt"});
     EXPECT_TRUE(mLink.mPrepared.empty());
+
+    WriteCacheRecordSeed("font-two-layers", 0, entry.second);
 
     std::unique_ptr<ImageFont> read(ImageFont::ReadFromCache("C:\\fonts\\font.txt", "ResMan"));
     ASSERT_NE(read, nullptr);

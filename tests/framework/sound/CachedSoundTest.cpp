@@ -1,6 +1,9 @@
 // Decoded sounds kept for later runs: the cached WAV file under the data
 // folder and the shared-memory cache record.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -172,6 +175,13 @@ TEST_F(CachedSoundTest, SharedCacheRecordServesTheNextLoad)
     PutU32(expected, 8000);
     expected.insert(expected.end(), {1, 2, 3, 4});
     EXPECT_EQ(record, expected);
+    if (std::getenv("QUOBBLE_UPDATE_SEEDS"))
+    {
+        // kept as a seed of the cache record fuzz target, behind its reader byte
+        std::ofstream seed(std::string(QUOBBLE_SOURCE_DIR) + "/fuzz/cache_records/seeds/sound-8bit", std::ios::binary);
+        seed.put(1);
+        seed.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+    }
     EXPECT_EQ(cache.mTexts[key], key + ".*");
 
     std::remove("sounds/beep.au");

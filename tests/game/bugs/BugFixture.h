@@ -60,8 +60,8 @@ protected:
             {
                 GridCell& cell = CellAt(c, r);
                 cell = GridCell{c, r, new PipeObj(), new FillObj(), 0, nullptr, nullptr};
-                cell.pipe->column = c;
-                cell.pipe->row = r;
+                cell.pipe->mColumn = c;
+                cell.pipe->mRow = r;
                 cell.pipe->mShape = PIPE_NONE;
                 cell.pipe->SetParam(PARAM_X, 31.0f * c);
                 cell.pipe->SetParam(PARAM_Y, 31.0f * r);
@@ -113,7 +113,7 @@ protected:
                 pipe->mLinks[d] = nullptr;
                 if (!pipe->IsActive())
                     continue;
-                for (int c = pipe->column + dc[d], r = pipe->row + dr[d]; IsOnGrid(c, r); c += dc[d], r += dr[d])
+                for (int c = pipe->mColumn + dc[d], r = pipe->mRow + dr[d]; IsOnGrid(c, r); c += dc[d], r += dr[d])
                 {
                     PipeObj* next = CellAt(c, r).pipe;
                     if (!next->IsActive())

@@ -7,9 +7,14 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <unistd.h>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "framework/display/DDImage.h"
+#include "framework/graphics/ImageLib.h"
+#include "framework/raster/TriangleRoutines.h"
 #include "game/shell/Anim.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/KeySequence.h"
@@ -23,6 +28,8 @@ inline GameApp* TestGameApp()
     static GameApp* app = [] {
         setenv("QUOBBLE_MESSAGE_BOXES", "log", 1);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("QUOBBLE_DEBUG_OUTPUT", "1", 1);
+        Vesk::InitTriangleRoutineTable();
         return new GameApp();
     }();
     return app;
@@ -36,6 +43,42 @@ inline Vesk::DDImage* SolidPicture(int theWidth, int theHeight, uint32_t thePixe
     picture->SetPixels(pixels.data(), theWidth, theHeight, true);
     return picture;
 }
+
+// Writes theName.png (theName has no extension) below the working folder.
+inline void WritePicture(const std::string& theName, int theWidth, int theHeight,
+                         const std::vector<uint32_t>& thePixels)
+{
+    std::filesystem::path path = theName + ".png";
+    std::filesystem::create_directories(path.parent_path());
+    ImageLib::Image picture(theWidth, theHeight);
+    for (int i = 0; i < theWidth * theHeight; ++i)
+        picture.mBits[i] = thePixels[i];
+    ASSERT_TRUE(ImageLib::SavePNG(path.string(), &picture));
+}
+
+// Runs the test in a fresh temporary folder of its own, removed after it.
+class FolderScope
+{
+public:
+    explicit FolderScope(const std::string& theName)
+        : mOld(std::filesystem::current_path()),
+          mFolder(std::filesystem::temp_directory_path() /
+                  ("quobble-shell-" + theName + "-" + std::to_string(getpid())))
+    {
+        std::filesystem::remove_all(mFolder);
+        std::filesystem::create_directories(mFolder);
+        std::filesystem::current_path(mFolder);
+    }
+    ~FolderScope()
+    {
+        std::filesystem::current_path(mOld);
+        std::filesystem::remove_all(mFolder);
+    }
+
+private:
+    std::filesystem::path mOld;
+    std::filesystem::path mFolder;
+};
 
 // A one-frame strip showing the picture as it is.
 inline Anim* SolidStrip(int theWidth, int theHeight, uint32_t thePixel)

@@ -374,3 +374,20 @@ TEST_F(Window, RegisteredMessagesAgreeAcrossNames)
     EXPECT_EQ(RegisterWindowMessageA("productnotify"), a);
     EXPECT_NE(RegisterWindowMessageA("OtherNotify"), a);
 }
+
+TEST(InputScript, LinesThatReadAndLinesThatDoNot)
+{
+    struct Case
+    {
+        const char* mLine;
+        bool mReads;
+    } cases[] = {
+        {"0 move 10 20", true},        {"5 down left 10 20", true}, {"7 click right 1 2", true},
+        {"9 wheel -2", true},          {"10 keydown Escape", true}, {"13 text hello world", true},
+        {"14 focus 0", true},          {"15 minimize", true},       {"17 close", true},
+        {"x move 1 1", false},         {"-1 move 1 1", false},      {"5 down left", false},
+        {"5 key NoSuchKeyName", false}, {"5 jump 1 2", false},      {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Win32Host::ReadsAsInputScriptLine(c.mLine), c.mReads) << c.mLine;
+}

@@ -1,0 +1,5 @@
+#line 1
+/* open
+
+
+int TunedInt() { return M("unterminated); }

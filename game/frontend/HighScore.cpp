@@ -1,0 +1,3 @@
+#include "game/frontend/HighScore.h"
+
+void HighScore::LoadTable() {}

@@ -1,0 +1,8 @@
+// Thin entry point until the high scores land.
+#pragma once
+
+class HighScore
+{
+public:
+    static void LoadTable();
+};

@@ -1,0 +1,142 @@
+#include "game/frontend/LoadGame.h"
+
+#include "framework/graphics/Color.h"
+#include "framework/graphics/Graphics.h"
+#include "game/shell/Anim.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/KeyFrame.h"
+#include "game/shell/KeySequence.h"
+
+namespace
+{
+KeyFrame* FadeFrame(int length, int eventId, float alpha, int kind, bool withScale)
+{
+    KeyFrame* frame = new KeyFrame();
+    frame->SetLength(length);
+    frame->mEventId = eventId;
+    frame->AddParamKey(false, PARAM_ALPHA, alpha, kind, 0, 0, 0, nullptr);
+    if (withScale)
+    {
+        frame->AddParamKey(false, PARAM_SCALE_X, alpha, kind, 0, 0, 0, nullptr);
+        frame->AddParamKey(false, PARAM_SCALE_Y, alpha, kind, 0, 0, 0, nullptr);
+    }
+    return frame;
+}
+
+const int kMarkerPositions[4][2] = {{-722, 54}, {693, 364}, {-571, 478}, {578, 576}};
+} // namespace
+
+LoadGame::LoadGame() : mLoadState(LOADSCREEN_FADING_IN), mLoadProgress(0), mChanged(false)
+{
+    SetParent(nullptr, nullptr);
+    Build();
+    BuildBarMarkers();
+    mLoadProgress = 0;
+    mLoadState = LOADSCREEN_FADING_IN;
+    mChanged = false;
+}
+
+LoadGame::~LoadGame()
+{
+    if (mStrip)
+    {
+        Anim* strip = mStrip;
+        mStrip = nullptr;
+        strip->Delete();
+    }
+}
+
+void LoadGame::Build()
+{
+    mStrip = LoadAnim("images/init/loadscreen", 2, false, 0, 0, 1, false);
+    SetParam(PARAM_SCALE_X, 1.0f);
+    SetParam(PARAM_SCALE_Y, 1.0f);
+    SetParam(PARAM_ALPHA, 0.0f);
+
+    KeySequence* fadeIn = new KeySequence();
+    fadeIn->AddFrame(FadeFrame(35, 0, 0.0f, 1, false), nullptr);
+    KeyFrame* shown = FadeFrame(2, 1, 1.0f, 0, false);
+    fadeIn->AddFrame(shown, shown);
+    AddSequence(fadeIn, nullptr);
+
+    KeySequence* closing = new KeySequence();
+    closing->AddFrame(FadeFrame(30, 0, 1.0f, 1, true), nullptr);
+    KeyFrame* closed = FadeFrame(1, 2, 0.0f, 0, true);
+    closing->AddFrame(closed, closed);
+    AddSequence(closing, nullptr);
+
+    Activate(this, false);
+}
+
+void LoadGame::BuildBarMarkers()
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        ObjBase* marker = new ObjBase();
+        marker->SetParent(this, nullptr);
+        marker->SetParam(PARAM_X, (float)kMarkerPositions[i][0]);
+        marker->SetParam(PARAM_Y, (float)kMarkerPositions[i][1]);
+        marker->SetParam(PARAM_DEPTH, 10.0f);
+        marker->Activate(marker, false);
+        mMarkers[i] = marker;
+    }
+}
+
+void LoadGame::SetProgress(int percent)
+{
+    if (percent < 0)
+        percent = 0;
+    if (percent > 100)
+        percent = 100;
+    mLoadProgress = percent / 100.0f;
+    mChanged = true;
+}
+
+bool LoadGame::IsReadyForStep() const
+{
+    return !mChanged && mLoadState == LOADSCREEN_SHOWN;
+}
+
+void LoadGame::Close()
+{
+    PlaySequence(1);
+}
+
+void LoadGame::OnSequenceEvent(ObjBase* source)
+{
+    if (!source || !source->mCurrentKeyFrame)
+        return;
+    if (source->mCurrentKeyFrame->mEventId == 1)
+        mLoadState = LOADSCREEN_SHOWN;
+    else if (source->mCurrentKeyFrame->mEventId == 2 && mLoadState != LOADSCREEN_CLOSED)
+    {
+        // Once closed the screen leaves the scene, so it no longer paints
+        // over the screens that follow.
+        mLoadState = LOADSCREEN_CLOSED;
+        Deactivate(this);
+    }
+}
+
+void LoadGame::FillBar(Vesk::Graphics* g, ObjBase* from, ObjBase* to)
+{
+    float x = from->mWorldParams[PARAM_X];
+    float y = from->mWorldParams[PARAM_Y];
+    float width = (to->mWorldParams[PARAM_X] - x + 1) * mLoadProgress;
+    float height = to->mWorldParams[PARAM_Y] - y + 1;
+    g->FillRectangle((int)x, (int)y, (int)width, (int)height);
+}
+
+void LoadGame::Draw(Vesk::Graphics* g)
+{
+    g->SetColor(Vesk::Color(20, 30, 18));
+    g->FillRectangle(0, 0, gGameApp->mWidth, gGameApp->mHeight);
+    if (mParams[PARAM_ALPHA] >= 1.0f)
+    {
+        mChanged = false;
+        g->SetColor(Vesk::Color(225, 150, 0));
+        FillBar(g, mMarkers[0], mMarkers[1]);
+        g->SetColor(Vesk::Color(245, 170, 0));
+        FillBar(g, mMarkers[2], mMarkers[3]);
+    }
+    ObjBase::Draw(g);
+}

@@ -1,0 +1,38 @@
+// The loading screen: a picture fading in over two progress bars while the
+// game widget runs one loading step per frame, and its closing zoom.
+#pragma once
+
+#include "game/shell/ObjBase.h"
+
+enum LoadScreenState
+{
+    LOADSCREEN_FADING_IN = 0,
+    LOADSCREEN_SHOWN = 1,
+    LOADSCREEN_CLOSED = 3
+};
+
+class LoadGame : public ObjBase
+{
+public:
+    int mLoadState;
+    float mLoadProgress;
+    bool mChanged;
+    ObjBase* mMarkers[4];
+
+public:
+    LoadGame();
+    ~LoadGame() override;
+    void OnSequenceEvent(ObjBase* source) override;
+    void Draw(Vesk::Graphics* g) override;
+
+    // Percent, clamped to 0..100.
+    void SetProgress(int percent);
+    // Fully shown and the last progress change drawn.
+    bool IsReadyForStep() const;
+    void Close();
+
+private:
+    void Build();
+    void BuildBarMarkers();
+    void FillBar(Vesk::Graphics* g, ObjBase* from, ObjBase* to);
+};

@@ -1,0 +1,17 @@
+#include "game/frontend/MainMenu.h"
+
+#include "game/shell/Anim.h"
+
+MainMenu::MainMenu()
+{
+    mStrip = LoadAnim("images/mainmenu_background", 2, false, 0, 0, 1, false);
+    SetParam(PARAM_DEPTH, 10.0f);
+    Activate(this, false);
+}
+
+int MainMenu::GetResult()
+{
+    return mResult;
+}
+
+void MainMenu::Close(ObjBase*) {}

@@ -1,0 +1,11 @@
+#include "game/frontend/MetaGame.h"
+
+MetaGame::MetaGame()
+{
+    Activate(this, true);
+}
+
+bool MetaGame::PollFinished()
+{
+    return false;
+}

@@ -1,0 +1,3 @@
+#include "game/frontend/QBWindow.h"
+
+int gOpenWindowCount = 0;

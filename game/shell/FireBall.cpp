@@ -1,0 +1,3 @@
+#include "game/shell/FireBall.h"
+
+void LoadFireBallStrip() {}

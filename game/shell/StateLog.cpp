@@ -1,0 +1,59 @@
+#include "game/shell/StateLog.h"
+
+#include <windows.h>
+
+#include <memory>
+
+#include "framework/services/Common.h"
+#include "game/shell/GameApp.h"
+#include "game/frontend/Kelvex.h"
+#include "game/frontend/LoadGame.h"
+#include "game/frontend/Transition.h"
+#include "game/shell/GameRandom.h"
+#include "game/shell/GameWidget.h"
+#include "win32/HostSwitches.h"
+#include "win32/WinCrtFiles.h"
+
+StateLog* StateLog::Get()
+{
+    static bool opened = false;
+    static std::unique_ptr<StateLog> log;
+    if (!opened)
+    {
+        opened = true;
+        const char* path = Win32Host::SwitchValue("QUOBBLE_STATE_LOG");
+        FILE* file = path && *path ? win_fopen(path, "w") : nullptr;
+        if (file)
+            log.reset(new StateLog(file));
+    }
+    return log.get();
+}
+
+StateLog::~StateLog()
+{
+    std::fclose(mFile);
+}
+
+std::string StateLog::FormatLine(const GameWidget& widget)
+{
+    // The screen's own state: the logo's, the loading screen's (with its
+    // progress) or the doors' once the screens change behind them.
+    std::string screen;
+    if (widget.mLogo)
+        screen = Vesk::FormatText("logo:%d", widget.mLogo->mLogoState);
+    else if (widget.mState == STATE_LOADING && widget.mLoadScreen)
+        screen = Vesk::FormatText("loading:%d:%d", widget.mLoadScreen->mLoadState,
+                                  (int)(widget.mLoadScreen->mLoadProgress * 100 + 0.5f));
+    else
+        screen = Vesk::FormatText("doors:%d", gTransitionState);
+    return Vesk::FormatText("update=%d frame=%d widget=%d screen=%s step=%d random=%u",
+                            (int)widget.mApp->mUpdateCount, widget.mFrameCounter,
+                            widget.mState, screen.c_str(), widget.mLoadStep, gGameRandomState);
+}
+
+void StateLog::Write(const GameWidget& widget)
+{
+    std::string line = FormatLine(widget) + "\n";
+    std::fputs(line.c_str(), mFile);
+    std::fflush(mFile);
+}

@@ -1,0 +1,181 @@
+// The screen flow with the logo, loading and door screens of the game and
+// stub results for the screens still to come: the loading steps and their
+// progress, the way to the menu, quitting only with idle doors, a level
+// ending back to the menu, and the pause that swallows its resuming click.
+#include "tests/game/shell/GameAppFixture.h"
+
+#include "game/frontend/Kelvex.h"
+#include "game/frontend/LoadGame.h"
+#include "game/frontend/MainMenu.h"
+#include "game/frontend/PauseWin.h"
+#include "game/frontend/Transition.h"
+#include "game/level/Board.h"
+#include "game/level/LevelObj.h"
+#include "game/level/Player.h"
+
+namespace
+{
+// Frames a whole start-up may take (logo 3 s, loading, doors): a bound.
+const int kStartupFrameLimit = 1000;
+
+class GameWidgetTest : public GameAppFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameAppFixture::SetUp();
+        PauseWin::sPaused = false;
+        PauseWin::sPausingEnabled = false;
+        MakeApp();
+        Boot();
+        ASSERT_NE(mApp->mGameWidget, nullptr);
+        mWidget = mApp->mGameWidget;
+    }
+    void TearDown() override
+    {
+        gCurrentPlayer = nullptr;
+        GameAppFixture::TearDown();
+    }
+
+    // Frames until the state is reached (or the bound).
+    int RunUntil(int theState, int theLimit = kStartupFrameLimit)
+    {
+        int frames = 0;
+        while (mWidget->mState != theState && frames < theLimit)
+        {
+            Frame();
+            ++frames;
+        }
+        return frames;
+    }
+    int RunUntilDoors(int theDoorState)
+    {
+        int frames = 0;
+        while (Transition::GetState() != theDoorState && frames < kStartupFrameLimit)
+        {
+            Frame();
+            ++frames;
+        }
+        return frames;
+    }
+    // From the start to a level in play, its doors open.
+    void EnterLevel()
+    {
+        ASSERT_LT(RunUntil(STATE_MENU), kStartupFrameLimit);
+        RunUntilDoors(TRANSITION_IDLE);
+        mWidget->mMainMenu->mResult = MAIN_MENU_PLAY;
+        Frame();
+        EXPECT_EQ(mWidget->mState, STATE_LEAVE_MENU);
+        ASSERT_LT(RunUntil(STATE_LEVEL), kStartupFrameLimit);
+        RunUntilDoors(TRANSITION_IDLE);
+    }
+    bool CloseWasPosted()
+    {
+        MSG msg;
+        return PeekMessageA(&msg, nullptr, WM_CLOSE, WM_CLOSE, PM_REMOVE) != 0;
+    }
+
+    GameWidget* mWidget = nullptr;
+};
+} // namespace
+
+TEST_F(GameWidgetTest, LoadingStepsShowTheirProgressAndLeadToTheMenu)
+{
+    EXPECT_LT(RunUntil(STATE_LOADING), kStartupFrameLimit);
+    LoadGame* screen = mWidget->mLoadScreen;
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(mWidget->mLogo, nullptr);
+
+    std::vector<int> progress;
+    int framesBeforeFirstStep = -1;
+    for (int frame = 0; mWidget->mState == STATE_LOADING && frame < kStartupFrameLimit; ++frame)
+    {
+        int step = mWidget->mLoadStep;
+        Frame();
+        if (mWidget->mLoadStep != step)
+        {
+            if (framesBeforeFirstStep < 0)
+                framesBeforeFirstStep = frame;
+            progress.push_back((int)(screen->mLoadProgress * 100 + 0.5f));
+        }
+    }
+    // Nothing is loaded before the screen has faded in (35 frames).
+    EXPECT_GE(framesBeforeFirstStep, 35);
+    EXPECT_EQ(progress, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 100, 100}));
+    EXPECT_EQ(mWidget->mState, STATE_TO_MENU);
+    ASSERT_NE(mWidget->mTransition, nullptr);
+    EXPECT_EQ(Transition::GetState(), TRANSITION_CLOSING);
+
+    EXPECT_LT(RunUntil(STATE_MENU), kStartupFrameLimit);
+    EXPECT_NE(mWidget->mMainMenu, nullptr);
+    // The loading screen left the scene after its closing zoom.
+    EXPECT_EQ(screen->mLoadState, LOADSCREEN_CLOSED);
+    EXPECT_FALSE(screen->IsActive());
+}
+
+TEST_F(GameWidgetTest, QuitPostsTheCloseOnlyOnceTheDoorsAreIdle)
+{
+    ASSERT_LT(RunUntil(STATE_MENU), kStartupFrameLimit);
+    while (CloseWasPosted())
+    {
+    }
+    ASSERT_EQ(Transition::GetState(), TRANSITION_OPENING);
+    mWidget->mMainMenu->mResult = MAIN_MENU_QUIT;
+    Frame();
+    EXPECT_FALSE(CloseWasPosted());
+    RunUntilDoors(TRANSITION_IDLE);
+    Frame();
+    EXPECT_TRUE(CloseWasPosted());
+}
+
+TEST_F(GameWidgetTest, GameOverReturnsToTheMenuBehindClosedDoors)
+{
+    Player player;
+    gCurrentPlayer = &player;
+    ASSERT_NO_FATAL_FAILURE(EnterLevel());
+    EXPECT_EQ(mWidget->mMainMenu, nullptr);
+    ASSERT_NE(mWidget->mBoard, nullptr);
+
+    mWidget->mBoard->mLevel->mResult = 3;
+    Frame();
+    EXPECT_EQ(mWidget->mState, STATE_TO_MENU);
+    EXPECT_NE(mWidget->mBoard, nullptr) << "deleted only behind the closed doors";
+    ASSERT_LT(RunUntil(STATE_MENU), kStartupFrameLimit);
+    EXPECT_EQ(mWidget->mBoard, nullptr);
+}
+
+TEST_F(GameWidgetTest, TheClickThatEndsAPauseFiresNoShot)
+{
+    Player player;
+    gCurrentPlayer = &player;
+    ASSERT_NO_FATAL_FAILURE(EnterLevel());
+
+    // A right press over nothing reaches the monkey with a negative count.
+    mWidget->MouseDown(10, 10, -1);
+    mWidget->MouseUpPlain(10, 10);
+    EXPECT_EQ(player.mClicks, 1);
+    EXPECT_EQ(player.mLastClickCount, -1);
+
+    // Losing the focus pauses; the game logic never sleeps for it.
+    mApp->mHasFocus = false;
+    DWORD before = timeGetTime();
+    Frame();
+    EXPECT_EQ(timeGetTime(), before);
+    EXPECT_EQ(mApp->mIdleRequest, 10) << "the main loop idles instead";
+    ASSERT_TRUE(PauseWin::IsPaused());
+    mApp->mHasFocus = true;
+
+    mWidget->MouseDown(50, 50, 1);
+    mWidget->MouseUpPlain(50, 50);
+    EXPECT_FALSE(PauseWin::IsPaused());
+    EXPECT_EQ(player.mClicks, 1) << "the resuming click is not a shot";
+    for (unsigned frame = 0; frame + 1 < kInputBlockFrames; ++frame)
+    {
+        Frame();
+        mWidget->MouseDown(50, 50, 1);
+    }
+    EXPECT_EQ(player.mClicks, 1) << "mouse input stays ignored for 45 frames";
+    Frame();
+    mWidget->MouseDown(50, 50, 1);
+    EXPECT_EQ(player.mClicks, 2);
+}

@@ -1,0 +1,187 @@
+#include <cmath>
+#include <vector>
+
+#include "EffectSceneFixture.h"
+
+using namespace ShellTests;
+
+namespace
+{
+const float kPi = 3.1415927f;
+}
+
+class ParticleEmitterTest : public EffectSceneTest
+{
+protected:
+    // An emitter under parent whose particles live theLife updates.
+    Emitter* MakeEmitter(int count, int interval, int perEmit, int theLife = 1000, ObjBase* parent = nullptr,
+                         bool manual = true)
+    {
+        Emitter* e = new Emitter(parent);
+        e->mStrip = gParticleStrip;
+        e->AddSequence(OneFrameScript(theLife), nullptr);
+        e->Setup(count, interval, perEmit, 0, 0, 0, 0, 0);
+        if (manual)
+            e->SetManual();
+        return e;
+    }
+};
+
+TEST_F(ParticleEmitterTest, IntervalReleasesOnEveryNthCall)
+{
+    Emitter* e = MakeEmitter(64, 5, 1);
+    std::vector<int> counts;
+    for (int call = 0; call < 12; ++call)
+    {
+        e->Emit(0, 0, 0);
+        counts.push_back(LiveParticles());
+    }
+    EXPECT_EQ(counts, (std::vector<int>{1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3}));
+    EXPECT_EQ(e->mEmitCounter, 12);
+}
+
+TEST_F(ParticleEmitterTest, HeadingsByAngleMode)
+{
+    struct Case
+    {
+        int mMode;
+        int mSpread;
+        float mFirstDegrees, mStepDegrees, mTolerance;
+    } cases[] = {
+        {1, 0, 36, 36, 1e-4f}, // even spread, one step on from the fire angle
+        {0, 0, 0, 0, 1e-6f},   // the emitter's own heading
+        {2, 0, 0, 0, 1e-6f},   // random spread of 0 degrees: the fire angle
+        {2, 20, 0, 0, 20 * kPi / 180 + 1e-4f},
+    };
+    const float h = 0.25f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mMode);
+        Emitter* e = MakeEmitter(16, 1, 10);
+        e->mAngleMode = c.mMode;
+        e->mSpread = c.mSpread;
+        e->SetParam(PARAM_HEADING, h);
+        e->Emit(0, 0, 0);
+        for (int i = 0; i < 10; ++i)
+        {
+            ObjBase* p = e->mParticles[i];
+            float expected = (c.mFirstDegrees + i * c.mStepDegrees) * kPi / 180 + h;
+            EXPECT_NEAR(p->mParams[PARAM_HEADING], expected, c.mTolerance) << i;
+            EXPECT_EQ(p->mParams[PARAM_ROTATION], p->mParams[PARAM_HEADING]);
+        }
+        delete e;
+    }
+}
+
+TEST_F(ParticleEmitterTest, BatchStartsAtEmitterVirtualPositionDepthsApart)
+{
+    ObjBase* parent = Make();
+    parent->SetParam(PARAM_X, 100);
+    parent->SetParam(PARAM_Y, -50);
+    parent->SetParam(PARAM_DEPTH, 2);
+    parent->UpdateWorld();
+    Emitter* e = MakeEmitter(8, 1, 4, 1000, parent);
+    e->SetDepthOffset(5.7f);
+    e->Emit(30, 20, 0);
+    for (int i = 0; i < 4; ++i)
+    {
+        ObjBase* p = e->mParticles[i];
+        EXPECT_EQ(p->mParent, gParticleLayer);
+        EXPECT_EQ(p->mOwner, e);
+        EXPECT_FLOAT_EQ(p->mParams[PARAM_X], 130);
+        EXPECT_FLOAT_EQ(p->mParams[PARAM_Y], -30);
+        EXPECT_FLOAT_EQ(p->mParams[PARAM_DEPTH], 5 + e->mWorldParams[PARAM_DEPTH] + i / 10000.0f);
+        EXPECT_FALSE(p->mHidden);
+        for (int param : {PARAM_RED, PARAM_ALPHA, PARAM_SCALE_X, PARAM_SCALE_Y})
+            EXPECT_EQ(p->mParams[param], 0);
+    }
+}
+
+// An automatic ring of 8 releasing 2 a frame, each living 4 updates: the
+// ring wraps onto particles still in flight and never makes more objects.
+TEST_F(ParticleEmitterTest, RingNeverGrows)
+{
+    Emitter* e = MakeEmitter(8, 1, 2, 4, nullptr, false);
+    int objects = gLiveObjectCount;
+    EXPECT_EQ(CountPerTick(12), (std::vector<int>{2, 4, 6, 8, 8, 8, 8, 8, 8, 8, 8, 8}));
+    EXPECT_EQ(gLiveObjectCount, objects);
+
+    // Stopped: the particles in flight fly on and come home.
+    e->Deactivate(e);
+    EXPECT_EQ(CountPerTick(6), (std::vector<int>{8, 6, 4, 2, 0, 0}));
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ(e->mParticles[i]->mParent, e);
+        EXPECT_FALSE(e->mParticles[i]->mActive);
+    }
+    EXPECT_EQ(gLiveObjectCount, objects);
+}
+
+TEST_F(ParticleEmitterTest, DeactivateReturnsParticleButNotEmitter)
+{
+    ObjBase* parent = Make();
+    Emitter* e = MakeEmitter(4, 1, 1, 1000, parent);
+    e->Emit(0, 0, 0);
+    ObjBase* p = e->mParticles[0];
+    ASSERT_EQ(p->mParent, gParticleLayer);
+    e->Deactivate(p);
+    EXPECT_EQ(p->mParent, e);
+    EXPECT_FALSE(p->mActive);
+    e->Deactivate(e);
+    EXPECT_EQ(e->mParent, parent);
+    EXPECT_FALSE(e->mActive);
+}
+
+TEST_F(ParticleEmitterTest, DeletingEmitterTakesParticlesInFlight)
+{
+    Emitter* e = MakeEmitter(6, 1, 6);
+    e->Emit(0, 0, 0);
+    ASSERT_EQ(LiveParticles(), 6);
+    int objects = gLiveObjectCount;
+    delete e;
+    EXPECT_EQ(gLiveObjectCount, objects - 7);
+    EXPECT_EQ(gParticleLayer->mFirstChild[LIST_ALL], nullptr);
+    Tick(); // nothing left that points at the emitter
+}
+
+TEST_F(ParticleEmitterTest, EmptyRingsReleaseNothing)
+{
+    struct Case
+    {
+        int mCount, mInterval;
+    } cases[] = {{0, 1}, {-3, 1}, {10, 0}, {10, -2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.mCount << " " << c.mInterval);
+        int objects = gLiveObjectCount;
+        Emitter* e = MakeEmitter(c.mCount, c.mInterval, 3, 1000, nullptr, false);
+        EXPECT_EQ(gLiveObjectCount, objects + 1);
+        EXPECT_EQ(e->mCount, 0);
+        EXPECT_FALSE(e->mActive);
+        e->Emit(0, 0, 0);
+        e->Activate(e, true); // even running automatically
+        Tick();
+        EXPECT_EQ(LiveParticles(), 0);
+        delete e;
+    }
+}
+
+TEST_F(ParticleEmitterTest, CountIsClampedToTheRing)
+{
+    int objects = gLiveObjectCount;
+    Emitter* e = MakeEmitter(600, 1, 1);
+    EXPECT_EQ(e->mCount, kMaxParticles);
+    EXPECT_EQ(gLiveObjectCount, objects + 1 + kMaxParticles);
+}
+
+TEST_F(ParticleEmitterTest, StartDelayHoldsEmission)
+{
+    Emitter* e = MakeEmitter(16, 1, 1, 1000, nullptr, false);
+    e->mStartDelay = 60;
+    e->SetStartSound();
+    std::vector<int> counts = CountPerTick(62);
+    EXPECT_EQ(counts[59], 0); // frame 60: the delay runs out, nothing emitted yet
+    EXPECT_EQ(counts[60], 1); // emission from the next frame on
+    EXPECT_EQ(counts[61], 2);
+    EXPECT_EQ(e->mStartDelay, 0);
+}
