@@ -6,3 +6,5 @@ void BonusCoin::LoadImages()
 {
     LoadAnim("images/bonuses", 2, false, 72, 72, 20, false);
 }
+
+void BonusCoin::Collect() {}

@@ -1,8 +1,16 @@
-// Thin entry point until the bonus coin lands: its picture loader.
+// Thin entry point until the bonus coin lands: its picture loader, and the
+// coin a fill square collects.
 #pragma once
 
-class BonusCoin
+#include "game/shell/ObjBase.h"
+
+class FillObj;
+
+class BonusCoin : public ObjBase
 {
 public:
+    FillObj* mFillCell = nullptr;
+
     static void LoadImages();
+    void Collect();
 };

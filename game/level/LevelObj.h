@@ -25,4 +25,5 @@ public:
     void LinkBug(BugObj* bug);
     void UnlinkBug(BugObj* bug);
     void ShowScorePopup(int number, float x, float y);
+    void CountFilledSquare() {}
 };

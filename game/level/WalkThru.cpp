@@ -3,3 +3,5 @@
 void WalkThru::LoadImages() {}
 
 void WalkThru::NoteBugKilled() {}
+
+void WalkThru::NoteFillLanded() {}

@@ -1,5 +1,5 @@
 // Thin entry point until the tutorial hints land: the loading step and the
-// note a bug kill makes.
+// notes a bug kill and a landed fill make.
 #pragma once
 
 class WalkThru
@@ -7,4 +7,5 @@ class WalkThru
 public:
     static void LoadImages();
     static void NoteBugKilled();
+    static void NoteFillLanded();
 };

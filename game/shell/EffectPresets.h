@@ -1,7 +1,4 @@
-// Thin entry point until the effect presets land: the shared particle strip.
+// The shared particle strip and its loader now live with the effect set.
 #pragma once
 
-class Anim;
-
-extern Anim* gParticleStrip;
-void LoadParticleStrip();
+#include "game/shell/EffectSet.h"
