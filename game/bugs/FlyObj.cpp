@@ -12,6 +12,6 @@ void FlyObj::LoadImages()
 }
 
 FlyObj::FlyObj()
-    : FlyerSprite(MakeKey(5, 1, {{PARAM_FRAME, 0, kToNext}}, sFly), MakeKey(5, 1, {{PARAM_FRAME, 3, kToNext}}), sDance)
+    : FlyerSprite(MakeKey(5, 1, {{PARAM_FRAME, 0, kToNext}}, sFly), MakeKey(5, 1, {{PARAM_FRAME, 3, kToNext}}), true, sDance)
 {
 }

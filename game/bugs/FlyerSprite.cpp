@@ -3,12 +3,12 @@
 #include "game/bugs/BugKeys.h"
 #include "game/shell/KeyFrame.h"
 
-FlyerSprite::FlyerSprite(KeyFrame* first, KeyFrame* second, Anim* dance)
+FlyerSprite::FlyerSprite(KeyFrame* first, KeyFrame* second, bool dances, Anim* danceStrip)
 {
     mMainSequence = AddKeySequence(this, {first, second}, first);
-    if (dance)
+    if (dances)
     {
-        mDanceKey = MakeKey(800, 0, {Swing(PARAM_FRAME, 50, 30, 11)}, dance);
+        mDanceKey = MakeKey(800, 0, {Swing(PARAM_FRAME, 50, 30, 11)}, danceStrip);
         mDanceSequence = AddKeySequence(this, {mDanceKey, MakeKey(75, 0, {{PARAM_FRAME, 0, kToNext, 0, 0, 0, true}}),
                                                MakeKey(0, 2, {{PARAM_FRAME, 0, kHold}})});
     }

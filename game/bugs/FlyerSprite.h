@@ -13,8 +13,9 @@ public:
     int mDanceSequence = -1;
     KeyFrame* mDanceKey = nullptr;
 
-    // The two-key main loop; each key has event 1.
-    FlyerSprite(KeyFrame* first, KeyFrame* second, Anim* dance);
+    // The two-key main loop (each key has event 1); dancers also build the
+    // dance on the dance strip.
+    FlyerSprite(KeyFrame* first, KeyFrame* second, bool dances, Anim* danceStrip);
 
     void OnSequenceEvent(ObjBase* source) override;
     void Command(int code, int a, int b) override;

@@ -12,6 +12,6 @@ void MothObj::LoadImages()
 }
 
 MothObj::MothObj()
-    : FlyerSprite(MakeKey(1, 1, {{PARAM_FRAME, 0, kToNext}}, sMoth), MakeKey(1, 1, {{PARAM_FRAME, 1, kToNext}}), sDance)
+    : FlyerSprite(MakeKey(1, 1, {{PARAM_FRAME, 0, kToNext}}, sMoth), MakeKey(1, 1, {{PARAM_FRAME, 1, kToNext}}), true, sDance)
 {
 }

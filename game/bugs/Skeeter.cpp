@@ -13,6 +13,6 @@ void Skeeter::LoadImages()
 
 Skeeter::Skeeter()
     : FlyerSprite(MakeKey(70, 1, {{PARAM_X, -6, kToNext}, {PARAM_Y, -12, kToNext}, Count(PARAM_FRAME, 70, 30)}, sFly),
-                  MakeKey(70, 1, {{PARAM_X, 6, kToNext}, {PARAM_Y, 12, kToNext}, Count(PARAM_FRAME, 70, 30)}), sDance)
+                  MakeKey(70, 1, {{PARAM_X, 6, kToNext}, {PARAM_Y, 12, kToNext}, Count(PARAM_FRAME, 70, 30)}), true, sDance)
 {
 }
