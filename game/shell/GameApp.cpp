@@ -13,7 +13,7 @@
 #include "game/frontend/HighScore.h"
 #include "game/level/Player.h"
 #include "game/shell/Anim.h"
-#include "game/shell/EffectPresets.h"
+#include "game/shell/EffectSet.h"
 #include "game/shell/Emitter.h"
 #include "game/shell/GameRandom.h"
 #include "game/shell/GameWidget.h"
