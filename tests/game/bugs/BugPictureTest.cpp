@@ -21,6 +21,7 @@
 #include "game/bugs/Roach.h"
 #include "game/bugs/Rolly.h"
 #include "game/bugs/Skeeter.h"
+#include "game/shell/Anim.h"
 
 using namespace BugTests;
 
@@ -35,6 +36,12 @@ protected:
     void SetUp() override
     {
         BugTest::SetUp();
+        // Strips asked for by earlier tests, before the content was there,
+        // are empty; they go so that the loads below read the pictures.
+        std::vector<Anim*> strips = gStripList;
+        for (Anim* strip : strips)
+            if (!strip->mPicture)
+                strip->Delete();
         BugImg::LoadImages();
         Ant::LoadImages();
         Beetle::LoadImages();
