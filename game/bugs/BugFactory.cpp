@@ -12,6 +12,7 @@
 #include "game/bugs/BugBrainRolly.h"
 #include "game/bugs/BugBrainSkeeter.h"
 #include "game/bugs/BugBudget.h"
+#include "game/bugs/FlyerGrid.h"
 #include "game/level/GridCell.h"
 #include "game/level/PipeObj.h"
 #include "game/level/PipeShape.h"
@@ -19,14 +20,6 @@
 
 namespace
 {
-
-bool HasActivePipe(int column, int row)
-{
-    if (!IsOnGrid(column, row))
-        return false;
-    PipeObj* pipe = CellAt(column, row).pipe;
-    return pipe && pipe->IsActive();
-}
 
 // Tries n + 1 entries of a list from a random start; accept decides.
 template <typename Accept>
@@ -129,7 +122,7 @@ bool PlaceInInterior(BugObj* bug, const PlacementLists& lists, int* column, int*
             return false;
         for (int dc = -1; dc <= 1; ++dc)
             for (int dr = -1; dr <= 1; ++dr)
-                if (HasActivePipe(c + dc, r + dr))
+                if (CellHasPipe(c + dc, r + dr))
                     return false;
         return !bug->OverlapsPlacedBug(r, c);
     });
@@ -156,7 +149,7 @@ bool PlaceFromEdge(BugObj* bug, const PlacementLists& lists, int* column, int* r
         {
             int c = vertical ? line : (side == 1 ? 39 - s : s);
             int r = vertical ? (side == 0 ? s : 31 - s) : line;
-            if (!HasActivePipe(c, r))
+            if (!CellHasPipe(c, r))
                 continue;
             if (CellAt(c, r).pipe->mShape <= PIPE_CORNER)
                 break;

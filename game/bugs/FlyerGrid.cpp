@@ -13,7 +13,7 @@ bool CellHasPipe(int column, int row)
     if (!IsOnGrid(column, row))
         return false;
     PipeObj* pipe = CellAt(column, row).pipe;
-    return pipe && pipe->IsActive();
+    return pipe && pipe->IsActive() && pipe->mShape >= PIPE_CORNER && pipe->mShape <= PIPE_VERTICAL;
 }
 
 bool CellClaimed(int column, int row)

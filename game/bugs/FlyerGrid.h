@@ -4,6 +4,8 @@
 #pragma once
 
 int FlyerCell(float v);
+// An active piece with a pipe shape; pieces shown without pipe (shape none)
+// stay active while the field assembles and do not count.
 bool CellHasPipe(int column, int row);
 // Taken by a fill wave: the square is no longer in play.
 bool CellClaimed(int column, int row);

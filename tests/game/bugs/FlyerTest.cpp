@@ -213,3 +213,14 @@ TEST_F(FlyerTest, FlyerStunsReturnFalseAndKillsLaunchWithTheirSpeedAndGravity)
         EXPECT_TRUE(bug->mAirborne);
     }
 }
+
+TEST_F(FlyerTest, PiecesShownWithoutPipeAreNoWall)
+{
+    // While the field assembles every piece is active; those without pipe
+    // neither kill nor turn a flyer.
+    for (int c = 10; c <= 20; ++c)
+        PipeColumn(c, 10, 20, PIPE_NONE);
+    BugBrainBee* wasp = Wasp(31 * 15, 31 * 15);
+    EXPECT_EQ(wasp->ProbeAhead(), 0);
+    EXPECT_TRUE(wasp->mAlive);
+}
