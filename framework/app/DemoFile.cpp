@@ -1,6 +1,9 @@
 #include "framework/app/DemoFile.h"
 
+#include <windows.h>
+
 #include <cstring>
+#include <utility>
 
 #include "framework/app/VeskAppBase.h"
 #include "framework/services/Buffer.h"
@@ -72,7 +75,34 @@ bool ParseMarkers(const uint8_t* theData, size_t theSize, std::vector<DemoMarker
 }
 } // namespace
 
-DemoFileResult ParseDemoFile(const std::vector<uint8_t>& theBytes, DemoFileContents& theContents,
+DemoFileResult ReadDemoFileBytes(const std::string& thePath, std::vector<uint8_t>& theBytes)
+{
+    theBytes.clear();
+    HANDLE file = CreateFileA(thePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return DEMO_FILE_MISSING;
+    DemoFileResult result = DEMO_FILE_INVALID;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file, &size))
+        size.QuadPart = 0;
+    if (size.QuadPart > kMaxDemoFileBytes)
+        result = DEMO_FILE_TOO_LARGE;
+    else if (size.QuadPart > 0)
+    {
+        // A pipe or a device has no size, so it reads as an empty file.
+        theBytes.resize((size_t)size.QuadPart);
+        DWORD read = 0;
+        if (ReadFile(file, theBytes.data(), (DWORD)theBytes.size(), &read, nullptr) && read == theBytes.size())
+            result = DEMO_FILE_OK;
+        else
+            theBytes.clear();
+    }
+    CloseHandle(file);
+    return result;
+}
+
+DemoFileResult ParseDemoFile(std::vector<uint8_t> theBytes, DemoFileContents& theContents,
                              const std::string* theExpectedVersion)
 {
     theContents = DemoFileContents();
@@ -107,9 +137,9 @@ DemoFileResult ParseDemoFile(const std::vector<uint8_t>& theBytes, DemoFileConte
     if (!in.U32(updates) || in.Left() == 0)
         return DEMO_FILE_INVALID;
     theContents.mLength = (int)updates;
-    size_t rest = in.Left();
-    const uint8_t* stream = in.Take(rest);
-    theContents.mStream.assign(stream, stream + rest);
+    size_t header = theBytes.size() - in.Left();
+    theBytes.erase(theBytes.begin(), theBytes.begin() + (ptrdiff_t)header);
+    theContents.mStream = std::move(theBytes);
     return DEMO_FILE_OK;
 }
 
@@ -268,8 +298,11 @@ bool ReadDemoPayload(Buffer& theStream, DemoRecord& theRecord)
     {
         if (!Need(theStream, 32))
             return false;
-        uint32_t size = theStream.FetchInt32();
-        return FetchDemoBytes(theStream, size, theRecord.mBytes);
+        // Read signed: a size of 0 or less is an empty value.
+        int32_t size = (int32_t)theStream.FetchInt32();
+        if (size <= 0)
+            return true;
+        return FetchDemoBytes(theStream, (uint32_t)size, theRecord.mBytes);
     }
     case REC_WHEEL:
         if (!Need(theStream, 8))

@@ -22,8 +22,13 @@ enum DemoFileResult
 {
     DEMO_FILE_OK = 0,
     DEMO_FILE_INVALID = 1,
-    DEMO_FILE_WRONG_VERSION = 2
+    DEMO_FILE_WRONG_VERSION = 2,
+    DEMO_FILE_MISSING = 3,
+    DEMO_FILE_TOO_LARGE = 4
 };
+
+// The stream's bit positions are ints: a larger file cannot be a demo.
+const int64_t kMaxDemoFileBytes = 0x7FFFFFFF / 8;
 
 struct DemoFileContents
 {
@@ -35,10 +40,15 @@ struct DemoFileContents
     std::vector<uint8_t> mStream;
 };
 
-// Reads a whole file's bytes. With theExpectedVersion, a file of another
-// product version stops at DEMO_FILE_WRONG_VERSION (its version is then in
-// theContents). Nothing of a file that is refused is to be used.
-DemoFileResult ParseDemoFile(const std::vector<uint8_t>& theBytes, DemoFileContents& theContents,
+// Reads a whole file: DEMO_FILE_MISSING when it cannot be opened,
+// DEMO_FILE_INVALID when it is no plain file (a pipe or a device) or cannot
+// be read whole, DEMO_FILE_TOO_LARGE over kMaxDemoFileBytes.
+DemoFileResult ReadDemoFileBytes(const std::string& thePath, std::vector<uint8_t>& theBytes);
+// Takes a whole file's bytes; the stream keeps them (moved in, the header
+// cut off), so a file is held once. With theExpectedVersion, a file of
+// another product version stops at DEMO_FILE_WRONG_VERSION (its version is
+// then in theContents). Nothing of a file that is refused is to be used.
+DemoFileResult ParseDemoFile(std::vector<uint8_t> theBytes, DemoFileContents& theContents,
                              const std::string* theExpectedVersion);
 // The bytes of a version 2 file.
 std::vector<uint8_t> BuildDemoFile(const DemoFileContents& theContents);

@@ -449,7 +449,9 @@ public:
     void ReportResourceError(bool exitAfter);
 
     // --- command line ---
-    int PruneDemoFiles(const std::string& thePrefix, int theKeep, bool deleteOldest);
+    // thePath: the folder and the prefix of the numbered files.
+    int PruneDemoFiles(const std::string& thePath, int theKeep, bool deleteOldest);
+    std::string NumberedDemoFolder();
 
     // --- diagnostics: the frame as "_screenshots\imageN.png", and every
     // live picture with its cost in "_dump\imagelist.html" ---
@@ -461,6 +463,8 @@ public:
     void ResetUpdateClock();
     void CheckScreenSaverPause(uint32_t theNow);
     void DeletePendingWidgets();
+    // A played demo that cannot go on now ends the step drawn and asleep.
+    bool WaitForDemo(bool allowSleep);
     void LaunchLoader();
     static void LoaderThreadMain(VeskAppBase* theApp);
     void LaunchCursorThread();

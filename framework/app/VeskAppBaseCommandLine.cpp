@@ -74,10 +74,8 @@ void VeskAppBase::ApplyCommandLineOption(const std::string& theName, const std::
         int count = 0;
         if (!ParseInt(theValue, count) || count <= 0)
             count = 5;
-        int last = PruneDemoFiles(mDemoPrefix, count, true);
-        mDemoFileName = mDemoPrefix + std::to_string(last + 1) + ".dmo";
-        // The numbered files are searched in the working folder, so they are
-        // written and played there too.
+        int last = PruneDemoFiles(NumberedDemoFolder() + mDemoPrefix, count, true);
+        mDemoFileName = NumberedDemoFolder() + mDemoPrefix + std::to_string(last + 1) + ".dmo";
         mRecordingDemo = true;
         mPlayingDemo = false;
     }
@@ -86,8 +84,8 @@ void VeskAppBase::ApplyCommandLineOption(const std::string& theName, const std::
         int number = 0;
         ParseInt(theValue, number);
         int k = number - 1 < 0 ? 0 : number - 1;
-        int last = PruneDemoFiles(mDemoPrefix, k, false);
-        mDemoFileName = mDemoPrefix + std::to_string(last - k) + ".dmo";
+        int last = PruneDemoFiles(NumberedDemoFolder() + mDemoPrefix, k, false);
+        mDemoFileName = NumberedDemoFolder() + mDemoPrefix + std::to_string(last - k) + ".dmo";
         mRecordingDemo = false;
         mPlayingDemo = true;
     }
@@ -117,10 +115,22 @@ void VeskAppBase::ApplyCommandLineOption(const std::string& theName, const std::
     }
 }
 
-int VeskAppBase::PruneDemoFiles(const std::string& thePrefix, int theKeep, bool deleteOldest)
+std::string VeskAppBase::NumberedDemoFolder()
 {
+    // Searched, written and played in one folder, whatever the start folder:
+    // the writable data folder, or without one the program folder (where
+    // the working folder moves at start-up).
+    std::string folder = GetWritableDataFolder();
+    return folder.empty() ? EnsureTrailingSeparator(mProgramFolder) : folder;
+}
+
+int VeskAppBase::PruneDemoFiles(const std::string& thePath, int theKeep, bool deleteOldest)
+{
+    // thePath is a folder and the file names' prefix.
+    size_t separator = thePath.find_last_of("/\\");
+    std::string thePrefix = separator == std::string::npos ? thePath : thePath.substr(separator + 1);
     WIN32_FIND_DATAA data;
-    HANDLE search = FindFirstFileA((thePrefix + "*.dmo").c_str(), &data);
+    HANDLE search = FindFirstFileA((thePath + "*.dmo").c_str(), &data);
     if (search == INVALID_HANDLE_VALUE)
         return 0;
     std::set<int> numbers;
@@ -139,7 +149,7 @@ int VeskAppBase::PruneDemoFiles(const std::string& thePrefix, int theKeep, bool 
     if (numbers.empty())
         return 0;
     if (deleteOldest && (int)numbers.size() >= theKeep)
-        DeleteFileA((thePrefix + std::to_string(*numbers.begin()) + ".dmo").c_str());
+        DeleteFileA((thePath + std::to_string(*numbers.begin()) + ".dmo").c_str());
     return *numbers.rbegin();
 }
 

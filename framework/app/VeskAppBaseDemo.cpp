@@ -3,6 +3,7 @@
 // values, the demo file and the playback keys.
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "framework/app/SoundManager.h"
@@ -25,35 +26,6 @@ int ClampPosition(int theValue)
     return theValue < 0 ? 0 : theValue > kDemoPositionMax ? kDemoPositionMax : theValue;
 }
 
-enum ReadResult
-{
-    READ_OK,
-    READ_MISSING,
-    READ_TOO_LARGE
-};
-
-// The stream's bit positions are ints: larger files cannot be demos.
-ReadResult ReadWholeFile(const std::string& thePath, std::vector<uint8_t>& theBytes)
-{
-    HANDLE file = CreateFileA(thePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return READ_MISSING;
-    LARGE_INTEGER size;
-    ReadResult result = READ_TOO_LARGE;
-    if (GetFileSizeEx(file, &size) && size.QuadPart >= 0 && size.QuadPart < 0x7FFFFFFF / 8)
-    {
-        theBytes.resize((size_t)size.QuadPart);
-        DWORD read = 0;
-        bool ok =
-            theBytes.empty() || (ReadFile(file, theBytes.data(), (DWORD)theBytes.size(), &read, nullptr) &&
-                                 read == theBytes.size());
-        result = ok ? READ_OK : READ_MISSING;
-    }
-    CloseHandle(file);
-    return result;
-}
-
 // True when there is no file at thePath, or one that is a demo file.
 bool MayReplace(const std::string& thePath)
 {
@@ -70,11 +42,41 @@ bool MayReplace(const std::string& thePath)
     return ok && magic == kDemoMagic;
 }
 
+// Makes the missing folders of thePath, open to this user only.
+void MakeOwnerOnlyFolders(const std::string& thePath)
+{
+    SECURITY_ATTRIBUTES ownerOnly = {sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+    for (size_t i = 1; i <= thePath.size(); ++i)
+    {
+        if (i < thePath.size() && thePath[i] != '/' && thePath[i] != '\\')
+            continue;
+        std::string folder = thePath.substr(0, i);
+        if (GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES)
+            CreateDirectoryW((LPCWSTR)ToWideText(folder).c_str(), &ownerOnly);
+    }
+}
+
+// The temporary file is made anew under a name no other file holds, so
+// neither a file of that name nor a link there is written through.
+HANDLE CreateTemporaryBeside(const std::string& thePath, std::string& theTemporary)
+{
+    static uint32_t sCounter = 0;
+    for (int attempt = 0; attempt < 64; ++attempt)
+    {
+        uint32_t tag = (GetCurrentProcessId() * 2654435761u) ^ (GetTickCount() * 40503u) ^ ++sCounter;
+        theTemporary = FormatText("%s.%08x.tmp", thePath.c_str(), tag);
+        HANDLE file = CreateFileA(theTemporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
+            return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
 bool WriteThroughTemporary(const std::string& thePath, const std::vector<uint8_t>& theBytes)
 {
-    std::string temporary = thePath + ".tmp";
-    HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::string temporary;
+    HANDLE file = CreateTemporaryBeside(thePath, temporary);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;
@@ -94,15 +96,15 @@ bool WriteThroughTemporary(const std::string& thePath, const std::vector<uint8_t
 bool VeskAppBase::LoadDemoFile(std::string& theError)
 {
     std::vector<uint8_t> bytes;
-    ReadResult read = ReadWholeFile(mDemoFileName, bytes);
-    if (read == READ_MISSING)
+    DemoFileResult result = ReadDemoFileBytes(mDemoFileName, bytes);
+    if (result == DEMO_FILE_MISSING)
     {
         theError = "Demo file not found: " + mDemoFileName;
         return false;
     }
     DemoFileContents contents;
-    DemoFileResult result =
-        read == READ_OK ? ParseDemoFile(bytes, contents, &mProductVersion) : DEMO_FILE_INVALID;
+    if (result == DEMO_FILE_OK)
+        result = ParseDemoFile(std::move(bytes), contents, &mProductVersion);
     if (result == DEMO_FILE_WRONG_VERSION)
     {
         theError = "This demo file appears to be for '" + contents.mProductVersion + "'";
@@ -117,8 +119,12 @@ bool VeskAppBase::LoadDemoFile(std::string& theError)
     SeedRandom(mRandomSeed);
     mDemoMarkers.insert(mDemoMarkers.end(), contents.mMarkers.begin(), contents.mMarkers.end());
     mDemoLength = contents.mLength;
-    mDemoBuffer->PutBytes(contents.mStream.data(), (int)contents.mStream.size());
-    mDemoBuffer->RewindRead();
+    // The stream's bytes are taken over, not copied: a file is held once.
+    int bits = (int)contents.mStream.size() * 8;
+    mDemoBuffer->Reset();
+    mDemoBuffer->mData = std::move(contents.mStream);
+    mDemoBuffer->mDataBitSize = bits;
+    mDemoBuffer->mWriteBitPos = bits;
     return true;
 }
 
@@ -136,6 +142,8 @@ void VeskAppBase::SaveDemoFile()
         contents.mStream.assign(stream, stream + mDemoBuffer->ByteLength());
     // A file that is not a demo is never replaced by one.
     const char* problem = nullptr;
+    // On a fresh machine the data folder the name points into is not made yet.
+    MakeOwnerOnlyFolders(DirectoryPartOf(mDemoFileName));
     if (!MayReplace(mDemoFileName))
         problem = "a file that is not a demo is in the way";
     else if (!WriteThroughTemporary(mDemoFileName, BuildDemoFile(contents)))
@@ -168,12 +176,12 @@ void VeskAppBase::DemoWriteRecordStart(int theKind)
 
 void VeskAppBase::DemoWriteMouse(int theX, int theY, UINT theMessage)
 {
-    // Every mouse message passes its position to the widgets, moved or not
-    // (a click in place is also a drag step), so every message gets one
-    // position record: a replay then makes the same calls.
+    // No position record when nothing moved: a click in place is its
+    // button record alone.
     int dx = theX - mDemoMouseX;
     int dy = theY - mDemoMouseY;
-    if (dx > -32 && dx < 32 && dy > -32 && dy < 32)
+    bool moved = dx != 0 || dy != 0;
+    if (moved && dx > -32 && dx < 32 && dy > -32 && dy < 32)
     {
         DemoWriteUpdateDelta();
         mDemoBuffer->PutBits(1, 1);
@@ -181,7 +189,7 @@ void VeskAppBase::DemoWriteMouse(int theX, int theY, UINT theMessage)
         mDemoBuffer->PutBits((uint32_t)dx, 6);
         mDemoBuffer->PutBits((uint32_t)dy, 6);
     }
-    else
+    else if (moved)
     {
         DemoWriteRecordStart(REC_MOUSE_AT);
         mDemoBuffer->PutBits((uint32_t)theX, 12);
@@ -270,8 +278,8 @@ void VeskAppBase::ApplyDueDemoRecords()
         {
             if (record.mKind == REC_SHORT_MOVE)
             {
-                mDemoMouseX = mDemoMouseX + record.mX;
-                mDemoMouseY = mDemoMouseY + record.mY;
+                mDemoMouseX = ClampPosition(mDemoMouseX + record.mX);
+                mDemoMouseY = ClampPosition(mDemoMouseY + record.mY);
                 mWidgetManager->MouseMoveEvent(mDemoMouseX, mDemoMouseY);
             }
             else if (record.mFlag)

@@ -25,6 +25,11 @@ uint32_t gLastDisplayReinitTick = 0;
 namespace
 {
 uint32_t gLastFastForwardDrawTick = 0;
+// A fast-forward batch ends after this many updates or milliseconds, so
+// that messages are pumped between batches (the virtual clock stands still
+// while updates run).
+const int kFastForwardBatchUpdates = 100;
+const uint32_t kFastForwardBatchMs = 50;
 uint32_t gScreenSaverCheckTick = 0;
 uint32_t gScreenSaverSettingsTick = 0;
 bool gScreenSaverSettingsRead = false;
@@ -118,7 +123,9 @@ bool VeskAppBase::RunTimingStep(bool allowSleep)
     // 2.
     double interval = mFrameTime / mUpdateMultiplier;
 
-    // 3. Demo fast-forward.
+    // 3. Demo fast-forward: a batch of updates, each after the records due
+    // before it; the step then ends, so that messages are pumped between
+    // batches and a close or another playback key arrives.
     if (mPlayingDemo && (mUpdateCount < mDemoJumpTarget || mDemoFastForward))
     {
         if (!mFastForwardMuted && !mDemoSingleStep)
@@ -126,21 +133,34 @@ bool VeskAppBase::RunTimingStep(bool allowSleep)
             Mute(true);
             mFastForwardMuted = true;
         }
-        ResetUpdateClock();
-        int before = mUpdateCount;
-        if (RunUpdate())
-            DeletePendingWidgets();
-        SmoothUpdate(1.0f);
-        DeletePendingWidgets();
-        if (mUpdateCount == before)
-            return true;
-        uint32_t tick = GetTickCount();
-        if (tick - gLastFastForwardDrawTick >= 1000 || mDemoSingleStep)
+        mPumpState = PUMP_DONE;
+        uint32_t batchStart = GetTickCount();
+        int batchEnd = mUpdateCount + kFastForwardBatchUpdates;
+        do
         {
-            gLastFastForwardDrawTick = tick;
-            mDemoSingleStep = false;
-            DrawFrame();
-        }
+            ResetUpdateClock();
+            ApplyDueDemoRecords();
+            int before = mUpdateCount;
+            if (RunUpdate())
+                DeletePendingWidgets();
+            SmoothUpdate(1.0f);
+            DeletePendingWidgets();
+            if (mUpdateCount == before)
+            {
+                // The demo cannot go on now (its end, or the loading thread
+                // it waits for): wait without spinning.
+                return WaitForDemo(allowSleep);
+            }
+            uint32_t tick = GetTickCount();
+            if (tick - gLastFastForwardDrawTick >= 1000 || mDemoSingleStep)
+            {
+                gLastFastForwardDrawTick = tick;
+                mDemoSingleStep = false;
+                DrawFrame();
+                return true;
+            }
+        } while (!mShutdown && (mUpdateCount < mDemoJumpTarget || mDemoFastForward) &&
+                 mUpdateCount < batchEnd && GetTickCount() - batchStart < kFastForwardBatchMs);
         return true;
     }
     if (mFastForwardMuted)
@@ -151,75 +171,107 @@ bool VeskAppBase::RunTimingStep(bool allowSleep)
         Unmute(true);
     }
 
-    // 4.
-    if (!mPaused && mUpdateMultiplier > 0)
+    // 4. Paused, or no speed: messages are still pumped, between sleeps.
+    if (mPaused || mUpdateMultiplier <= 0)
     {
-        // 5.
-        uint32_t now = timeGetTime();
-        uint32_t slept = 0;
-        AccountElapsedTime();
+        mPumpState = PUMP_DONE;
+        DeletePendingWidgets();
+        if (!allowSleep)
+            return false;
+        ++mSleepCount;
+        Sleep((DWORD)mFrameTime);
+        return true;
+    }
 
-        // 6.
-        bool drawDecision = false;
-        if (mPumpState == PUMP_READY)
-        {
-            ++mUpdatesWithoutDraw;
-            if (mLoadingDone && mUpdatesWithoutDraw >= (int)std::ceil(10 * mUpdateMultiplier))
-                drawDecision = true;
-            else if (mTimeDebt < interval)
-                drawDecision = true;
-            else
-            {
-                if (RunUpdate())
-                    mPumpState = PUMP_UPDATED;
-                mUpdatedSinceDraw = true;
-            }
-        }
-        else if (mPumpState == PUMP_UPDATED)
-        {
-            mPumpState = PUMP_DONE;
-            DeletePendingWidgets();
-            SmoothUpdate(1.0f);
-            DeletePendingWidgets();
-            mTimeDebt -= interval;
-        }
-        if (drawDecision)
-        {
-            mPumpState = PUMP_DONE;
-            mUpdatesWithoutDraw = 0;
-            if (mUpdatedSinceDraw)
-                DrawFrame();
-            else
-            {
-                int ms = (int)(interval - mTimeDebt);
-                if (ms > 0)
-                {
-                    if (!allowSleep)
-                        return false;
-                    ++mSleepCount;
-                    Sleep((DWORD)ms);
-                    slept = (uint32_t)ms;
-                }
-            }
-        }
+    // 5.
+    uint32_t now = timeGetTime();
+    uint32_t slept = 0;
+    AccountElapsedTime();
 
-        // 7. Leave the loading thread about twice the time worked here.
-        if (mLoaderRunning)
+    // 6.
+    bool drawDecision = false;
+    if (mPumpState == PUMP_READY)
+    {
+        ++mUpdatesWithoutDraw;
+        if (mLoadingDone && mUpdatesWithoutDraw >= (int)std::ceil(10 * mUpdateMultiplier))
+            drawDecision = true;
+        else if (mTimeDebt < interval)
+            drawDecision = true;
+        else if (RunUpdate())
         {
-            int yield = 2 * (int)(timeGetTime() - now - slept) - (int)slept;
-            if (yield > 250)
-                yield = 250;
-            if (yield >= 0)
+            mPumpState = PUMP_UPDATED;
+            mUpdatedSinceDraw = true;
+        }
+        else if (mPlayingDemo)
+            // The end of the played stream, or the loading thread it
+            // waits for: no update can run now.
+            return WaitForDemo(allowSleep);
+        else
+            mUpdatedSinceDraw = true;
+    }
+    else if (mPumpState == PUMP_UPDATED)
+    {
+        mPumpState = PUMP_DONE;
+        DeletePendingWidgets();
+        SmoothUpdate(1.0f);
+        DeletePendingWidgets();
+        mTimeDebt -= interval;
+    }
+    if (drawDecision)
+    {
+        mPumpState = PUMP_DONE;
+        mUpdatesWithoutDraw = 0;
+        if (mUpdatedSinceDraw)
+            DrawFrame();
+        else
+        {
+            int ms = (int)(interval - mTimeDebt);
+            if (ms > 0)
             {
                 if (!allowSleep)
                     return false;
-                Sleep((DWORD)yield);
+                ++mSleepCount;
+                Sleep((DWORD)ms);
+                slept = (uint32_t)ms;
             }
+            else if (allowSleep)
+                // Less than a millisecond to go (a speed above 1): a
+                // yield, not a spin, which also moves the virtual clock.
+                Sleep(0);
+        }
+    }
+
+    // 7. Leave the loading thread about twice the time worked here.
+    if (mLoaderRunning)
+    {
+        int yield = 2 * (int)(timeGetTime() - now - slept) - (int)slept;
+        if (yield > 250)
+            yield = 250;
+        if (yield >= 0)
+        {
+            if (!allowSleep)
+                return false;
+            Sleep((DWORD)yield);
         }
     }
 
     // 8.
     DeletePendingWidgets();
+    return true;
+}
+
+bool VeskAppBase::WaitForDemo(bool allowSleep)
+{
+    mPumpState = PUMP_DONE;
+    mUpdatesWithoutDraw = 0;
+    if (mUpdatedSinceDraw)
+        DrawFrame();
+    DeletePendingWidgets();
+    if (!allowSleep)
+        return false;
+    ++mSleepCount;
+    Sleep((DWORD)mFrameTime);
+    ResetUpdateClock();
     return true;
 }
 

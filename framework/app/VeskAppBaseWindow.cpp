@@ -641,11 +641,12 @@ void VeskAppBase::HandleMouseMessage(const QueuedMessage& theMessage)
 {
     int x, y;
     MessageMousePosition(theMessage.mLParam, x, y);
+    // The message's own records first, then the entering of the window.
     if (DemoRecordingNow())
     {
+        DemoWriteMouse(x, y, theMessage.mMessage);
         if (!mMouseInWindow)
             DemoWriteRecordStart(REC_MOUSE_IN);
-        DemoWriteMouse(x, y, theMessage.mMessage);
     }
     mLastInputTick = mLastTimerTick;
     mWidgetManager->MouseMoveEvent(x, y);

@@ -372,7 +372,11 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWOR
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
-    int fd = open(path.c_str(), flags, 0666);
+    // Opened without waiting, as Windows never waits for the other end of a
+    // named pipe: a FIFO with no writer would block here for ever.
+    int fd = open(path.c_str(), flags | O_NONBLOCK, 0666);
+    if (fd >= 0)
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (fd < 0)
     {
         if (errno == EEXIST)

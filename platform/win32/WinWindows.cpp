@@ -13,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+#include "CloseSignals.h"
 #include "RemoteWindow.h"
 #include "WindowHost.h"
 #include "win32/HostModules.h"
@@ -121,6 +122,8 @@ bool EnsureVideo()
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         driver = "dummy";
     }
+    // The close signals are ours: they close the window (CloseSignals).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -134,6 +137,7 @@ bool EnsureVideo()
     const char* current = SDL_GetCurrentVideoDriver();
     bool dummy = current && (std::strcmp(current, "dummy") == 0 || std::strcmp(current, "offscreen") == 0);
     gVideoState = dummy ? 2 : 1;
+    InstallCloseSignals();
     SDL_StartTextInput();
     return true;
 }
@@ -715,6 +719,13 @@ void PumpSources()
     }
     PumpInputScript(now);
     PollInstanceMessages();
+    // A close signal waits for a window to close.
+    if (CloseSignalPending())
+        if (HWND window = InputTargetWindow())
+        {
+            ClearCloseSignal();
+            PostToQueue(window, WM_CLOSE, 0, 0);
+        }
 }
 
 bool GeneratePaintOrTimer(MSG* message, HWND window, UINT filterMin, UINT filterMax, bool remove)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/app/DemoFile.h"
@@ -13,30 +14,24 @@
 
 namespace
 {
-bool ReadFile(const char* thePath, std::vector<uint8_t>& theBytes)
-{
-    FILE* file = win_fopen(thePath, "rb");
-    if (!file)
-        return false;
-    uint8_t chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
-        theBytes.insert(theBytes.end(), chunk, chunk + got);
-    bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
-
 int Dump(const char* thePath)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadFile(thePath, bytes))
+    Vesk::DemoFileResult result = Vesk::ReadDemoFileBytes(thePath, bytes);
+    if (result == Vesk::DEMO_FILE_MISSING)
     {
-        std::fprintf(stderr, "demo: cannot read %s\n", thePath);
+        std::fprintf(stderr, "demo: Demo file not found: %s\n", thePath);
+        return 1;
+    }
+    if (result == Vesk::DEMO_FILE_TOO_LARGE)
+    {
+        std::fprintf(stderr, "demo: %s: Invalid demo file. (over %lld bytes, the most a demo holds)\n",
+                     thePath, (long long)Vesk::kMaxDemoFileBytes);
         return 1;
     }
     Vesk::DemoFileContents contents;
-    if (Vesk::ParseDemoFile(bytes, contents, nullptr) != Vesk::DEMO_FILE_OK)
+    if (result != Vesk::DEMO_FILE_OK ||
+        Vesk::ParseDemoFile(std::move(bytes), contents, nullptr) != Vesk::DEMO_FILE_OK)
     {
         std::fprintf(stderr, "demo: %s: Invalid demo file.\n", thePath);
         return 1;

@@ -2,96 +2,23 @@
 // back: both runs log a hash of their state after every update, and the
 // logs must match, for a second playback too. The dump tool lists the
 // file's records.
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <ftw.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
-
-extern char** environ;
+#include "DemoRunFixture.h"
 
 namespace
 {
-class DemoRun : public testing::Test
+class DemoRun : public DemoRunFixture
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern =
-            std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/quobble-e2e-demo-XXXXXX";
-        mRoot = mkdtemp(&pattern[0]);
-        for (const char* folder : {"config", "data", "run"})
-            mkdir((mRoot + "/" + folder).c_str(), 0700);
-    }
-    void TearDown() override
-    {
-        nftw(
-            mRoot.c_str(),
-            [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
-            FTW_DEPTH | FTW_PHYS);
-    }
-
-    std::string Read(const std::string& thePath)
-    {
-        std::ifstream in(thePath, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
     // Runs a program to its end; returns its exit code, its output in theOutput.
     int Run(const std::string& theProgram, const std::vector<std::string>& theArguments,
             const std::vector<std::string>& theExtraEnvironment, std::string& theOutput)
     {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-        {
-            std::string entry = *e;
-            if (entry.rfind("QUOBBLE_", 0) == 0 || entry.rfind("XDG_", 0) == 0 ||
-                entry.rfind("SDL_", 0) == 0 || entry.rfind("DEMO_", 0) == 0)
-                continue;
-            env.push_back(entry);
-        }
-        for (const char* entry : {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
-                                  "QUOBBLE_MESSAGE_BOXES=log", "QUOBBLE_VIRTUAL_CLOCK=1"})
-            env.push_back(entry);
-        env.push_back("XDG_CONFIG_HOME=" + mRoot + "/config");
-        env.push_back("XDG_DATA_HOME=" + mRoot + "/data");
-        env.push_back("XDG_RUNTIME_DIR=" + mRoot + "/run");
-        env.insert(env.end(), theExtraEnvironment.begin(), theExtraEnvironment.end());
-
-        std::string program = std::string(QUOBBLE_BINARY_DIR) + "/bin/" + theProgram;
-        std::vector<std::string> args = theArguments;
-        std::vector<char*> argv = {&program[0]};
-        for (std::string& a : args)
-            argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(&e[0]);
-        envp.push_back(nullptr);
-        std::string output = mRoot + "/output.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t child = -1;
-        EXPECT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        waitpid(child, &status, 0);
-        theOutput = Read(output);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        RunOptions options;
+        options.mEnvironment = theExtraEnvironment;
+        RunResult result = DemoRunFixture::Run(theProgram, theArguments, options);
+        theOutput = result.mOutput;
+        return result.mExitCode;
     }
-
-    std::string mRoot;
 };
 } // namespace
 

@@ -81,7 +81,7 @@ TEST_F(CommandLine, OptionsSetTheRunMode)
     Vesk::SetWritableDataFolder("");
 }
 
-TEST_F(CommandLine, NumberedDemosStayInTheWorkingFolder)
+TEST_F(CommandLine, NumberedDemosStayInTheDataFolder)
 {
     struct Case
     {
@@ -100,27 +100,41 @@ TEST_F(CommandLine, NumberedDemosStayInTheWorkingFolder)
         {{4, 9, 12}, "-playnum", "1", "veskapp12.dmo", 0},
         {{}, "-playnum", "1", "veskapp0.dmo", 0},
     };
-    // The writable data folder is never put in front of numbered files.
+    // Searched, written and played in the writable data folder, not in the
+    // working folder.
+    mkdir(mScratch.Path("data").c_str(), 0700);
     Vesk::SetWritableDataFolder(mScratch.Path("data") + "/");
     for (const Case& c : cases)
     {
         for (int n : c.mExisting)
-            mScratch.Write("work/veskapp" + std::to_string(n) + ".dmo", "d");
-        mScratch.Write("work/veskappx.dmo", "not numbered");
+            mScratch.Write("data/veskapp" + std::to_string(n) + ".dmo", "d");
+        mScratch.Write("data/veskappx.dmo", "not numbered");
+        mScratch.Write("work/veskapp20.dmo", "in the working folder");
         TestBaseApp app;
         app.ApplyCommandLineOption(c.mOption, c.mValue);
-        EXPECT_EQ(app.mDemoFileName, c.mDemoFile) << c.mOption << c.mValue;
+        EXPECT_EQ(app.mDemoFileName, mScratch.Path("data") + "/" + c.mDemoFile) << c.mOption << c.mValue;
         EXPECT_EQ(app.mRecordingDemo, std::string(c.mOption) == "-recnum");
         EXPECT_EQ(app.mPlayingDemo, std::string(c.mOption) == "-playnum");
         for (int n : c.mExisting)
-            EXPECT_EQ(mScratch.Exists("work/veskapp" + std::to_string(n) + ".dmo"), n != c.mDeleted) << n;
+            EXPECT_EQ(mScratch.Exists("data/veskapp" + std::to_string(n) + ".dmo"), n != c.mDeleted) << n;
         for (int n : c.mExisting)
-            unlink(mScratch.Path("work/veskapp" + std::to_string(n) + ".dmo").c_str());
+            unlink(mScratch.Path("data/veskapp" + std::to_string(n) + ".dmo").c_str());
         // A recording application saves its demo when destroyed; this one
         // recorded nothing worth a file.
         app.mRecordingDemo = false;
     }
     Vesk::SetWritableDataFolder("");
+
+    // Without a data folder: the program folder, where the working folder
+    // moves at start-up.
+    mScratch.Write("work/veskapp4.dmo", "d");
+    TestBaseApp app;
+    app.mProgramFolder = mScratch.Path("program");
+    mkdir(app.mProgramFolder.c_str(), 0700);
+    mScratch.Write("program/veskapp2.dmo", "d");
+    app.ApplyCommandLineOption("-recnum", "");
+    EXPECT_EQ(app.mDemoFileName, mScratch.Path("program") + "\\veskapp3.dmo");
+    app.mRecordingDemo = false;
 }
 
 TEST_F(CommandLine, UnknownOptionEndsTheProgramWithAFailure)

@@ -127,6 +127,34 @@ TEST_F(DemoExchange, RecordsLargerThanTheCallerOrTheStreamFail)
     EXPECT_TRUE(player.mDemoBuffer->IsAtEnd());
 }
 
+TEST_F(DemoExchange, ADataSizeOfZeroOrLessIsAnEmptyValue)
+{
+    // The size is signed: 0xFFFFFFFF (-1) and 0x80000000 are no lengths of
+    // 4 GB and 2 GB, and the records behind them stay in step.
+    DemoApp recorder;
+    recorder.mRecordingDemo = true;
+    for (uint32_t size : {0xFFFFFFFFu, 0x80000000u, 0u})
+    {
+        recorder.DemoWriteRecordStart(REC_DATA);
+        recorder.mDemoBuffer->PutInt32(size);
+    }
+    recorder.mUpdateCount = 1;
+    recorder.DemoWriteRecordStart(REC_KEY_PRESS);
+    recorder.mDemoBuffer->PutBits('K', 8);
+
+    DemoApp player;
+    player.PlayStream(recorder.Stream());
+    for (int i = 0; i < 3; ++i)
+    {
+        Buffer value;
+        value.PutBytes("live", 4);
+        player.DemoExchangeBuffer(value);
+        EXPECT_EQ(value.ByteLength(), 0) << i;
+    }
+    player.PlayUpdates(3);
+    EXPECT_EQ(player.mLogWidget->mLog, std::vector<std::string>{"key 75"});
+}
+
 TEST_F(DemoExchange, AReadAskedNotToBeRecordedTouchesNoStream)
 {
     mScratch.Write("work/crash.dmo", "real");

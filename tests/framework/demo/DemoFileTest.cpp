@@ -170,13 +170,20 @@ TEST_F(DemoFiles, SaveNeverReplacesAFileThatIsNoDemo)
     EXPECT_EQ(mScratch.Read("work/notes.txt"), "precious");
     EXPECT_NE(report.find("The demo was not saved"), std::string::npos) << report;
 
-    // An older demo is replaced; a folder that does not exist is reported.
+    // An older demo is replaced; missing folders are made for this user
+    // only; a folder that cannot be made is reported.
     mScratch.Write("work/old.dmo", FileWriter().U32(kDemoMagic).Text());
     app.mRecordingDemo = true;
     app.mDemoFileName = mScratch.Path("work/old.dmo");
     app.SaveDemoFile();
     EXPECT_GT(mScratch.Read("work/old.dmo").size(), 4u);
-    app.mDemoFileName = mScratch.Path("work/missing/x.dmo");
+    app.mDemoFileName = mScratch.Path("work/fresh/data/x.dmo");
+    app.SaveDemoFile();
+    EXPECT_GT(mScratch.Read("work/fresh/data/x.dmo").size(), 4u);
+    struct stat folder;
+    ASSERT_EQ(stat(mScratch.Path("work/fresh").c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    app.mDemoFileName = mScratch.Path("work/notes.txt/x.dmo");
     testing::internal::CaptureStderr();
     app.SaveDemoFile();
     EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be written"), std::string::npos);

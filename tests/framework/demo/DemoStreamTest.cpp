@@ -46,13 +46,13 @@ TEST_F(DemoStream, MousePositionsTakeTheShortFormWhenTheyCan)
         {100, 100, 131, 69, WM_MOUSEMOVE, {"0  move 31 -31"}},
         {100, 100, 132, 100, WM_MOUSEMOVE, {"0  mouse-at 132 100"}},
         {100, 100, 100, 68, WM_MOUSEMOVE, {"0  mouse-at 100 68"}},
-        // A message in place still reaches the widgets as a move.
-        {100, 100, 100, 100, WM_MOUSEMOVE, {"0  move 0 0"}},
-        {100, 100, 100, 100, WM_LBUTTONDOWN, {"0  move 0 0", "0  button down 1"}},
+        // Nothing moved: no position record, a click is its button alone.
+        {100, 100, 100, 100, WM_MOUSEMOVE, {}},
+        {100, 100, 100, 100, WM_LBUTTONDOWN, {"0  button down 1"}},
         {100, 100, 101, 100, WM_RBUTTONUP, {"0  move 1 0", "0  button up -1"}},
-        {100, 100, 100, 100, WM_RBUTTONDBLCLK, {"0  move 0 0", "0  button down -2"}},
-        {100, 100, 100, 100, WM_MBUTTONDOWN, {"0  move 0 0", "0  button down 3"}},
-        {100, 100, 100, 100, WM_LBUTTONDBLCLK, {"0  move 0 0", "0  button down 2"}},
+        {100, 100, 100, 100, WM_RBUTTONDBLCLK, {"0  button down -2"}},
+        {100, 100, 100, 100, WM_MBUTTONDOWN, {"0  button down 3"}},
+        {100, 100, 100, 100, WM_LBUTTONDBLCLK, {"0  button down 2"}},
     };
     for (const Case& c : cases)
     {
@@ -80,6 +80,20 @@ TEST_F(DemoStream, PositionsOutsideTheStreamRangeAreClampedLiveAndRecorded)
     EXPECT_EQ(app.mWidgetManager->mLastMouseX, 0);
     EXPECT_EQ(app.mWidgetManager->mLastMouseY, 4095);
     EXPECT_EQ(Describe(DecodeStream(app.Stream())), std::vector<std::string>{"0  mouse-at 0 4095"});
+}
+
+TEST_F(DemoStream, TheMouseEnteringComesAfterTheMessagesOwnRecords)
+{
+    DemoApp app;
+    app.mRecordingDemo = true;
+    app.mMouseInWindow = false;
+    app.mDemoMouseX = 100;
+    app.mDemoMouseY = 100;
+    app.QueueMessage(nullptr, WM_LBUTTONDOWN, 0, Position(110, 100));
+    app.HandleQueuedMessages();
+    EXPECT_EQ(Describe(DecodeStream(app.Stream())),
+              (std::vector<std::string>{"0  move 10 0", "0  button down 1", "0  mouse-in"}));
+    EXPECT_TRUE(app.mMouseInWindow);
 }
 
 TEST_F(DemoStream, InputMessagesAreRecordedWhereTheyReachTheWidgets)
@@ -156,7 +170,12 @@ TEST_F(DemoStream, RecordedInputPlaysBackAtItsUpdates)
         seen.emplace_back((int)player.mUpdateCount, player.mLogWidget->mLog.size());
         player.RunUpdate();
     }
-    EXPECT_EQ(player.mLogWidget->mLog, live);
+    // The release in place has no position record, so its move in place
+    // is not repeated.
+    std::vector<std::string> expected = {"move 200 150", "down 200 150 1", "move 210 140", "up 210 140 1",
+                                         "key 81",       "char q",         "keyup 81",     "wheel 1"};
+    EXPECT_EQ(live.size(), expected.size() + 1);
+    EXPECT_EQ(player.mLogWidget->mLog, expected);
     // The key press arrived while the update counter stood at 41.
     size_t before = 0, after = 0;
     for (auto& step : seen)
