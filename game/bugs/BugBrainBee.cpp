@@ -4,6 +4,7 @@
 
 #include "game/bugs/Bee.h"
 #include "game/bugs/BugKeys.h"
+#include "game/shell/KeyModifier.h"
 #include "game/bugs/FlyerGrid.h"
 #include "game/level/PipeObj.h"
 #include "game/level/PipeShape.h"
@@ -25,11 +26,11 @@ BugBrainBee::BugBrainBee()
 void BugBrainBee::BuildFlight()
 {
     mFlightKey = NewKey(999);
-    Keyed(mFlightKey, PARAM_X, 1, 5);
-    Keyed(mFlightKey, PARAM_Y, 1, 5);
+    Keyed(mFlightKey, PARAM_X, 1, MOD_ADD);
+    Keyed(mFlightKey, PARAM_Y, 1, MOD_ADD);
     mStopKey = NewKey(1);
-    Keyed(mStopKey, PARAM_X, 0, 5);
-    Keyed(mStopKey, PARAM_Y, 0, 5);
+    Keyed(mStopKey, PARAM_X, 0, MOD_ADD);
+    Keyed(mStopKey, PARAM_Y, 0, MOD_ADD);
     mFlightSequence = AddKeySequence(this, {mFlightKey, mStopKey});
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "game/bugs/BugKeys.h"
+#include "game/shell/KeyModifier.h"
 #include "game/bugs/DragonFly.h"
 #include "game/bugs/FlyerGrid.h"
 #include "game/level/GridCell.h"
@@ -22,7 +23,7 @@ void BugBrainDragonFly::BuildFlight()
     mDartKey = NewKey(1, 4);
     mLandKey = NewKey(1, 6);
     for (KeyFrame* key : {mHoverKey, mWindUpKey, mDartKey, mLandKey})
-        Keyed(key, PARAM_X, 0, 1);
+        Keyed(key, PARAM_X, 0, MOD_INTERPOLATE);
     mFlightSequence = AddKeySequence(this, {mHoverKey, mWindUpKey, mDartKey, mLandKey});
 }
 

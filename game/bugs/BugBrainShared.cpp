@@ -4,6 +4,7 @@
 
 #include "game/bugs/BugImg.h"
 #include "game/bugs/BugKeys.h"
+#include "game/shell/KeyModifier.h"
 #include "game/bugs/BugObj.h"
 #include "game/shell/GameRandom.h"
 
@@ -24,13 +25,13 @@ void RetireBug(BugObj* bug)
 void BuildLeaveSequence(BugObj* bug, int leaveEvent)
 {
     KeyFrame* fade = NewKey(45);
-    Keyed(fade, PARAM_ALPHA, 0, 1);
-    Keyed(fade, PARAM_SCALE_X, 0, 1);
-    Keyed(fade, PARAM_SCALE_Y, 0, 1);
+    Keyed(fade, PARAM_ALPHA, 0, MOD_INTERPOLATE);
+    Keyed(fade, PARAM_SCALE_X, 0, MOD_INTERPOLATE);
+    Keyed(fade, PARAM_SCALE_Y, 0, MOD_INTERPOLATE);
     KeyFrame* end = NewKey(1, leaveEvent);
-    Keyed(end, PARAM_ALPHA, -1, 1);
-    Keyed(end, PARAM_SCALE_X, -1, 1);
-    Keyed(end, PARAM_SCALE_Y, -1, 1);
+    Keyed(end, PARAM_ALPHA, -1, MOD_INTERPOLATE);
+    Keyed(end, PARAM_SCALE_X, -1, MOD_INTERPOLATE);
+    Keyed(end, PARAM_SCALE_Y, -1, MOD_INTERPOLATE);
     bug->mLeaveSequence = AddKeySequence(bug, {fade, end});
 }
 
@@ -69,25 +70,25 @@ void BuildFlyerDeath(BugObj* bug, DeathKeys* keys, int deathEvent, float gravity
     SetKeyEndWhenAbove(k1, PARAM_Y, 1040);
     VelocityKeyed(k1, PARAM_X, 0, 4.8f, 0, 0, 1);
     VelocityKeyed(k1, PARAM_Y, 0, 4.8f, 0, -gravity, 1);
-    Keyed(k1, PARAM_SCALE_X, 0.2f, 1);
-    Keyed(k1, PARAM_SCALE_Y, 0.2f, 1);
-    Keyed(k1, PARAM_ROTATION, 0, 1);
+    Keyed(k1, PARAM_SCALE_X, 0.2f, MOD_INTERPOLATE);
+    Keyed(k1, PARAM_SCALE_Y, 0.2f, MOD_INTERPOLATE);
+    Keyed(k1, PARAM_ROTATION, 0, MOD_INTERPOLATE);
 
     KeyFrame* k2 = NewKey(100, deathEvent);
-    Keyed(k2, PARAM_X, 0, 0);
-    Keyed(k2, PARAM_Y, 0, 1);
-    Keyed(k2, PARAM_ALPHA, 1, 1);
-    Keyed(k2, PARAM_SCALE_X, 0, 1);
-    Keyed(k2, PARAM_SCALE_Y, 0, 1);
-    Keyed(k2, PARAM_ROTATION, (GameRandom() & 1) ? 24 * kPi : -24 * kPi, 0);
+    Keyed(k2, PARAM_X, 0, MOD_SET);
+    Keyed(k2, PARAM_Y, 0, MOD_INTERPOLATE);
+    Keyed(k2, PARAM_ALPHA, 1, MOD_INTERPOLATE);
+    Keyed(k2, PARAM_SCALE_X, 0, MOD_INTERPOLATE);
+    Keyed(k2, PARAM_SCALE_Y, 0, MOD_INTERPOLATE);
+    Keyed(k2, PARAM_ROTATION, (GameRandom() & 1) ? 24 * kPi : -24 * kPi, MOD_SET);
 
     KeyFrame* k3 = NewKey(1);
     SetKeyDeleteAtEnd(k3);
-    Keyed(k3, PARAM_X, 0, 0);
-    Keyed(k3, PARAM_Y, 0, 0);
-    Keyed(k3, PARAM_ALPHA, -1, 1);
-    Keyed(k3, PARAM_SCALE_X, 0, 0);
-    Keyed(k3, PARAM_SCALE_Y, -0.6f, 0);
+    Keyed(k3, PARAM_X, 0, MOD_SET);
+    Keyed(k3, PARAM_Y, 0, MOD_SET);
+    Keyed(k3, PARAM_ALPHA, -1, MOD_INTERPOLATE);
+    Keyed(k3, PARAM_SCALE_X, 0, MOD_SET);
+    Keyed(k3, PARAM_SCALE_Y, -0.6f, MOD_SET);
 
     keys->mKeys[0] = k1;
     keys->mKeys[1] = k2;
@@ -102,20 +103,20 @@ void BuildCrawlerDeath(BugObj* bug, DeathKeys* keys, int deathEvent, float gravi
     SetKeyEndWhenAbove(k1, PARAM_Y, 1040);
     VelocityKeyed(k1, PARAM_X, bug->mParams[PARAM_X], speed, 1, 0, 1);
     VelocityKeyed(k1, PARAM_Y, bug->mParams[PARAM_Y], speed, 0, -gravity, 1);
-    Keyed(k1, PARAM_ROTATION, 0, 1);
+    Keyed(k1, PARAM_ROTATION, 0, MOD_INTERPOLATE);
 
     KeyFrame* k2 = NewKey(100, deathEvent);
-    Keyed(k2, PARAM_X, 0, 0);
-    Keyed(k2, PARAM_Y, 0, 1);
-    Keyed(k2, PARAM_ALPHA, 1, 1);
-    Keyed(k2, PARAM_ROTATION, 0, 0);
+    Keyed(k2, PARAM_X, 0, MOD_SET);
+    Keyed(k2, PARAM_Y, 0, MOD_INTERPOLATE);
+    Keyed(k2, PARAM_ALPHA, 1, MOD_INTERPOLATE);
+    Keyed(k2, PARAM_ROTATION, 0, MOD_SET);
 
     KeyFrame* k3 = NewKey(1);
     SetKeyDeleteAtEnd(k3);
-    Keyed(k3, PARAM_X, 0, 0);
-    Keyed(k3, PARAM_Y, 0, 0);
-    Keyed(k3, PARAM_ALPHA, -1, 1);
-    Keyed(k3, PARAM_ROTATION, 0, 0);
+    Keyed(k3, PARAM_X, 0, MOD_SET);
+    Keyed(k3, PARAM_Y, 0, MOD_SET);
+    Keyed(k3, PARAM_ALPHA, -1, MOD_INTERPOLATE);
+    Keyed(k3, PARAM_ROTATION, 0, MOD_SET);
 
     keys->mKeys[0] = k1;
     keys->mKeys[1] = k2;

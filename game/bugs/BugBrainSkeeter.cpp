@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/bugs/BugKeys.h"
+#include "game/shell/KeyModifier.h"
 #include "game/bugs/FlyerGrid.h"
 #include "game/bugs/Skeeter.h"
 #include "game/level/GridCell.h"
@@ -23,14 +24,14 @@ BugBrainSkeeter::BugBrainSkeeter()
 void BugBrainSkeeter::BuildFlight()
 {
     mLegKey = NewKey(10 + static_cast<int>(GameRandom() % 51), 2, 3);
-    Keyed(mLegKey, PARAM_X, 0, 1);
-    Keyed(mLegKey, PARAM_Y, 0, 1);
+    Keyed(mLegKey, PARAM_X, 0, MOD_INTERPOLATE);
+    Keyed(mLegKey, PARAM_Y, 0, MOD_INTERPOLATE);
     mHoverKey = NewKey(70, 3);
-    Keyed(mHoverKey, PARAM_X, 0, 1);
-    Keyed(mHoverKey, PARAM_Y, 0, 1);
+    Keyed(mHoverKey, PARAM_X, 0, MOD_INTERPOLATE);
+    Keyed(mHoverKey, PARAM_Y, 0, MOD_INTERPOLATE);
     mReplanKey = NewKey(1, 4);
-    Keyed(mReplanKey, PARAM_X, 0, 0);
-    Keyed(mReplanKey, PARAM_Y, 0, 0);
+    Keyed(mReplanKey, PARAM_X, 0, MOD_SET);
+    Keyed(mReplanKey, PARAM_Y, 0, MOD_SET);
     mFlightSequence = AddKeySequence(this, {mLegKey, mHoverKey, mReplanKey});
 }
 

@@ -1,6 +1,7 @@
 #include "game/bugs/BugImg.h"
 
 #include "game/bugs/BugKeys.h"
+#include "game/shell/KeyModifier.h"
 #include "game/shell/Anim.h"
 
 Anim* BugImg::sStarsStrip = nullptr;
@@ -40,7 +41,7 @@ BugImg::BugImg()
     mRing->SetParam(PARAM_SCALE_Y, 0.5f);
     mRingSequence = AddKeySequence(
         mRing, {MakeKey(200, 0,
-                        {{PARAM_OFFSET_X, 0, 13, 2, -1, 1}, {PARAM_OFFSET_Y, 0, 13, 2, -1, 1},
+                        {{PARAM_OFFSET_X, 0, MOD_RANDOM, 2, -1, 1}, {PARAM_OFFSET_Y, 0, MOD_RANDOM, 2, -1, 1},
                          {PARAM_ROTATION, 268.7807f, kToNext}}),
                 MakeKey(1, 0, {})});
 }

@@ -5,6 +5,8 @@
 
 #include <initializer_list>
 
+#include "game/shell/KeyModifier.h"
+
 class Anim;
 class KeyFrame;
 class ObjBase;
@@ -19,12 +21,12 @@ struct ParamKey
     bool mFromCurrent = false;
 };
 
-// Modifier kinds the sprites use: moving toward the next key (the "~" of
-// the scripts), held, counting up with wrap, and swinging back and forth.
-const int kToNext = 1;
-const int kHold = 0;
-inline ParamKey Count(int param, float a, float b) { return {param, 0, 8, a, b, 0}; }
-inline ParamKey Swing(int param, float a, float b, float c) { return {param, 0, 11, a, b, c}; }
+// The sprites' script notation: moving toward the next key (the "~" of the
+// scripts), held ("="), counting up with wrap, swinging back and forth.
+const int kToNext = MOD_INTERPOLATE;
+const int kHold = MOD_SET;
+inline ParamKey Count(int param, float a, float b) { return {param, 0, MOD_COUNT_UP, a, b, 0}; }
+inline ParamKey Swing(int param, float a, float b, float c) { return {param, 0, MOD_PING_PONG, a, b, c}; }
 
 // Copies a short object name into the object.
 void SetObjectName(ObjBase* obj, const char* name);

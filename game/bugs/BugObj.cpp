@@ -6,6 +6,7 @@
 
 #include "game/bugs/BugImg.h"
 #include "game/bugs/BugKeys.h"
+#include "game/shell/KeyModifier.h"
 #include "game/bugs/DeathPuff.h"
 #include "game/bugs/Bonus.h"
 #include "game/bugs/RavuvoBonus.h"
@@ -125,11 +126,11 @@ void BugObj::Spawn(int segmentKind, int /*spacing*/, BugObj* leader, BugObj* pre
     BuildDeath();
 
     KeyFrame* s1 = NewKey(80, 0, 1);
-    Keyed(s1, PARAM_X, 0, 1);
-    Keyed(s1, PARAM_ROTATION, 0, 1);
+    Keyed(s1, PARAM_X, 0, MOD_INTERPOLATE);
+    Keyed(s1, PARAM_ROTATION, 0, MOD_INTERPOLATE);
     KeyFrame* s2 = NewKey(1, 1);
-    Keyed(s2, PARAM_X, 0, 1);
-    Keyed(s2, PARAM_ROTATION, 0, 0);
+    Keyed(s2, PARAM_X, 0, MOD_INTERPOLATE);
+    Keyed(s2, PARAM_ROTATION, 0, MOD_SET);
     mSpinOffKeys[0] = s1;
     mSpinOffKeys[1] = s2;
     mSpinOffSequence = AddKeySequence(this, {s1, s2});

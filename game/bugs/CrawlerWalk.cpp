@@ -4,6 +4,7 @@
 
 #include "game/bugs/BugImg.h"
 #include "game/bugs/BugKeys.h"
+#include "game/shell/KeyModifier.h"
 #include "game/bugs/BugObj.h"
 #include "game/level/GridCell.h"
 #include "game/level/PipeObj.h"
@@ -52,9 +53,9 @@ void BuildWalkSequence(BugObj* bug, WalkKeys* keys, int walkEvent, int cornerEve
     for (int i = 0; i < 3; ++i)
     {
         frames[i] = NewKey(1, events[i]);
-        Keyed(frames[i], PARAM_X, 0, 1);
-        Keyed(frames[i], PARAM_Y, 0, 1);
-        Keyed(frames[i], PARAM_ROTATION, 0, 1);
+        Keyed(frames[i], PARAM_X, 0, MOD_INTERPOLATE);
+        Keyed(frames[i], PARAM_Y, 0, MOD_INTERPOLATE);
+        Keyed(frames[i], PARAM_ROTATION, 0, MOD_INTERPOLATE);
     }
     keys->mWalk = frames[0];
     keys->mCorner = frames[1];

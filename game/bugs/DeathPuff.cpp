@@ -1,6 +1,7 @@
 #include "game/bugs/DeathPuff.h"
 
 #include "game/bugs/BugKeys.h"
+#include "game/shell/KeyModifier.h"
 #include "game/bugs/BugObj.h"
 #include "game/shell/EffectSet.h"
 #include "game/shell/Emitter.h"
@@ -23,15 +24,15 @@ DeathPuff::DeathPuff(BugObj* bug) : mBug(bug), mEmitter(new Emitter(bug))
     {
         KeyFrame* k = NewKey(rows[i].frames);
         SetKeyAdditive(k);
-        Keyed(k, PARAM_X, 0, 4);
-        Keyed(k, PARAM_Y, 0, 3);
-        Keyed(k, PARAM_SCALE_X, rows[i].scale, 1);
-        Keyed(k, PARAM_SCALE_Y, rows[i].scale, 1);
-        Keyed(k, PARAM_ALPHA, rows[i].alpha, 1);
-        Keyed(k, PARAM_SPEED, rows[i].speed, 1);
-        Keyed(k, PARAM_RED, rows[i].red, 0);
-        Keyed(k, PARAM_GREEN, rows[i].green, 0);
-        Keyed(k, PARAM_BLUE, rows[i].blue, 0);
+        Keyed(k, PARAM_X, 0, MOD_MOVE_X);
+        Keyed(k, PARAM_Y, 0, MOD_MOVE_Y);
+        Keyed(k, PARAM_SCALE_X, rows[i].scale, MOD_INTERPOLATE);
+        Keyed(k, PARAM_SCALE_Y, rows[i].scale, MOD_INTERPOLATE);
+        Keyed(k, PARAM_ALPHA, rows[i].alpha, MOD_INTERPOLATE);
+        Keyed(k, PARAM_SPEED, rows[i].speed, MOD_INTERPOLATE);
+        Keyed(k, PARAM_RED, rows[i].red, MOD_SET);
+        Keyed(k, PARAM_GREEN, rows[i].green, MOD_SET);
+        Keyed(k, PARAM_BLUE, rows[i].blue, MOD_SET);
         keys[i] = k;
     }
     AddKeySequence(mEmitter, {keys[0], keys[1], keys[2]});

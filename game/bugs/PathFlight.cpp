@@ -1,6 +1,7 @@
 #include "game/bugs/PathFlight.h"
 
 #include "game/bugs/BugKeys.h"
+#include "game/shell/KeyModifier.h"
 #include "game/bugs/BugObj.h"
 #include "game/bugs/FlyerGrid.h"
 #include "game/level/Player.h"
@@ -23,17 +24,17 @@ void LoadFlightPaths(MotionPath** paths, const char* picture)
 void BuildDartSequence(BugObj* bug, PathFlightKeys* keys)
 {
     KeyFrame* dart = NewKey(50);
-    Keyed(dart, PARAM_X, 0, 4);
-    Keyed(dart, PARAM_Y, 0, 3);
-    Keyed(dart, PARAM_SPEED, 0.8f, 1);
-    Keyed(dart, PARAM_HEADING, 0, 1);
-    Keyed(dart, PARAM_ROTATION, 0, 20);
+    Keyed(dart, PARAM_X, 0, MOD_MOVE_X);
+    Keyed(dart, PARAM_Y, 0, MOD_MOVE_Y);
+    Keyed(dart, PARAM_SPEED, 0.8f, MOD_INTERPOLATE);
+    Keyed(dart, PARAM_HEADING, 0, MOD_INTERPOLATE);
+    Keyed(dart, PARAM_ROTATION, 0, MOD_HEADING);
     KeyFrame* end = NewKey(1, 7);
-    Keyed(end, PARAM_X, 0, 4);
-    Keyed(end, PARAM_Y, 0, 3);
-    Keyed(end, PARAM_SPEED, 0.6f, 0);
-    Keyed(end, PARAM_HEADING, 0, 1);
-    Keyed(end, PARAM_ROTATION, 0, 20);
+    Keyed(end, PARAM_X, 0, MOD_MOVE_X);
+    Keyed(end, PARAM_Y, 0, MOD_MOVE_Y);
+    Keyed(end, PARAM_SPEED, 0.6f, MOD_SET);
+    Keyed(end, PARAM_HEADING, 0, MOD_INTERPOLATE);
+    Keyed(end, PARAM_ROTATION, 0, MOD_HEADING);
     keys->mDartKey = dart;
     keys->mDartEndKey = end;
     keys->mDartSequence = AddKeySequence(bug, {dart, end});
@@ -43,19 +44,19 @@ void BuildPathSequence(BugObj* bug, PathFlightKeys* keys, const MotionPath* path
 {
     int last = path && path->mCount > 0 ? path->mCount - 1 : 0;
     KeyFrame* flight = NewKey(pathFrames, 3);
-    Keyed(flight, PARAM_X, 0, 22, 0, 0, 0, path ? path->mX : nullptr);
-    Keyed(flight, PARAM_Y, 0, 22, 0, 0, 0, path ? path->mY : nullptr);
-    Keyed(flight, PARAM_ROTATION, 0, 22, 0, 0, 0, path ? path->mHeading : nullptr);
-    Keyed(flight, PARAM_TABLE_POS, 0, 1);
+    Keyed(flight, PARAM_X, 0, MOD_TABLE, 0, 0, 0, path ? path->mX : nullptr);
+    Keyed(flight, PARAM_Y, 0, MOD_TABLE, 0, 0, 0, path ? path->mY : nullptr);
+    Keyed(flight, PARAM_ROTATION, 0, MOD_TABLE, 0, 0, 0, path ? path->mHeading : nullptr);
+    Keyed(flight, PARAM_TABLE_POS, 0, MOD_INTERPOLATE);
     KeyFrame* settle = NewKey(20, 4);
-    Keyed(settle, PARAM_X, 0, 1);
-    Keyed(settle, PARAM_Y, 0, 1);
-    Keyed(settle, PARAM_ROTATION, 0, 1);
-    Keyed(settle, PARAM_TABLE_POS, static_cast<float>(last), 0);
+    Keyed(settle, PARAM_X, 0, MOD_INTERPOLATE);
+    Keyed(settle, PARAM_Y, 0, MOD_INTERPOLATE);
+    Keyed(settle, PARAM_ROTATION, 0, MOD_INTERPOLATE);
+    Keyed(settle, PARAM_TABLE_POS, static_cast<float>(last), MOD_SET);
     KeyFrame* land = NewKey(1, 5);
-    Keyed(land, PARAM_X, 0, 0);
-    Keyed(land, PARAM_Y, 0, 0);
-    Keyed(land, PARAM_ROTATION, 0, 0);
+    Keyed(land, PARAM_X, 0, MOD_SET);
+    Keyed(land, PARAM_Y, 0, MOD_SET);
+    Keyed(land, PARAM_ROTATION, 0, MOD_SET);
     keys->mPathKey = flight;
     keys->mSettleKey = settle;
     keys->mLandKey = land;
