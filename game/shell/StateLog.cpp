@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "framework/services/Common.h"
+#include "game/bugs/BugObj.h"
 #include "game/shell/GameApp.h"
 #include "game/frontend/Kelvex.h"
 #include "game/frontend/LoadGame.h"
@@ -46,9 +47,9 @@ std::string StateLog::FormatLine(const GameWidget& widget)
                                   (int)(widget.mLoadScreen->mLoadProgress * 100 + 0.5f));
     else
         screen = Vesk::FormatText("doors:%d", gTransitionState);
-    return Vesk::FormatText("update=%d frame=%d widget=%d screen=%s step=%d random=%u",
+    return Vesk::FormatText("update=%d frame=%d widget=%d screen=%s step=%d random=%u bugs=%d",
                             (int)widget.mApp->mUpdateCount, widget.mFrameCounter,
-                            widget.mState, screen.c_str(), widget.mLoadStep, gGameRandomState);
+                            widget.mState, screen.c_str(), widget.mLoadStep, gGameRandomState, gLiveBugCount);
 }
 
 void StateLog::Write(const GameWidget& widget)
