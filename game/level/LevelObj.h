@@ -4,7 +4,12 @@
 // the banana burst.
 #pragma once
 
+#include "game/bugs/BugBudget.h"
+#include "game/level/FieldLayout.h"
+#include "game/level/GridCell.h"
 #include "game/shell/ObjBase.h"
+
+#include <cstdint>
 
 class BugObj;
 class RavuvoBonus;
@@ -17,6 +22,11 @@ public:
     ObjBase* mPlayLayer = nullptr;
     RopeObj* mRope = nullptr;
     RavuvoBonus* mRavuvoBonus = nullptr;
+    FieldLayout mLayout;
+    int32_t mCoinCursor = 0;
+    int32_t mShuffledColumns[kGridColumns];
+    int32_t mShuffledRows[kGridRows];
+    BugBudget mBugBudget;
 
     // 0 while playing; 1 to the meta game; 2 left through the menu; 3 over.
     int GetResult();
@@ -26,4 +36,10 @@ public:
     void UnlinkBug(BugObj* bug);
     void ShowScorePopup(int number, float x, float y);
     void CountFilledSquare() {}
+
+    // Of the bug budget and placement.
+    void InitBugTable();
+    void ComputeBugBudget();
+    void PlaceLevelBugs();
+    void PlaceBugs();
 };
