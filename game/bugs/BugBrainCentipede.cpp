@@ -97,7 +97,7 @@ bool BugBrainCentipede::Update()
 {
     if (!BugObj::Update())
         return false;
-    if (gCurrentLevel && gCurrentLevel->mRope && gCurrentLevel->mRope->State() == ROPE_FLYING)
+    if (gCurrentLevel && RopeObj::State(gCurrentLevel->mRope) == ROPE_FLYING)
     {
         for (int i = 0; i < 3; ++i)
         {

@@ -60,8 +60,7 @@ int ComboSound() { return std::min(gKillCombo - 1, 8) + 7; }
 BugObj::BugObj()
 {
     mKind = 3;
-    if (gCurrentPlayer)
-        gCurrentPlayer->CountBugSpawned();
+    Player::CountBugSpawned();
     SetParam(PARAM_DEPTH, 5 + gBugDepthOffset);
     gBugDepthOffset -= 0.005f;
     if (gCurrentLevel)
@@ -282,8 +281,7 @@ int BugObj::Kill(bool chain, bool animate, bool mark)
         mDeathPuff->Burst(0, 0);
     if (gCurrentLevel)
         gCurrentLevel->UnlinkBug(this);
-    if (gCurrentPlayer)
-        gCurrentPlayer->CountBugKilled();
+    Player::CountBugKilled();
     if (animate)
         PlaySequence(mDeathSequence);
     else
@@ -324,8 +322,7 @@ int BugObj::Kill(bool chain, bool animate, bool mark)
         if (gCurrentLevel)
             gCurrentLevel->ShowScorePopup(points, mParams[PARAM_X], mParams[PARAM_Y]);
         RequestSound(ComboSound(), 0);
-        if (gCurrentPlayer)
-            gCurrentPlayer->AddScore(points);
+        Player::AddScore(points);
     }
     return 1;
 }

@@ -102,5 +102,5 @@ bool OnUnsafeCell(const BugObj* bug)
 
 bool MonkeyScares(BugObj* bug)
 {
-    return gCurrentPlayer && gCurrentPlayer->AimMotion() >= 1 && gCurrentPlayer->IsNear(bug, 124);
+    return gCurrentPlayer && Player::AimMotion() >= 1 && Player::IsNear(bug, 124);
 }

@@ -26,11 +26,12 @@ public:
     // A press no scene object took; negative counts for the right button.
     void HandleClick(int clickCount);
 
-    void CountBugSpawned() { mBugsSpawned += 1; }
-    void CountBugKilled() { mBugsKilled += 1; }
-    void AddScore(int points) { mScore += points; }
-    float AimMotion() const { return (mAimMotionX + mAimMotionY) / 2; }
-    bool IsNear(ObjBase* obj, float radius) const;
+    // These act on the current profile.
+    static void CountBugSpawned();
+    static void CountBugKilled();
+    static void AddScore(int points);
+    static float AimMotion();
+    static bool IsNear(ObjBase* obj, float radius);
 };
 
 extern Player* gCurrentPlayer;

@@ -19,7 +19,7 @@ public:
     int mRopeState = ROPE_IDLE;
 
     static void LoadImages();
-    int State() const { return mRopeState; }
+    static int State(RopeObj* rope) { return rope ? rope->mRopeState : ROPE_IDLE; }
     // 0 no contact, 2 a flaming arrow head, 3 any other contact, for the box
     // the bug update stored in gBugHitBox.
     static int CheckBugHit();
