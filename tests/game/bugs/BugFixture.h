@@ -19,6 +19,7 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/KeySequence.h"
 #include "game/shell/ObjBase.h"
+#include "game/shell/SoundQueue.h"
 #include "tests/game/shell/SceneFixture.h"
 
 namespace BugTests
@@ -51,6 +52,10 @@ protected:
         mLevel->mRope = new RopeObj();
         mLevel->mRope->SetParent(mLevel, nullptr);
         SetCurrentLevel(mLevel);
+
+        if (!mApp->mSoundQueue)
+            mApp->mSoundQueue = new SoundQueue(mApp);
+        TakeSounds();
 
         mPlayer = new Player();
         gCurrentPlayer = mPlayer;
@@ -126,6 +131,19 @@ protected:
                 }
             }
         }
+    }
+
+    // The sound numbers requested since the last call, lowest first.
+    std::vector<int> TakeSounds()
+    {
+        std::vector<int> ids;
+        for (SoundSlot* slot : mApp->mSoundQueue->mSlots)
+            if (slot && slot->mRequested)
+            {
+                ids.push_back(slot->mId);
+                slot->mRequested = false;
+            }
+        return ids;
     }
 
     // n updates of the whole scene.

@@ -19,13 +19,13 @@ TEST_F(BugObjTest, KillsWithoutAShotRaiseTheComboScoreAndSound)
         int before = mPlayer->mScore;
         EXPECT_EQ(MakeBug()->Kill(true, true, false), 1);
         EXPECT_EQ(mPlayer->mScore - before, 100 * n) << "kill " << n;
-        EXPECT_EQ(ComboSound(), sounds[n - 1]) << "kill " << n;
+        EXPECT_EQ(TakeSounds(), std::vector<int>{sounds[n - 1]}) << "kill " << n;
     }
     ResetCombo();
     int before = mPlayer->mScore;
     MakeBug()->Kill(true, true, false);
     EXPECT_EQ(mPlayer->mScore - before, 100);
-    EXPECT_EQ(ComboSound(), 7);
+    EXPECT_EQ(TakeSounds(), std::vector<int>{7});
 }
 
 TEST_F(BugObjTest, KillOnADeadBugChangesNothing)

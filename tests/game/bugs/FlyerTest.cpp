@@ -102,6 +102,15 @@ TEST_F(FlyerTest, BouncesReverseOneSpeedAndCornersPickEither)
     }
     EXPECT_GT(flippedX, 5);
     EXPECT_LT(flippedX, 35);
+    // Only a bounce while darting plays its sound.
+    TakeSounds();
+    wasp->Bounce(1);
+    EXPECT_EQ(TakeSounds(), std::vector<int>{});
+    wasp->mPhase = 3;
+    wasp->Bounce(1);
+    EXPECT_EQ(TakeSounds(), std::vector<int>{48});
+    wasp->Bounce(0);
+    EXPECT_EQ(TakeSounds(), std::vector<int>{});
 }
 
 TEST_F(FlyerTest, AWaspDanceStunWindsUpThenSpinsOnTheSpot)
