@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "updater/InstallRecord.h"
+#include "updater/PackageNote.h"
 #include "updater/WideCommon.h"
 
 namespace Nimbrel
@@ -46,6 +46,6 @@ private:
 
     std::atomic<InstallResult> mResult;
     std::thread mThread;
-    InstallRecord mRecord;
+    PackageNote mRecord;
 };
 } // namespace Nimbrel

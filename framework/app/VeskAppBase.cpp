@@ -15,8 +15,10 @@
 #include "framework/app/MusicInterface.h"
 #include "framework/app/SoundManager.h"
 #include "framework/app/WidgetManager.h"
+#include "framework/display/D3DInterface.h"
 #include "framework/display/DDImage.h"
 #include "framework/display/DDInterface.h"
+#include "framework/graphics/ImageLib.h"
 #include "framework/services/Buffer.h"
 #include "framework/services/Common.h"
 #include "framework/services/PakInterface.h"
@@ -43,6 +45,7 @@ VeskAppBase::VeskAppBase()
 
     // 3. System libraries bound at run time.
     gAppModules.Load();
+    ImageLib::InitJPEG2000();
 
     // 4.
     char path[257] = {0};
@@ -554,6 +557,7 @@ void VeskAppBase::Shutdown()
         ShowWindow(mHWnd, SW_HIDE);
     if (mSettingsLoaded)
         SaveSettings();
+    ImageLib::FreeJPEG2000();
 }
 
 void VeskAppBase::OnCrash()

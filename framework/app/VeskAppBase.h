@@ -558,8 +558,6 @@ extern int gFpsValue;
 extern bool gFpsRestart;
 extern uint32_t gDemoTimeLastTick;
 
-// Set by the 3D renderer when a render target could not be set.
-extern bool g3DRenderFailed;
 extern bool gPresentFailed;
 extern bool gPausedForScreenSaver;
 extern uint32_t gLastDisplayReinitTick;

@@ -4,4 +4,18 @@
 
 void Bonus::LoadImages() {}
 
+bool Bonus::Deploy(Bonus*)
+{
+    return false;
+}
+
+bool Bonus::TurnAim(Bonus*)
+{
+    return false;
+}
+
+void EndShotBonus() {}
+
+void EndCurrentBonus() {}
+
 void OnLastBugGone() { BugObj::SetKillZone(KILL_ZONE_OFF, 0, 0, 0, 0); }

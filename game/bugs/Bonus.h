@@ -1,11 +1,18 @@
-// Thin entry point until the power-ups land: the loading step and the end
-// entry point the bug core calls when the last live bug is gone.
+// Thin entry point until `Bonus` lands: only what the game widget's
+// loading steps call.
 #pragma once
 
-class Bonus
+#include "game/shell/ObjBase.h"
+
+class Bonus : public ObjBase
 {
 public:
     static void LoadImages();
+    static bool Deploy(Bonus* bonus);
+    static bool TurnAim(Bonus* bonus);
 };
 
+void EndShotBonus();
+// The live-bug count has reached 0.
 void OnLastBugGone();
+void EndCurrentBonus();

@@ -314,8 +314,8 @@ int BugObj::Kill(bool chain, bool animate, bool mark)
         if (mRavuvoMark)
         {
             mRavuvoMark = false;
-            if (gCurrentLevel && gCurrentLevel->mRavuvoBonus)
-                gCurrentLevel->mRavuvoBonus->Burst(mScreenX, mScreenY);
+            if (gCurrentLevel && gCurrentLevel->mRavuvoBurst)
+                gCurrentLevel->mRavuvoBurst->Burst(mScreenX, mScreenY);
         }
         gKillCombo += 1;
         int points = 100 * gKillCombo;

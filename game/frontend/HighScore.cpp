@@ -1,3 +1,5 @@
 #include "game/frontend/HighScore.h"
 
 void HighScore::LoadTable() {}
+
+void HighScore::Insert(int, const char*) {}

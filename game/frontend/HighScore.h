@@ -5,4 +5,5 @@ class HighScore
 {
 public:
     static void LoadTable();
+    static void Insert(int score, const char* name);
 };

@@ -6,7 +6,14 @@ MainMenu::MainMenu()
 {
     mStrip = LoadAnim("images/mainmenu_background", 2, false, 0, 0, 1, false);
     SetParam(PARAM_DEPTH, 10.0f);
+    EnableMouse(1920, 1200);
     Activate(this, false);
+}
+
+bool MainMenu::OnClick(ObjBase*)
+{
+    mResult = MAIN_MENU_PLAY;
+    return true;
 }
 
 int MainMenu::GetResult()

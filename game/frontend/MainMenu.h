@@ -1,5 +1,6 @@
 // Thin entry point until the main menu lands: a screen showing the menu's
-// background, whose result the game widget polls.
+// background, whose result the game widget polls; a click on it plays (the
+// current profile starts or continues).
 #pragma once
 
 #include "game/shell/ObjBase.h"
@@ -18,6 +19,7 @@ public:
 
     MainMenu();
     int GetResult();
+    bool OnClick(ObjBase* obj) override;
     // Plays the closing sequence the screen root stored.
     static void Close(ObjBase* screen);
 };

@@ -1,5 +1,7 @@
 #include "game/level/Cursor.h"
 
+Cursor* gGameCursor = nullptr;
+
 void Cursor::Create() {}
 
 void Cursor::Show() {}

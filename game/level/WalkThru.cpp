@@ -2,6 +2,10 @@
 
 void WalkThru::LoadImages() {}
 
-void WalkThru::NoteBugKilled() {}
+void WalkThru::NoteShot() {}
 
-void WalkThru::NoteFillLanded() {}
+void WalkThru::NoteFlip() {}
+
+void WalkThru::NoteLifeLost() {}
+
+void WalkThru::NoteBugKilled() {}

@@ -1,11 +1,13 @@
-// Thin entry point until the tutorial hints land: the loading step and the
-// notes a bug kill and a landed fill make.
+// Thin entry point until `WalkThru` lands: only what the game widget's
+// loading steps call.
 #pragma once
 
 class WalkThru
 {
 public:
     static void LoadImages();
+    static void NoteShot();
+    static void NoteFlip();
+    static void NoteLifeLost();
     static void NoteBugKilled();
-    static void NoteFillLanded();
 };

@@ -127,7 +127,7 @@ TEST(Recovery, KillAtEveryFileStepThenOnlyAManager)
             f.CreateManager();
             Tree now = TreeContents(f.Path() / "inst");
             EXPECT_TRUE(now == f.mOld || now == f.mNew) << c.what << ", killed at step " << n;
-            EXPECT_TRUE(TreeContents(f.mTemporaryRoot / "nimbrel-installs").empty()) << c.what << ", step " << n;
+            EXPECT_TRUE(TreeContents(f.mTemporaryRoot / "nimbrel-packages").empty()) << c.what << ", step " << n;
             if (code == 0)
             {
                 EXPECT_FALSE(std::filesystem::exists(f.mPackage)) << c.what << ", step " << n;

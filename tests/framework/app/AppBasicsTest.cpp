@@ -201,3 +201,14 @@ TEST_F(AppBasics, DemoFileNamesAndTheDataFolder)
     EXPECT_EQ(app.mDemoFileName, Vesk::GetWritableDataFolder() + "kelvex.dmo");
     Vesk::SetWritableDataFolder("");
 }
+
+TEST_F(AppBasics, AResourceListThatFailsEndsTheProgramWithAFailure)
+{
+    // the working folder holds no manifest
+    EXPECT_EXIT(
+        {
+            TestBaseApp app;
+            app.LoadResourceList();
+        },
+        testing::ExitedWithCode(Vesk::kExitStartFailed), "");
+}

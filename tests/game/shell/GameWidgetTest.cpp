@@ -106,6 +106,14 @@ TEST_F(GameWidgetTest, LoadingStepsShowTheirProgressAndLeadToTheMenu)
     ASSERT_NE(mWidget->mTransition, nullptr);
     EXPECT_EQ(Transition::GetState(), TRANSITION_CLOSING);
 
+    // Once the loading screen has closed, what the doors do not cover yet is
+    // the cleared background, not the loading screen's fill.
+    for (int frame = 0; frame < 32; ++frame)
+        Frame();
+    EXPECT_FALSE(screen->IsActive());
+    uint32_t right = mTarget->GetPixels()[(mApp->mHeight / 2) * mApp->mWidth + mApp->mWidth - 2];
+    EXPECT_EQ(right & 0xFFFFFF, 0u) << std::hex << right;
+
     EXPECT_LT(RunUntil(STATE_MENU), kStartupFrameLimit);
     EXPECT_NE(mWidget->mMainMenu, nullptr);
     // The loading screen left the scene after its closing zoom.

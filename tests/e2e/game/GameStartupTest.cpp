@@ -1,0 +1,260 @@
+// The game program started headless on the sample content and the virtual
+// clock, recorded as a demo: it shows the logo, the loading screen and the
+// closed doors and reaches the main menu without a load error; the demo
+// played back gives the same state log, update for update.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <fcntl.h>
+#include <ftw.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+// The scripted close; the whole start-up fits well before it.
+const int kCloseAtMs = 40000;
+const int kCaptureStepMs = 100;
+// Game widget updates from the logo to the menu: logo 3 s, loading, doors.
+const int kWidgetUpdatesToMenu = 700;
+
+struct Picture
+{
+    int mWidth = 0;
+    int mHeight = 0;
+    std::vector<uint32_t> mPixels; // 0xAARRGGBB, top row first
+
+    bool Read(const std::string& thePath)
+    {
+        png_image image = {};
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, thePath.c_str()))
+            return false;
+        image.format = PNG_FORMAT_BGRA;
+        mPixels.resize((size_t)image.width * image.height);
+        if (!png_image_finish_read(&image, nullptr, mPixels.data(), 0, nullptr))
+            return false;
+        mWidth = (int)image.width;
+        mHeight = (int)image.height;
+        return true;
+    }
+    void At(int theX, int theY, int& r, int& g, int& b) const
+    {
+        uint32_t p = mPixels[(size_t)theY * mWidth + theX];
+        r = (p >> 16) & 255;
+        g = (p >> 8) & 255;
+        b = p & 255;
+    }
+    // A point of the 1920 x 1200 virtual area, centred on the window.
+    void AtVirtual(float theX, float theY, int& r, int& g, int& b) const
+    {
+        At((int)(mWidth / 2 + theX * mWidth / 1920), (int)(mHeight / 2 + theY * mHeight / 1200), r, g, b);
+    }
+};
+
+// One line of the state log, by its fields.
+struct StateLine
+{
+    int mUpdate = 0;
+    int mWidget = 0;
+    std::string mScreen;
+    int mStep = 0;
+};
+
+class GameStartup : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string pattern = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/quobble-game-e2e-XXXXXX";
+        sRoot = mkdtemp(&pattern[0]);
+        for (const char* folder : {"config", "config/quobble", "data", "run", "captures"})
+            mkdir((sRoot + "/" + folder).c_str(), 0700);
+        // Windowed, so frames are small.
+        std::ofstream(sRoot + "/config/quobble/registry.txt")
+            << "quobble-registry 1\nK SOFTWARE\nK SOFTWARE\\Kelvex\nK SOFTWARE\\Kelvex\\Quobble\n"
+               "V SOFTWARE\\Kelvex\\Quobble ScreenMode 4 00000000\n";
+        std::ofstream(sRoot + "/script.txt") << kCloseAtMs << " close\n";
+        std::string times;
+        for (int t = kCaptureStepMs; t < kCloseAtMs; t += kCaptureStepMs)
+            times += (times.empty() ? "" : ",") + std::to_string(t);
+        sExitCode = Run({"-record", "-demofile=" + sRoot + "/startup.dmo"},
+                        {"QUOBBLE_INPUT_SCRIPT=" + sRoot + "/script.txt", "QUOBBLE_STATE_LOG=" + sRoot + "/recorded.log",
+                         "QUOBBLE_CAPTURE=" + sRoot + "/captures", "QUOBBLE_CAPTURE_AT=" + times},
+                        sOutput);
+    }
+    static void TearDownTestSuite()
+    {
+        nftw(
+            sRoot.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
+            FTW_DEPTH | FTW_PHYS);
+    }
+
+    static std::string Read(const std::string& thePath)
+    {
+        std::ifstream in(thePath, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    static int Run(const std::vector<std::string>& theArguments, const std::vector<std::string>& theExtraEnvironment,
+                   std::string& theOutput)
+    {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+        {
+            std::string entry = *e;
+            if (entry.rfind("QUOBBLE_", 0) == 0 || entry.rfind("XDG_", 0) == 0 || entry.rfind("SDL_", 0) == 0)
+                continue;
+            env.push_back(entry);
+        }
+        for (const char* entry :
+             {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "QUOBBLE_MESSAGE_BOXES=log", "QUOBBLE_VIRTUAL_CLOCK=1"})
+            env.push_back(entry);
+        env.push_back("XDG_CONFIG_HOME=" + sRoot + "/config");
+        env.push_back("XDG_DATA_HOME=" + sRoot + "/data");
+        env.push_back("XDG_RUNTIME_DIR=" + sRoot + "/run");
+        env.insert(env.end(), theExtraEnvironment.begin(), theExtraEnvironment.end());
+
+        std::string program = std::string(QUOBBLE_BINARY_DIR) + "/bin/quobble";
+        std::vector<std::string> args = theArguments;
+        std::vector<char*> argv = {&program[0]};
+        for (std::string& a : args)
+            argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(&e[0]);
+        envp.push_back(nullptr);
+        std::string output = sRoot + "/output.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t child = -1;
+        int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            return -1;
+        int status = 0;
+        waitpid(child, &status, 0);
+        theOutput = Read(output);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    static std::vector<StateLine> StateLines(const std::string& theLog)
+    {
+        std::vector<StateLine> lines;
+        std::istringstream in(theLog);
+        std::string text;
+        std::regex fields("update=(\\d+) frame=\\d+ widget=(\\d+) screen=(\\S+) step=(\\d+) .*");
+        std::smatch match;
+        while (std::getline(in, text))
+        {
+            if (!std::regex_match(text, match, fields))
+            {
+                ADD_FAILURE() << "state log line: " << text;
+                continue;
+            }
+            lines.push_back({std::stoi(match[1]), std::stoi(match[2]), match[3], std::stoi(match[4])});
+        }
+        return lines;
+    }
+
+    // The capture of the program's clock at about that update (10 ms each),
+    // taken at the step at or before it.
+    static Picture CaptureAt(int theUpdate)
+    {
+        int time = theUpdate * 10 / kCaptureStepMs * kCaptureStepMs;
+        Picture picture;
+        std::string path = sRoot + "/captures/capture-" + std::to_string(time) + ".png";
+        EXPECT_TRUE(picture.Read(path)) << path;
+        return picture;
+    }
+
+    static std::string sRoot;
+    static int sExitCode;
+    static std::string sOutput;
+};
+
+std::string GameStartup::sRoot;
+int GameStartup::sExitCode = -1;
+std::string GameStartup::sOutput;
+
+int FirstUpdate(const std::vector<StateLine>& theLines, bool (*theTest)(const StateLine&))
+{
+    for (const StateLine& line : theLines)
+        if (theTest(line))
+            return line.mUpdate;
+    return -1;
+}
+} // namespace
+
+TEST_F(GameStartup, ReachesTheMenuShowingLogoLoadingAndDoorsAndReplaysFromItsDemo)
+{
+    ASSERT_EQ(sExitCode, 0) << sOutput;
+    for (const char* error : {"not found", "rror", "ailed", "Cannot", "cannot"})
+        EXPECT_EQ(sOutput.find(error), std::string::npos) << error << "\n" << sOutput;
+
+    std::vector<StateLine> lines = StateLines(Read(sRoot + "/recorded.log"));
+    ASSERT_FALSE(lines.empty());
+    int first = lines.front().mUpdate;
+    int menu = FirstUpdate(lines, [](const StateLine& l) { return l.mWidget == 3; });
+    ASSERT_GT(menu, 0) << "the menu was never reached";
+    EXPECT_LE(menu - first, kWidgetUpdatesToMenu);
+    EXPECT_EQ(lines.back().mWidget, 3) << "it stays in the menu until closed";
+
+    // The logo once it has grown in: black around, the logo's blue at the centre.
+    int logo = FirstUpdate(lines, [](const StateLine& l) { return l.mScreen == "logo:0"; }) + 150;
+    Picture logoFrame = CaptureAt(logo);
+    int r, g, b;
+    logoFrame.At(3, 3, r, g, b);
+    EXPECT_EQ(r + g + b, 0) << "corner of the logo frame";
+    logoFrame.AtVirtual(0, 0, r, g, b);
+    EXPECT_GT(b, r + 50) << "centre of the logo frame";
+
+    // The loading screen half-way through the steps: the first bar filled.
+    int loading = FirstUpdate(lines, [](const StateLine& l) { return l.mStep == 6; });
+    Picture loadingFrame = CaptureAt(loading);
+    loadingFrame.AtVirtual(-700, 200, r, g, b);
+    EXPECT_NEAR(r, 225, 8);
+    EXPECT_NEAR(g, 150, 8);
+    EXPECT_NEAR(b, 0, 8);
+
+    // The doors shut: wood across the whole window.
+    int closed = FirstUpdate(lines, [](const StateLine& l) { return l.mScreen == "doors:2"; });
+    Picture doorFrame = CaptureAt(closed);
+    int wood = 0, samples = 0;
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 15; ++x, ++samples)
+        {
+            doorFrame.At((int)((x + 0.5) * doorFrame.mWidth / 15), (int)((y + 0.5) * doorFrame.mHeight / 11), r, g, b);
+            wood += r > g && g > b && r - b > 30 && r < 230;
+        }
+    EXPECT_GT(wood * 10, samples * 7) << wood << " of " << samples << " samples are door wood";
+
+    // The menu behind the opened doors: sky at the top.
+    Picture menuFrame = CaptureAt(lines.back().mUpdate - 50);
+    menuFrame.At(3, 3, r, g, b);
+    EXPECT_GT(b, r);
+
+    // The recorded start-up played back: the same states, update for update.
+    std::string recorded = Read(sRoot + "/recorded.log");
+    std::string output;
+    ASSERT_EQ(Run({"-play", "-demofile=" + sRoot + "/startup.dmo"}, {"QUOBBLE_STATE_LOG=" + sRoot + "/played.log"},
+                  output),
+              0)
+        << output;
+    EXPECT_EQ(Read(sRoot + "/played.log"), recorded);
+}
