@@ -1,8 +1,7 @@
 // One frame of the busiest level the bug budget allows: 68 bugs (every kind
-// at its most, ant column and both chains included) on a generated field of
-// pipes, with fill waves asked for every 400 frames, updated and drawn into a
-// 1280 x 800 memory picture on one thread. The peer is the same field
-// without bugs.
+// at its most, ant column and both chains included) on a generated level's
+// field of pipes, updated and drawn into a 1280 x 800 memory picture on one
+// thread. The peer is the same field without bugs.
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +31,6 @@
 #include "game/bugs/Skeeter.h"
 #include "game/level/FieldLayout.h"
 #include "game/level/FillObj.h"
-#include "game/level/FillWave.h"
 #include "game/level/GridCell.h"
 #include "game/level/PipeObj.h"
 #include "game/shell/Anim.h"
@@ -82,9 +80,6 @@ public:
         SetKeyFrameApp(app);
         CreateParticleLayer();
         LoadParticleStrip();
-        PipeObj::LoadImages();
-        FillObj::LoadImages();
-        LoadFillPicture("images/fills/fill_01");
         for (auto load : {BugImg::LoadImages, Ant::LoadImages, Beetle::LoadImages, Caterpillar::LoadImages,
                           Centipede::LoadImages, Bee::LoadImages, FlyObj::LoadImages, MothObj::LoadImages,
                           Roach::LoadImages, Rolly::LoadImages, Skeeter::LoadImages, BugBrainFly::LoadPaths,
@@ -101,22 +96,29 @@ public:
         mLayout.GenerateLayout(kLevel);
         mLayout.MarkInteriorCells();
         mLayout.ClassifyBorderCells();
+        Anim* pipes = LoadAnim("images/pipes01", 2, false, 33, 33, 16, false);
         for (int c = 0; c < kGridColumns; ++c)
             for (int r = 0; r < kGridRows; ++r)
             {
                 GridCell& cell = CellAt(c, r);
-                cell.fill = CreateFillCell(c, r);
-                cell.fill->SetParent(mField, nullptr);
-                cell.pipe = CreatePipe(c, r);
-                cell.pipe->SetParent(mField, nullptr);
-                cell.pipe->SetLook();
-                cell.pipe->ClearSequences(); // settled: no arrival flight, full colour
-                for (int p : {PARAM_RED, PARAM_GREEN, PARAM_BLUE})
-                    cell.pipe->SetParam(p, 1);
-                if (cell.pipe->HasPipe())
-                    cell.pipe->Activate(cell.pipe, false);
-                else
-                    cell.pipe->Deactivate(cell.pipe);
+                cell.fill = new FillObj();
+                cell.pipe = new PipeObj();
+                PipeObj* pipe = cell.pipe;
+                pipe->mColumn = c;
+                pipe->mRow = r;
+                pipe->SetParent(mField, nullptr);
+                pipe->SetParam(PARAM_X, 31.0f * c);
+                pipe->SetParam(PARAM_Y, 31.0f * r);
+                pipe->mStrip = pipes;
+                // The looks of a corner, a horizontal and a vertical piece.
+                const int shapes[4] = {PIPE_NONE, PIPE_CORNER, PIPE_HORIZONTAL, PIPE_VERTICAL};
+                const int looks[4] = {11, 0, 3, 7};
+                int kind = BaseCellKind(c, r);
+                int k = kind >= 1 && kind <= 3 ? kind : 0;
+                pipe->mShape = shapes[k];
+                pipe->SetParam(PARAM_FRAME, static_cast<float>(looks[k]));
+                if (k > 0)
+                    pipe->Activate(pipe, false);
             }
         RebuildAllLinks();
 
@@ -159,19 +161,8 @@ public:
         BugObj::ClearRegistry();
     }
 
-    // A wave over the squares of the field's left half every 400 frames.
     void Frame()
     {
-        if (mFrame % 400 == 0)
-        {
-            StartFillWave();
-            for (int c = 0; c < 12; ++c)
-                for (int r = 0; r < kGridRows; ++r)
-                    if (IsSquareInField(c, r))
-                        CellAt(c, r).fill->QueueFill(0, 16);
-            MarkLastCell();
-            AddPendingWave();
-        }
         SceneTick(++mFrame);
         Vesk::Graphics g(&mScreen);
         g.SetColor(Vesk::Color(40, 60, 30, 255)); // the backdrop the level draws first

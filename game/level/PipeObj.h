@@ -18,3 +18,7 @@ public:
 
     static void LoadImages();
 };
+
+// Links every piece with a pipe to the nearest corner in each direction
+// along an unbroken run of active pieces.
+void RebuildAllLinks();

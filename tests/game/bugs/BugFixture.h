@@ -106,32 +106,7 @@ protected:
         LinkPipes();
     }
 
-    static void LinkPipes()
-    {
-        const int dc[4] = {0, 1, 0, -1};
-        const int dr[4] = {-1, 0, 1, 0};
-        for (int i = 0; i < kGridCells; ++i)
-        {
-            PipeObj* pipe = gGrid[i].pipe;
-            for (int d = 0; d < 4; ++d)
-            {
-                pipe->mLinks[d] = nullptr;
-                if (!pipe->IsActive())
-                    continue;
-                for (int c = pipe->mColumn + dc[d], r = pipe->mRow + dr[d]; IsOnGrid(c, r); c += dc[d], r += dr[d])
-                {
-                    PipeObj* next = CellAt(c, r).pipe;
-                    if (!next->IsActive())
-                        break;
-                    if (next->mShape == PIPE_CORNER)
-                    {
-                        pipe->mLinks[d] = next;
-                        break;
-                    }
-                }
-            }
-        }
-    }
+    static void LinkPipes() { RebuildAllLinks(); }
 
     // The sound numbers requested since the last call, lowest first.
     std::vector<int> TakeSounds()
