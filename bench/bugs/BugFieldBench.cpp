@@ -1,7 +1,8 @@
 // One frame of the busiest level the bug budget allows: 68 bugs (every kind
 // at its most, ant column and both chains included) on a generated level's
-// field of pipes, updated and drawn into a 1280 x 800 memory picture on one
-// thread. The peer is the same field without bugs.
+// field of pipes with a rope shot in flight, updated and drawn into a
+// 1280 x 800 memory picture on one thread. The peer is the same field and
+// rope without bugs.
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +33,9 @@
 #include "game/level/FieldLayout.h"
 #include "game/level/FillObj.h"
 #include "game/level/GridCell.h"
+#include "game/level/LevelObj.h"
 #include "game/level/PipeObj.h"
+#include "game/level/RopeObj.h"
 #include "game/shell/Anim.h"
 #include "game/shell/EffectSet.h"
 #include "game/shell/Emitter.h"
@@ -90,6 +93,14 @@ public:
         mField->SetParam(PARAM_X, -620);
         mField->SetParam(PARAM_Y, -496);
         mField->Activate(mField, false);
+        mLevel = new LevelObj();
+        mLevel->mPlayLayer = mField;
+        mLevel->Activate(mLevel, true);
+        SetCurrentLevel(mLevel);
+        RopeObj::LoadImages();
+        mRope = new RopeObj();
+        mRope->SetParent(mField, nullptr);
+        mLevel->mRope = mRope;
 
         SeedGameRandom(kLevel + 93136740u);
         mLayout.ResetGrid();
@@ -154,6 +165,7 @@ public:
     }
     ~Field()
     {
+        SetCurrentLevel(nullptr);
         delete gSceneRoot;
         gSceneRoot = nullptr;
         for (GridCell& cell : gGrid)
@@ -161,8 +173,14 @@ public:
         BugObj::ClearRegistry();
     }
 
+    // A rope in flight across the field's middle row, again whenever the
+    // last one has come to rest.
     void Frame()
     {
+        int rope = RopeObj::State(mRope);
+        if (rope != ROPE_FLYING && rope != ROPE_SNAPPING)
+            RopeObj::Launch(mRope, false, 20, 16, 0, 39);
+        mFlyingFrames += RopeObj::State(mRope) == ROPE_FLYING;
         SceneTick(++mFrame);
         Vesk::Graphics g(&mScreen);
         g.SetColor(Vesk::Color(40, 60, 30, 255)); // the backdrop the level draws first
@@ -171,12 +189,16 @@ public:
     }
 
     int LiveBugs() const { return gLiveBugCount; }
+    int FlyingFrames() const { return mFlyingFrames; }
 
 private:
     FieldLayout mLayout;
     ObjBase* mField = nullptr;
+    LevelObj* mLevel = nullptr;
+    RopeObj* mRope = nullptr;
     Vesk::MemoryImage mScreen;
     int mFrame = 0;
+    int mFlyingFrames = 0;
 };
 
 void BM_BusiestBugField(benchmark::State& state)
@@ -187,6 +209,7 @@ void BM_BusiestBugField(benchmark::State& state)
         field.Frame();
     state.counters["bugs_placed"] = placed;
     state.counters["bugs_left"] = field.LiveBugs();
+    state.counters["rope_flying_frames"] = field.FlyingFrames();
 }
 
 void BM_SameFieldWithoutBugs(benchmark::State& state)
@@ -194,6 +217,7 @@ void BM_SameFieldWithoutBugs(benchmark::State& state)
     Field field(false);
     for (auto _ : state)
         field.Frame();
+    state.counters["rope_flying_frames"] = field.FlyingFrames();
 }
 } // namespace
 
