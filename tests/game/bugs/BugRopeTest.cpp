@@ -1,6 +1,8 @@
 // Bugs against the real rope shot: a plain rope a bug touches snaps and
 // costs a life, the bug is dazed; a flaming arrow burns it.
 #include "BugFixture.h"
+#include "game/bugs/BugFactory.h"
+#include "game/bugs/BugImg.h"
 #include "tests/game/level/PlayerLevelScene.h"
 
 using namespace BugTests;
@@ -61,4 +63,16 @@ TEST_F(BugRope, AFlamingArrowBurnsTheBugItMeets)
     EXPECT_FALSE(bug->mAlive);
     EXPECT_EQ(mMonkey->mLives, lives);
     EXPECT_EQ(mMonkey->mScore, 100);
+}
+
+TEST_F(BugRope, ADancingDragonflyIsNotDazedByAPlainRope)
+{
+    BugObj* dragonfly = CreateBug(BUG_DRAGONFLY);
+    dragonfly->PlaceAtCell(26, 10);
+    dragonfly->Stun(STUN_DANCE, 5000);
+    ASSERT_TRUE(dragonfly->mSprite->mDancing);
+    Player::SetArrowKind(ARROW_PLAIN);
+    ShootAcross();
+    EXPECT_EQ(dragonfly->mStunKind, STUN_DANCE);
+    EXPECT_TRUE(dragonfly->mAlive);
 }

@@ -311,3 +311,19 @@ TEST_F(ChainTest, ACentipedeWalksFourTimesAsFastWhileTheArrowsFly)
     EXPECT_GT(slow, 0);
     EXPECT_NEAR(fast, 4 * slow, 0.01f);
 }
+
+TEST_F(CrawlerTest, ACrawlerKilledWalkingLeftSpinsFromFacingLeft)
+{
+    LayPipes(0, 5, {"+------+"});
+    BugBrainRoach* roach = static_cast<BugBrainRoach*>(CreateBug(BUG_ROACH));
+    roach->PlaceAtCell(5, 5);
+    roach->mHeading = roach->mNextHeading = HEADING_LEFT;
+    roach->mParams[PARAM_ROTATION] = 1.0f; // as spawned, facing elsewhere
+    roach->Walk(false);
+    Tick(3);
+    EXPECT_FLOAT_EQ(roach->mParams[PARAM_ROTATION], 3.1415927f);
+    roach->Kill(true, true, false);
+    EXPECT_FLOAT_EQ(KeyValue(roach->mDeath.mKeys[0], PARAM_ROTATION), 3.1415927f);
+    float spin = KeyValue(roach->mDeath.mKeys[1], PARAM_ROTATION) - 3.1415927f;
+    EXPECT_NEAR(std::fabs(spin), 16 * 3.1415927f, 1e-3);
+}
