@@ -25,23 +25,25 @@
 
 using namespace BugTests;
 
-class BugPictureTest : public BugTest
+// Strips are loaded once per name and kept, so the sample content is there
+// before the first test of the program asks for one.
+class SampleContent : public testing::Environment
 {
-protected:
-    static void SetUpTestSuite()
+public:
+    void SetUp() override
     {
         ASSERT_TRUE(gPakInterface.AddArchive(std::string(QUOBBLE_BINARY_DIR) + "/bin/main.pak"));
         PublishPakInterface(&gPakInterface);
     }
+};
+testing::Environment* const gSampleContent = testing::AddGlobalTestEnvironment(new SampleContent);
+
+class BugPictureTest : public BugTest
+{
+protected:
     void SetUp() override
     {
         BugTest::SetUp();
-        // Strips asked for by earlier tests, before the content was there,
-        // are empty; they go so that the loads below read the pictures.
-        std::vector<Anim*> strips = gStripList;
-        for (Anim* strip : strips)
-            if (!strip->mPicture)
-                strip->Delete();
         BugImg::LoadImages();
         Ant::LoadImages();
         Beetle::LoadImages();
