@@ -18,4 +18,6 @@ void EndShotBonus() {}
 
 void EndCurrentBonus() {}
 
+void EndBonusesForLevel() {}
+
 void OnLastBugGone() { BugObj::SetKillZone(KILL_ZONE_OFF, 0, 0, 0, 0); }

@@ -16,3 +16,4 @@ void EndShotBonus();
 // The live-bug count has reached 0.
 void OnLastBugGone();
 void EndCurrentBonus();
+void EndBonusesForLevel();

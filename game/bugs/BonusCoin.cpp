@@ -6,5 +6,3 @@ void BonusCoin::LoadImages()
 {
     LoadAnim("images/bonuses", 2, false, 72, 72, 20, false);
 }
-
-void BonusCoin::Collect() {}

@@ -1,5 +1,5 @@
-// Thin entry point until the bonus coin lands: its picture loader, and the
-// coin a fill square collects.
+// Thin entry point until the bonus coin lands: its picture loader, its
+// square and its collection.
 #pragma once
 
 #include "game/shell/ObjBase.h"
@@ -10,7 +10,15 @@ class BonusCoin : public ObjBase
 {
 public:
     FillObj* mFillCell = nullptr;
+    int mColumn = -1;
+    int mRow = -1;
 
+public:
     static void LoadImages();
-    void Collect();
+    void Appear(int col, int row)
+    {
+        mColumn = col;
+        mRow = row;
+    }
+    void Collect() {}
 };

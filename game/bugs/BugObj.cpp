@@ -429,6 +429,14 @@ void BugObj::Unregister(int index)
 
 void BugObj::ClearRegistry()
 {
+    // Bugs still alive (retiring ones finishing their leave) are let go:
+    // their later destruction must neither unregister a slot that by then
+    // holds another bug nor count them off the new level's bugs.
+    for (int i = 0; i < gBugRegistryCount; ++i)
+    {
+        gBugRegistry[i]->mRegistryIndex = -1;
+        gBugRegistry[i]->mKillCounted = true;
+    }
     for (int i = 0; i < kRegistrySize; ++i)
         gBugRegistry[i] = nullptr;
     gBugRegistryCount = 0;

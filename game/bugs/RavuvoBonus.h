@@ -1,10 +1,13 @@
-// Thin entry point until the banana bursts land: the loading step and the
-// burst a marked bug's kill sends from its screen position.
+// Thin entry point until the banana bursts land: its picture loader and the
+// burst object the level owns.
 #pragma once
 
-class RavuvoBonus
+#include "game/shell/ObjBase.h"
+
+class RavuvoBonus : public ObjBase
 {
 public:
     static void LoadImages();
+    // Sends the next banana from (x, y).
     void Burst(float x, float y);
 };

@@ -9,3 +9,11 @@ void WalkThru::NoteFlip() {}
 void WalkThru::NoteLifeLost() {}
 
 void WalkThru::NoteBugKilled() {}
+
+void WalkThru::NoteLevelOver() {}
+
+void WalkThru::NoteFillLanded() {}
+
+void WalkThru::StartForLevel(int) {}
+
+void WalkThru::EndActive() {}

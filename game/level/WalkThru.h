@@ -10,4 +10,8 @@ public:
     static void NoteFlip();
     static void NoteLifeLost();
     static void NoteBugKilled();
+    static void NoteLevelOver();
+    static void NoteFillLanded();
+    static void StartForLevel(int level);
+    static void EndActive();
 };

@@ -44,13 +44,14 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
+        // The level object stays inactive, so its own flow never touches the
+        // grid the tests lay; its play layer and rope are the tests'.
         mLevel = new LevelObj();
-        mLevel->Activate(mLevel, true);
+        mLevel->Deactivate(mLevel);
         mLevel->mPlayLayer = new ObjBase();
-        mLevel->mPlayLayer->SetParent(mLevel, nullptr);
         mLevel->mPlayLayer->Activate(mLevel->mPlayLayer, true);
         mLevel->mRope = new RopeObj();
-        mLevel->mRope->SetParent(mLevel, nullptr);
+        mLevel->mRope->SetParent(mLevel->mPlayLayer, nullptr);
         SetCurrentLevel(mLevel);
 
         if (!mApp->mSoundQueue)

@@ -323,3 +323,15 @@ TEST_F(BugObjTest, AMarkedKillPaysTheMarkAndDiscoMarksEveryKill)
     chain[1]->Kill(false, true, false);
     EXPECT_TRUE(chain[1]->mRavuvoMark);
 }
+
+TEST_F(BugObjTest, ABugOutlivingARegistryClearLeavesTheNewLevelsBugsAlone)
+{
+    TestBug* old = MakeBug();
+    old->Retire(); // still playing its leave when the next level places
+    BugObj::ClearRegistry();
+    TestBug* fresh = MakeBug();
+    ASSERT_EQ(fresh->mRegistryIndex, 0);
+    delete old;
+    EXPECT_EQ(BugObj::RegistryAt(0), fresh);
+    EXPECT_EQ(gLiveBugCount, 1);
+}
