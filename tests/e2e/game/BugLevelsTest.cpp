@@ -3,16 +3,12 @@
 // real field; a plain rope laid into a bug snaps and costs a life; a fill
 // kills bugs at rising combo scores. QUOBBLE_LEVEL_FRAMES=dir writes a frame
 // of each level's bugs there as PNG.
-#include "tests/game/shell/GameAppFixture.h"
+#include "LevelAppFixture.h"
 
 #include <cstring>
 #include <map>
 
-#include "framework/graphics/ImageLib.h"
 #include "game/bugs/BugObj.h"
-#include "game/frontend/MainMenu.h"
-#include "game/frontend/PauseWin.h"
-#include "game/frontend/Transition.h"
 #include "game/level/FillObj.h"
 #include "game/level/FillWave.h"
 #include "game/level/LevelObj.h"
@@ -23,52 +19,9 @@
 
 namespace
 {
-const int kFrameLimit = 6000;
-
-class BugLevels : public GameAppFixture, public testing::WithParamInterface<int>
+class BugLevels : public LevelAppFixture, public testing::WithParamInterface<int>
 {
 protected:
-    void SetUp() override
-    {
-        GameAppFixture::SetUp();
-        PauseWin::sPaused = false;
-        PauseWin::sPausingEnabled = false;
-        MakeApp();
-        Boot();
-        ASSERT_NE(mApp->mGameWidget, nullptr);
-        mWidget = mApp->mGameWidget;
-    }
-    void TearDown() override
-    {
-        gCurrentPlayer = nullptr;
-        GameAppFixture::TearDown();
-    }
-    template <typename Done> int RunUntil(Done theDone)
-    {
-        int frames = 0;
-        while (!theDone() && frames < kFrameLimit)
-            Frame(), ++frames;
-        return frames;
-    }
-    // From the start through the menu into the profile's level, in play.
-    void EnterLevel(Player& thePlayer)
-    {
-        thePlayer.mHidden = false;
-        gCurrentPlayer = &thePlayer;
-        ASSERT_LT(RunUntil([&] { return mWidget->mState == STATE_MENU && Transition::GetState() == TRANSITION_IDLE; }),
-                  kFrameLimit);
-        mWidget->mMainMenu->mResult = MAIN_MENU_PLAY;
-        ASSERT_LT(RunUntil([&] { return gCurrentLevel && gCurrentLevel->mState == LEVEL_PLAYING; }), kFrameLimit);
-    }
-    void Capture(const std::string& theName)
-    {
-        const char* dir = std::getenv("QUOBBLE_LEVEL_FRAMES");
-        if (dir == nullptr)
-            return;
-        ImageLib::Image copy(mTarget->mWidth, mTarget->mHeight);
-        std::copy(mTarget->GetPixels(), mTarget->GetPixels() + mTarget->mWidth * mTarget->mHeight, copy.mBits);
-        ImageLib::SavePNG(std::string(dir) + "/e2e-" + theName + ".png", &copy);
-    }
     // Bugs of each stored kind the level's budget asked for, groups whole.
     static std::map<int, int> KindsAskedFor(const BugBudget& theBudget)
     {
@@ -111,7 +64,6 @@ protected:
         return nullptr;
     }
 
-    GameWidget* mWidget = nullptr;
 };
 } // namespace
 
@@ -123,6 +75,7 @@ TEST_P(BugLevels, BugsArePlacedAndPlayWithRopesAndFills)
     player.mHasCompletedLevel = 1;
     ASSERT_NO_FATAL_FAILURE(EnterLevel(player));
     LevelObj* level = gCurrentLevel;
+    ASSERT_LT(RunUntil([&] { return level->mState == LEVEL_PLAYING; }), kFrameLimit);
 
     // Placed as the budget says: every registered bug stands on the field
     // and none was asked for that is not there.
