@@ -43,6 +43,22 @@ protected:
                 return true;
         return false;
     }
+    // Lays a plain rope from a bug's cell across open field and flies it
+    // until it snaps or ends; false when no bug stands in the open.
+    bool SnapARopeOnABug()
+    {
+        RunUntil([&] { return RopeObj::State(gCurrentLevel->mRope) == ROPE_IDLE && gCurrentPlayer->mMonkeyState == PLAYER_AIM; });
+        int top = 0, bottom = 0;
+        BugObj* bug = BugInTheOpen(&top, &bottom);
+        if (!bug)
+            return false;
+        int lives = gCurrentPlayer->mLives;
+        Player::SetArrowKind(ARROW_PLAIN);
+        RopeObj::Launch(gCurrentLevel->mRope, true, bug->mColumn, bug->mRow, top, bottom);
+        RunUntil([&] { return gCurrentPlayer->mLives < lives || RopeObj::State(gCurrentLevel->mRope) != ROPE_FLYING; });
+        return true;
+    }
+
     // A live bug over open field, with the pipes above and below its cell:
     // a vertical rope from there meets it at once.
     static BugObj* BugInTheOpen(int* theTop, int* theBottom)
@@ -95,19 +111,12 @@ TEST_P(BugLevels, BugsArePlacedAndPlayWithRopesAndFills)
     Capture("bugs-level-" + std::to_string(levelNumber));
 
     // A plain rope laid through a bug snaps: a life is lost.
-    int top = 0, bottom = 0;
-    BugObj* bug = BugInTheOpen(&top, &bottom);
-    ASSERT_NE(bug, nullptr);
-    {
-        int lives = player.mLives;
-        Player::SetArrowKind(ARROW_PLAIN);
-        RopeObj::Launch(level->mRope, true, bug->mColumn, bug->mRow, top, bottom);
-        RunUntil([&] { return player.mLives < lives || RopeObj::State(level->mRope) != ROPE_FLYING; });
-        EXPECT_EQ(player.mLives, lives - 1);
-        for (int i = 0; i < 60; ++i)
-            Frame();
-        EXPECT_TRUE(Shown(level, "5 LIVES LEFT"));
-    }
+    int lives = player.mLives;
+    ASSERT_TRUE(SnapARopeOnABug());
+    EXPECT_EQ(player.mLives, lives - 1);
+    for (int i = 0; i < 60; ++i)
+        Frame();
+    EXPECT_TRUE(Shown(level, "5 LIVES LEFT"));
 
     // Fills kill the bugs on and beside their squares; each kill scores the
     // next step of the combo.
@@ -124,3 +133,21 @@ TEST_P(BugLevels, BugsArePlacedAndPlayWithRopesAndFills)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BugLevels, testing::Values(4, 20, 120));
+
+TEST_F(BugLevels, SixLivesLostToBugsEndTheGame)
+{
+    Player player;
+    player.mLevel = 4;
+    player.mHasCompletedLevel = 1;
+    ASSERT_NO_FATAL_FAILURE(EnterLevel(player));
+    LevelObj* level = gCurrentLevel;
+    ASSERT_LT(RunUntil([&] { return level->mState == LEVEL_PLAYING; }), kFrameLimit);
+    for (int tries = 0; player.mLives > 0 && tries < 12; ++tries)
+        ASSERT_TRUE(SnapARopeOnABug());
+    EXPECT_EQ(player.mLives, 0);
+    ASSERT_LT(RunUntil([&] { return level->mState == LEVEL_GAME_OVER; }), kFrameLimit);
+    for (int i = 0; i < 120; ++i)
+        Frame();
+    EXPECT_TRUE(Shown(level, "GAME OVER"));
+    EXPECT_LT(RunUntil([&] { return level->mState == LEVEL_LEFT; }), kFrameLimit);
+}
