@@ -19,6 +19,16 @@ BugObj* BugObj::PickRandomTarget()
     return nullptr;
 }
 
+BugObj* BugObj::RegistryAt(int)
+{
+    return nullptr;
+}
+
+int BugObj::RegistryCount()
+{
+    return 0;
+}
+
 void BugObj::WarnRopeNear(PipeObj*, PipeObj*, bool) {}
 
 void ResetCombo() {}

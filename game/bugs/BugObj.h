@@ -1,6 +1,6 @@
 // Thin entry point until the bug core lands: the registry look-ups, kills
-// and rope warning the player, the rope and the darts call, and the cell
-// links, live count and per-level reset the level uses.
+// and rope warning the player, the rope, the darts and the fireball call,
+// and the cell links, live count and per-level reset the level uses.
 #pragma once
 
 #include "game/shell/ObjBase.h"
@@ -29,6 +29,8 @@ public:
 
     static BugObj* FindBugNear(float x, float y, float radius);
     static BugObj* PickRandomTarget();
+    static BugObj* RegistryAt(int i);
+    static int RegistryCount();
     static void WarnRopeNear(PipeObj* endA, PipeObj* endB, bool vertical);
     static void RetireAll();
 };
