@@ -3,7 +3,7 @@
 // updated and drawn by the game widget as the main loop does. Frames of the
 // arrival, a wall, a fill wave and the won level are checked by content;
 // QUOBBLE_LEVEL_FRAMES=dir also writes them there as PNG.
-#include "tests/game/shell/GameAppFixture.h"
+#include "LevelAppFixture.h"
 
 #include "framework/graphics/ImageLib.h"
 #include "game/frontend/MainMenu.h"
@@ -19,55 +19,9 @@
 
 namespace
 {
-const int kFrameLimit = 4000;
-
-class LevelWin : public GameAppFixture
+class LevelWin : public LevelAppFixture
 {
 protected:
-    void SetUp() override
-    {
-        GameAppFixture::SetUp();
-        PauseWin::sPaused = false;
-        PauseWin::sPausingEnabled = false;
-        MakeApp();
-        Boot();
-        ASSERT_NE(mApp->mGameWidget, nullptr);
-        mWidget = mApp->mGameWidget;
-    }
-    void TearDown() override
-    {
-        gCurrentPlayer = nullptr;
-        GameAppFixture::TearDown();
-    }
-    template <typename Done> int RunUntil(Done theDone)
-    {
-        int frames = 0;
-        while (!theDone() && frames < kFrameLimit)
-            Frame(), ++frames;
-        return frames;
-    }
-    // From the start through the menu into level 0, its doors open.
-    void EnterLevel(Player& thePlayer)
-    {
-        thePlayer.mHidden = false;
-        gCurrentPlayer = &thePlayer;
-        ASSERT_LT(RunUntil([&] { return mWidget->mState == STATE_MENU && Transition::GetState() == TRANSITION_IDLE; }),
-                  kFrameLimit);
-        mWidget->mMainMenu->mResult = MAIN_MENU_PLAY;
-        ASSERT_LT(
-            RunUntil([&] { return mWidget->mState == STATE_LEVEL && Transition::GetState() == TRANSITION_IDLE; }),
-            kFrameLimit);
-        ASSERT_NE(gCurrentLevel, nullptr);
-    }
-    void Capture(const char* theName)
-    {
-        const char* dir = std::getenv("QUOBBLE_LEVEL_FRAMES");
-        if (dir == nullptr)
-            return;
-        ImageLib::Image copy(mTarget->mWidth, mTarget->mHeight);
-        std::copy(mTarget->GetPixels(), mTarget->GetPixels() + mTarget->mWidth * mTarget->mHeight, copy.mBits);
-        ImageLib::SavePNG(std::string(dir) + "/e2e-" + theName + ".png", &copy);
-    }
     // Pixels of the frame that differ from theOther inside the box.
     int Differing(const std::vector<uint32_t>& theOther, int x0, int y0, int x1, int y1)
     {
@@ -81,8 +35,6 @@ protected:
     {
         return std::vector<uint32_t>(mTarget->GetPixels(), mTarget->GetPixels() + mTarget->mWidth * mTarget->mHeight);
     }
-
-    GameWidget* mWidget = nullptr;
 };
 } // namespace
 
