@@ -7,3 +7,11 @@ void WalkThru::NoteShot() {}
 void WalkThru::NoteFlip() {}
 
 void WalkThru::NoteLifeLost() {}
+
+void WalkThru::NoteLevelOver() {}
+
+void WalkThru::NoteFillLanded() {}
+
+void WalkThru::StartForLevel(int) {}
+
+void WalkThru::EndActive() {}

@@ -9,4 +9,8 @@ public:
     static void NoteShot();
     static void NoteFlip();
     static void NoteLifeLost();
+    static void NoteLevelOver();
+    static void NoteFillLanded();
+    static void StartForLevel(int level);
+    static void EndActive();
 };

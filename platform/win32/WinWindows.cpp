@@ -5,7 +5,10 @@
 
 #include <SDL.h>
 
+#include <errno.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -110,6 +113,19 @@ DWORD gLastInputTime = 0;
 
 namespace Win32Host
 {
+namespace
+{
+bool gDisplayRequired = false;
+
+void NoDisplay()
+{
+    std::fprintf(stderr,
+                 "%s: no display could be opened (set DISPLAY, or SDL_VIDEODRIVER=dummy to run without one)\n",
+                 program_invocation_short_name);
+    std::exit(1);
+}
+} // namespace
+
 bool EnsureVideo()
 {
     std::lock_guard<std::recursive_mutex> guard(gLock);
@@ -117,8 +133,11 @@ bool EnsureVideo()
         return gVideoState > 0;
     // Without a display SDL's dummy driver keeps windows working headless.
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    bool asked = driver && *driver;
+    if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     {
+        if (gDisplayRequired)
+            NoDisplay();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         driver = "dummy";
     }
@@ -126,6 +145,8 @@ bool EnsureVideo()
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
+        if (gDisplayRequired && !asked)
+            NoDisplay();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         driver = "dummy";
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -143,6 +164,12 @@ bool EnsureVideo()
 }
 
 bool HasVideo() { return EnsureVideo(); }
+
+void RequireDisplay()
+{
+    gDisplayRequired = true;
+    EnsureVideo();
+}
 
 bool HasVisibleDisplay() { return EnsureVideo() && gVideoState == 1; }
 

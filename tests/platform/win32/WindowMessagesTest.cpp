@@ -392,6 +392,29 @@ TEST(InputScript, LinesThatReadAndLinesThatDoNot)
         EXPECT_EQ(Win32Host::ReadsAsInputScriptLine(c.mLine), c.mReads) << c.mLine;
 }
 
+TEST(RequireDisplay, WithoutADisplayTheProgramSaysSoAndEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process, video not yet started
+    EXPECT_EXIT(
+        {
+            unsetenv("SDL_VIDEODRIVER");
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            Win32Host::RequireDisplay();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "no display could be opened");
+    // the dummy driver asked for by name still runs headless
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            unsetenv("DISPLAY");
+            Win32Host::RequireDisplay();
+            std::exit(Win32Host::HasVideo() ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 namespace
 {
 LRESULT CALLBACK KeepFourByThree(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

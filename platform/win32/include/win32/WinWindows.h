@@ -367,4 +367,9 @@ SDL_Window* SdlWindowOf(HWND window);
 bool HasVisibleDisplay();
 // Whether SDL video could be started at all (real or dummy driver).
 bool HasVideo();
+// For a program that is nothing without a screen, called before its first
+// window: when no display can be opened and SDL_VIDEODRIVER asked for none,
+// it says so in one line on stderr and ends the program with exit code 1,
+// where others fall back to running headless.
+void RequireDisplay();
 }
