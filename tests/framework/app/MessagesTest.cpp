@@ -25,6 +25,15 @@ protected:
     }
 };
 
+HWND MakeSaverWindow()
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = &DefWindowProcA;
+    windowClass.lpszClassName = "SaverTestWindow";
+    RegisterClassA(&windowClass);
+    return CreateWindowExA(0, "SaverTestWindow", "s", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+}
+
 std::vector<std::string> Lines(const std::string& theText)
 {
     std::vector<std::string> lines;
@@ -108,12 +117,7 @@ TEST_F(Messages, ScreenSaverEndsOnTheFourthMoveOrAClick)
 {
     Vesk::VeskAppBase app;
     app.mScreenSaverMode = true;
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = &DefWindowProcA;
-    windowClass.lpszClassName = "SaverTestWindow";
-    RegisterClassA(&windowClass);
-    app.mHWnd = CreateWindowExA(0, "SaverTestWindow", "s", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
-                                nullptr, nullptr);
+    app.mHWnd = MakeSaverWindow();
     LRESULT result = 0;
     app.ScreenSaverFilter(app.mHWnd, WM_CREATE, 0, 0, result);
     for (int i = 1; i <= 3; ++i)
@@ -157,6 +161,7 @@ TEST_F(Messages, ClipboardGetsBothForms)
 // lasts the run, so each case runs in a process of its own.
 TEST_F(Messages, NineXScreenSaverAsksForItsPassword)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     setenv("QUOBBLE_WINDOWS_VERSION", "4.10", 1);
     struct Case
     {
@@ -182,12 +187,7 @@ TEST_F(Messages, NineXScreenSaverAsksForItsPassword)
                 Vesk::VeskAppBase app;
                 app.mScreenSaverMode = true;
                 app.mInitialised = true;
-                WNDCLASSA windowClass = {};
-                windowClass.lpfnWndProc = &DefWindowProcA;
-                windowClass.lpszClassName = "SaverTestWindow";
-                RegisterClassA(&windowClass);
-                app.mHWnd = CreateWindowExA(0, "SaverTestWindow", "s", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
-                                            nullptr, nullptr);
+                app.mHWnd = MakeSaverWindow();
                 LRESULT result = 0;
                 app.ScreenSaverFilter(app.mHWnd, WM_CREATE, 0, 0, result);
                 app.ScreenSaverFilter(app.mHWnd, WM_LBUTTONDOWN, 0, 0, result);
