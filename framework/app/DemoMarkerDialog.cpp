@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 
@@ -18,12 +20,19 @@ Rect DemoMarkerDialog::LineRect(int theIndex)
 {
     Rect aBody = BodyRect();
     int aHeight = mLinesFont->GetLineSpacing();
-    return Rect(aBody.mX, aBody.mY + theIndex * aHeight, aBody.mWidth, aHeight);
+    return Rect(aBody.mX, aBody.mY + (theIndex - mFirstShown) * aHeight, aBody.mWidth, aHeight);
+}
+
+int DemoMarkerDialog::ShownCount()
+{
+    int aHeight = LineRect(0).mHeight;
+    return aHeight > 0 ? std::max(1, BodyRect().mHeight / aHeight) : 1;
 }
 
 int DemoMarkerDialog::LineAt(int theX, int theY)
 {
-    for (int i = 0; i < (int)mLines.size(); ++i)
+    int anEnd = std::min((int)mLines.size(), mFirstShown + ShownCount());
+    for (int i = mFirstShown; i < anEnd; ++i)
     {
         Rect aLine = LineRect(i);
         if (theX >= aLine.mX && theX < aLine.mX + aLine.mWidth && theY >= aLine.mY && theY < aLine.mY + aLine.mHeight)
@@ -35,13 +44,11 @@ int DemoMarkerDialog::LineAt(int theX, int theY)
 void DemoMarkerDialog::Draw(Graphics* g)
 {
     Dialog::Draw(g);
-    Rect aBody = BodyRect();
     g->SetFont(mLinesFont);
-    for (int i = 0; i < (int)mLines.size(); ++i)
+    int anEnd = std::min((int)mLines.size(), mFirstShown + ShownCount());
+    for (int i = mFirstShown; i < anEnd; ++i)
     {
         Rect aLine = LineRect(i);
-        if (aLine.mY + aLine.mHeight > aBody.mY + aBody.mHeight)
-            break;
         if (i == mSelected)
         {
             g->SetColor(GetColor(1));
@@ -78,6 +85,10 @@ void DemoMarkerDialog::KeyDown(int theKey)
         Choose(mSelected);
     else if (theKey == VK_ESCAPE)
         mResult = DIALOG_NO_BUTTON;
+    if (mSelected < mFirstShown)
+        mFirstShown = mSelected;
+    else if (mSelected >= mFirstShown + ShownCount())
+        mFirstShown = mSelected - ShownCount() + 1;
     MarkDirty();
 }
 

@@ -22,6 +22,7 @@ public:
 
     std::vector<Line> mLines;
     int mSelected = 0;
+    int mFirstShown = 0; // the list scrolls to keep the selected line in view
     // The update chosen, or -1 while none.
     int mChosenUpdate = -1;
 
@@ -38,6 +39,7 @@ public:
 
 private:
     void Choose(int theIndex);
+    int ShownCount();
 };
 
 } // namespace Vesk

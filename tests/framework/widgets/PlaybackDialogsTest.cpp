@@ -73,6 +73,26 @@ TEST_F(PlaybackDialog, AMarkerLineIsChosenByADoubleClick)
     mManager.RemoveWidget(&dialog);
 }
 
+TEST_F(PlaybackDialog, ALongMarkerListScrollsToTheSelectedLine)
+{
+    std::vector<DemoMarkerDialog::Line> lines;
+    for (int i = 0; i < 40; ++i)
+        lines.push_back({"marker " + std::to_string(i), 100 + i});
+    DemoMarkerDialog dialog(-1, lines);
+    dialog.Resize(20, 20, 320, 220);
+    mManager.AddWidget(&dialog);
+    for (int i = 0; i < 30; ++i)
+        dialog.KeyDown(VK_DOWN);
+    EXPECT_EQ(dialog.mSelected, 30);
+    Rect shown = dialog.LineRect(30);
+    EXPECT_EQ(dialog.LineAt(shown.mX + 5, shown.mY + 2), 30) << "the selected line is in view";
+    for (int i = 0; i < 30; ++i)
+        dialog.KeyDown(VK_UP);
+    EXPECT_EQ(dialog.mFirstShown, 0);
+    Draw(dialog, "markers-long");
+    mManager.RemoveWidget(&dialog);
+}
+
 TEST_F(PlaybackDialog, TheJumpTextIsReplacedThenEdited)
 {
     DemoJumpDialog dialog(-1, "1:30");
