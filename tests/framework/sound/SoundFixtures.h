@@ -47,7 +47,7 @@ inline Bytes FmtChunk(uint16_t theTag, uint16_t theChannels, uint32_t theRate, u
     PutU16(chunk, theChannels);
     PutU32(chunk, theRate);
     PutU32(chunk, theRate * theChannels * theBits / 8);
-    PutU16(chunk, theChannels * theBits / 8);
+    PutU16(chunk, (uint16_t)((uint32_t)theChannels * theBits / 8));
     PutU16(chunk, theBits);
     chunk.insert(chunk.end(), theExtra, 0);
     return chunk;
