@@ -95,7 +95,7 @@ public:
         mField->Activate(mField, false);
         mLevel = new LevelObj();
         mLevel->mPlayLayer = mField;
-        mLevel->Activate(mLevel, true);
+        mLevel->Deactivate(mLevel); // its own flow stays out of the measured field
         SetCurrentLevel(mLevel);
         RopeObj::LoadImages();
         mRope = new RopeObj();
@@ -166,10 +166,11 @@ public:
     ~Field()
     {
         SetCurrentLevel(nullptr);
-        delete gSceneRoot;
-        gSceneRoot = nullptr;
+        // The pieces go with the field object; the level must not reach them.
         for (GridCell& cell : gGrid)
             cell.pipe = nullptr, cell.fill = nullptr;
+        delete gSceneRoot;
+        gSceneRoot = nullptr;
         BugObj::ClearRegistry();
     }
 

@@ -3,16 +3,12 @@
 // real field; a plain rope laid into a bug snaps and costs a life; a fill
 // kills bugs at rising combo scores. QUOBBLE_LEVEL_FRAMES=dir writes a frame
 // of each level's bugs there as PNG.
-#include "tests/game/shell/GameAppFixture.h"
+#include "LevelAppFixture.h"
 
 #include <cstring>
 #include <map>
 
-#include "framework/graphics/ImageLib.h"
 #include "game/bugs/BugObj.h"
-#include "game/frontend/MainMenu.h"
-#include "game/frontend/PauseWin.h"
-#include "game/frontend/Transition.h"
 #include "game/level/FillObj.h"
 #include "game/level/FillWave.h"
 #include "game/level/LevelObj.h"
@@ -23,52 +19,9 @@
 
 namespace
 {
-const int kFrameLimit = 6000;
-
-class BugLevels : public GameAppFixture, public testing::WithParamInterface<int>
+class BugLevels : public LevelAppFixture, public testing::WithParamInterface<int>
 {
 protected:
-    void SetUp() override
-    {
-        GameAppFixture::SetUp();
-        PauseWin::sPaused = false;
-        PauseWin::sPausingEnabled = false;
-        MakeApp();
-        Boot();
-        ASSERT_NE(mApp->mGameWidget, nullptr);
-        mWidget = mApp->mGameWidget;
-    }
-    void TearDown() override
-    {
-        gCurrentPlayer = nullptr;
-        GameAppFixture::TearDown();
-    }
-    template <typename Done> int RunUntil(Done theDone)
-    {
-        int frames = 0;
-        while (!theDone() && frames < kFrameLimit)
-            Frame(), ++frames;
-        return frames;
-    }
-    // From the start through the menu into the profile's level, in play.
-    void EnterLevel(Player& thePlayer)
-    {
-        thePlayer.mHidden = false;
-        gCurrentPlayer = &thePlayer;
-        ASSERT_LT(RunUntil([&] { return mWidget->mState == STATE_MENU && Transition::GetState() == TRANSITION_IDLE; }),
-                  kFrameLimit);
-        mWidget->mMainMenu->mResult = MAIN_MENU_PLAY;
-        ASSERT_LT(RunUntil([&] { return gCurrentLevel && gCurrentLevel->mState == LEVEL_PLAYING; }), kFrameLimit);
-    }
-    void Capture(const std::string& theName)
-    {
-        const char* dir = std::getenv("QUOBBLE_LEVEL_FRAMES");
-        if (dir == nullptr)
-            return;
-        ImageLib::Image copy(mTarget->mWidth, mTarget->mHeight);
-        std::copy(mTarget->GetPixels(), mTarget->GetPixels() + mTarget->mWidth * mTarget->mHeight, copy.mBits);
-        ImageLib::SavePNG(std::string(dir) + "/e2e-" + theName + ".png", &copy);
-    }
     // Bugs of each stored kind the level's budget asked for, groups whole.
     static std::map<int, int> KindsAskedFor(const BugBudget& theBudget)
     {
@@ -90,6 +43,22 @@ protected:
                 return true;
         return false;
     }
+    // Lays a plain rope from a bug's cell across open field and flies it
+    // until it snaps or ends; false when no bug stands in the open.
+    bool SnapARopeOnABug()
+    {
+        RunUntil([&] { return RopeObj::State(gCurrentLevel->mRope) == ROPE_IDLE && gCurrentPlayer->mMonkeyState == PLAYER_AIM; });
+        int top = 0, bottom = 0;
+        BugObj* bug = BugInTheOpen(&top, &bottom);
+        if (!bug)
+            return false;
+        int lives = gCurrentPlayer->mLives;
+        Player::SetArrowKind(ARROW_PLAIN);
+        RopeObj::Launch(gCurrentLevel->mRope, true, bug->mColumn, bug->mRow, top, bottom);
+        RunUntil([&] { return gCurrentPlayer->mLives < lives || RopeObj::State(gCurrentLevel->mRope) != ROPE_FLYING; });
+        return true;
+    }
+
     // A live bug over open field, with the pipes above and below its cell:
     // a vertical rope from there meets it at once.
     static BugObj* BugInTheOpen(int* theTop, int* theBottom)
@@ -111,7 +80,6 @@ protected:
         return nullptr;
     }
 
-    GameWidget* mWidget = nullptr;
 };
 } // namespace
 
@@ -123,6 +91,7 @@ TEST_P(BugLevels, BugsArePlacedAndPlayWithRopesAndFills)
     player.mHasCompletedLevel = 1;
     ASSERT_NO_FATAL_FAILURE(EnterLevel(player));
     LevelObj* level = gCurrentLevel;
+    ASSERT_LT(RunUntil([&] { return level->mState == LEVEL_PLAYING; }), kFrameLimit);
 
     // Placed as the budget says: every registered bug stands on the field
     // and none was asked for that is not there.
@@ -142,19 +111,12 @@ TEST_P(BugLevels, BugsArePlacedAndPlayWithRopesAndFills)
     Capture("bugs-level-" + std::to_string(levelNumber));
 
     // A plain rope laid through a bug snaps: a life is lost.
-    int top = 0, bottom = 0;
-    BugObj* bug = BugInTheOpen(&top, &bottom);
-    ASSERT_NE(bug, nullptr);
-    {
-        int lives = player.mLives;
-        Player::SetArrowKind(ARROW_PLAIN);
-        RopeObj::Launch(level->mRope, true, bug->mColumn, bug->mRow, top, bottom);
-        RunUntil([&] { return player.mLives < lives || RopeObj::State(level->mRope) != ROPE_FLYING; });
-        EXPECT_EQ(player.mLives, lives - 1);
-        for (int i = 0; i < 60; ++i)
-            Frame();
-        EXPECT_TRUE(Shown(level, "5 LIVES LEFT"));
-    }
+    int lives = player.mLives;
+    ASSERT_TRUE(SnapARopeOnABug());
+    EXPECT_EQ(player.mLives, lives - 1);
+    for (int i = 0; i < 60; ++i)
+        Frame();
+    EXPECT_TRUE(Shown(level, "5 LIVES LEFT"));
 
     // Fills kill the bugs on and beside their squares; each kill scores the
     // next step of the combo.
@@ -171,3 +133,21 @@ TEST_P(BugLevels, BugsArePlacedAndPlayWithRopesAndFills)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BugLevels, testing::Values(4, 20, 120));
+
+TEST_F(BugLevels, SixLivesLostToBugsEndTheGame)
+{
+    Player player;
+    player.mLevel = 4;
+    player.mHasCompletedLevel = 1;
+    ASSERT_NO_FATAL_FAILURE(EnterLevel(player));
+    LevelObj* level = gCurrentLevel;
+    ASSERT_LT(RunUntil([&] { return level->mState == LEVEL_PLAYING; }), kFrameLimit);
+    for (int tries = 0; player.mLives > 0 && tries < 12; ++tries)
+        ASSERT_TRUE(SnapARopeOnABug());
+    EXPECT_EQ(player.mLives, 0);
+    ASSERT_LT(RunUntil([&] { return level->mState == LEVEL_GAME_OVER; }), kFrameLimit);
+    for (int i = 0; i < 120; ++i)
+        Frame();
+    EXPECT_TRUE(Shown(level, "GAME OVER"));
+    EXPECT_LT(RunUntil([&] { return level->mState == LEVEL_LEFT; }), kFrameLimit);
+}

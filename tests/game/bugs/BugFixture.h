@@ -83,10 +83,11 @@ protected:
     {
         SetCurrentLevel(nullptr);
         gCurrentPlayer = nullptr;
-        SceneTest::TearDown();
-        gSceneRoot = nullptr;
+        // The pieces are the scene's; the level's teardown must not reach them.
         for (int i = 0; i < kGridCells; ++i)
             gGrid[i].pipe = nullptr, gGrid[i].fill = nullptr;
+        SceneTest::TearDown();
+        gSceneRoot = nullptr;
         BugObj::ClearRegistry();
     }
 
