@@ -2,6 +2,7 @@
 #include "AppFixture.h"
 
 #include "framework/app/WidgetManager.h"
+#include "framework/display/DDInterface.h"
 
 namespace
 {
@@ -313,4 +314,23 @@ TEST_F(WindowQueue, PlaybackDialogsSetTheJumpTarget)
         app.mHWnd = nullptr;
         DestroyWindow(window);
     }
+}
+
+TEST_F(WindowQueue, ARestoredSizeResizesTheDisplaysOutput)
+{
+    TestBaseApp app;
+    HWND window = MakeWindow(app);
+    app.mResizableWindow = true;
+    app.mIsWindowed = true;
+    app.mWidth = 200;
+    app.mHeight = 100;
+    app.mDisplay = new Vesk::DDInterface(&app);
+    ASSERT_EQ(app.mDisplay->Initialise(window, true), Vesk::RESULT_OK) << app.mDisplay->mErrorText;
+    app.mIsPhysicallyWindowed = true;
+    app.QueueMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(120, 60));
+    app.HandleQueuedMessages();
+    EXPECT_EQ(app.mDisplay->mPresentationRect, Vesk::Rect(0, 0, 120, 60));
+    EXPECT_EQ(app.mWidgetManager->mMouseDestRect, Vesk::Rect(0, 0, 120, 60));
+    app.mHWnd = nullptr;
+    DestroyWindow(window);
 }
