@@ -9,7 +9,7 @@
 #include "updater/DiffInstruction.h"
 #include "updater/FileCabinet.h"
 #include "updater/PatchArchive.h"
-#include "win32/HostPath.h"
+#include "win32/Utf16Text.h"
 #include "win32/WinCrtFiles.h"
 #include "win32/WinFiles.h"
 #include "win32/WinWideFiles.h"

@@ -73,6 +73,8 @@ VeskAppBase::VeskAppBase()
     mFullScreenFlip = true;
     mAllowAltEnter = true;
     mMaximizeBox = false;
+    mResizableWindow = false;
+    mFullScreenByDisplayChange = false;
     mVideoMemoryFrame = false;
     mCenterFrame = true;
     mRefreshRate = 100;
@@ -303,6 +305,8 @@ VeskAppBase::~VeskAppBase()
 
 void VeskAppBase::ExitProcessClean(int theCode)
 {
+    if (mFullScreenByDisplayChange)
+        RestoreDesktopMode();
     if (mDisplay && mDisplay->mDirectDraw7 && !mIsPhysicallyWindowed)
         mDisplay->mDirectDraw7->RestoreDisplayMode();
     ExitProcess((UINT)theCode);
@@ -427,6 +431,8 @@ void VeskAppBase::Init()
     }
 
     // 20.
+    if (mFullScreenByDisplayChange && !mIsWindowed && !mPlayingDemo)
+        ChangeDesktopMode();
     CreateMainWindow();
 
     // 21.
@@ -553,6 +559,8 @@ void VeskAppBase::Shutdown()
         mMusicInterface->StopAllSongs();
     if (mHWnd && !mIsPhysicallyWindowed && mDisplay && mDisplay->mDirectDraw7)
         mDisplay->mDirectDraw7->RestoreDisplayMode();
+    if (mFullScreenByDisplayChange)
+        RestoreDesktopMode();
     if (mHWnd)
         ShowWindow(mHWnd, SW_HIDE);
     if (mSettingsLoaded)

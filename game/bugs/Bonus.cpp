@@ -15,3 +15,5 @@ bool Bonus::TurnAim(Bonus*)
 void EndShotBonus() {}
 
 void EndCurrentBonus() {}
+
+void EndBonusesForLevel() {}

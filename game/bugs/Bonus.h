@@ -14,3 +14,4 @@ public:
 
 void EndShotBonus();
 void EndCurrentBonus();
+void EndBonusesForLevel();

@@ -1,4 +1,5 @@
-// Thin entry point until the game's pointer object lands.
+// The game's animated mouse pointer, shown over menus and windows; it runs
+// even while the game is paused.
 #pragma once
 
 #include "game/shell/ObjBase.h"
@@ -6,6 +7,10 @@
 class Cursor : public ObjBase
 {
 public:
+    Cursor();
+    ~Cursor() override;
+    bool Update() override;
+
     static void Create();
     static void Show();
     static void Hide();

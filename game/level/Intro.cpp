@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/frontend/MenuButton.h"
 #include "game/level/KeyScript.h"
+#include "game/level/LevelObj.h"
 #include "game/level/Player.h"
 #include "game/shell/Anim.h"
 #include "game/shell/GameApp.h"
@@ -91,6 +93,13 @@ int AddBubbleSequence(ObjBase* bubble)
     return KeyScript::Add(bubble, {grow, hold, shrink, gone}, -1);
 }
 
+// The game cursor stays visible over the cartoon.
+void HoldPointer(bool hold)
+{
+    if (gCurrentLevel != nullptr && gCurrentLevel->mMenuButton != nullptr)
+        MenuButton::HoldPointer(gCurrentLevel->mMenuButton, hold);
+}
+
 float Distance(float x0, float y0, float x1, float y1)
 {
     return std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
@@ -131,6 +140,7 @@ Intro::Intro()
     mCart->PlaySequence(mCartRollSequence);
     Sound(kSoundRollIn);
     Activate(this, false);
+    HoldPointer(true);
 }
 
 Intro::~Intro()
@@ -458,6 +468,7 @@ void Intro::OnSequenceEvent(ObjBase* source)
         break;
     case kEventFlash:
         mMonkey->SetHidden(true);
+        HoldPointer(false);
         break;
     default:
         break;
@@ -491,6 +502,7 @@ bool Intro::Update()
     {
         mFlare->PlaySequence(0);
         mFlare->Activate(mFlare, false);
+        HoldPointer(false);
         Finish(this);
     }
     return true;
@@ -510,7 +522,7 @@ void Intro::Finish(Intro* intro)
     }
     intro->mFlare = nullptr; // goes with the monkey
     gIntroDone = true;
-    if (gGameApp != nullptr)
+    if (gGameApp != nullptr && gGameApp->mMusicInterface != nullptr)
         gGameApp->PlayMusic(gCurrentPlayer != nullptr ? gCurrentPlayer->mSection % 4 : 0);
     intro->DeleteLater();
 }

@@ -92,7 +92,7 @@ Victory::Victory()
 
 Victory::~Victory()
 {
-    if (mMusicStarted && gGameApp != nullptr)
+    if (mMusicStarted && gGameApp != nullptr && gGameApp->mMusicInterface != nullptr)
         gGameApp->PlayMusic(kMenuMusic);
     // The sign sits under the scene root and would outlive the victory.
     if (mSign != nullptr)
@@ -291,7 +291,7 @@ void Victory::Start(Victory* victory)
         return;
     victory->Activate(victory, false);
     victory->mSign->Activate(victory->mSign, false);
-    if (gGameApp != nullptr)
+    if (gGameApp != nullptr && gGameApp->mMusicInterface != nullptr)
         gGameApp->PlayMusic(kVictoryMusic);
     victory->mMusicStarted = true;
     if (gCurrentPlayer != nullptr)

@@ -247,6 +247,22 @@ void WalkThru::StartLevel2Hints()
     (new WalkThru())->Begin(c1, {c1, c2});
 }
 
+void WalkThru::StartForLevel(int level)
+{
+    switch (level)
+    {
+    case 0: StartLevel0Hints(); break;
+    case 1: StartLevel1Hints(); break;
+    case 2: StartLevel2Hints(); break;
+    default: break;
+    }
+}
+
+void WalkThru::EndActive()
+{
+    NoteLevelOver();
+}
+
 void WalkThru::Raise(int trigger)
 {
     if (gWalkThru != nullptr)

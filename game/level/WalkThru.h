@@ -39,6 +39,10 @@ public:
     static void StartLevel0Hints();
     static void StartLevel1Hints();
     static void StartLevel2Hints();
+    // The chain of level 0, 1 or 2; nothing for other levels.
+    static void StartForLevel(int level);
+    // The level is over: the hint closes with its next hide.
+    static void EndActive();
 
     // Reports for the active hint; each does nothing while there is none.
     static void NoteShot();

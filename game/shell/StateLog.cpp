@@ -9,6 +9,7 @@
 #include "game/frontend/Kelvex.h"
 #include "game/frontend/LoadGame.h"
 #include "game/frontend/Transition.h"
+#include "game/level/FillWave.h"
 #include "game/level/LevelObj.h"
 #include "game/level/Player.h"
 #include "game/level/RopeObj.h"
@@ -60,6 +61,9 @@ std::string StateLog::FormatLine(const GameWidget& widget)
                                  p->mMonkeyState, (int)p->mParams[PARAM_X], (int)p->mParams[PARAM_Y], p->mAimCol,
                                  p->mAimRow, p->mShotPhase,
                                  RopeObj::State(gCurrentLevel ? gCurrentLevel->mRope : nullptr));
+    // The level in play: its state and the fill waves on their way.
+    if (gCurrentLevel)
+        line += Vesk::FormatText(" level=%d waves=%d", gCurrentLevel->mState, gFillWave.mPending);
     return line;
 }
 

@@ -289,6 +289,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
         else if (!(style & WS_CAPTION))
             flags |= SDL_WINDOW_BORDERLESS;
+        if (style & WS_THICKFRAME)
+            flags |= SDL_WINDOW_RESIZABLE;
         int sdlX = x, sdlY = y, sdlWidth = width, sdlHeight = height;
         if (SdlFullScreen(window.get()))
         {
@@ -433,8 +435,8 @@ LONG_PTR GetWindowLongPtrA(HWND window, int index)
     switch (index)
     {
     case GWL_USERDATA: return window->mUserData;
-    case -16: return (LONG_PTR)window->mStyle;  // GWL_STYLE
-    case -20: return (LONG_PTR)window->mExStyle; // GWL_EXSTYLE
+    case GWL_STYLE: return (LONG_PTR)window->mStyle;
+    case GWL_EXSTYLE: return (LONG_PTR)window->mExStyle;
     default: return 0;
     }
 }
@@ -673,6 +675,93 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM)
     }
 }
 
+namespace
+{
+// The mode set with CDS_FULLSCREEN, while it lasts.
+bool gProgramModeSet = false;
+DEVMODEA gProgramMode = {};
+
+void AnnounceDisplayChange(DWORD theBits, DWORD theWidth, DWORD theHeight)
+{
+    for (HWND window : std::deque<HWND>(gWindows))
+        PostMessageA(window, WM_DISPLAYCHANGE, theBits, MAKELPARAM(theWidth, theHeight));
+}
+
+DEVMODEA DesktopMode()
+{
+    DEVMODEA mode = {};
+    mode.dmSize = sizeof(mode);
+    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+    mode.dmBitsPerPel = 32;
+    mode.dmPelsWidth = 1024;
+    mode.dmPelsHeight = 768;
+    SDL_DisplayMode desktop;
+    if (EnsureVideo() && SDL_GetDesktopDisplayMode(0, &desktop) == 0)
+    {
+        mode.dmPelsWidth = (DWORD)desktop.w;
+        mode.dmPelsHeight = (DWORD)desktop.h;
+        mode.dmDisplayFrequency = (DWORD)desktop.refresh_rate;
+    }
+    return mode;
+}
+} // namespace
+
+LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
+{
+    if (mode == nullptr)
+    {
+        bool wasSet = gProgramModeSet;
+        gProgramModeSet = false;
+        if (wasSet)
+        {
+            DEVMODEA desktop = DesktopMode();
+            AnnounceDisplayChange(desktop.dmBitsPerPel, desktop.dmPelsWidth, desktop.dmPelsHeight);
+        }
+        return DISP_CHANGE_SUCCESSFUL;
+    }
+    if (!(flags & CDS_FULLSCREEN) || !(mode->dmFields & DM_PELSWIDTH) || !(mode->dmFields & DM_PELSHEIGHT))
+        return DISP_CHANGE_FAILED;
+    if ((mode->dmFields & DM_BITSPERPEL) && mode->dmBitsPerPel != 16 && mode->dmBitsPerPel != 32)
+        return DISP_CHANGE_BADMODE;
+    bool listed = false;
+    int count = EnsureVideo() ? SDL_GetNumDisplayModes(0) : 0;
+    for (int i = 0; i < count && !listed; ++i)
+    {
+        SDL_DisplayMode each;
+        listed = SDL_GetDisplayMode(0, i, &each) == 0 && (DWORD)each.w == mode->dmPelsWidth &&
+                 (DWORD)each.h == mode->dmPelsHeight;
+    }
+    if (!listed)
+        return DISP_CHANGE_BADMODE;
+    gProgramMode = DesktopMode();
+    gProgramMode.dmPelsWidth = mode->dmPelsWidth;
+    gProgramMode.dmPelsHeight = mode->dmPelsHeight;
+    if (mode->dmFields & DM_BITSPERPEL)
+        gProgramMode.dmBitsPerPel = mode->dmBitsPerPel;
+    gProgramModeSet = true;
+    AnnounceDisplayChange(gProgramMode.dmBitsPerPel, gProgramMode.dmPelsWidth, gProgramMode.dmPelsHeight);
+    return DISP_CHANGE_SUCCESSFUL;
+}
+
+BOOL EnumDisplaySettingsA(LPCSTR, DWORD modeNumber, DEVMODEA* mode)
+{
+    if (mode == nullptr || (modeNumber != ENUM_CURRENT_SETTINGS && modeNumber != ENUM_REGISTRY_SETTINGS))
+        return FALSE;
+    *mode = modeNumber == ENUM_CURRENT_SETTINGS && gProgramModeSet ? gProgramMode : DesktopMode();
+    return TRUE;
+}
+
+BOOL EnumWindows(WNDENUMPROC callback, LPARAM lParam)
+{
+    if (callback == nullptr)
+        return FALSE;
+    std::deque<HWND> windows = gWindows;
+    for (auto each = windows.rbegin(); each != windows.rend(); ++each)
+        if (IsWindow(*each) && !callback(*each, lParam))
+            break;
+    return TRUE;
+}
+
 int GetSystemMetrics(int index)
 {
     SDL_Rect bounds = {0, 0, 1024, 768};
@@ -682,6 +771,11 @@ int GetSystemMetrics(int index)
         SDL_GetDisplayBounds(0, &bounds);
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
             usable = bounds;
+    }
+    if (gProgramModeSet)
+    {
+        bounds.w = usable.w = (int)gProgramMode.dmPelsWidth;
+        bounds.h = usable.h = (int)gProgramMode.dmPelsHeight;
     }
     switch (index)
     {

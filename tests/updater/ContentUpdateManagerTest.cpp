@@ -318,6 +318,30 @@ TEST(UpdateManager, PackageOfADeadDownloadGoesWithTheNextManager)
     EXPECT_TRUE(TreeContents(f.Path() / "tmp/nimbrel-packages").empty());
 }
 
+TEST(UpdateManager, OneInstallAtATimePerFolderHoweverSpelt)
+{
+    for (const char* spelling : {"inst/.", "inst/../inst"})
+    {
+        Fixture f;
+        ASSERT_TRUE(f.Check());
+        f.RunUntilIdle();
+        ASSERT_TRUE(f.Check()); // the same version found twice: two updates
+        f.RunUntilIdle();
+        std::vector<uint32_t> ids = f.Ids();
+        ASSERT_EQ(ids.size(), 2u);
+        f.DownloadToEnd(ids[0]);
+        f.mHost->mLetters.assign(16, 1); // the second package's name: all 'B'
+        f.DownloadToEnd(ids[1]);
+        ASSERT_TRUE(f.Install(ids[0]));
+        BSTR other = B((f.Path() / spelling).string());
+        EXPECT_FALSE(f.mManager->Install(ids[1], other)) << spelling;
+        SysFreeString(other);
+        f.WaitForInstall(ids[0]);
+        EXPECT_EQ(f.StateOf(ids[0]), UPDATE_INSTALLED) << spelling;
+        EXPECT_EQ(f.StateOf(ids[1]), UPDATE_DOWNLOADED) << spelling;
+    }
+}
+
 TEST(UpdateManager, FailedApplyIsReportedAndThePackageKept)
 {
     Fixture f;

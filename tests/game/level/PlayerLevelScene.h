@@ -12,6 +12,7 @@
 #include "LevelTestScene.h"
 #include "game/level/Cursor.h"
 #include "game/level/FillObj.h"
+#include "game/level/FillWave.h"
 #include "game/level/GridCell.h"
 #include "game/level/LevelObj.h"
 #include "game/level/PipeObj.h"
@@ -69,6 +70,8 @@ protected:
                     Wall(c, r);
             }
         }
+        // Every square shown at the start of play has appeared.
+        gFillWave.mShownAtStart = gFillWave.mAppeared = 1;
         mRope = new RopeObj();
         mRope->SetParent(mLevel, nullptr);
         mLevel->mRope = mRope;

@@ -294,6 +294,7 @@ TEST_F(Monkey, DriftTestsTheSignedValues)
 TEST_F(Monkey, HeldPowerUpAimTurns)
 {
     Bonus bonus;
+    mMonkey->mInLevel = false; // the level's start marked it; begin outside
     Player::HoldBonus(&bonus, 2); // not in a level yet
     EXPECT_EQ(mMonkey->mHeldBonus, nullptr);
     Player::SaveLevelStart();

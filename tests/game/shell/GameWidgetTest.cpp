@@ -11,6 +11,7 @@
 #include "game/frontend/Transition.h"
 #include "game/level/Board.h"
 #include "game/level/LevelObj.h"
+#include "game/level/ScoreBoard.h"
 #include "game/level/Player.h"
 
 namespace
@@ -144,7 +145,9 @@ TEST_F(GameWidgetTest, GameOverReturnsToTheMenuBehindClosedDoors)
     EXPECT_EQ(mWidget->mMainMenu, nullptr);
     ASSERT_NE(mWidget->mBoard, nullptr);
 
-    mWidget->mBoard->mLevel->mResult = 3;
+    // Game over: the level has left and its score board is out of view.
+    mWidget->mBoard->mLevel->mState = LEVEL_LEFT;
+    ScoreBoard::Hide(gLevelScoreBoard);
     Frame();
     EXPECT_EQ(mWidget->mState, STATE_TO_MENU);
     EXPECT_NE(mWidget->mBoard, nullptr) << "deleted only behind the closed doors";

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "EffectSceneFixture.h"
+#include "game/shell/FireBall.h"
 #include "game/shell/FireWorks.h"
 #include "game/shell/StarStream.h"
 
@@ -252,4 +253,58 @@ TEST_F(FireWorksTest, RisesBurstsAndEnds)
     EXPECT_TRUE(mRocket->mActive);
     Tick();
     EXPECT_FALSE(mRocket->mActive);
+}
+
+class FireBallTest : public EffectSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        EffectSceneTest::SetUp();
+        gFireBallStrip = Strip(64, 64);
+        mBall = new FireBall();
+        mBall->UpdateWorld();
+    }
+    void TearDown() override
+    {
+        EffectSceneTest::TearDown();
+        gFireBallStrip = nullptr;
+    }
+    FireBall* mBall = nullptr;
+};
+
+TEST_F(FireBallTest, MadeInactiveWithItsTrailAndBurst)
+{
+    EXPECT_FALSE(mBall->mActive);
+    EXPECT_EQ(mBall->mStrip, gFireBallStrip);
+    EXPECT_EQ(mBall->mCurrentSequence, mBall->mSequences[0]);
+    EXPECT_EQ(mBall->mSequenceCount, 3);
+    EXPECT_EQ(mBall->mEffectSet->GetPreset(7)->mCount, 64);
+    for (StarStream* s : mBall->mStreams)
+    {
+        EXPECT_EQ(s->mParent, mBall);
+        EXPECT_EQ(s->mStreamKind, 5);
+    }
+}
+
+TEST_F(FireBallTest, WithoutTargetItEndsAtOnceAndSilently)
+{
+    FireBall::Launch(mBall, 100, 100);
+    EXPECT_FALSE(mBall->mActive);
+    EXPECT_EQ(mBall->mTarget, nullptr);
+    EXPECT_EQ(TakeRequests(), std::vector<int>{});
+    Tick();
+    EXPECT_EQ(LiveParticles(), 0);
+}
+
+TEST_F(FireBallTest, LaunchWhileActiveIsIgnored)
+{
+    mBall->Activate(mBall, true);
+    mBall->PlaySequence(2); // bursting
+    uint32_t random = gGameRandomState;
+    FireBall::Launch(mBall, 100, 100);
+    EXPECT_TRUE(mBall->mActive);
+    EXPECT_EQ(mBall->mCurrentSequence, mBall->mSequences[2]);
+    EXPECT_EQ(gGameRandomState, random);
+    EXPECT_EQ(TakeRequests(), std::vector<int>{});
 }
