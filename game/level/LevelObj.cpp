@@ -664,7 +664,7 @@ void LevelObj::StartPlay()
     }
     HideAllMarkers();
     gPipeSoundPlayed = false;
-    PlaceBugs();
+    PlaceLevelBugs();
     PlaceBonusCoin();
     if (IntroDue())
     {
