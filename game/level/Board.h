@@ -1,12 +1,13 @@
 // Thin entry point until the level screen lands: a screen root with its
-// level, which the game widget creates, polls and deletes.
+// level, which the game widget creates, polls and deletes, and the screen
+// sequences the main menu's root shares.
 #pragma once
 
-#include "game/shell/ObjBase.h"
+#include "game/shell/ScreenObj.h"
 
 class LevelObj;
 
-class Board : public ObjBase
+class Board : public ScreenObj
 {
 public:
     LevelObj* mLevel;
@@ -14,4 +15,9 @@ public:
 public:
     Board();
     ~Board() override;
+
+    // Both return the index of the sequence added to theRoot and store it
+    // in theRoot when it is a screen.
+    static int BuildOpenSequence(ObjBase* theRoot);
+    static int BuildCloseSequence(ObjBase* theRoot);
 };

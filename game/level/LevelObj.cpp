@@ -6,3 +6,5 @@ int LevelObj::GetResult()
 }
 
 void LevelObj::CreateGridCells() {}
+
+void LevelObj::CloseInGameMenu() {}

@@ -123,8 +123,7 @@ void GameWidget::LogState()
 
 void GameWidget::CloseBoard()
 {
-    // The board's closing sequence, played through the menu's closer.
-    MainMenu::Close(mBoard);
+    mBoard->Close();
 }
 
 void GameWidget::RunStateMachine()
@@ -181,7 +180,7 @@ void GameWidget::RunStateMachine()
             {
                 mState = STATE_LEAVE_MENU;
                 mTransition->Close(true, false);
-                MainMenu::Close(mMainMenu);
+                mMainMenu->Close();
             }
             else if (result == MAIN_MENU_QUIT)
                 PostMessageA(mApp->mHWnd, WM_CLOSE, 0, 0);
