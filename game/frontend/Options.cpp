@@ -103,7 +103,7 @@ void Options::BuildCheckboxes()
 
 float Options::KnobFromPointer() const
 {
-    float k = gMouseVirtualPos.mX - mMusicTrack->mWorldParams[PARAM_X];
+    float k = gMouseVirtualPos.mX - mMusicTrack->mScreenX;
     if (k < -kSliderHalfRange)
         k = -kSliderHalfRange;
     if (k > kSliderHalfRange)
@@ -153,9 +153,11 @@ bool Options::OnMouseDown(ObjBase* obj, bool)
         VolumeFromPointer(true);
     else if (obj->mObjectId == ID_SFX)
     {
-        float k = KnobFromPointer();
-        mTestSound = k != (float)gLastSfxKnobX;
-        gLastSfxKnobX = (int)k;
+        // Compared in whole units: a pointer held still on a fractional
+        // offset must stop the repeats.
+        int k = (int)KnobFromPointer();
+        mTestSound = k != gLastSfxKnobX;
+        gLastSfxKnobX = k;
         VolumeFromPointer(false);
     }
     else

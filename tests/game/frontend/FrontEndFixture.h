@@ -67,15 +67,16 @@ protected:
         SetMousePos((int)(mApp->mWidth / 2 + theX * mApp->mWidth / 1920),
                     (int)(mApp->mHeight / 2 + theY * mApp->mHeight / 1200));
     }
-    // A click at an object's world position, through the draw pass's
-    // hover picking; false when nothing there took the press.
+    // A click at an object's place, through the draw pass's hover
+    // picking; false when the object was not the one under the pointer.
     bool ClickOn(ObjBase* theObj)
     {
         MoveTo(theObj->mScreenX, theObj->mScreenY);
         Tick();
-        bool taken = SceneMouseDown();
+        bool hovered = gHoverObject == theObj;
+        SceneMouseDown();
         SceneMouseUp();
-        return taken;
+        return hovered;
     }
     int Plays(int theSound) const { return mSounds->PlaysOf(theSound); }
 
