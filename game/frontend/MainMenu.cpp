@@ -509,7 +509,8 @@ bool MainMenu::Update()
         }
         break;
     case MENU_STEP_EXIT_CONFIRMED:
-        if (mQuestion->IsClosed())
+        // The question is gone once the quit is reported.
+        if (mQuestion && mQuestion->IsClosed())
         {
             mResult = MAIN_MENU_QUIT;
             Forget(mQuestion);

@@ -48,13 +48,16 @@ protected:
         GameAppFixture::TearDown();
     }
 
-    // One frame: the update pass, the sound service and the draw pass.
+    // Frames of the update pass and the sound service; the last one also
+    // draws (the draw pass picks the object under the pointer).
     void Tick(int theFrames = 1)
     {
         for (int i = 0; i < theFrames; ++i)
         {
             SceneTick(mFrame++);
             mApp->mSoundQueue->Service();
+            if (i + 1 < theFrames)
+                continue;
             Vesk::Graphics g(mTarget.get());
             g.SetColor(Vesk::Color(0, 0, 0));
             g.FillRectangle(0, 0, mApp->mWidth, mApp->mHeight);
