@@ -36,6 +36,13 @@ bool EditNameByKey(ObjString* text, int keyCode)
     }
 }
 
+void TypeIntoName(ObjString* text)
+{
+    if (text->mCaret >= text->mCapacity && text->mCapacity > 0)
+        text->MoveCaret(-1);
+    text->InsertTypedChar();
+}
+
 NewUser::NewUser(int buttonMode)
     : mMessage(nullptr), mNewUserButtons(buttonMode), mName(nullptr), mFieldStrip(nullptr), mField(nullptr)
 {
@@ -105,7 +112,7 @@ bool NewUser::Update()
         OnClick(mField);
     }
     else
-        mName->InsertTypedChar();
+        TypeIntoName(mName);
     gLastTypedChar = 0;
     gLastKeyCode = 0;
     return true;

@@ -35,3 +35,6 @@ private:
 // Applies the editing keys (8 backspace, 37 left, 39 right, 46 delete) of
 // keyCode to text; false for any other code.
 bool EditNameByKey(ObjString* text, int keyCode);
+// Inserts the last typed character at the caret; on a full name it replaces
+// the last character.
+void TypeIntoName(ObjString* text);

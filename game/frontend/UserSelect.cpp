@@ -285,7 +285,7 @@ void UserSelect::HandleRenameKeys()
     if (gLastTypedChar == 13)
         FinishRename();
     else
-        mEdited->InsertTypedChar();
+        TypeIntoName(mEdited);
     gLastTypedChar = 0;
 }
 
