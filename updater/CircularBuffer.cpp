@@ -63,6 +63,15 @@ void CircularBuffer::Peek(void* destination, size_t count) const
     std::memcpy(out + first, mStorage.data(), count - first);
 }
 
+void CircularBuffer::AppendTo(std::vector<uint8_t>& out, size_t count) const
+{
+    size_t capacity = mStorage.size();
+    size_t first = std::min(count, capacity - mRead);
+    out.reserve(out.size() + count);
+    out.insert(out.end(), mStorage.data() + mRead, mStorage.data() + mRead + first);
+    out.insert(out.end(), mStorage.data(), mStorage.data() + (count - first));
+}
+
 void CircularBuffer::Skip(size_t count)
 {
     mRead = (mRead + count) % mStorage.size();

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "updater/BufferPool.h"
 
@@ -20,6 +22,8 @@ public:
     bool Write(const void* bytes, size_t count);
     // Copies count bytes from the read position (count <= Available()).
     void Peek(void* destination, size_t count) const;
+    // The same, appended to out.
+    void AppendTo(std::vector<uint8_t>& out, size_t count) const;
     void Skip(size_t count);
     size_t Available() const;
     void Compact();

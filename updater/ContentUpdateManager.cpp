@@ -61,7 +61,7 @@ ContentUpdateManager::ContentUpdateManager(INimbrelSystem* system)
 {
     mSystem->AddRef();
     // Nothing may read an installation a dead apply left half done.
-    InstallRecord::RecoverAbandoned();
+    PackageNote::RecoverAbandoned();
 }
 
 ContentUpdateManager::~ContentUpdateManager()
@@ -240,7 +240,7 @@ bool ContentUpdateManager::CheckForUpdates(BSTR baseAddress, BSTR product, BSTR 
     if (host == nullptr || language == nullptr)
         return false;
     // A check compares with the installed version: recover first.
-    InstallRecord::RecoverAbandoned();
+    PackageNote::RecoverAbandoned();
     std::unique_ptr<ContentUpdateChecker> checker(
         new (std::nothrow) ContentUpdateChecker(baseAddress, product, currentVersion, language));
     if (!checker)
@@ -279,6 +279,7 @@ bool ContentUpdateManager::StartDownload(uint32_t id)
         return false;
     std::unique_ptr<ContentUpdateDownloader> record(new ContentUpdateDownloader(id, download));
     record->mPath = path;
+    record->mNote.Create(VeskCommon::WideString(), path);
     BSTR destination = SysAllocStringLen(path.c_str(), UINT(path.size()));
     record->mDownload->SetDestinationFile(destination);
     SysFreeString(destination);

@@ -12,6 +12,7 @@
 #include "updater/ComObject.h"
 #include "updater/ContentUpdateInformation.h"
 #include "updater/InstallJob.h"
+#include "updater/PackageNote.h"
 #include "updater/WideCommon.h"
 
 namespace Nimbrel
@@ -33,6 +34,8 @@ public:
     VeskCommon::WideString mPath;
     // RemoveUpdate cancelled it: its file is deleted once it has stopped.
     bool mOrphaned;
+    // Lets the next manager remove the file should this process die.
+    PackageNote mNote;
 };
 
 class ContentUpdateManager : public ComObject<IContentUpdateManager, &IID_IContentUpdateManager>

@@ -48,12 +48,48 @@ void SkipForward(FILE* file, uint64_t count, std::vector<uint8_t>& buffer)
 }
 } // namespace
 
-VeskCommon::WideString ApplyStage::CurrentPath(const VeskCommon::WideString& name) const
+VeskCommon::WideString ApplyStage::CurrentPath(const VeskCommon::WideString& name)
 {
     auto found = mFiles.find(NameKey(name));
     if (found == mFiles.end())
         return VeskCommon::ResolveWidePath(name, mTarget);
-    return found->second.mDeleted ? VeskCommon::WideString() : found->second.mStagedPath;
+    StagedFile& staged = found->second;
+    if (staged.mDeleted)
+        return VeskCommon::WideString();
+    if (staged.mContents != nullptr)
+    {
+        // A later change reads what an add wrote.
+        VeskCommon::WideString path = NewStagedPath();
+        if (!WriteWholeFile(path, *staged.mContents))
+            return VeskCommon::WideString();
+        staged.mStagedPath = path;
+        staged.mContents = nullptr;
+    }
+    return staged.mStagedPath;
+}
+
+bool ApplyStage::IsDeleted(const VeskCommon::WideString& name) const
+{
+    auto found = mFiles.find(NameKey(name));
+    return found != mFiles.end() && found->second.mDeleted;
+}
+
+bool WriteWholeFile(const VeskCommon::WideString& path, const std::vector<uint8_t>& bytes,
+                    uint8_t digest[Nimbrel::kSha256DigestSize])
+{
+    FILE* file = ApplyFileStepAllowed() ? _wfopen(path.c_str(), u"wb") : nullptr;
+    if (file == nullptr)
+        return false;
+    Nimbrel::Sha256Context context;
+    Nimbrel::Sha256Init(context);
+    bool ok = digest != nullptr ? WriteHashed(file, bytes.data(), bytes.size(), context)
+                                : bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok)
+        DeleteFileW(path.c_str());
+    else if (digest != nullptr)
+        Nimbrel::Sha256Final(digest, context);
+    return ok;
 }
 
 VeskCommon::WideString ApplyStage::NewStagedPath()
@@ -71,13 +107,13 @@ VeskCommon::WideString SpreadPath(const VeskCommon::WideString& folder, unsigned
     return VeskCommon::ResolveWidePath(VeskCommon::FormatWideText(u"%u", number), group);
 }
 
-bool StagedDigestMatches(const ApplyStage& stage, const CabinetEntry& entry)
+bool StagedDigestMatches(ApplyStage& stage, const CabinetEntry& entry)
 {
     auto found = stage.mFiles.find(NameKey(entry.mName));
     if (found == stage.mFiles.end() || found->second.mDeleted)
         return FileDigestMatches(stage.CurrentPath(entry.mName), entry);
     const StagedFile& staged = found->second;
-    return staged.mDigestKnown && !staged.mStagedPath.empty() && VeskCommon::FileExists(staged.mStagedPath) &&
+    return staged.mDigestKnown && (staged.mContents != nullptr || !staged.mStagedPath.empty()) &&
            std::memcmp(staged.mDigest, entry.mDigest, sizeof(staged.mDigest)) == 0;
 }
 
@@ -98,22 +134,14 @@ void AddFileInstruction::Apply(ApplyStage& stage)
 {
     StagedFile& staged = stage.mFiles[NameKey(mEntry->mName)];
     staged.mDeleted = false;
-    staged.mDigestKnown = false;
     staged.mName = mEntry->mName;
     staged.mAttributes = mEntry->mAttributes;
-    staged.mStagedPath = stage.NewStagedPath();
-    FILE* file = ApplyFileStepAllowed() ? _wfopen(staged.mStagedPath.c_str(), u"wb") : nullptr;
-    if (file == nullptr)
-        return; // the verification fails
+    staged.mStagedPath.clear();
+    staged.mContents = &mData;
     Nimbrel::Sha256Context digest;
     Nimbrel::Sha256Init(digest);
-    bool ok = WriteHashed(file, mData.data(), mData.size(), digest);
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok)
-    {
-        DeleteFileW(staged.mStagedPath.c_str());
-        return;
-    }
+    for (size_t at = 0; at < mData.size(); at += kPiece)
+        Nimbrel::Sha256Update(mData.data() + at, uint32_t(std::min(kPiece, mData.size() - at)), digest);
     Nimbrel::Sha256Final(staged.mDigest, digest);
     staged.mDigestKnown = true;
 }
@@ -129,11 +157,12 @@ void RemoveFileInstruction::Apply(ApplyStage& stage)
     staged.mDeleted = true;
     staged.mName = mEntry->mName;
     staged.mStagedPath.clear();
+    staged.mContents = nullptr;
 }
 
 bool RemoveFileInstruction::Verify(ApplyStage& stage)
 {
-    return stage.CurrentPath(mEntry->mName).empty();
+    return stage.IsDeleted(mEntry->mName);
 }
 
 bool ChangeFileInstruction::Check(ApplyStage& stage)
@@ -209,12 +238,14 @@ void ChangeFileInstruction::Apply(ApplyStage& stage)
         old.mDeleted = true;
         old.mName = mOldEntry->mName;
         old.mStagedPath.clear();
+        old.mContents = nullptr;
     }
     StagedFile& staged = stage.mFiles[NameKey(mNewEntry->mName)];
     staged.mDeleted = false;
     staged.mName = mNewEntry->mName;
     staged.mAttributes = mNewEntry->mAttributes;
     staged.mStagedPath = rebuilt ? destination : VeskCommon::WideString();
+    staged.mContents = nullptr;
     staged.mDigestKnown = rebuilt;
     if (rebuilt)
         std::memcpy(staged.mDigest, digest, sizeof(digest));

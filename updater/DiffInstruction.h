@@ -21,6 +21,9 @@ struct StagedFile
     bool mDigestKnown = false;
     uint8_t mDigest[Nimbrel::kSha256DigestSize] = {};
     VeskCommon::WideString mStagedPath; // the new contents, when not deleted
+    // Contents an add carries whole: the commit writes them in place, so a
+    // new file costs one creation instead of a staged file and a rename.
+    const std::vector<uint8_t>* mContents = nullptr;
     VeskCommon::WideString mName;       // as the archive names it
     uint32_t mAttributes = 0;           // Windows attribute bits for the new file
 };
@@ -32,9 +35,11 @@ struct ApplyStage
     std::map<VeskCommon::WideString, StagedFile> mFiles; // by NameKey
     unsigned mNextStaged = 0;
 
-    // Where the current contents of name are: a staged file, the target's
-    // file, or empty when the apply has deleted it.
-    VeskCommon::WideString CurrentPath(const VeskCommon::WideString& name) const;
+    // Where the current contents of name are: a staged file (contents held
+    // in memory are written to one first), the target's file, or empty when
+    // the apply has deleted it or the staged file cannot be written.
+    VeskCommon::WideString CurrentPath(const VeskCommon::WideString& name);
+    bool IsDeleted(const VeskCommon::WideString& name) const;
     VeskCommon::WideString NewStagedPath();
 };
 
@@ -52,7 +57,10 @@ struct ChangeBlock
 
 bool FileDigestMatches(const VeskCommon::WideString& path, const CabinetEntry& entry);
 // The staged contents of the entry's name carry the entry's digest.
-bool StagedDigestMatches(const ApplyStage& stage, const CabinetEntry& entry);
+bool StagedDigestMatches(ApplyStage& stage, const CabinetEntry& entry);
+// Writes bytes to a new file at path; false (the file removed) on failure.
+bool WriteWholeFile(const VeskCommon::WideString& path, const std::vector<uint8_t>& bytes,
+                    uint8_t digest[Nimbrel::kSha256DigestSize] = nullptr);
 
 class DiffInstruction
 {

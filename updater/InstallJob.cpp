@@ -18,15 +18,16 @@ InstallJob::InstallJob(uint32_t updateID, const VeskCommon::WideString& archiveP
 
 bool InstallJob::Start()
 {
-    if (!mRecord.Create(mTargetFolder, mArchivePath))
-        return false;
+    // Without a note (no temporary folder) the install still runs: a commit
+    // it leaves half done is then recovered by the next apply to the folder.
+    mNote.Create(mTargetFolder, mArchivePath);
     try
     {
         mThread = std::thread(InstallThreadMain, this);
     }
     catch (...)
     {
-        mRecord.Remove();
+        mNote.Remove();
         return false;
     }
     return true;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "updater/InstallRecord.h"
+#include "updater/PackageNote.h"
 #include "updater/WideCommon.h"
 
 namespace Nimbrel
@@ -29,7 +29,7 @@ public:
     InstallJob& operator=(const InstallJob&) = delete;
 
     // Notes the job for recovery after a crash and starts the worker; false
-    // when neither could be made.
+    // when the thread could not be made.
     bool Start();
     // Waits for the worker to end.
     void Join();
@@ -46,6 +46,6 @@ private:
 
     std::atomic<InstallResult> mResult;
     std::thread mThread;
-    InstallRecord mRecord;
+    PackageNote mNote;
 };
 } // namespace Nimbrel

@@ -9,7 +9,7 @@
 #include "updater/DiffInstruction.h"
 #include "updater/FileCabinet.h"
 #include "updater/PatchArchive.h"
-#include "win32/HostPath.h"
+#include "win32/Utf16Text.h"
 #include "win32/WinCrtFiles.h"
 #include "win32/WinFiles.h"
 #include "win32/WinWideFiles.h"
@@ -136,6 +136,12 @@ bool InstallationState::Acquire(bool wait)
     for (int attempt = 0; attempt < 1000; ++attempt)
     {
         CreateDirectoryW(mEntry.c_str(), &ownerOnly);
+        // Only a plain folder of ours: a link there would carry the lock,
+        // staging and clean-up somewhere else.
+        DWORD attributes = GetFileAttributesW(mEntry.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES &&
+            ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !(attributes & FILE_ATTRIBUTE_DIRECTORY)))
+            return false;
         HANDLE file = CreateFileW(mLock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
         if (file == INVALID_HANDLE_VALUE)
         {

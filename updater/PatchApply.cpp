@@ -91,13 +91,62 @@ bool EmptiedByCommit(const WideString& name, const WideString& target, const std
     return emptied;
 }
 
+// What one folder of the installation holds, listed once: by NameKey of
+// the whole name, the entry's own spelling and attributes.
+struct FolderEntry
+{
+    WideString mName;
+    DWORD mAttributes;
+};
+
+class FolderListings
+{
+public:
+    explicit FolderListings(const WideString& target) : mTarget(target) {}
+    // The entry named name, or null when there is none.
+    const FolderEntry* Find(const WideString& name)
+    {
+        WideString folder = VeskCommon::FolderPartOf(name);
+        auto listing = mListings.find(NameKey(folder));
+        if (listing == mListings.end())
+            listing = mListings.emplace(NameKey(folder), List(folder)).first;
+        auto found = listing->second.find(NameKey(name));
+        return found == listing->second.end() ? nullptr : &found->second;
+    }
+    // A folder the commit makes has nothing in it yet.
+    void MarkNew(const WideString& folder) { mListings[NameKey(folder)]; }
+
+private:
+    std::map<WideString, FolderEntry> List(const WideString& folder) const
+    {
+        std::map<WideString, FolderEntry> entries;
+        WIN32_FIND_DATAW data;
+        WideString path = folder.empty() ? mTarget : VeskCommon::ResolveWidePath(folder, mTarget);
+        HANDLE search = FindFirstFileW(VeskCommon::ResolveWidePath(u"*.*", path).c_str(), &data);
+        if (search == INVALID_HANDLE_VALUE)
+            return entries;
+        do
+        {
+            WideString name(data.cFileName);
+            if (name != u"." && name != u"..")
+                entries[NameKey(folder.empty() ? name : folder + u"/" + name)] = {name, data.dwFileAttributes};
+        } while (FindNextFileW(search, &data));
+        FindClose(search);
+        return entries;
+    }
+
+    WideString mTarget;
+    std::map<WideString, std::map<WideString, FolderEntry>> mListings;
+};
+
 // Plans the commit: every touched file, the folders new files need and the
 // folders deletions empty (when no new file lies under them). False, with
 // nothing changed, when a name stands for a folder in the installation.
 bool PlanCommit(const WideString& target, const ApplyStage& stage, Journal& journal)
 {
     std::set<WideString> deleted, kept, removed; // kept: folders a new file lies in
-    std::map<WideString, WideString> emptiable; // by key
+    std::map<WideString, WideString> emptiable;  // by key
+    FolderListings listings(target);
     unsigned number = 0;
     for (const auto& entry : stage.mFiles)
     {
@@ -106,25 +155,21 @@ bool PlanCommit(const WideString& target, const ApplyStage& stage, Journal& jour
         // Names were checked when the archive was read; a path that still
         // leaves the installation is refused before anything is touched.
         if (!Nimbrel::IsInsideFolder(path, target) ||
-            (!staged.mDeleted && !Nimbrel::IsInsideFolder(staged.mStagedPath, stage.mTempFolder)))
+            (!staged.mStagedPath.empty() && !Nimbrel::IsInsideFolder(staged.mStagedPath, stage.mTempFolder)))
             return false;
         JournalFile record;
         record.mNumber = number++;
         record.mName = staged.mName;
-        WIN32_FIND_DATAW data;
-        HANDLE found = FindFirstFileW(path.c_str(), &data);
-        if (found != INVALID_HANDLE_VALUE)
+        WideString folder = VeskCommon::FolderPartOf(staged.mName);
+        if (const FolderEntry* found = listings.Find(staged.mName))
         {
-            FindClose(found);
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            if (found->mAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 return false;
             record.mExisted = true;
             // A roll-back puts the file back under its own spelling.
-            WideString folder = VeskCommon::FolderPartOf(staged.mName);
-            record.mOriginalName = folder.empty() ? WideString(data.cFileName) : folder + u"/" + data.cFileName;
+            record.mOriginalName = folder.empty() ? found->mName : folder + u"/" + found->mName;
         }
         journal.mFiles.push_back(record);
-        WideString folder = VeskCommon::FolderPartOf(staged.mName);
         if (staged.mDeleted)
         {
             deleted.insert(entry.first);
@@ -137,8 +182,7 @@ bool PlanCommit(const WideString& target, const ApplyStage& stage, Journal& jour
         size_t insertAt = journal.mMadeFolders.size();
         for (; !folder.empty(); folder = VeskCommon::FolderPartOf(folder))
         {
-            WideString key = NameKey(folder);
-            if (!kept.insert(key).second)
+            if (!kept.insert(NameKey(folder)).second)
                 break;
             if (VeskCommon::FileExists(VeskCommon::ResolveWidePath(folder, target)))
             {
@@ -146,6 +190,7 @@ bool PlanCommit(const WideString& target, const ApplyStage& stage, Journal& jour
                     kept.insert(NameKey(up));
                 break;
             }
+            listings.MarkNew(folder);
             journal.mMadeFolders.insert(journal.mMadeFolders.begin() + insertAt, folder);
         }
     }
@@ -189,12 +234,13 @@ bool Commit(InstallationState& state, const ApplyStage& stage)
         // a rename within one file system.
         if (record.mExisted)
             ok = Move(path, backup, 0);
-        if (ok && !staged.mDeleted)
-        {
+        if (ok && staged.mContents != nullptr)
+            ok = WriteWholeFile(path, *staged.mContents);
+        else if (ok && !staged.mDeleted)
             ok = Move(staged.mStagedPath, path, 0);
-            if (ok && staged.mAttributes != 0)
-                SetFileAttributesW(path.c_str(), staged.mAttributes);
-        }
+        // A new file is plain already; only other attributes need setting.
+        if (ok && !staged.mDeleted && (staged.mAttributes & ~DWORD(FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_ARCHIVE)) != 0)
+            SetFileAttributesW(path.c_str(), staged.mAttributes);
     }
     for (auto it = journal.mRemovedFolders.begin(); ok && it != journal.mRemovedFolders.end(); ++it)
         ok = ApplyFileStepAllowed() && RemoveDirectoryW(VeskCommon::ResolveWidePath(*it, target).c_str());

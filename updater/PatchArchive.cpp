@@ -44,6 +44,14 @@ bool ReadWholeFile(const VeskCommon::WideString& path, size_t maxBytes, std::vec
     if (file == nullptr)
         return false;
     bool ok = true;
+    // Sized once from the file's length (a hint: the reads decide).
+    if (std::fseek(file, 0, SEEK_END) == 0)
+    {
+        long length = std::ftell(file);
+        if (length > 0 && size_t(length) <= maxBytes)
+            out.reserve(size_t(length));
+        std::rewind(file);
+    }
     uint8_t piece[kReadPiece];
     for (;;)
     {

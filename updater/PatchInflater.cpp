@@ -108,12 +108,9 @@ bool PatchInflater::ReadBytes(size_t count, std::vector<uint8_t>& out)
 {
     if (mRing.Available() < count)
         return false;
-    out.resize(count);
-    if (count > 0)
-    {
-        mRing.Peek(out.data(), count);
-        mRing.Skip(count);
-    }
+    out.clear();
+    mRing.AppendTo(out, count);
+    mRing.Skip(count);
     return true;
 }
 } // namespace DiffArchive

@@ -1,6 +1,11 @@
-// Applying a change archive to a 200 MB installation of 2,000 files, against
-// the physical work it implies: copying the touched files (cp) and hashing
-// them (sha256sum), run on the same files in the same process.
+// Applying archives against the physical work they imply, run on the same
+// files in the same process: a change archive on a 200 MB installation of
+// 2,000 files against copying (cp) and hashing (sha256sum) the touched
+// files, and an archive adding 40,000 small files against copying and
+// hashing that tree.
+//   bench_updater --prepare FOLDER   writes FOLDER/files and FOLDER/add.pca
+//   bench_updater --apply ARCHIVE TARGET   applies once (for timing whole
+//                                          commands); exit 0 on success
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -21,9 +26,9 @@ const int kFiles = 2000;
 const size_t kFileSize = 100 * 1024; // 2,000 x 100 KB = 200 MB
 const int kTouchedEvery = 10;         // every tenth file changes: 20 MB
 
-std::string Contents(int index, bool changed)
+std::string Contents(int index, bool changed, size_t size = kFileSize)
 {
-    std::string text(kFileSize, '\0');
+    std::string text(size, '\0');
     uint32_t x = 2463534242u + uint32_t(index);
     for (char& c : text)
     {
@@ -33,7 +38,7 @@ std::string Contents(int index, bool changed)
         c = char(x);
     }
     if (changed)
-        text.replace(kFileSize / 2, 16, "-- version 1.3 -");
+        text.replace(size / 2, 16, "-- version 1.3 -");
     return text;
 }
 
@@ -110,13 +115,11 @@ void BM_ApplyChangeArchive(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(inst.mTouched.size() * kFileSize));
 }
 
-void BM_CopyAndHashTouchedFiles(benchmark::State& state)
+// Times a copy command followed by sha256sum over the copy, the copy
+// removed (untimed) before each run.
+void TimeCopyAndHash(benchmark::State& state, const std::string& copyCommand, const std::string& copy)
 {
-    Installation& inst = TheInstallation();
-    std::string copy = (inst.mRoot / "copy").string();
-    std::string command = "mkdir -p '" + copy + "' && xargs -a '" + (inst.mRoot / "touched.txt").string() +
-                          "' cp -t '" + copy + "' && find '" + copy +
-                          "' -type f -print0 | xargs -0 sha256sum > /dev/null";
+    std::string command = copyCommand + " && find '" + copy + "' -type f -print0 | xargs -0 sha256sum > /dev/null";
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -125,10 +128,118 @@ void BM_CopyAndHashTouchedFiles(benchmark::State& state)
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("cp or sha256sum failed");
     }
+}
+
+void BM_CopyAndHashTouchedFiles(benchmark::State& state)
+{
+    Installation& inst = TheInstallation();
+    std::string copy = (inst.mRoot / "copy").string();
+    TimeCopyAndHash(state, "mkdir -p '" + copy + "' && xargs -a '" + (inst.mRoot / "touched.txt").string() + "' cp -t '" + copy + "'",
+                    copy);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(inst.mTouched.size() * kFileSize));
+}
+
+const int kSmallFiles = 40000;
+const int kSmallFilesPerFolder = 100;
+const size_t kSmallFileSize = 2048;
+
+std::string SmallName(int index)
+{
+    return "content/" + std::to_string(index / kSmallFilesPerFolder) + "/item" + std::to_string(index) + ".dat";
+}
+
+// Writes the 40,000-file tree under folder/files and the archive that adds
+// all of it as folder/add.pca.
+void PrepareSmallFiles(const fs::path& folder)
+{
+    fs::remove_all(folder);
+    W::Archive archive;
+    for (int i = 0; i < kSmallFiles; ++i)
+    {
+        std::string contents = Contents(i, false, kSmallFileSize);
+        fs::path path = folder / "files" / SmallName(i);
+        if (i % kSmallFilesPerFolder == 0)
+            fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << contents;
+        std::string narrow = SmallName(i);
+        archive.mNew.push_back({uint32_t(i), 0x80, W::Digest(contents), std::u16string(narrow.begin(), narrow.end())});
+        W::Instruction add;
+        add.mTag = "ADD ";
+        add.mNewId = uint32_t(i);
+        add.mData = contents;
+        archive.mInstructions.push_back(add);
+    }
+    std::ofstream(folder / "add.pca", std::ios::binary) << W::FileOf(W::Body(archive));
+}
+
+struct SmallFiles
+{
+    SmallFiles() : mRoot(fs::temp_directory_path() / "nimbrel-bench-small")
+    {
+        PrepareSmallFiles(mRoot);
+        std::u16string path = Wide((mRoot / "add.pca").string());
+        if (!mArchive.Load(path))
+            std::abort();
+    }
+    ~SmallFiles() { fs::remove_all(mRoot); }
+    static std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+    fs::path mRoot;
+    DiffArchive::PatchArchive mArchive;
+};
+
+SmallFiles& TheSmallFiles()
+{
+    static SmallFiles files;
+    return files;
+}
+
+void BM_ApplyAddArchiveOf40000Files(benchmark::State& state)
+{
+    SmallFiles& files = TheSmallFiles();
+    fs::path target = files.mRoot / "inst";
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        fs::remove_all(target);
+        fs::create_directories(target);
+        state.ResumeTiming();
+        if (files.mArchive.Apply(SmallFiles::Wide(target.string())) != DiffArchive::APPLY_OK)
+            state.SkipWithError("apply failed");
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSmallFiles);
+}
+
+void BM_CopyAndHash40000Files(benchmark::State& state)
+{
+    SmallFiles& files = TheSmallFiles();
+    std::string copy = (files.mRoot / "copy").string();
+    TimeCopyAndHash(state, "cp -r '" + (files.mRoot / "files").string() + "' '" + copy + "'", copy);
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSmallFiles);
 }
 } // namespace
 
 BENCHMARK(BM_ApplyChangeArchive)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_CopyAndHashTouchedFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK_MAIN();
+BENCHMARK(BM_ApplyAddArchiveOf40000Files)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+BENCHMARK(BM_CopyAndHash40000Files)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--prepare")
+    {
+        PrepareSmallFiles(argv[2]);
+        return 0;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--apply")
+    {
+        DiffArchive::PatchArchive archive;
+        return archive.Load(SmallFiles::Wide(argv[2])) && archive.Apply(SmallFiles::Wide(argv[3])) == DiffArchive::APPLY_OK
+                   ? 0
+                   : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

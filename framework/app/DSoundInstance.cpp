@@ -6,25 +6,6 @@
 
 namespace Vesk
 {
-const char* DuplicateErrorName(HRESULT theResult)
-{
-    switch (theResult)
-    {
-    case DSERR_INVALIDPARAM:
-        return "DSERR_INVALIDPARAM";
-    case DSERR_OUTOFMEMORY:
-        return "DSERR_OUTOFMEMORY";
-    case DSERR_ALLOCATED:
-        return "DSERR_ALLOCATED";
-    case DSERR_UNINITIALIZED:
-        return "DSERR_UNINITIALIZED";
-    case DSERR_INVALIDCALL:
-        return "DSERR_INVALIDCALL";
-    default:
-        return nullptr;
-    }
-}
-
 DSoundInstance::DSoundInstance(DSoundManager* theManager, LPDIRECTSOUNDBUFFER theSourceBuffer)
     : mManager(theManager), mSourceBuffer(theSourceBuffer), mBuffer(nullptr), mAutoRelease(false),
       mHasPlayed(false), mReleased(false), mDefaultPan(0), mDefaultVolume(1.0), mPan(0), mVolume(1.0),
@@ -32,17 +13,19 @@ DSoundInstance::DSoundInstance(DSoundManager* theManager, LPDIRECTSOUNDBUFFER th
 {
     if (mSourceBuffer != nullptr)
     {
-        HRESULT result = mManager->mDirectSound->DuplicateSoundBuffer(mSourceBuffer, &mBuffer);
-        if (FAILED(result))
-        {
-            const char* name = DuplicateErrorName(result);
-            if (name != nullptr)
-                MessageBoxA(nullptr, name, "Hey", MB_OK);
-            ExitProcess(0);
-        }
-        mBuffer->GetFrequency(&mBaseFrequency);
+        // a failed duplicate leaves the instance without a buffer: the
+        // manager refuses it (DuplicateFailed) and the program goes on
+        if (FAILED(mManager->mDirectSound->DuplicateSoundBuffer(mSourceBuffer, &mBuffer)))
+            mBuffer = nullptr;
+        else
+            mBuffer->GetFrequency(&mBaseFrequency);
     }
     RefreshVolume();
+}
+
+bool DSoundInstance::DuplicateFailed() const
+{
+    return mSourceBuffer != nullptr && mBuffer == nullptr;
 }
 
 DSoundInstance::~DSoundInstance()

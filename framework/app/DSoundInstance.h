@@ -36,6 +36,8 @@ public:
     void RefreshPan();
 
     LPDIRECTSOUNDBUFFER Buffer() const { return mBuffer; }
+    // The slot's buffer could not be duplicated: the instance cannot play.
+    bool DuplicateFailed() const;
 
 protected:
     DSoundManager* mManager;
@@ -50,8 +52,4 @@ protected:
     double mVolume;
     DWORD mBaseFrequency;
 };
-
-// The name of a DuplicateSoundBuffer failure that is shown before the
-// program ends, or null for a code that ends it without a box.
-const char* DuplicateErrorName(HRESULT theResult);
 }

@@ -322,6 +322,11 @@ SoundInstance* DSoundManager::NewSoundInstance(unsigned int theSlot)
         return nullptr;
     else
         instance = new DSoundInstance(this, mSourceBuffers[theSlot]);
+    if (instance->DuplicateFailed())
+    {
+        delete instance;
+        return nullptr;
+    }
     mPlayingSounds[place] = instance;
     instance->SetDefaultPan(mBasePans[theSlot]);
     instance->SetDefaultVolume(mBaseVolumes[theSlot]);

@@ -180,6 +180,9 @@ void VeskApp::MoveUserData(const UserDataMoveList& theList)
         if (!PathExists(from))
             continue;
         DWORD attributes = GetFileAttributesA(from.c_str());
+        // a link that could not be moved is left alone: its target is not ours
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            continue;
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         {
             std::deque<std::string> work = {""};
@@ -200,7 +203,11 @@ void VeskApp::MoveUserData(const UserDataMoveList& theList)
                     if (name == "." || name == "..")
                         continue;
                     std::string child = relative.empty() ? name : relative + "\\" + name;
-                    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                    // links are moved as links, never followed
+                    if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+                        MoveFileExA((source + "\\" + name).c_str(), (target + "\\" + name).c_str(),
+                                    MOVEFILE_COPY_ALLOWED);
+                    else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                         work.push_back(child);
                     else
                         CopyFileA((source + "\\" + name).c_str(), (target + "\\" + name).c_str(), TRUE);

@@ -15,8 +15,10 @@
 #include "framework/app/MusicInterface.h"
 #include "framework/app/SoundManager.h"
 #include "framework/app/WidgetManager.h"
+#include "framework/display/D3DInterface.h"
 #include "framework/display/DDImage.h"
 #include "framework/display/DDInterface.h"
+#include "framework/graphics/ImageLib.h"
 #include "framework/services/Buffer.h"
 #include "framework/services/Common.h"
 #include "framework/services/PakInterface.h"
@@ -43,6 +45,7 @@ VeskAppBase::VeskAppBase()
 
     // 3. System libraries bound at run time.
     gAppModules.Load();
+    ImageLib::InitJPEG2000();
 
     // 4.
     char path[257] = {0};
@@ -70,6 +73,8 @@ VeskAppBase::VeskAppBase()
     mFullScreenFlip = true;
     mAllowAltEnter = true;
     mMaximizeBox = false;
+    mResizableWindow = false;
+    mFullScreenByDisplayChange = false;
     mVideoMemoryFrame = false;
     mCenterFrame = true;
     mRefreshRate = 100;
@@ -300,6 +305,8 @@ VeskAppBase::~VeskAppBase()
 
 void VeskAppBase::ExitProcessClean(int theCode)
 {
+    if (mFullScreenByDisplayChange)
+        RestoreDesktopMode();
     if (mDisplay && mDisplay->mDirectDraw7 && !mIsPhysicallyWindowed)
         mDisplay->mDirectDraw7->RestoreDisplayMode();
     ExitProcess((UINT)theCode);
@@ -424,6 +431,8 @@ void VeskAppBase::Init()
     }
 
     // 20.
+    if (mFullScreenByDisplayChange && !mIsWindowed && !mPlayingDemo)
+        ChangeDesktopMode();
     CreateMainWindow();
 
     // 21.
@@ -550,10 +559,13 @@ void VeskAppBase::Shutdown()
         mMusicInterface->StopAllSongs();
     if (mHWnd && !mIsPhysicallyWindowed && mDisplay && mDisplay->mDirectDraw7)
         mDisplay->mDirectDraw7->RestoreDisplayMode();
+    if (mFullScreenByDisplayChange)
+        RestoreDesktopMode();
     if (mHWnd)
         ShowWindow(mHWnd, SW_HIDE);
     if (mSettingsLoaded)
         SaveSettings();
+    ImageLib::FreeJPEG2000();
 }
 
 void VeskAppBase::OnCrash()

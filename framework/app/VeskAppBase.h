@@ -158,6 +158,12 @@ public:
     bool mFullScreenFlip;
     bool mAllowAltEnter;
     bool mMaximizeBox;
+    // The window may be resized; its client area keeps 4:3.
+    bool mResizableWindow;
+    // Full screen by changing the desktop's mode to the game's size; the
+    // other programs' windows are put back where they were afterwards.
+    bool mFullScreenByDisplayChange;
+    std::vector<std::pair<HWND, RECT>> mDesktopWindowRects;
     bool mVideoMemoryFrame;
     bool mCenterFrame;
     Rect mScreenBounds;
@@ -311,6 +317,10 @@ public:
     virtual bool RunUpdate();
     virtual void SmoothUpdate(float theFraction);
     virtual void CreateMainWindow();
+    // The desktop mode change of mFullScreenByDisplayChange and its undoing.
+    void ChangeDesktopMode();
+    void RestoreDesktopMode();
+    void RecordDesktopWindows();
     virtual void ApplyCursor();
     virtual void ReinitAllImages();
     virtual void DropImagesNativeData();
@@ -433,6 +443,9 @@ public:
     void NoteDisplayMode();
     static void PlaceOnWorkArea(const RECT& theWork, int theWidth, int theHeight, int& theX, int& theY);
     static uint32_t LastMonitorPowerTick();
+    // The window rectangle being dragged to theEdge (a WMSZ_ value), pulled
+    // to a 4:3 client area no wider than the screen.
+    void KeepSizingAspect(RECT& theRect, int theEdge);
     void QueueMessage(HWND theWindow, UINT theMessage, WPARAM theWParam, LPARAM theLParam);
     void HandleTimerTick();
     void HandleMouseMessage(const QueuedMessage& theMessage);
@@ -501,6 +514,9 @@ public:
     bool WriteDataFile(const std::string& theFileName, const void* theData, size_t theSize);
     static bool WriteDataBuffer(const std::string& theFileName, const Buffer& theBuffer);
     bool ReadDataFile(const std::string& theFileName, Buffer& theBuffer, bool dontRecord = false);
+    // The end of every data-file read: the buffer gets the bytes and the
+    // outcome is recorded.
+    bool FinishDataFileRead(bool ok, const std::vector<unsigned char>& bytes, Buffer& theBuffer, bool record);
     bool DataFileExists(const std::string& theFileName);
     bool IsScreenSaverMode() const { return mScreenSaverMode; }
 
@@ -558,8 +574,6 @@ extern int gFpsValue;
 extern bool gFpsRestart;
 extern uint32_t gDemoTimeLastTick;
 
-// Set by the 3D renderer when a render target could not be set.
-extern bool g3DRenderFailed;
 extern bool gPresentFailed;
 extern bool gPausedForScreenSaver;
 extern uint32_t gLastDisplayReinitTick;

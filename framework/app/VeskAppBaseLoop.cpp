@@ -10,6 +10,7 @@
 #include "framework/app/VeskAppBase.h"
 #include "framework/app/Widget.h"
 #include "framework/app/WidgetManager.h"
+#include "framework/display/D3DInterface.h"
 #include "framework/display/DDImage.h"
 #include "framework/display/DDInterface.h"
 #include "framework/services/Common.h"
@@ -17,7 +18,6 @@
 namespace Vesk
 {
 
-bool g3DRenderFailed = false;
 bool gPresentFailed = false;
 bool gPausedForScreenSaver = false;
 uint32_t gLastDisplayReinitTick = 0;

@@ -16,7 +16,7 @@ void VeskAppBase::ReportResourceError(bool exitAfter)
 {
     ShowError(mResourceManager->ErrorText());
     if (exitAfter)
-        ExitProcessClean(0);
+        ExitProcessClean(kExitStartFailed);
 }
 
 } // namespace Vesk

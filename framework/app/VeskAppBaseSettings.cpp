@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/app/VeskAppBase.h"
+#include "framework/app/VeskCache.h"
 #include "framework/services/Buffer.h"
 #include "framework/services/Common.h"
 #include "framework/services/PakFile.h"
@@ -13,6 +14,43 @@ namespace Vesk
 
 namespace
 {
+const char* const kDataFileCacheGroup = "Buffer";
+
+// The cache record of a data file: byte 1 and the bytes, or byte 0 for a file
+// known to be missing; the path goes with it as text.
+void StoreDataFileRecord(const std::string& theFileName, const void* theData, size_t theSize, bool exists)
+{
+    if (theSize > 0x7FFFFFFE)
+        return;
+    std::string key = AbsolutePathOf(theFileName);
+    uint32_t size = exists ? static_cast<uint32_t>(theSize) + 1 : 1;
+    unsigned char* area = static_cast<unsigned char*>(VeskCachePrepare(kDataFileCacheGroup, key, size));
+    if (area == nullptr)
+        return;
+    area[0] = exists ? 1 : 0;
+    if (exists && theSize > 0)
+        std::memcpy(area + 1, theData, theSize);
+    VeskCacheCommit(area);
+    VeskCacheReleasePrepared(area);
+    VeskCacheStoreText(key, key, kDataFileCacheGroup);
+}
+
+// Looks the data file up in the cache: false on a miss; on a hit theFound
+// says whether the file exists and theBytes holds it.
+bool FetchDataFileRecord(const std::string& theFileName, bool& theFound, std::vector<unsigned char>& theBytes)
+{
+    void* data = nullptr;
+    uint32_t size = 0;
+    if (!VeskCacheGet(kDataFileCacheGroup, AbsolutePathOf(theFileName), data, size))
+        return false;
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    theFound = size > 0 && bytes[0] != 0;
+    if (theFound)
+        theBytes.assign(bytes + 1, bytes + size);
+    VeskCacheRelease(data);
+    return true;
+}
+
 // Splits a value name into the key path below the application's key and the
 // value's own name ("Test3D\RuntimeError" is "RuntimeError" in "Test3D").
 void SplitValueName(const std::string& theRegistryKey, const std::string& theValueName,
@@ -245,6 +283,8 @@ bool VeskAppBase::WriteDataFile(const std::string& theFileName, const void* theD
     if (!ok)
         DeleteFileA(temporary.c_str());
     DemoWriteFlagRecord(REC_FILE_SAVE, ok);
+    if (ok && mUseDataFileCache && mWriteToCache)
+        StoreDataFileRecord(theFileName, theData, theSize, true);
     return ok;
 }
 
@@ -261,20 +301,33 @@ bool VeskAppBase::ReadDataFile(const std::string& theFileName, Buffer& theBuffer
     if (mPlayingDemo && !dontRecord)
         return !mClosedByUser && DemoReadFileRecord(theBuffer);
     bool record = !dontRecord;
+    std::vector<unsigned char> bytes;
+    bool found = false;
+    if (mUseDataFileCache && FetchDataFileRecord(theFileName, found, bytes))
+        return FinishDataFileRead(found, bytes, theBuffer, record);
+    bool storeInCache = mUseDataFileCache && mWriteToCache;
     PakHandle* file = PakFileOpen(theFileName.c_str(), "rb");
     if (!file)
     {
-        if (record)
-            DemoWriteFlagRecord(REC_FILE_LOAD, false);
-        return false;
+        if (storeInCache)
+            StoreDataFileRecord(theFileName, nullptr, 0, false);
+        return FinishDataFileRead(false, bytes, theBuffer, record);
     }
     bool ok = PakFileSeek(file, 0, SEEK_END) == 0;
     long size = ok ? PakFileTell(file) : -1;
     ok = ok && size >= 0 && PakFileSeek(file, 0, SEEK_SET) == 0;
-    std::vector<unsigned char> bytes(ok ? (size_t)size : 0);
+    bytes.resize(ok ? (size_t)size : 0);
     if (ok && size > 0)
         ok = PakFileRead(bytes.data(), 1, (int)size, file) == (int)size;
     PakFileClose(file);
+    if (ok && storeInCache)
+        StoreDataFileRecord(theFileName, bytes.data(), bytes.size(), true);
+    return FinishDataFileRead(ok, bytes, theBuffer, record);
+}
+
+bool VeskAppBase::FinishDataFileRead(bool ok, const std::vector<unsigned char>& bytes, Buffer& theBuffer,
+                                     bool record)
+{
     if (!ok)
     {
         if (record)

@@ -40,6 +40,8 @@ void VeskAppBase::CreateMainWindow()
         DWORD style = WS_POPUP | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
         if (mMaximizeBox)
             style |= WS_MAXIMIZEBOX;
+        if (mResizableWindow)
+            style |= WS_THICKFRAME;
         RECT outer = {0, 0, mWidth, mHeight};
         AdjustWindowRect(&outer, style, FALSE);
         int outerWidth = outer.right - outer.left;
@@ -373,6 +375,9 @@ LRESULT CALLBACK VeskAppBase::MainWindowProc(HWND theWindow, UINT theMessage, WP
 
     if (theMessage == WM_ACTIVATEAPP && !app->mPlayingDemo && theWindow == app->mHWnd)
         app->mActive = theWParam != 0;
+    // the rectangle is the system's and must be changed before returning
+    if (theMessage == WM_SIZING && app->mResizableWindow && theWindow == app->mHWnd && theLParam != 0)
+        app->KeepSizingAspect(*(RECT*)theLParam, (int)theWParam);
 
     // Queued messages, 1. Key tracking.
     bool keyDown = theMessage == WM_KEYDOWN || theMessage == WM_SYSKEYDOWN;
@@ -415,6 +420,78 @@ LRESULT CALLBACK VeskAppBase::MainWindowProc(HWND theWindow, UINT theMessage, WP
     default:
         return defaultProcessing();
     }
+}
+
+void VeskAppBase::RecordDesktopWindows()
+{
+    mDesktopWindowRects.clear();
+    EnumWindows(
+        [](HWND theWindow, LPARAM theApp) -> BOOL {
+            VeskAppBase* app = (VeskAppBase*)theApp;
+            RECT rect;
+            if (IsWindowVisible(theWindow) && !IsIconic(theWindow) && GetWindowRect(theWindow, &rect))
+                app->mDesktopWindowRects.push_back(std::make_pair(theWindow, rect));
+            return TRUE;
+        },
+        (LPARAM)this);
+}
+
+void VeskAppBase::ChangeDesktopMode()
+{
+    RecordDesktopWindows();
+    DEVMODEA desktop = {};
+    desktop.dmSize = sizeof(desktop);
+    EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &desktop);
+    DEVMODEA mode = {};
+    mode.dmSize = sizeof(mode);
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    mode.dmPelsWidth = (DWORD)mWidth;
+    mode.dmPelsHeight = (DWORD)mHeight;
+    if (desktop.dmBitsPerPel != 16 && desktop.dmBitsPerPel != 32)
+    {
+        mode.dmFields |= DM_BITSPERPEL;
+        mode.dmBitsPerPel = 16;
+    }
+    if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL)
+    {
+        mFullScreenByDisplayChange = false;
+        mIsWindowed = false;
+    }
+}
+
+void VeskAppBase::RestoreDesktopMode()
+{
+    RecordDesktopWindows();
+    ChangeDisplaySettingsA(nullptr, 0);
+    for (const auto& each : mDesktopWindowRects)
+        MoveWindow(each.first, each.second.left, each.second.top, each.second.right - each.second.left,
+                   each.second.bottom - each.second.top, TRUE);
+    mFullScreenByDisplayChange = false;
+}
+
+void VeskAppBase::KeepSizingAspect(RECT& theRect, int theEdge)
+{
+    // the frame around the client area, from the window's own style
+    RECT frame = {0, 0, 0, 0};
+    AdjustWindowRect(&frame, (DWORD)GetWindowLongA(mHWnd, GWL_STYLE), FALSE);
+    int frameWidth = frame.right - frame.left;
+    int frameHeight = frame.bottom - frame.top;
+    int height = theRect.bottom - theRect.top - frameHeight;
+    int width = height * 4 / 3;
+    int screenWidth = GetSystemMetrics(SM_CXSCREEN) - frameWidth;
+    if (width > screenWidth)
+    {
+        width = screenWidth;
+        height = width * 3 / 4;
+    }
+    if (theEdge == WMSZ_LEFT || theEdge == WMSZ_TOPLEFT || theEdge == WMSZ_BOTTOMLEFT)
+        theRect.left = theRect.right - width - frameWidth;
+    else
+        theRect.right = theRect.left + width + frameWidth;
+    if (theEdge == WMSZ_TOP || theEdge == WMSZ_TOPLEFT || theEdge == WMSZ_TOPRIGHT)
+        theRect.top = theRect.bottom - height - frameHeight;
+    else
+        theRect.bottom = theRect.top + height + frameHeight;
 }
 
 void VeskAppBase::QueueMessage(HWND theWindow, UINT theMessage, WPARAM theWParam, LPARAM theLParam)
@@ -506,6 +583,12 @@ bool VeskAppBase::HandleQueuedMessages()
         RehupFocus();
         if (msg.mWParam == SIZE_MAXIMIZED)
             SetWindowedMode(false);
+        else if (msg.mWParam == SIZE_RESTORED && mResizableWindow && msg.mHWnd == mHWnd && mDisplay &&
+                 mIsPhysicallyWindowed && msg.mLParam != 0)
+        {
+            mDisplay->ResizeWindowedOutput(LOWORD(msg.mLParam), HIWORD(msg.mLParam));
+            mWidgetManager->Resize(mDisplay->mPresentationRect, mScreenBounds);
+        }
         break;
     }
     case WM_ACTIVATEAPP:

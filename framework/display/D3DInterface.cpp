@@ -12,7 +12,7 @@
 namespace Vesk
 {
 D3DLimits gD3DLimits;
-bool gD3DRenderTargetFailed = false;
+bool g3DRenderFailed = false;
 std::string gD3DErrorText;
 
 namespace
@@ -434,10 +434,10 @@ bool D3DInterface::EnsureScene()
         return false;
     if (FAILED(mDevice->SetRenderTarget(mDrawSurface, 0)))
     {
-        gD3DRenderTargetFailed = true;
+        g3DRenderFailed = true;
         return false;
     }
-    gD3DRenderTargetFailed = false;
+    g3DRenderFailed = false;
     mDevice->BeginScene();
     mDevice->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
     mDevice->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);

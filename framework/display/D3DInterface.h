@@ -83,7 +83,9 @@ struct D3DLimits
     bool mLinearFilter = false;
 };
 extern D3DLimits gD3DLimits;
-extern bool gD3DRenderTargetFailed;
+// Set when the device refused the draw surface as render target at the last
+// scene start; the application asks about acceleration at exit when set.
+extern bool g3DRenderFailed;
 extern std::string gD3DErrorText;
 
 // The piece size for a wanted side pair: exact (the next power of two) or

@@ -90,7 +90,7 @@ DDInterface::DDInterface(VeskAppBase* theApp)
       mGreenAddTable(nullptr), mBlueAddTable(nullptr), mInitialized(false), mHWnd(nullptr), mIsWindowed(false),
       mFrameImage(nullptr), mVideoMemoryFrame(false), mInitCount(0), mCursorWidth(64), mCursorHeight(64),
       mCursorImage(nullptr), mCursorDrawn(false), mOldCursorArea(nullptr), mNewCursorArea(nullptr),
-      mOldCursorAreaImage(nullptr), mNewCursorAreaImage(nullptr), mVSyncTimingBroken(false), mCursorPosition(0),
+      mOldCursorAreaImage(nullptr), mNewCursorAreaImage(nullptr), mCursorPosition(0),
       mCursorDrawnPosition(0)
 {
     mD3DInterface = new D3DInterface();
@@ -425,17 +425,10 @@ DisplayResult DDInterface::Initialise(HWND theWindow, bool isWindowed)
     DWORD aFrequency = 0;
     HRESULT aFrequencyResult = mDirectDraw->GetMonitorFrequency(&aFrequency);
     mRefreshRate = static_cast<int>(aFrequency);
-    mVSyncTimingBroken = false;
     if (FAILED(aFrequencyResult) || mRefreshRate < 60)
-    {
         mRefreshRate = 60;
-        mVSyncTimingBroken = true;
-    }
     else if (mRefreshRate > 100)
-    {
         mRefreshRate = 100;
-        mVSyncTimingBroken = true;
-    }
     mMillisecondsPerFrame = 1000 / mRefreshRate;
 
     DDSURFACEDESC2 aArea = SurfaceDescription(mCursorWidth, mCursorHeight, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY);

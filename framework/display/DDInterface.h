@@ -121,9 +121,6 @@ public:
     DDImage* mNewCursorAreaImage;
     std::string mErrorText;
 
-    // The refresh rate could not be read or lay outside 60..100 Hz, so the
-    // monitor cannot pace the main loop.
-    bool mVSyncTimingBroken;
     DisplayOptions mOptions;
 
 public:

@@ -17,6 +17,7 @@ void DDInterface::ReadOptions()
     mOptions.mAllowPageFlip = mApp->mFullScreenFlip;
     mOptions.mSystemBoxShown = mApp->mSystemBoxActive;
     mOptions.mWaitForVSync = mApp->mWaitForVSync;
+    mOptions.mResizableWindow = mApp->mResizableWindow;
     mOptions.mAutoDetect3D = mApp->mAutoEnable3D;
     mOptions.mTest3D = mApp->mRun3DTest;
     mOptions.mPlayingDemo = mApp->mPlayingDemo;

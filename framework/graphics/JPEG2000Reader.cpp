@@ -75,7 +75,9 @@ void IgnoreClose(void*) {}
 
 void InitJPEG2000()
 {
-    gCodecLibrary = LoadLibraryA("j2k-codec.dll");
+    // a second call keeps the library already loaded (one FreeJPEG2000 frees it)
+    if (gCodecLibrary == nullptr)
+        gCodecLibrary = LoadLibraryA("j2k-codec.dll");
 }
 
 void FreeJPEG2000()

@@ -41,6 +41,82 @@ inline uint32_t CompositeFill(uint32_t theDest, uint32_t theColor, uint32_t theC
     return (aNewAlpha << 24) | (aRed << 16) | (aGreen << 8) | aBlue;
 }
 
+// One pixel of a blended fill, with the weights of its destination alpha
+// from the fill's tables.
+inline uint32_t BlendFillPixel(uint32_t d, uint32_t theColor, const uint32_t* theNewAlpha, const uint32_t* theWeight)
+{
+    uint32_t Ad = d >> 24, h = theWeight[Ad], g = 256 - h;
+    uint32_t aRed = (((theColor >> 16) & 0xFF) * h + ((d >> 16) & 0xFF) * g) >> 8;
+    uint32_t aGreen = (((theColor >> 8) & 0xFF) * h + ((d >> 8) & 0xFF) * g) >> 8;
+    uint32_t aBlue = ((theColor & 0xFF) * h + (d & 0xFF) * g) >> 8;
+    return (theNewAlpha[Ad] << 24) | (aRed << 16) | (aGreen << 8) | aBlue;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+const bool gFillWithAvx2 = __builtin_cpu_supports("avx2");
+
+// An opaque fill's span, 32 then 8 pixels a store group; returns how many
+// pixels it did.
+__attribute__((target("avx2"))) int FillSpanWide(uint32_t* theRow, int theCount, uint32_t theColor)
+{
+    const __m256i v = _mm256_set1_epi32(static_cast<int>(theColor));
+    int x = 0;
+    for (; x + 32 <= theCount; x += 32)
+    {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(theRow + x), v);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(theRow + x + 8), v);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(theRow + x + 16), v);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(theRow + x + 24), v);
+    }
+    for (; x + 8 <= theCount; x += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(theRow + x), v);
+    return x;
+}
+
+// A blended fill's span, eight pixels at a time. Eight pixels of one
+// destination alpha (the usual case: an opaque picture) share its weights
+// and are blended in 16-bit lanes, where C * h + D * (256 - h) stays below
+// 2^16: the same sums and the same truncation as BlendFillPixel. Eight of
+// mixed alphas go through BlendFillPixel. Returns how many pixels it did.
+__attribute__((target("avx2"))) int BlendFillSpanWide(uint32_t* theRow, int theCount, uint32_t theColor,
+                                                      const uint32_t* theNewAlpha, const uint32_t* theWeight)
+{
+    const __m256i aZero = _mm256_setzero_si256();
+    const __m256i aColorBytes = _mm256_set1_epi32(static_cast<int>(theColor & 0xFFFFFF));
+    const __m256i aColor16 = _mm256_unpacklo_epi8(aColorBytes, aZero); // same in every pixel
+    const __m256i aRgbMask = _mm256_set1_epi32(0x00FFFFFF);
+    uint32_t aLastAlpha = 256;
+    __m256i aSourceTerm = aZero, aDestWeight = aZero, anAlpha = aZero;
+    int x = 0;
+    for (; x + 8 <= theCount; x += 8)
+    {
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(theRow + x));
+        uint32_t Ad = theRow[x] >> 24;
+        __m256i aSame = _mm256_cmpeq_epi32(_mm256_srli_epi32(d, 24), _mm256_set1_epi32(static_cast<int>(Ad)));
+        if (_mm256_movemask_epi8(aSame) != -1)
+        {
+            for (int i = 0; i < 8; ++i)
+                theRow[x + i] = BlendFillPixel(theRow[x + i], theColor, theNewAlpha, theWeight);
+            continue;
+        }
+        if (Ad != aLastAlpha)
+        {
+            aLastAlpha = Ad;
+            uint32_t h = theWeight[Ad];
+            aSourceTerm = _mm256_mullo_epi16(aColor16, _mm256_set1_epi16(static_cast<short>(h)));
+            aDestWeight = _mm256_set1_epi16(static_cast<short>(256 - h));
+            anAlpha = _mm256_set1_epi32(static_cast<int>(theNewAlpha[Ad] << 24));
+        }
+        __m256i aLow = _mm256_unpacklo_epi8(d, aZero), aHigh = _mm256_unpackhi_epi8(d, aZero);
+        aLow = _mm256_srli_epi16(_mm256_add_epi16(aSourceTerm, _mm256_mullo_epi16(aLow, aDestWeight)), 8);
+        aHigh = _mm256_srli_epi16(_mm256_add_epi16(aSourceTerm, _mm256_mullo_epi16(aHigh, aDestWeight)), 8);
+        __m256i aResult = _mm256_and_si256(_mm256_packus_epi16(aLow, aHigh), aRgbMask);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(theRow + x), _mm256_or_si256(aResult, anAlpha));
+    }
+    return x;
+}
+#endif
+
 // Cuts theRect to a width x height area.
 Rect ClipToPicture(const Rect& theRect, int theWidth, int theHeight)
 {
@@ -91,16 +167,27 @@ void MemoryImage::FillRectangle(const Rect& theRect, const Color& theColor, int)
     uint32_t anAlpha = aColor >> 24;
     if (aRect.mWidth > 0 && aRect.mHeight > 0 && anAlpha == 255)
     {
-        for (int y = aRect.mY; y < aRect.mY + aRect.mHeight; y++)
+        // Whole rows are one span.
+        int aRows = aRect.mHeight, aSpan = aRect.mWidth;
+        if (aRect.mX == 0 && aRect.mWidth == mWidth)
+        {
+            aSpan = aRect.mWidth * aRect.mHeight;
+            aRows = 1;
+        }
+        for (int y = aRect.mY; y < aRect.mY + aRows; y++)
         {
             uint32_t* aRow = aBits + static_cast<size_t>(y) * mWidth + aRect.mX;
             int x = 0;
+#if defined(__x86_64__) || defined(__i386__)
+            if (gFillWithAvx2)
+                x = FillSpanWide(aRow, aSpan, aColor);
+#endif
 #if defined(__SSE2__)
             const __m128i aFour = _mm_set1_epi32(static_cast<int>(aColor));
-            for (; x + 4 <= aRect.mWidth; x += 4)
+            for (; x + 4 <= aSpan; x += 4)
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(aRow + x), aFour);
 #endif
-            for (; x < aRect.mWidth; x++)
+            for (; x < aSpan; x++)
                 aRow[x] = aColor;
         }
     }
@@ -111,19 +198,16 @@ void MemoryImage::FillRectangle(const Rect& theRect, const Color& theColor, int)
         uint32_t aNewAlpha[256], aWeight[256];
         for (uint32_t d = 0; d < 256; d++)
             CoverageWeights(anAlpha, d, aNewAlpha[d], aWeight[d]);
-        const uint32_t Rc = (aColor >> 16) & 0xFF, Gc = (aColor >> 8) & 0xFF, Bc = aColor & 0xFF;
         for (int y = aRect.mY; y < aRect.mY + aRect.mHeight; y++)
         {
             uint32_t* aRow = aBits + static_cast<size_t>(y) * mWidth + aRect.mX;
-            for (int x = 0; x < aRect.mWidth; x++)
-            {
-                uint32_t d = aRow[x];
-                uint32_t Ad = d >> 24, h = aWeight[Ad], g = 256 - h;
-                uint32_t aRed = (Rc * h + ((d >> 16) & 0xFF) * g) >> 8;
-                uint32_t aGreen = (Gc * h + ((d >> 8) & 0xFF) * g) >> 8;
-                uint32_t aBlue = (Bc * h + (d & 0xFF) * g) >> 8;
-                aRow[x] = (aNewAlpha[Ad] << 24) | (aRed << 16) | (aGreen << 8) | aBlue;
-            }
+            int x = 0;
+#if defined(__x86_64__) || defined(__i386__)
+            if (gFillWithAvx2)
+                x = BlendFillSpanWide(aRow, aRect.mWidth, aColor, aNewAlpha, aWeight);
+#endif
+            for (; x < aRect.mWidth; x++)
+                aRow[x] = BlendFillPixel(aRow[x], aColor, aNewAlpha, aWeight);
         }
     }
     MarkBitsChanged();

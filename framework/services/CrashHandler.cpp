@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <elf.h>
+#include <imagehlp.h>
+#include <win32/HostModules.h>
 
 #include "framework/app/VeskAppBase.h"
 #include "framework/services/Buffer.h"
@@ -67,6 +69,22 @@ const char* const kImageHlpEntries[] = {"SymInitialize",          "SymSetOptions
                                         "SymGetModuleBase",       "SymGetSymFromAddr"};
 FARPROC gImageHlpProcs[8] = {};
 
+template <class Proc> Proc ImageHlpCall(int theIndex)
+{
+    return Win32Host::AsFunction<Proc>(gImageHlpProcs[theIndex]);
+}
+enum
+{
+    SYM_INITIALIZE,
+    SYM_SET_OPTIONS,
+    SYM_CLEANUP,
+    UNDECORATE_SYMBOL_NAME,
+    STACK_WALK,
+    SYM_FUNCTION_TABLE_ACCESS,
+    SYM_GET_MODULE_BASE,
+    SYM_GET_SYM_FROM_ADDR
+};
+
 struct CrashHandlerInstaller
 {
     CrashHandlerInstaller() { InstallCrashHandler(); }
@@ -113,6 +131,7 @@ const char* CrashExceptionName(uint32_t theCode)
 
 void InstallCrashHandler()
 {
+    ImageHlpRegisterModule();
     gPreviousCrashFilter = SetUnhandledExceptionFilter(&CrashFilter);
 }
 
@@ -251,13 +270,16 @@ bool LoadImageHlp()
         if (!gImageHlpProcs[i])
             return false;
     }
-    // No IMAGEHLP exists for this platform's programs; a module of that
-    // name is not one whose calls this code could make.
-    return false;
+    ImageHlpCall<SymSetOptionsProc>(SYM_SET_OPTIONS)(SYMOPT_DEFERRED_LOADS);
+    std::string folder = ProgramFolder();
+    return ImageHlpCall<SymInitializeProc>(SYM_INITIALIZE)(GetCurrentProcess(),
+                                                           folder.empty() ? nullptr : folder.c_str(), TRUE);
 }
 
 void FreeImageHlp()
 {
+    if (gImageHlp && gImageHlpProcs[SYM_CLEANUP])
+        ImageHlpCall<SymCleanupProc>(SYM_CLEANUP)(GetCurrentProcess());
     if (gImageHlp)
         FreeLibrary(gImageHlp);
     gImageHlp = nullptr;
@@ -339,9 +361,63 @@ bool HexToNumber(uint32_t& theValue, const std::string& theText)
 
 std::string ImageHlpStackWalk(const CONTEXT* theContext)
 {
-    (void)theContext;
-    // Only reached with IMAGEHLP loaded, which never happens here.
-    return std::string();
+    // 1. The x86-64 walk: it takes its registers from the context.
+    STACKFRAME frame;
+    std::memset(&frame, 0, sizeof(frame));
+    frame.AddrPC = {theContext->Rip, 0, AddrModeFlat};
+    frame.AddrStack = {theContext->Rsp, 0, AddrModeFlat};
+    frame.AddrFrame = {theContext->Rbp, 0, AddrModeFlat};
+    CONTEXT context = *theContext;
+    HANDLE process = GetCurrentProcess();
+    HANDLE thread = GetCurrentThread();
+    auto stackWalk = ImageHlpCall<StackWalkProc>(STACK_WALK);
+    auto tableAccess = ImageHlpCall<SymFunctionTableAccessProc>(SYM_FUNCTION_TABLE_ACCESS);
+    auto moduleBase = ImageHlpCall<SymGetModuleBaseProc>(SYM_GET_MODULE_BASE);
+
+    // 2.
+    if (!stackWalk(IMAGE_FILE_MACHINE_AMD64, process, thread, &frame, &context, nullptr, tableAccess, moduleBase,
+                   nullptr))
+        return FormatText("StackWalk failed (error %d)\r\n", (int)GetLastError());
+
+    // 3.
+    std::string text;
+    const size_t kNameLength = 512;
+    alignas(IMAGEHLP_SYMBOL) unsigned char symbolSpace[sizeof(IMAGEHLP_SYMBOL) + kNameLength];
+    for (int depth = 0; depth < 256 && frame.AddrFrame.Offset != 0 && frame.AddrPC.Offset != 0; ++depth)
+    {
+        IMAGEHLP_SYMBOL* symbol = reinterpret_cast<IMAGEHLP_SYMBOL*>(symbolSpace);
+        std::memset(symbolSpace, 0, sizeof(symbolSpace));
+        symbol->SizeOfStruct = sizeof(IMAGEHLP_SYMBOL);
+        symbol->MaxNameLength = kNameLength;
+        DWORD64 displacement = 0;
+        if (ImageHlpCall<SymGetSymFromAddrProc>(SYM_GET_SYM_FROM_ADDR)(process, frame.AddrPC.Offset, &displacement,
+                                                                       symbol))
+        {
+            char name[256] = {0};
+            ImageHlpCall<UnDecorateSymbolNameProc>(UNDECORATE_SYMBOL_NAME)(symbol->Name, name, sizeof(name), 0x47F8);
+            text += FormatText("%08llX %08llX %s+%X\r\n", (unsigned long long)frame.AddrFrame.Offset,
+                               (unsigned long long)frame.AddrPC.Offset, name, (unsigned)displacement);
+        }
+        else
+        {
+            char module[2048] = {0};
+            uint32_t section = 0;
+            uintptr_t offset = 0;
+            if (!GetLogicalAddress((const void*)(uintptr_t)frame.AddrPC.Offset, module, sizeof(module), section,
+                                   offset))
+                module[0] = 0;
+            text += FormatText("%08llX %08llX %04X:%08X %s\r\n", (unsigned long long)frame.AddrFrame.Offset,
+                               (unsigned long long)frame.AddrPC.Offset, (unsigned)section, (unsigned)offset,
+                               FileNameOfPath(module).c_str());
+        }
+        text += FormatText("Params: %08llX %08llX %08llX %08llX\r\n\r\n", (unsigned long long)frame.Params[0],
+                           (unsigned long long)frame.Params[1], (unsigned long long)frame.Params[2],
+                           (unsigned long long)frame.Params[3]);
+        if (!stackWalk(IMAGE_FILE_MACHINE_AMD64, process, thread, &frame, &context, nullptr, tableAccess,
+                       moduleBase, nullptr))
+            break;
+    }
+    return text;
 }
 
 std::string FramePointerStackWalk(const CONTEXT* theContext)

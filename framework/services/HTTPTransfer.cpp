@@ -513,6 +513,9 @@ void HTTPTransfer::SyncDemoState()
         stream.PutBits(kHttpStatusRecord, 5);
         stream.PutInt32((uint32_t)mTransferId);
         stream.PutByte((uint8_t)result);
+        // the owner sees the body the record can hold, as a replay will
+        if (result != TRANSFER_RUNNING && mBody.size() > static_cast<size_t>(Buffer::kMaxTextLength))
+            mBody.resize(Buffer::kMaxTextLength);
         stream.PutText(result == TRANSFER_RUNNING ? std::string() : mBody);
         mSyncedResult = result;
     }

@@ -2,8 +2,16 @@
 // loading steps call.
 #pragma once
 
-class Bonus
+#include "game/shell/ObjBase.h"
+
+class Bonus : public ObjBase
 {
 public:
     static void LoadImages();
+    static bool Deploy(Bonus* bonus);
+    static bool TurnAim(Bonus* bonus);
 };
+
+void EndShotBonus();
+void EndCurrentBonus();
+void EndBonusesForLevel();

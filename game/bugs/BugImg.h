@@ -2,7 +2,9 @@
 // loading steps call.
 #pragma once
 
-class BugImg
+#include "game/shell/ObjBase.h"
+
+class BugImg : public ObjBase
 {
 public:
     static void LoadImages();

@@ -1,8 +1,10 @@
-// Thin entry point until `RavuvoBonus` lands: only what the game widget's
-// loading steps call.
+// Thin entry point until the banana bursts land: its picture loader and the
+// burst object the level owns.
 #pragma once
 
-class RavuvoBonus
+#include "game/shell/ObjBase.h"
+
+class RavuvoBonus : public ObjBase
 {
 public:
     static void LoadImages();

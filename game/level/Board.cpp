@@ -1,51 +1,97 @@
 #include "game/level/Board.h"
 
+#include "game/bugs/BugObj.h"
+#include "game/level/BackDrop.h"
+#include "game/level/KeyHelpers.h"
 #include "game/level/LevelObj.h"
-#include "game/shell/KeyFrame.h"
+#include "game/level/Player.h"
+#include "game/level/ScoreBoard.h"
 #include "game/shell/KeySequence.h"
 
-Board::Board() : mLevel(new LevelObj())
-{
-    mLevel->SetParent(this, nullptr);
-    mCloseSequence = BuildCloseSequence(this);
-    Activate(this, true);
-}
+#include <cstring>
 
-Board::~Board() {}
+ScoreBoard* gLevelScoreBoard = nullptr;
 
-static KeyFrame* ZoomKey(int length, float scale, float alpha, int kind)
+namespace
 {
-    KeyFrame* key = new KeyFrame();
-    key->SetLength(length);
-    key->AddParamKey(false, PARAM_SCALE_X, scale, kind, 0, 0, 0, nullptr);
-    key->AddParamKey(false, PARAM_SCALE_Y, scale, kind, 0, 0, 0, nullptr);
-    key->AddParamKey(false, PARAM_ALPHA, alpha, kind, 0, 0, 0, nullptr);
-    return key;
+// Scale, alpha and rotation of one key of the screen's zoom.
+KeyFrame* ZoomKey(int theLength, int theEvent, float theScale, float theAlpha, int theKind)
+{
+    KeyFrame* aKey = NewKey(theLength, theEvent);
+    KeyScale(aKey, theScale, theKind);
+    KeyValue(aKey, PARAM_ALPHA, theAlpha, theKind);
+    KeyValue(aKey, PARAM_ROTATION, 0, theKind);
+    return aKey;
 }
+} // namespace
 
 int Board::BuildOpenSequence(ObjBase* theRoot)
 {
-    KeyFrame* grow = ZoomKey(120, -1, -1, 1);
-    KeyFrame* shown = ZoomKey(1, 0, 0, 0);
-    KeySequence* sequence = new KeySequence();
-    sequence->AddFrame(grow, nullptr);
-    sequence->AddFrame(shown, shown);
-    int index = theRoot->AddSequence(sequence, nullptr);
-    if (ScreenObj* screen = dynamic_cast<ScreenObj*>(theRoot))
-        screen->mOpenSequence = index;
-    return index;
+    KeyFrame* aZoom = ZoomKey(120, 0, 1.5f, 0, KEY_TOWARD_NEXT);
+    aZoom->SetEasing(1);
+    KeyFrame* aSettle = NewKey(10, 1);
+    KeyScale(aSettle, 0);
+    KeyValue(aSettle, PARAM_ROTATION, 0);
+    KeyValue(aSettle, PARAM_ALPHA, 0.8f, KEY_TOWARD_NEXT);
+    KeyFrame* aShown = ZoomKey(1, 3, 0, 1, KEY_SET);
+    aShown->SetDeleteAtEnd();
+    KeySequence* aSequence = new KeySequence();
+    aSequence->AddFrame(aZoom, nullptr);
+    aSequence->AddFrame(aSettle, nullptr);
+    aSequence->AddFrame(aShown, aShown);
+    int aIndex = theRoot->AddSequence(aSequence, nullptr);
+    if (ScreenObj* aBoard = dynamic_cast<ScreenObj*>(theRoot))
+        aBoard->mOpenSequence = aIndex;
+    return aIndex;
 }
 
 int Board::BuildCloseSequence(ObjBase* theRoot)
 {
-    KeyFrame* shrink = ZoomKey(120, 0, 0, 1);
-    shrink->SetEasing(1);
-    KeyFrame* gone = ZoomKey(1, -1, -1, 0);
-    KeySequence* sequence = new KeySequence();
-    sequence->AddFrame(shrink, nullptr);
-    sequence->AddFrame(gone, gone);
-    int index = theRoot->AddSequence(sequence, nullptr);
-    if (ScreenObj* screen = dynamic_cast<ScreenObj*>(theRoot))
-        screen->mCloseSequence = index;
-    return index;
+    KeyFrame* aShrink = ZoomKey(120, 0, 0, 0.9f, KEY_TOWARD_NEXT);
+    aShrink->SetEasing(1);
+    KeyFrame* aGone = ZoomKey(10, 0, 1.5f, 0.5f, KEY_TOWARD_NEXT);
+    aGone->SetDeleteAtEnd();
+    KeyFrame* aHeld = ZoomKey(1, 0, 1.5f, 0.5f, KEY_SET);
+    KeySequence* aSequence = new KeySequence();
+    aSequence->AddFrame(aShrink, nullptr);
+    aSequence->AddFrame(aGone, nullptr);
+    aSequence->AddFrame(aHeld, aHeld);
+    int aIndex = theRoot->AddSequence(aSequence, nullptr);
+    if (ScreenObj* aBoard = dynamic_cast<ScreenObj*>(theRoot))
+        aBoard->mCloseSequence = aIndex;
+    return aIndex;
+}
+
+void Board::PlayOpenSequence(ObjBase* theRoot, int theIndex) { theRoot->PlaySequence(theIndex); }
+
+Board::Board()
+{
+    ResetBugGlobals();
+    std::strncpy(mName, "GameBoard", sizeof(mName) - 1);
+    SetParam(PARAM_ALPHA, 0);
+    SetParam(PARAM_DEPTH, 0);
+    BuildCloseSequence(this);
+    BuildOpenSequence(this);
+    PlayOpenSequence(this, mOpenSequence);
+    Activate(this, true);
+    LevelObj::LoadFillPicture();
+    mBackDrop = new BackDrop();
+    mBackDrop->SetParent(this, nullptr);
+    mScoreBoard = new ScoreBoard();
+    mScoreBoard->SetParent(this, nullptr);
+    gLevelScoreBoard = mScoreBoard;
+    SetScoreBoardForProfiles(mScoreBoard);
+    mLevel = new LevelObj();
+    mLevel->SetParent(mBackDrop, nullptr);
+    CreateGroundStrip(mBackDrop);
+    Player::Reactivate();
+}
+
+Board::~Board()
+{
+    if (gCurrentLevel == mLevel)
+        SetCurrentLevel(nullptr);
+    if (gLevelScoreBoard == mScoreBoard)
+        gLevelScoreBoard = nullptr;
+    LevelObj::FreeFillPicture();
 }

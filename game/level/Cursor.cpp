@@ -1,7 +1,55 @@
 #include "game/level/Cursor.h"
 
-void Cursor::Create() {}
+#include "game/level/KeyHelpers.h"
+#include "game/shell/Anim.h"
+#include "game/shell/KeySequence.h"
 
-void Cursor::Show() {}
+Cursor* gGameCursor = nullptr;
 
-void Cursor::Hide() {}
+Cursor::Cursor()
+{
+    mStrip = LoadAnim("images/cursor_anim", 2, false, 96, 96, 32, false);
+    SetParam(PARAM_DEPTH, 2010);
+    float aHalfW = mStrip != nullptr ? mStrip->GetCellWidth() / 2 : 48;
+    float aHalfH = mStrip != nullptr ? mStrip->GetCellHeight() / 2 : 48;
+    // The picture's top-left corner is the pointer's spot.
+    SetParam(PARAM_OFFSET_X, aHalfW);
+    SetParam(PARAM_OFFSET_Y, aHalfH);
+    KeyFrame* aSpin = NewKey(32);
+    aSpin->AddParamKey(false, PARAM_FRAME, 0, 8, 100, 32, 0, nullptr);
+    KeySequence* aSequence = new KeySequence();
+    aSequence->AddFrame(aSpin, aSpin);
+    AddSequence(aSequence, nullptr);
+    Activate(this, false);
+    mLayer = 0;
+}
+
+Cursor::~Cursor()
+{
+    if (gGameCursor == this)
+        gGameCursor = nullptr;
+}
+
+bool Cursor::Update()
+{
+    if (!ObjBase::Update())
+        return false;
+    // Placed at the pointer in the root's units (the root is the window's centre).
+    SetParam(PARAM_X, gMouseVirtualPos.mX);
+    SetParam(PARAM_Y, gMouseVirtualPos.mY);
+    return true;
+}
+
+void Cursor::Create() { gGameCursor = new Cursor(); }
+
+void Cursor::Show()
+{
+    if (gGameCursor != nullptr)
+        gGameCursor->Activate(gGameCursor, false);
+}
+
+void Cursor::Hide()
+{
+    if (gGameCursor != nullptr)
+        gGameCursor->Deactivate(gGameCursor);
+}

@@ -1,3 +1,489 @@
 #include "game/level/FillObj.h"
 
-void FillObj::LoadImages() {}
+#include "game/bugs/BonusCoin.h"
+#include "game/level/FillWave.h"
+#include "game/level/GridCell.h"
+#include "game/level/KeyHelpers.h"
+#include "game/level/LevelObj.h"
+#include "game/level/PipeObj.h"
+#include "game/shell/Anim.h"
+#include "game/shell/EffectSet.h"
+#include "game/shell/GameRandom.h"
+#include "game/shell/KeySequence.h"
+
+#include <cmath>
+#include <cstring>
+
+Anim* gNetFlyStrip = nullptr;
+
+namespace
+{
+constexpr float kPi = 3.1415927f;
+constexpr int kSoundFillFly = 16;
+constexpr int kCoinCollected = 99;
+
+enum
+{
+    EVENT_FILLED = 1,
+    EVENT_SETTLED = 2,
+    EVENT_APPEARED = 3,
+    EVENT_CORNERS = 4,
+    EVENT_MARKER = 6,
+    EVENT_MARKER_FLY = 7,
+    EVENT_FADED = 8,
+    EVENT_FLY_IN = 98,
+};
+
+uint32_t Rand() { return GameRandom(); }
+float Radians(float theDegrees) { return theDegrees * kPi / 180.0f; }
+float RandomDegrees(int theSpread, int theOffset)
+{
+    return Radians(static_cast<float>(static_cast<int>(Rand() % static_cast<uint32_t>(theSpread)) - theOffset));
+}
+
+KeySequence* Chain(std::initializer_list<KeyFrame*> theKeys, KeyFrame* theLoop)
+{
+    KeySequence* aSequence = new KeySequence();
+    const KeyFrame* aLast = *(theKeys.end() - 1);
+    for (KeyFrame* aKey : theKeys)
+        aSequence->AddFrame(aKey, aKey == aLast ? theLoop : nullptr);
+    return aSequence;
+}
+
+// The square's own sequences and the marker's start later on even rows.
+int RowDelay(int theRow) { return theRow % 2 == 0 ? 5 : 0; }
+
+float gNextFillDepth = 1.0f;
+} // namespace
+
+FillObj::FillObj(int theCol, int theRow) : mColumn(theCol), mRow(theRow)
+{
+    std::strncpy(mName, "FillCell", sizeof(mName) - 1);
+    mKind = 12;
+    mLayer = 2;
+    // The net shows by its alpha only, and its children keep their own
+    // colour and size, so the marker and the picture are seen whatever the
+    // net does.
+    mNoColourInherit = true;
+    mStrip = gNetFlyStrip;
+    SetParam(PARAM_ALPHA, 0);
+    SetParam(PARAM_FRAME, 0);
+    BuildMarker();
+    BuildSequences();
+    mPicture = new ObjBase();
+    mPicture->SetParent(this, nullptr);
+    mPicture->mLayer = 2;
+    mPicture->SetParam(PARAM_DEPTH, 1);
+    mPicture->SetParam(PARAM_ALPHA, 0);
+    mPicture->SetEventTarget(this);
+    BuildPictureSequences();
+}
+
+FillObj::~FillObj() = default;
+
+void FillObj::LoadImages() { gNetFlyStrip = LoadAnim("images/netfly", 2, false, 33, 33, 2, false); }
+
+void FillObj::BuildMarker()
+{
+    mMarker = new ObjBase();
+    mMarker->SetParent(this, nullptr);
+    mMarker->mStrip = gNetFlyStrip;
+    mMarker->mLayer = 2;
+    mMarker->SetParam(PARAM_FRAME, 1);
+    mMarker->SetParam(PARAM_DEPTH, 2);
+    mMarker->SetParam(PARAM_ALPHA, 0);
+    mMarker->SetEventTarget(this);
+    for (int i = 0; i < 2; ++i)
+    {
+        KeyFrame* aStart = NewKey(1);
+        KeyValue(aStart, PARAM_X, 0);
+        KeyValue(aStart, PARAM_Y, 0);
+        KeyValue(aStart, PARAM_ALPHA, 0);
+        KeyFrame* aFly = NewKey(i == 0 ? 65 : 75, i == 0 ? EVENT_MARKER_FLY : 0);
+        aFly->AddParamKey(false, PARAM_X, 0, 4, 0, 0, 0, nullptr);
+        aFly->AddParamKey(false, PARAM_Y, 0, 3, 0, 0, 0, nullptr);
+        KeyValue(aFly, PARAM_ALPHA, 0.55f);
+        aFly->AddParamKey(false, PARAM_SCALE_X, 0, KEY_WOBBLE, 3, 0.2f, 0, nullptr);
+        KeyFrame* aEnd = NewKey(1);
+        KeyValue(aEnd, PARAM_ALPHA, 0);
+        if (i == 1)
+        {
+            KeyValue(aEnd, PARAM_SPEED, 0.02f);
+            KeyValue(aEnd, PARAM_HEADING, 0);
+        }
+        mMarkerKeys[i] = aFly;
+        mMarker->AddSequence(Chain({aStart, aFly, aEnd}, nullptr), nullptr);
+    }
+    mMarker->Deactivate(mMarker);
+}
+
+void FillObj::BuildSequences()
+{
+    int aDelay = RowDelay(mRow);
+    // The appear timer, then the marker's beat.
+    KeyFrame* aBeat = NewKey(10, EVENT_MARKER);
+    KeySequence* aAppear = Chain({NewKey(1), NewKey(20), NewKey(10, EVENT_APPEARED), aBeat}, aBeat);
+    aAppear->SetStartDelay(false, aDelay);
+    AddSequence(aAppear, nullptr);
+
+    mFadeKey = NewKey(25);
+    KeyValue(mFadeKey, PARAM_SCALE_X, 0, KEY_TOWARD_NEXT);
+    KeyValue(mFadeKey, PARAM_SCALE_Y, 0, KEY_TOWARD_NEXT);
+    mFadeKey->AddParamKey(true, PARAM_ALPHA, 0, KEY_TOWARD_NEXT, 0, 0, 0, nullptr);
+    KeyValue(mFadeKey, PARAM_ROTATION, 0, KEY_TOWARD_NEXT);
+    KeyFrame* aGone = NewKey(1, EVENT_FADED);
+    KeyScale(aGone, -1); // base scale 1: shrunk to nothing
+    KeyValue(aGone, PARAM_ALPHA, 0);
+    KeyValue(aGone, PARAM_ROTATION, 0);
+    AddSequence(Chain({mFadeKey, aGone}, nullptr), nullptr);
+
+    KeyFrame* aWait = NewKey(15);
+    KeyFrame* aGrow = NewKey(15);
+    aGrow->AddParamKey(true, PARAM_ALPHA, 0, KEY_TOWARD_NEXT, 0, 0, 0, nullptr);
+    KeyFrame* aShown = NewKey(10, EVENT_MARKER);
+    KeyValue(aShown, PARAM_ALPHA, 1);
+    KeySequence* aHighlight = Chain({aWait, aGrow, aShown}, aShown);
+    aHighlight->SetStartDelay(false, aDelay);
+    AddSequence(aHighlight, nullptr);
+
+    KeyFrame* aDim = NewKey(10);
+    aDim->AddParamKey(true, PARAM_ALPHA, 0, KEY_TOWARD_NEXT, 0, 0, 0, nullptr);
+    KeyFrame* aDimBeat = NewKey(10, EVENT_MARKER);
+    KeyValue(aDimBeat, PARAM_ALPHA, 0);
+    KeySequence* aUnhighlight = Chain({aDim, aDimBeat}, aDimBeat);
+    aUnhighlight->SetStartDelay(false, aDelay);
+    AddSequence(aUnhighlight, nullptr);
+}
+
+void FillObj::BuildPictureSequences()
+{
+    // Fly in, land, wobble the corners, fill, settle.
+    mPictureFlyKey = NewKey(15, EVENT_FLY_IN);
+    mPictureFlyKey->SetAction(KEY_ACTION_SOUND, kSoundFillFly, 4);
+    float aFrom = mColumn % 2 == 0 ? -32.0f : 32.0f;
+    KeyValue(mPictureFlyKey, PARAM_X, aFrom, KEY_TOWARD_NEXT);
+    KeyValue(mPictureFlyKey, PARAM_Y, aFrom, KEY_TOWARD_NEXT);
+    KeyScale(mPictureFlyKey, 1.5f, KEY_TOWARD_NEXT); // base scale 1: 2.5 times
+    KeyValue(mPictureFlyKey, PARAM_ALPHA, 0, KEY_TOWARD_NEXT);
+    KeyValue(mPictureFlyKey, PARAM_ROTATION, RandomDegrees(91, -90), KEY_TOWARD_NEXT);
+    auto aHeld = [](int theLength, int theEvent) {
+        KeyFrame* aKey = NewKey(theLength, theEvent);
+        KeyValue(aKey, PARAM_X, 0);
+        KeyValue(aKey, PARAM_Y, 0);
+        KeyScale(aKey, 0);
+        KeyValue(aKey, PARAM_ALPHA, 1);
+        KeyValue(aKey, PARAM_ROTATION, 0);
+        return aKey;
+    };
+    mLandingKey = aHeld(1, 0);
+    KeyFrame* aRest = aHeld(1, 0);
+    mPicture->AddSequence(Chain({mPictureFlyKey, mLandingKey, aHeld(1, EVENT_CORNERS), aHeld(6, EVENT_FILLED),
+                                 aHeld(50, EVENT_SETTLED), aHeld(1, 5), aRest},
+                                aRest),
+                          nullptr);
+
+    mPictureFadeKey = NewKey(25);
+    KeyScale(mPictureFadeKey, 0, KEY_TOWARD_NEXT);
+    KeyValue(mPictureFadeKey, PARAM_ALPHA, 1, KEY_TOWARD_NEXT);
+    KeyValue(mPictureFadeKey, PARAM_ROTATION, 0, KEY_TOWARD_NEXT);
+    KeyFrame* aGone = NewKey(1, EVENT_FADED);
+    KeyScale(aGone, -1);
+    KeyValue(aGone, PARAM_ALPHA, 0);
+    KeyValue(aGone, PARAM_ROTATION, 0);
+    mPicture->AddSequence(Chain({mPictureFadeKey, aGone}, nullptr), nullptr);
+}
+
+bool FillObj::IsPlaying(int theSequence) const
+{
+    return theSequence < mSequenceCount && mCurrentSequence == mSequences[theSequence];
+}
+
+void FillObj::SendMarkerOff(int theBaseLength, int theSpread, int theDelayStep)
+{
+    mMarkerKeys[0]->SetLength(theBaseLength + static_cast<int>(Rand() % static_cast<uint32_t>(theSpread)));
+    mMarker->PlaySequence(SEQ_MARKER_PREVIEW);
+    mMarker->Activate(mMarker, false);
+    int aDelay = theDelayStep * static_cast<int>(Rand() % static_cast<uint32_t>(theSpread));
+    mMarker->mSequences[SEQ_MARKER_PREVIEW]->SetStartDelay(true, aDelay);
+    float aScale = static_cast<float>(25 + Rand() % 26) / 100.0f;
+    mMarker->SetParam(PARAM_SCALE_X, aScale);
+    mMarker->SetParam(PARAM_SCALE_Y, aScale);
+    mMarker->SetParam(PARAM_HEADING, RandomDegrees(361, 180));
+    mMarker->SetParam(PARAM_SPEED, static_cast<float>(8 + Rand() % 33) / 100.0f);
+}
+
+void FillObj::ShowMarker(int theA, int theB)
+{
+    if (!mMarkerShown && !IsPlaying(SEQ_HIGHLIGHT))
+    {
+        float dx = static_cast<float>(mColumn - theA), dy = static_cast<float>(mRow - theB);
+        PlaySequence(SEQ_HIGHLIGHT);
+        mSequences[SEQ_HIGHLIGHT]->SetStartDelay(
+            true, static_cast<int>(kFillFramesPerUnit * std::sqrt(dx * dx + dy * dy)) + 1 + RowDelay(mRow));
+    }
+    if (!mMarker->IsActive())
+        SendMarkerOff(30, 26, 3);
+    mMarker->SetParam(PARAM_RED, 1);
+    mMarker->SetParam(PARAM_GREEN, 1);
+    mMarker->SetParam(PARAM_BLUE, 1);
+    mMarkerShown = true;
+}
+
+void FillObj::HideMarker()
+{
+    if (!mMarkerShown)
+        return;
+    PlaySequence(SEQ_UNHIGHLIGHT);
+    mSequences[SEQ_UNHIGHLIGHT]->SetStartDelay(true, 0);
+    mMarkerShown = false;
+}
+
+void FillObj::QueueFill(int theA, int theB)
+{
+    if (mQueued || !IsActive())
+        return;
+    mLandingKey->mEventId = gFillWave.mPassId;
+    mPassId = gFillWave.mPassId;
+    int aDelay = FillDelay(theA, theB, mColumn, mRow);
+    mPicture->mSequences[SEQ_PICTURE_FILL]->SetStartDelay(false, aDelay);
+    mPicture->PlaySequence(SEQ_PICTURE_FILL);
+    mPicture->SetParam(PARAM_ALPHA, 0);
+    mPicture->Activate(mPicture, false);
+    mQueued = true;
+    // Ties keep the square queued first.
+    if (aDelay > gFillWave.mLongestDelay || gFillWave.mLastCell == nullptr)
+    {
+        gFillWave.mLongestDelay = aDelay;
+        gFillWave.mLastCell = this;
+    }
+}
+
+void FillObj::OnSequenceEvent(ObjBase* theObj)
+{
+    if (theObj == nullptr || theObj->mCurrentKeyFrame == nullptr)
+        return;
+    switch (theObj->mCurrentKeyFrame->mEventId)
+    {
+    case EVENT_CORNERS:
+        FindCornerPipes();
+        if (mLastCell)
+        {
+            gFillWave.mLastLandedPassId = mPassId;
+            OnLastFillLanded();
+        }
+        break;
+    case EVENT_FILLED:
+        if (!mQueued)
+            break;
+        if (!mKilling)
+        {
+            if (gCurrentLevel != nullptr)
+                gCurrentLevel->CountFilledSquare();
+            SetHidden(true);
+            mKilling = true;
+            if (mCoin != nullptr && mCoin->mObjectId == 0)
+            {
+                if (mCoin->mEffectSet != nullptr)
+                    mCoin->mEffectSet->FirePreset(1, 0, 0, nullptr);
+                mCoin->mObjectId = kCoinCollected;
+                mCoin->Collect();
+            }
+        }
+        if (mLastCell && gFillWave.mPending > 0)
+            --gFillWave.mPending;
+        break;
+    case EVENT_SETTLED:
+        mKilling = false;
+        break;
+    case EVENT_APPEARED:
+        ++gFillWave.mAppeared;
+        break;
+    case EVENT_MARKER:
+        if (mQueued || !mMarkerShown)
+            break;
+        if (!mMarker->IsActive())
+        {
+            SendMarkerOff(40, 21, 4);
+            mMarker->SetParam(PARAM_RED, 1);
+            mMarker->SetParam(PARAM_GREEN, 1);
+            mMarker->SetParam(PARAM_BLUE, 1);
+        }
+        else
+        {
+            mMarker->SetParam(PARAM_RED, 1);
+            mMarker->SetParam(PARAM_GREEN, 1);
+            mMarker->SetParam(PARAM_BLUE, 1);
+            mMarker->SetParam(PARAM_SPEED, static_cast<float>(8 + Rand() % 33) / 100.0f);
+        }
+        break;
+    case EVENT_MARKER_FLY:
+        if (!mMarkerShown && mMarker->IsActive())
+        {
+            // The fly hurries away.
+            float aLength = mMarkerKeys[0]->GetLength();
+            float aTime = mMarker->mTimer;
+            if (aLength - aTime > 7)
+            {
+                mMarker->mTimer = aTime / 2.7f + 3;
+                mMarkerKeys[0]->SetLength(static_cast<int>(aLength / 2.7f + 3));
+                mMarker->SetParam(PARAM_SPEED, mMarker->mParams[PARAM_SPEED] * 4);
+                mMarker->SetParam(PARAM_RED, 0.8f);
+                mMarker->SetParam(PARAM_GREEN, 0.7f);
+                mMarker->SetParam(PARAM_BLUE, 0.5f);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool FillObj::Update()
+{
+    if (!ObjBase::Update())
+        return false;
+    if (mHasCornerPipes && mPassId <= gFillWave.mLastLandedPassId)
+    {
+        WobbleCornerPipes();
+        mPassId = 0;
+        mHasCornerPipes = 0;
+    }
+    return true;
+}
+
+void FillObj::AddCornerPipe(PipeObj* thePipe, float theDX, float theDY)
+{
+    if (mCornerPipeCount >= 3)
+        return;
+    mCornerPipes[mCornerPipeCount++] = thePipe;
+    mHasCornerPipes = 1;
+    thePipe->SetWobble(theDX, theDY);
+}
+
+void FillObj::FindCornerPipes()
+{
+    mHasCornerPipes = 0;
+    PipeObj* aOwn = CellAt(mColumn, mRow).pipe;
+    if (aOwn != nullptr && aOwn->IsActive())
+    {
+        if (aOwn->mShape == PIPE_CORNER)
+            AddCornerPipe(aOwn, -8, -8);
+        else if (aOwn->mShape == PIPE_HORIZONTAL)
+            AddCornerPipe(aOwn, 0, -8);
+        else if (aOwn->mShape == PIPE_VERTICAL)
+            AddCornerPipe(aOwn, -8, 0);
+    }
+    auto aNeighbour = [this](int theCol, int theRow, float theDX, float theDY) {
+        PipeObj* aPipe = CellAt(theCol, theRow).pipe;
+        if (aPipe != nullptr && aPipe->IsActive())
+            AddCornerPipe(aPipe, theDX, theDY);
+    };
+    if (mColumn <= kGridColumns - 2)
+        aNeighbour(mColumn + 1, mRow, 8, 0);
+    if (mRow <= kGridRows - 2)
+        aNeighbour(mColumn, mRow + 1, 0, 8);
+    if (mColumn <= kGridColumns - 2 && mRow <= kGridRows - 2)
+        aNeighbour(mColumn + 1, mRow + 1, 8, 8);
+    if (mHasCornerPipes)
+        WobbleCornerPipes();
+}
+
+void FillObj::WobbleCornerPipes()
+{
+    for (int i = 0; i < mCornerPipeCount; ++i)
+        mCornerPipes[i]->StartWobble();
+}
+
+void FillObj::ActivateIfInField()
+{
+    if (IsSquareInField(mColumn, mRow))
+        Activate(this, false);
+    else
+        Deactivate(this);
+}
+
+void FillObj::SetInField(int theFlag)
+{
+    mInField = theFlag;
+    SetHidden(true);
+    mMarker->SetParam(PARAM_RED, 1);
+    mMarker->SetParam(PARAM_GREEN, 1);
+    mMarker->SetParam(PARAM_BLUE, 1);
+    mMarker->SetParam(PARAM_ALPHA, 0);
+    mMarkerKeys[1]->SetLength(50 + static_cast<int>(Rand() % 41));
+    float aScale = static_cast<float>(25 + Rand() % 26) / 100.0f;
+    mMarker->SetParam(PARAM_SCALE_X, aScale);
+    mMarker->SetParam(PARAM_SCALE_Y, aScale);
+    mMarker->SetParam(PARAM_HEADING, RandomDegrees(361, 180));
+    mMarker->SetParam(PARAM_SPEED, static_cast<float>(8 + Rand() % 33) / 100.0f);
+    mMarker->PlaySequence(SEQ_MARKER_ASSEMBLE);
+}
+
+void FillObj::ApplyInField()
+{
+    Restart();
+    if (mInField)
+    {
+        Activate(this, false);
+        mMarker->Deactivate(mMarker);
+        ++gFillWave.mShownAtStart;
+    }
+    else
+        Deactivate(this);
+    mInField = 0;
+}
+
+void FillObj::Restart()
+{
+    Deactivate(this);
+    mPicture->Deactivate(mPicture);
+    PlaySequence(SEQ_APPEAR);
+    mPicture->PlaySequence(SEQ_PICTURE_FILL);
+    SetParam(PARAM_ALPHA, 0);
+    mPicture->SetParam(PARAM_ALPHA, 0);
+    mQueued = false;
+    mKilling = false;
+    mCornerPipeCount = 0;
+    mLastCell = false;
+    mMarkerShown = false;
+}
+
+void FillObj::FadeOut()
+{
+    if (!IsActive())
+        return;
+    KeyFrame* aGone = mFadeKey->mNext;
+    aGone->mValues[PARAM_ROTATION] = RandomDegrees(91, 45);
+    PlaySequence(SEQ_FADE);
+    mPictureFadeKey->mNext->mValues[PARAM_ROTATION] = aGone->mValues[PARAM_ROTATION];
+    mPictureFadeKey->mValues[PARAM_ALPHA] = mPicture->mParams[PARAM_ALPHA];
+    mPicture->PlaySequence(SEQ_PICTURE_FADE);
+}
+
+void FillObj::SetCoin(BonusCoin* theCoin)
+{
+    mCoin = theCoin;
+    if (theCoin != nullptr)
+        theCoin->mFillCell = this;
+}
+
+void FillObj::SetPictureFrame()
+{
+    if (gFillStrip == nullptr)
+        return;
+    mPicture->mStrip = gFillStrip;
+    int n = gFillStrip->mColumns;
+    if (n > 0)
+        mPicture->SetParam(PARAM_FRAME, static_cast<float>((mRow % n) * n + mColumn % n));
+}
+
+FillObj* CreateFillCell(int theCol, int theRow)
+{
+    FillObj* aCell = new FillObj(theCol, theRow);
+    aCell->SetParam(PARAM_X, kCellSize * static_cast<float>(theCol));
+    aCell->SetParam(PARAM_Y, kCellSize * static_cast<float>(theRow));
+    aCell->SetParam(PARAM_DEPTH, gNextFillDepth);
+    gNextFillDepth += 0.0005f;
+    aCell->Deactivate(aCell);
+    return aCell;
+}

@@ -68,3 +68,10 @@ MorphPoint* MorphPictures::Pick(bool theForPipe, int thePicture)
         ++aChoice->mUseCount;
     return aChoice;
 }
+
+MorphPictures* gMorphPictures = nullptr;
+
+MorphPoint* PickMorphPoint(bool theForPipe, int thePicture)
+{
+    return gMorphPictures != nullptr ? gMorphPictures->Pick(theForPipe, thePicture) : nullptr;
+}

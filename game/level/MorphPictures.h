@@ -44,3 +44,8 @@ public:
         return mPoints[thePicture * kPerPicture + theX * kTableSide + theY];
     }
 };
+
+// The tables of the level in play (null outside a level).
+extern MorphPictures* gMorphPictures;
+// A point of the level's morph picture for a piece, or null.
+MorphPoint* PickMorphPoint(bool theForPipe, int thePicture);

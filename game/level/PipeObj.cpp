@@ -1,3 +1,428 @@
 #include "game/level/PipeObj.h"
 
-void PipeObj::LoadImages() {}
+#include "game/level/GridCell.h"
+#include "game/level/KeyHelpers.h"
+#include "game/level/MorphPictures.h"
+#include "game/level/SoundRequest.h"
+#include "game/shell/Anim.h"
+#include "game/shell/GameRandom.h"
+#include "game/shell/KeySequence.h"
+
+#include <cmath>
+#include <cstring>
+
+Anim* gPipeStrip = nullptr;
+bool gPipeSoundPlayed = false;
+
+namespace
+{
+constexpr float kPi = 3.1415927f;
+constexpr int kSoundPipesMove = 68;
+constexpr int kSoundWallFlash = 34;
+
+float Radians(float theDegrees) { return theDegrees * kPi / 180.0f; }
+uint32_t Rand() { return GameRandom(); }
+
+// Place, white, full size and opaque: the look of a piece at rest.
+void KeyAtRest(KeyFrame* theKey, int theKind = KEY_SET)
+{
+    KeyValue(theKey, PARAM_X, 0, theKind);
+    KeyValue(theKey, PARAM_Y, 0, theKind);
+    KeyColour(theKey, 1, 1, 1, theKind);
+    KeyScale(theKey, 1, theKind);
+    KeyValue(theKey, PARAM_ALPHA, 1, theKind);
+    KeyValue(theKey, PARAM_ROTATION, 0, theKind);
+}
+
+KeySequence* Sequence(std::initializer_list<KeyFrame*> theKeys, KeyFrame* theLoop)
+{
+    KeySequence* aSequence = new KeySequence();
+    const KeyFrame* aLast = *(theKeys.end() - 1);
+    for (KeyFrame* aKey : theKeys)
+        aSequence->AddFrame(aKey, aKey == aLast ? theLoop : nullptr);
+    return aSequence;
+}
+
+enum
+{
+    EVENT_ARRIVED_AT_POINT = 1,
+    EVENT_SETTLED = 2,
+    EVENT_MORPHED = 3,
+    EVENT_PIPES_MOVE = 4,
+};
+} // namespace
+
+PipeObj::PipeObj(int theCol, int theRow) : mColumn(theCol), mRow(theRow)
+{
+    std::strncpy(mName, "Pipe", sizeof(mName) - 1);
+    mLayer = 2;
+    // The wall flash is the piece's first sequence.
+    mFlashKey = NewKey(15);
+    mFlashKey->SetAction(KEY_ACTION_SOUND, kSoundWallFlash, 2);
+    KeyValue(mFlashKey, PARAM_X, 0);
+    KeyValue(mFlashKey, PARAM_Y, 0);
+    KeyScale(mFlashKey, 3.6f, KEY_TOWARD_NEXT);
+    KeyValue(mFlashKey, PARAM_ALPHA, 0, KEY_TOWARD_NEXT);
+    KeyValue(mFlashKey, PARAM_ROTATION, 0, KEY_TOWARD_NEXT);
+    KeyColour(mFlashKey, 1, 1, 1);
+    mFlashRestKey = NewKey(100);
+    KeyAtRest(mFlashRestKey);
+    mFlashSequence = AddSequence(Sequence({mFlashKey, mFlashRestKey}, mFlashRestKey), nullptr);
+    BuildSequences();
+}
+
+PipeObj::~PipeObj() = default;
+
+void PipeObj::LoadImages() { gPipeStrip = LoadAnim("images/pipes01", 2, false, 33, 33, 16, false); }
+
+void PipeObj::BuildSequences()
+{
+    // Arrival: wait below the field, rise into morph picture 0, drift, arrive.
+    mArrivalWaitKey = NewKey(800 + static_cast<int>(Rand() % 41));
+    float aStartX = static_cast<float>(static_cast<int>(Rand() % 129) - 64);
+    float aStartY = static_cast<float>(1150 + static_cast<int>(Rand() % 17)) - kCellSize * static_cast<float>(mRow);
+    float aTurn = Radians(static_cast<float>(Rand() % 361));
+    KeyValue(mArrivalWaitKey, PARAM_X, aStartX);
+    KeyValue(mArrivalWaitKey, PARAM_Y, aStartY);
+    KeyColour(mArrivalWaitKey, 0.05f, 0.1f, 0);
+    KeyScale(mArrivalWaitKey, 1);
+    KeyValue(mArrivalWaitKey, PARAM_ALPHA, 1);
+    KeyValue(mArrivalWaitKey, PARAM_ROTATION, aTurn);
+
+    mArrivalRiseKey = NewKey(100, EVENT_PIPES_MOVE);
+    KeyValue(mArrivalRiseKey, PARAM_X, aStartX, KEY_TOWARD_NEXT);
+    mArrivalRiseKey->AddParamKey(false, PARAM_X, aStartX, KEY_WOBBLE, 4, 2, 0, nullptr);
+    KeyValue(mArrivalRiseKey, PARAM_Y, aStartY, KEY_TOWARD_NEXT);
+    KeyColour(mArrivalRiseKey, 0.1f, 0.12f, 0, KEY_TOWARD_NEXT);
+    KeyScale(mArrivalRiseKey, 1);
+    KeyValue(mArrivalRiseKey, PARAM_ALPHA, 1);
+    KeyValue(mArrivalRiseKey, PARAM_ROTATION, aTurn, KEY_TOWARD_NEXT);
+
+    mArrivalDriftKey = NewKey(60);
+    KeyAtRest(mArrivalDriftKey, KEY_TOWARD_NEXT);
+    mArrivalEndKey = NewKey(1, EVENT_ARRIVED_AT_POINT);
+    KeyAtRest(mArrivalEndKey);
+    mArrivalSequence = AddSequence(
+        Sequence({mArrivalWaitKey, mArrivalRiseKey, mArrivalDriftKey, mArrivalEndKey}, nullptr), nullptr);
+
+    // Settle from the morph point to the place: a pipe stays, the others vanish.
+    KeyFrame* aRest = NewKey(10);
+    KeyAtRest(aRest);
+    for (int aNoPipe = 0; aNoPipe < 2; ++aNoPipe)
+    {
+        KeyFrame* aFly = NewKey(aNoPipe ? 50 : 60);
+        aFly->SetEasing(4);
+        KeyAtRest(aFly, KEY_TOWARD_NEXT);
+        KeyFrame* aLand = NewKey(1, EVENT_SETTLED);
+        KeyAtRest(aLand);
+        mSettleKey[aNoPipe] = aFly;
+        if (aNoPipe)
+        {
+            SetKeyScale(aLand, 0);
+            aLand->mValues[PARAM_ALPHA] = 0;
+            mSettleSequence[1] = AddSequence(Sequence({aFly, aLand}, nullptr), nullptr);
+        }
+        else
+            mSettleSequence[0] = AddSequence(Sequence({aFly, aLand, aRest}, aRest), nullptr);
+    }
+
+    // The statistics picture: fly to morph picture 1 and turn there slowly.
+    for (int aNoPipe = 0; aNoPipe < 2; ++aNoPipe)
+    {
+        KeyFrame* aFly = NewKey(100 + static_cast<int>(Rand() % 26));
+        aFly->SetEasing(4);
+        KeyAtRest(aFly, KEY_TOWARD_NEXT);
+        if (aNoPipe)
+        {
+            SetKeyScale(aFly, 0);
+            aFly->mValues[PARAM_ALPHA] = 0;
+        }
+        KeyFrame* aSpin = NewKey(360, EVENT_MORPHED);
+        KeyValue(aSpin, PARAM_X, 0);
+        KeyValue(aSpin, PARAM_Y, 0);
+        KeyColour(aSpin, 1, 1, 1);
+        KeyScale(aSpin, 1);
+        KeyValue(aSpin, PARAM_ALPHA, 1);
+        aSpin->AddParamKey(false, PARAM_ROTATION, Radians(static_cast<float>(Rand() % 361)), 15, 1, 1, 0, nullptr);
+        mStatsKey[aNoPipe] = aFly;
+        mStatsSpinKey[aNoPipe] = aSpin;
+        mStatsSequence[aNoPipe] = AddSequence(Sequence({aFly, aSpin}, aSpin), nullptr);
+    }
+
+    // Fall away: thrown off, turn, fade.
+    KeyFrame* aThrow = NewKey(1900);
+    aThrow->AddVelocityKey(PARAM_X, 0, 4, 1, 0, 0.99f);
+    aThrow->AddVelocityKey(PARAM_Y, 0, 4, 1, -0.28f, 0.99f);
+    aThrow->SetAction(KEY_ACTION_PARAM_ABOVE, PARAM_Y, 1040);
+    KeyFrame* aTurnKey = NewKey(50, EVENT_PIPES_MOVE);
+    aTurnKey->AddParamKey(true, PARAM_ROTATION, 0, KEY_TOWARD_NEXT, 0, 0, 0, nullptr);
+    KeyFrame* aFade = NewKey(100);
+    KeyValue(aFade, PARAM_ROTATION, 0);
+    KeyValue(aFade, PARAM_ALPHA, 1, KEY_TOWARD_NEXT);
+    KeyFrame* aGone = NewKey(0);
+    KeyValue(aGone, PARAM_ALPHA, 0);
+    mFallSequence = AddSequence(Sequence({aThrow, aTurnKey, aFade, aGone}, nullptr), nullptr);
+
+    // Wobble: out by the push and back.
+    KeyFrame* aStill = NewKey(6);
+    KeyAtRest(aStill, KEY_TOWARD_NEXT);
+    mWobbleOutKey = NewKey(6);
+    KeyAtRest(mWobbleOutKey, KEY_TOWARD_NEXT);
+    KeyFrame* aBack = NewKey(6);
+    KeyAtRest(aBack);
+    mWobbleSequence = AddSequence(Sequence({aStill, mWobbleOutKey, aBack, aRest}, aRest), nullptr);
+}
+
+void PipeObj::Restart()
+{
+    // Only the flags: the pieces keep playing their rest keys.
+    mArrived = false;
+    mMorphed = false;
+}
+
+void PipeObj::OnSequenceEvent(ObjBase* theObj)
+{
+    if (theObj == nullptr || theObj->mCurrentKeyFrame == nullptr)
+        return;
+    switch (theObj->mCurrentKeyFrame->mEventId)
+    {
+    case EVENT_ARRIVED_AT_POINT:
+        mArrived = false;
+        SetLook();
+        if (HasPipe())
+            BuildLinks();
+        PlaySettle();
+        break;
+    case EVENT_SETTLED:
+        mArrived = true;
+        break;
+    case EVENT_MORPHED:
+        mMorphed = true;
+        break;
+    case EVENT_PIPES_MOVE:
+        if (!gPipeSoundPlayed)
+        {
+            RequestSound(kSoundPipesMove);
+            gPipeSoundPlayed = true;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void PipeObj::SetLook()
+{
+    switch (BaseCellKind(mColumn, mRow))
+    {
+    case CELL_CORNER:
+        mPipeLook = static_cast<int>(Rand() % 3);
+        mShape = PIPE_CORNER;
+        break;
+    case CELL_HORIZONTAL:
+        mPipeLook = static_cast<int>(Rand() & 3) + 3;
+        mShape = PIPE_HORIZONTAL;
+        break;
+    case CELL_VERTICAL:
+        mPipeLook = static_cast<int>(Rand() & 3) + 7;
+        mShape = PIPE_VERTICAL;
+        break;
+    default:
+        mPipeLook = kNoPipeLook;
+        Activate(this, false);
+        mShape = PIPE_NONE;
+        break;
+    }
+    SetParam(PARAM_FRAME, static_cast<float>(mPipeLook));
+}
+
+void PipeObj::BuildLinks()
+{
+    static const int kStep[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+    for (PipeObj*& aLink : mLinks)
+        aLink = nullptr;
+    if (mShape == PIPE_NONE)
+        return;
+    for (int d = 0; d < 4; ++d)
+        for (int c = mColumn + kStep[d][0], r = mRow + kStep[d][1]; IsOnGrid(c, r); c += kStep[d][0], r += kStep[d][1])
+        {
+            int aKind = BaseCellKind(c, r);
+            if (aKind <= 0)
+                break;
+            if (aKind == CELL_CORNER)
+            {
+                mLinks[d] = CellAt(c, r).pipe;
+                break;
+            }
+        }
+}
+
+void RebuildAllLinks()
+{
+    static const int kStep[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+    for (int r = 0; r < kGridRows; ++r)
+        for (int c = 0; c < kGridColumns; ++c)
+        {
+            PipeObj* aPipe = CellAt(c, r).pipe;
+            if (aPipe == nullptr)
+                continue;
+            for (PipeObj*& aLink : aPipe->mLinks)
+                aLink = nullptr;
+            if (aPipe->mShape == PIPE_NONE)
+                continue;
+            for (int d = 0; d < 4; ++d)
+                for (int x = c + kStep[d][0], y = r + kStep[d][1]; IsOnGrid(x, y); x += kStep[d][0], y += kStep[d][1])
+                {
+                    PipeObj* aNext = CellAt(x, y).pipe;
+                    if (aNext == nullptr || !aNext->IsActive())
+                        break;
+                    if (aNext->mShape == PIPE_CORNER)
+                    {
+                        aPipe->mLinks[d] = aNext;
+                        break;
+                    }
+                }
+        }
+}
+
+void PipeObj::PickMorphPoints()
+{
+    for (int i = 0; i < 2; ++i)
+    {
+        mMorphPoints[i] = PickMorphPoint(HasPipe(), i);
+        // Without a point the piece gathers at its own place.
+        mMorphOffset[i][0] = mMorphPoints[i] ? (mMorphPoints[i]->mColumn - static_cast<float>(mColumn)) * kCellSize : 0;
+        mMorphOffset[i][1] = mMorphPoints[i] ? (mMorphPoints[i]->mRow - static_cast<float>(mRow)) * kCellSize : 0;
+    }
+}
+
+void PipeObj::SetPointTargets(int thePicture, KeyFrame* theKey, bool theColour)
+{
+    theKey->mValues[PARAM_X] = mMorphOffset[thePicture][0];
+    theKey->mValues[PARAM_Y] = mMorphOffset[thePicture][1];
+    if (!theColour)
+        return;
+    const MorphPoint* aPoint = mMorphPoints[thePicture];
+    if (aPoint != nullptr)
+        SetKeyColour(theKey, aPoint->mRed, aPoint->mGreen, aPoint->mBlue);
+    else
+        SetKeyColour(theKey, 1, 1, 1);
+}
+
+void PipeObj::ResetForLevel()
+{
+    for (PipeObj*& aRoute : mRoute)
+        aRoute = nullptr;
+    mShape = PIPE_UNSET;
+    mArrived = false;
+    mMorphed = false;
+    PickMorphPoints();
+    SetPointTargets(0, mArrivalDriftKey, true);
+    SetPointTargets(0, mArrivalEndKey, true);
+    mDriftY = static_cast<float>(static_cast<int>(Rand() % 9) - 4);
+    mArrivalEndKey->mValues[PARAM_Y] += mDriftY;
+    for (int i = 0; i < 2; ++i)
+        SetPointTargets(1, mStatsSpinKey[i], true);
+    SetParam(PARAM_SCALE_X, 0);
+    SetParam(PARAM_SCALE_Y, 0);
+    SetParam(PARAM_ALPHA, 0);
+    PlaySequence(mArrivalSequence);
+}
+
+void PipeObj::SetArrivalWait() { mArrivalWaitKey->SetLength(300 + static_cast<int>(Rand() % 33)); }
+
+void PipeObj::PlaySettle()
+{
+    // From wherever the piece is now (its morph point, or the statistics
+    // picture when the next level is laid out in place) back to its place.
+    int aIndex = HasPipe() ? 0 : 1;
+    KeyFrame* aFly = mSettleKey[aIndex];
+    for (int p : {PARAM_X, PARAM_Y, PARAM_RED, PARAM_GREEN, PARAM_BLUE, PARAM_ROTATION})
+        aFly->mValues[p] = mParams[p] - mBaseParams[p];
+    PlaySequence(mSettleSequence[aIndex]);
+}
+
+void PipeObj::StartStatsMorph()
+{
+    for (PipeObj*& aRoute : mRoute)
+        aRoute = nullptr;
+    SetLook();
+    int aIndex = HasPipe() ? 0 : 1;
+    PlaySequence(mStatsSequence[aIndex]);
+    if (HasPipe())
+        BuildLinks();
+    Activate(this, false);
+}
+
+void PipeObj::StartFallAway()
+{
+    float aSpeed = static_cast<float>(Rand() % 381 + 120) / 100.0f + 3.0f;
+    float aAngle = Radians(static_cast<float>(Rand() % 361));
+    KeyFrame* aThrow = mSequences[mFallSequence]->mFirst;
+    aThrow->SetVelocity(PARAM_X, aSpeed, std::cos(aAngle));
+    aThrow->SetVelocity(PARAM_Y, aSpeed, std::sin(aAngle));
+    aThrow->mActionValue = static_cast<float>(1040 + static_cast<int>(Rand() % 17));
+    KeyFrame* aTurn = aThrow->mNext;
+    aTurn->mNext->mValues[PARAM_ROTATION] = Radians(static_cast<float>(static_cast<int>(Rand() % 2361) - 1180));
+    PlaySequence(mFallSequence);
+}
+
+void PipeObj::Resettle() { PlaySettle(); }
+
+void PipeObj::SetWobble(float theDX, float theDY)
+{
+    mWobbleX = theDX;
+    mWobbleY = theDY;
+}
+
+void PipeObj::StartWobble()
+{
+    // A piece still arriving or flashing does not wobble.
+    if (mParams[PARAM_SCALE_X] != 1.0f)
+        return;
+    mWobbleOutKey->mValues[PARAM_X] = mWobbleX;
+    mWobbleOutKey->mValues[PARAM_Y] = mWobbleY;
+    mWobbleOutKey->mValues[PARAM_ROTATION] = Radians(static_cast<float>(static_cast<int>(Rand() % 5) - 2));
+    PlaySequence(mWobbleSequence);
+}
+
+void PipeObj::StartWallFlash(int theDelay, bool theEnd)
+{
+    SetParam(PARAM_ALPHA, 0);
+    SetParam(PARAM_SCALE_X, 0);
+    SetParam(PARAM_SCALE_Y, 0);
+    mFlashKey->SetLength(15);
+    SetKeyColour(mFlashKey, 1, 1, 1);
+    mFlashRestKey->SetLength(100);
+    if (theEnd)
+    {
+        SetKeyScale(mFlashKey, 1);
+        mFlashKey->mValues[PARAM_ALPHA] = 1;
+        mFlashKey->mValues[PARAM_ROTATION] = 0;
+        theDelay = 0;
+    }
+    else
+    {
+        SetKeyScale(mFlashKey, 3.6f);
+        mFlashKey->mValues[PARAM_ALPHA] = 0;
+        mFlashKey->mValues[PARAM_ROTATION] = Radians(static_cast<float>(static_cast<int>(Rand() % 91) - 45));
+    }
+    mSequences[mFlashSequence]->SetStartDelay(false, theDelay);
+    PlaySequence(mFlashSequence);
+}
+
+PipeObj* CreatePipe(int theCol, int theRow)
+{
+    PipeObj* aPipe = new PipeObj(theCol, theRow);
+    aPipe->mStrip = gPipeStrip;
+    aPipe->SetParam(PARAM_X, kCellSize * static_cast<float>(theCol));
+    aPipe->SetParam(PARAM_Y, kCellSize * static_cast<float>(theRow));
+    aPipe->SetParam(PARAM_DEPTH, static_cast<float>(theCol * theRow) / 2000.0f);
+    // Colour, scale and angle rest at 0 so key values are the piece's own.
+    aPipe->SetParam(PARAM_RED, 0);
+    aPipe->SetParam(PARAM_GREEN, 0);
+    aPipe->SetParam(PARAM_BLUE, 0);
+    aPipe->SetParam(PARAM_ALPHA, 1);
+    aPipe->Deactivate(aPipe);
+    return aPipe;
+}

@@ -6,4 +6,11 @@ class WalkThru
 {
 public:
     static void LoadImages();
+    static void NoteShot();
+    static void NoteFlip();
+    static void NoteLifeLost();
+    static void NoteLevelOver();
+    static void NoteFillLanded();
+    static void StartForLevel(int level);
+    static void EndActive();
 };

@@ -62,6 +62,7 @@ private:
     Emitter*& Slot(int preset);
 };
 
-// The shared strip "images/particles": 8 frames of 49 x 49.
+// The strip every preset draws a frame of: "images/particles", 8 frames of
+// 49 x 49, loaded once when loading is done.
 extern Anim* gParticleStrip;
 void LoadParticleStrip();

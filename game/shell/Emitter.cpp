@@ -145,8 +145,8 @@ bool Emitter::Update()
         return false;
     if (mStartDelay > 0)
     {
-        if (--mStartDelay == 0 && mStartSound >= 0 && gGameApp && gGameApp->mSoundQueue)
-            gGameApp->mSoundQueue->Request(mStartSound, 0, false);
+        if (--mStartDelay == 0 && mStartSound >= 0)
+            RequestEffectSound(mStartSound, 0);
         return true;
     }
     if (mManual)
@@ -162,6 +162,12 @@ void Emitter::Deactivate(ObjBase* obj)
     ObjBase::Deactivate(obj);
     if (obj != this && obj->mParent != this)
         obj->SetParent(this, nullptr);
+}
+
+void RequestEffectSound(int id, int pitchRange)
+{
+    if (gGameApp && gGameApp->mSoundQueue)
+        gGameApp->mSoundQueue->Request(id, pitchRange, false);
 }
 
 void CreateParticleLayer()

@@ -52,6 +52,9 @@ private:
     void Release(ObjBase* particle, int indexInBatch, float heading);
 };
 
+// A sound request of the effects (no loop), once the sound queue exists.
+void RequestEffectSound(int id, int pitchRange);
+
 // The layer under the scene root, at its origin, that holds every particle
 // in flight.
 extern ObjBase* gParticleLayer;

@@ -121,8 +121,11 @@ GameApp::~GameApp()
     }
     mWidgetManager->ClearWidgets(true, true);
     mGameWidget = nullptr;
+    // The scene and the strips it shared end with the application.
     delete gSceneRoot;
     gSceneRoot = nullptr;
+    while (!gStripList.empty())
+        gStripList.back()->Delete();
     delete mSoundQueue;
     mSoundQueue = nullptr;
 }
@@ -288,7 +291,7 @@ void GameApp::PlaceSceneRoot()
     gSceneRoot->UpdateWorld();
 }
 
-void GameApp::SetScreenMode(bool windowed, bool is3D, bool force)
+bool GameApp::ChangeLayout(bool windowed)
 {
     bool rebuild;
     if (mForcedWidth >= 0)
@@ -314,7 +317,6 @@ void GameApp::SetScreenMode(bool windowed, bool is3D, bool force)
     // 4.
     if (rebuild)
     {
-        force = true;
         BeginStripReload();
         mAppliedWidth = mWidth;
         mAppliedHeight = mHeight;
@@ -328,6 +330,14 @@ void GameApp::SetScreenMode(bool windowed, bool is3D, bool force)
     gPauseLevel = 0;
     SceneTick(mGameWidget ? mGameWidget->mFrameCounter + 1 : 0);
     gPauseLevel = savedPause;
+    return rebuild;
+}
+
+void GameApp::SetScreenMode(bool windowed, bool is3D, bool force)
+{
+    // A new layout makes the framework rebuild its display as well.
+    if (ChangeLayout(windowed))
+        force = true;
 
     // 7.
     VeskApp::SetScreenMode(windowed, is3D, force);

@@ -66,6 +66,9 @@ public:
     // Game logic never sleeps: it asks the main loop to idle instead.
     void RequestIdle(int milliseconds);
 
+    // The layout part of a screen-mode switch; true when the layout size
+    // changed and the strips are being rebuilt.
+    bool ChangeLayout(bool windowed);
     // The eleven tracks and the one that starts.
     void StartMusic();
     // The user-data folder made (never opened to other users) and older

@@ -48,6 +48,8 @@ namespace
 {
 // The main loop idles this long per update while the window is inactive.
 const int kInactiveIdleMs = 10;
+// ... and this long while the scene is paused.
+const int kPausedIdleMs = 1;
 } // namespace
 
 GameWidget::GameWidget(GameApp* app)
@@ -104,6 +106,8 @@ void GameWidget::Update()
     // 5. The main loop does the idling; game logic never sleeps.
     if (!mApp->mHasFocus)
         mApp->RequestIdle(kInactiveIdleMs);
+    if (gPauseLevel > 0)
+        mApp->RequestIdle(kPausedIdleMs);
 
     // 6.
     Widget::Update();

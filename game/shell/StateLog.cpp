@@ -9,6 +9,10 @@
 #include "game/frontend/Kelvex.h"
 #include "game/frontend/LoadGame.h"
 #include "game/frontend/Transition.h"
+#include "game/level/FillWave.h"
+#include "game/level/LevelObj.h"
+#include "game/level/Player.h"
+#include "game/level/RopeObj.h"
 #include "game/shell/GameRandom.h"
 #include "game/shell/GameWidget.h"
 #include "win32/HostSwitches.h"
@@ -46,9 +50,21 @@ std::string StateLog::FormatLine(const GameWidget& widget)
                                   (int)(widget.mLoadScreen->mLoadProgress * 100 + 0.5f));
     else
         screen = Vesk::FormatText("doors:%d", gTransitionState);
-    return Vesk::FormatText("update=%d frame=%d widget=%d screen=%s step=%d random=%u",
-                            (int)widget.mApp->mUpdateCount, widget.mFrameCounter,
-                            widget.mState, screen.c_str(), widget.mLoadStep, gGameRandomState);
+    std::string line = Vesk::FormatText("update=%d frame=%d widget=%d screen=%s step=%d random=%u",
+                                        (int)widget.mApp->mUpdateCount, widget.mFrameCounter, widget.mState,
+                                        screen.c_str(), widget.mLoadStep, gGameRandomState);
+    // The current profile and its monkey's shot.
+    if (const Player* p = gCurrentPlayer)
+        line += Vesk::FormatText(" profile=%d profile_level=%d lives=%d score=%d fill=%d monkey=%d at=%d,%d aim=%d,%d shot=%d "
+                                 "rope=%d",
+                                 gCurrentPlayerIndex, p->mLevel, p->mLives, p->mScore, p->mFillPercent,
+                                 p->mMonkeyState, (int)p->mParams[PARAM_X], (int)p->mParams[PARAM_Y], p->mAimCol,
+                                 p->mAimRow, p->mShotPhase,
+                                 RopeObj::State(gCurrentLevel ? gCurrentLevel->mRope : nullptr));
+    // The level in play: its state and the fill waves on their way.
+    if (gCurrentLevel)
+        line += Vesk::FormatText(" level=%d waves=%d", gCurrentLevel->mState, gFillWave.mPending);
+    return line;
 }
 
 void StateLog::Write(const GameWidget& widget)

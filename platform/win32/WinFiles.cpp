@@ -6,6 +6,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -160,6 +161,19 @@ bool MoveTranslated(const std::string& from, const std::string& to, DWORD flags)
     }
     if (rename(from.c_str(), to.c_str()) == 0)
         return true;
+    if (errno == EXDEV && (flags & MOVEFILE_COPY_ALLOWED) && S_ISLNK(info.st_mode))
+    {
+        // a link is moved as a link, whatever it points to
+        std::string pointed(PATH_MAX, '\0');
+        ssize_t length = readlink(from.c_str(), &pointed[0], pointed.size());
+        if (length < 0 || symlink(pointed.substr(0, length).c_str(), to.c_str()) != 0)
+        {
+            SetLastErrorFromErrno(errno);
+            return false;
+        }
+        unlink(from.c_str());
+        return true;
+    }
     if (errno == EXDEV && (flags & MOVEFILE_COPY_ALLOWED) && !S_ISDIR(info.st_mode))
     {
         if (!CopyContents(from, to, false))

@@ -181,6 +181,29 @@ void TranslateText(const SDL_TextInputEvent& text)
     }
 }
 
+// The user dragged the window's frame to theWidth x theHeight: the window
+// may correct the rectangle (WM_SIZING) before it takes the new size.
+void SizedByUser(HWND window, int theWidth, int theHeight)
+{
+    // the program's own MoveWindow comes back at the size it already has
+    if (theWidth == window->mRect.right - window->mRect.left && theHeight == window->mRect.bottom - window->mRect.top)
+        return;
+    RECT rect = {window->mRect.left, window->mRect.top, window->mRect.left + theWidth,
+                 window->mRect.top + theHeight};
+    SendMessageA(window, WM_SIZING, WMSZ_BOTTOMRIGHT, (LPARAM)&rect);
+    int width = rect.right - rect.left;
+    int height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0)
+        return;
+    window->mRect = rect;
+    window->mNormalRect = rect;
+    window->mNeedsPaint = true;
+    // a corrected size comes back as one more event, which then changes nothing
+    if ((width != theWidth || height != theHeight) && window->mSdlWindow)
+        SDL_SetWindowSize(window->mSdlWindow, width, height);
+    Win32Host::PostToQueue(window, WM_SIZE, SIZE_RESTORED, ClientLParam(width, height));
+}
+
 void TranslateWindowEvent(const SDL_WindowEvent& event)
 {
     HWND window = Win32Host::WindowOfSdlId(event.windowID);
@@ -216,6 +239,10 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
                                    ClientLParam(window->mRect.right - window->mRect.left,
                                                 window->mRect.bottom - window->mRect.top));
         }
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if ((window->mStyle & WS_THICKFRAME) && !window->mMinimized)
+            SizedByUser(window, event.data1, event.data2);
         break;
     case SDL_WINDOWEVENT_MAXIMIZED: Win32Host::PostToQueue(window, WM_SIZE, SIZE_MAXIMIZED, 0); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:

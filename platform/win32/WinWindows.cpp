@@ -5,7 +5,10 @@
 
 #include <SDL.h>
 
+#include <errno.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -110,6 +113,19 @@ DWORD gLastInputTime = 0;
 
 namespace Win32Host
 {
+namespace
+{
+bool gDisplayRequired = false;
+
+void NoDisplay()
+{
+    std::fprintf(stderr,
+                 "%s: no display could be opened (set DISPLAY, or SDL_VIDEODRIVER=dummy to run without one)\n",
+                 program_invocation_short_name);
+    std::exit(1);
+}
+} // namespace
+
 bool EnsureVideo()
 {
     std::lock_guard<std::recursive_mutex> guard(gLock);
@@ -117,8 +133,11 @@ bool EnsureVideo()
         return gVideoState > 0;
     // Without a display SDL's dummy driver keeps windows working headless.
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    bool asked = driver && *driver;
+    if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     {
+        if (gDisplayRequired)
+            NoDisplay();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         driver = "dummy";
     }
@@ -126,6 +145,8 @@ bool EnsureVideo()
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
+        if (gDisplayRequired && !asked)
+            NoDisplay();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         driver = "dummy";
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -143,6 +164,12 @@ bool EnsureVideo()
 }
 
 bool HasVideo() { return EnsureVideo(); }
+
+void RequireDisplay()
+{
+    gDisplayRequired = true;
+    EnsureVideo();
+}
 
 bool HasVisibleDisplay() { return EnsureVideo() && gVideoState == 1; }
 
@@ -262,6 +289,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
         else if (!(style & WS_CAPTION))
             flags |= SDL_WINDOW_BORDERLESS;
+        if (style & WS_THICKFRAME)
+            flags |= SDL_WINDOW_RESIZABLE;
         int sdlX = x, sdlY = y, sdlWidth = width, sdlHeight = height;
         if (SdlFullScreen(window.get()))
         {
@@ -406,8 +435,8 @@ LONG_PTR GetWindowLongPtrA(HWND window, int index)
     switch (index)
     {
     case GWL_USERDATA: return window->mUserData;
-    case -16: return (LONG_PTR)window->mStyle;  // GWL_STYLE
-    case -20: return (LONG_PTR)window->mExStyle; // GWL_EXSTYLE
+    case GWL_STYLE: return (LONG_PTR)window->mStyle;
+    case GWL_EXSTYLE: return (LONG_PTR)window->mExStyle;
     default: return 0;
     }
 }
@@ -646,6 +675,93 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM)
     }
 }
 
+namespace
+{
+// The mode set with CDS_FULLSCREEN, while it lasts.
+bool gProgramModeSet = false;
+DEVMODEA gProgramMode = {};
+
+void AnnounceDisplayChange(DWORD theBits, DWORD theWidth, DWORD theHeight)
+{
+    for (HWND window : std::deque<HWND>(gWindows))
+        PostMessageA(window, WM_DISPLAYCHANGE, theBits, MAKELPARAM(theWidth, theHeight));
+}
+
+DEVMODEA DesktopMode()
+{
+    DEVMODEA mode = {};
+    mode.dmSize = sizeof(mode);
+    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+    mode.dmBitsPerPel = 32;
+    mode.dmPelsWidth = 1024;
+    mode.dmPelsHeight = 768;
+    SDL_DisplayMode desktop;
+    if (EnsureVideo() && SDL_GetDesktopDisplayMode(0, &desktop) == 0)
+    {
+        mode.dmPelsWidth = (DWORD)desktop.w;
+        mode.dmPelsHeight = (DWORD)desktop.h;
+        mode.dmDisplayFrequency = (DWORD)desktop.refresh_rate;
+    }
+    return mode;
+}
+} // namespace
+
+LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
+{
+    if (mode == nullptr)
+    {
+        bool wasSet = gProgramModeSet;
+        gProgramModeSet = false;
+        if (wasSet)
+        {
+            DEVMODEA desktop = DesktopMode();
+            AnnounceDisplayChange(desktop.dmBitsPerPel, desktop.dmPelsWidth, desktop.dmPelsHeight);
+        }
+        return DISP_CHANGE_SUCCESSFUL;
+    }
+    if (!(flags & CDS_FULLSCREEN) || !(mode->dmFields & DM_PELSWIDTH) || !(mode->dmFields & DM_PELSHEIGHT))
+        return DISP_CHANGE_FAILED;
+    if ((mode->dmFields & DM_BITSPERPEL) && mode->dmBitsPerPel != 16 && mode->dmBitsPerPel != 32)
+        return DISP_CHANGE_BADMODE;
+    bool listed = false;
+    int count = EnsureVideo() ? SDL_GetNumDisplayModes(0) : 0;
+    for (int i = 0; i < count && !listed; ++i)
+    {
+        SDL_DisplayMode each;
+        listed = SDL_GetDisplayMode(0, i, &each) == 0 && (DWORD)each.w == mode->dmPelsWidth &&
+                 (DWORD)each.h == mode->dmPelsHeight;
+    }
+    if (!listed)
+        return DISP_CHANGE_BADMODE;
+    gProgramMode = DesktopMode();
+    gProgramMode.dmPelsWidth = mode->dmPelsWidth;
+    gProgramMode.dmPelsHeight = mode->dmPelsHeight;
+    if (mode->dmFields & DM_BITSPERPEL)
+        gProgramMode.dmBitsPerPel = mode->dmBitsPerPel;
+    gProgramModeSet = true;
+    AnnounceDisplayChange(gProgramMode.dmBitsPerPel, gProgramMode.dmPelsWidth, gProgramMode.dmPelsHeight);
+    return DISP_CHANGE_SUCCESSFUL;
+}
+
+BOOL EnumDisplaySettingsA(LPCSTR, DWORD modeNumber, DEVMODEA* mode)
+{
+    if (mode == nullptr || (modeNumber != ENUM_CURRENT_SETTINGS && modeNumber != ENUM_REGISTRY_SETTINGS))
+        return FALSE;
+    *mode = modeNumber == ENUM_CURRENT_SETTINGS && gProgramModeSet ? gProgramMode : DesktopMode();
+    return TRUE;
+}
+
+BOOL EnumWindows(WNDENUMPROC callback, LPARAM lParam)
+{
+    if (callback == nullptr)
+        return FALSE;
+    std::deque<HWND> windows = gWindows;
+    for (auto each = windows.rbegin(); each != windows.rend(); ++each)
+        if (IsWindow(*each) && !callback(*each, lParam))
+            break;
+    return TRUE;
+}
+
 int GetSystemMetrics(int index)
 {
     SDL_Rect bounds = {0, 0, 1024, 768};
@@ -655,6 +771,11 @@ int GetSystemMetrics(int index)
         SDL_GetDisplayBounds(0, &bounds);
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
             usable = bounds;
+    }
+    if (gProgramModeSet)
+    {
+        bounds.w = usable.w = (int)gProgramMode.dmPelsWidth;
+        bounds.h = usable.h = (int)gProgramMode.dmPelsHeight;
     }
     switch (index)
     {

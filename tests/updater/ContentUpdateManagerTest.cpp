@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <thread>
 
 #include "FakeHost.h"
@@ -286,6 +289,56 @@ TEST(UpdateManager, DownloadFailures)
         EXPECT_TRUE(f.Ids().empty()) << c.what;
         EXPECT_TRUE(TreeContents(f.Path() / "downloads").empty()) << c.what;
         EXPECT_EQ(f.mHost->mFailures.size(), c.failureReports) << c.what;
+    }
+}
+
+TEST(UpdateManager, PackageOfADeadDownloadGoesWithTheNextManager)
+{
+    Fixture f;
+    ASSERT_TRUE(f.Check());
+    f.RunUntilIdle();
+    uint32_t id = f.Ids()[0];
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // Killed while the host was still writing the package.
+        bool started = f.mManager->StartDownload(id);
+        WriteFile(f.DownloadedFile(id), "the first bytes");
+        _exit(started ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(TreeContents(f.Path() / "downloads").size(), 1u);
+    IContentUpdateManager* next = nullptr;
+    ASSERT_TRUE(f.mSystem->CreateContentUpdateManager(&next));
+    next->Release();
+    EXPECT_TRUE(TreeContents(f.Path() / "downloads").empty());
+    EXPECT_TRUE(TreeContents(f.Path() / "tmp/nimbrel-packages").empty());
+}
+
+TEST(UpdateManager, OneInstallAtATimePerFolderHoweverSpelt)
+{
+    for (const char* spelling : {"inst/.", "inst/../inst"})
+    {
+        Fixture f;
+        ASSERT_TRUE(f.Check());
+        f.RunUntilIdle();
+        ASSERT_TRUE(f.Check()); // the same version found twice: two updates
+        f.RunUntilIdle();
+        std::vector<uint32_t> ids = f.Ids();
+        ASSERT_EQ(ids.size(), 2u);
+        f.DownloadToEnd(ids[0]);
+        f.mHost->mLetters.assign(16, 1); // the second package's name: all 'B'
+        f.DownloadToEnd(ids[1]);
+        ASSERT_TRUE(f.Install(ids[0]));
+        BSTR other = B((f.Path() / spelling).string());
+        EXPECT_FALSE(f.mManager->Install(ids[1], other)) << spelling;
+        SysFreeString(other);
+        f.WaitForInstall(ids[0]);
+        EXPECT_EQ(f.StateOf(ids[0]), UPDATE_INSTALLED) << spelling;
+        EXPECT_EQ(f.StateOf(ids[1]), UPDATE_DOWNLOADED) << spelling;
     }
 }
 

@@ -41,7 +41,9 @@ std::u16string Nested(size_t levels)
 
 TEST(HostileArchiveLoad, NamesAndCounts)
 {
-    std::string manyDeletes;
+    // One past the cap: 16 MB of body that would become two million objects.
+    std::string manyDeletes = A::Table({{1, u"a", "a"}}) + A::Table({});
+    A::U32(manyDeletes, kMaxInstructions + 1);
     for (uint32_t i = 0; i <= kMaxInstructions; ++i)
         manyDeletes += A::Delete(1);
     A::File bothSeparators[] = {{1, u"q/b", "1"}, {2, u"q\\b", "2"}};
@@ -66,7 +68,7 @@ TEST(HostileArchiveLoad, NamesAndCounts)
         {"component of 255 units", OneNewName(std::u16string(255, u'n')), true},
         {"component of 256 units", OneNewName(std::u16string(256, u'n')), false},
         {"name of 1025 units", OneNewName(Nested(512) + u"/x"), false},
-        {"more instructions than the cap", A::Archive(A::Body({{1, u"a", "a"}}, {}, {manyDeletes})), false},
+        {"more instructions than the cap", A::Archive(manyDeletes), false},
     };
     for (const Case& c : cases)
     {
@@ -202,4 +204,17 @@ TEST(HostileArchiveApply, UnprivilegedUserBesideAReadOnlyParent)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(TreeContents(f.Path() / "parent"),
               (Tree{{"inst/", ""}, {"inst/data/", ""}, {"inst/data/a", "new"}, {"inst/n/", ""}, {"inst/n/b", "b"}}));
+}
+
+TEST(HostileArchiveApply, LinkInPlaceOfTheLibrarysEntryIsRefused)
+{
+    TestSupport::ScratchFolder f;
+    WriteFile(f.Path() / "inst/a", "1");
+    WriteFile(f.Path() / "elsewhere/stage/keep", "not the library's");
+    std::filesystem::create_symlink(f.Path() / "elsewhere", f.Path() / "inst/.nimbrel-update");
+    PatchArchive archive;
+    ASSERT_TRUE(Load(archive, A::Archive(A::Body({}, {{1, u"b", "b"}}, {A::Add(1, "b")}))));
+    EXPECT_EQ(archive.Apply(f.Wide("inst")), APPLY_FAILED);
+    EXPECT_EQ(TreeContents(f.Path() / "elsewhere"), (Tree{{"stage/", ""}, {"stage/keep", "not the library's"}}));
+    EXPECT_FALSE(std::filesystem::exists(f.Path() / "inst/b"));
 }

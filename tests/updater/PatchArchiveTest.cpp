@@ -212,6 +212,17 @@ TEST(PatchArchiveApply, RoundTrips)
     }
 }
 
+TEST(PatchArchiveApply, WriterKeepsNonAsciiNames)
+{
+    ApplyFixture f;
+    WriteFile(f.Path() / "new/caf\u00e9/\u00fcber \u65e5\u672c \xF0\x9F\x98\x80.txt", "x");
+    std::filesystem::create_directories(f.Path() / "old");
+    std::filesystem::create_directories(f.Path() / "inst");
+    EXPECT_EQ(f.ApplyDiff("old", "new", "inst"), APPLY_OK);
+    EXPECT_EQ(TreeContents(f.Path() / "inst"), TreeContents(f.Path() / "new"));
+    EXPECT_THROW(W::Utf16FromUtf8("caf\xE9"), std::runtime_error); // Latin-1, not UTF-8
+}
+
 TEST(PatchArchiveApply, ChangeBlocksAndRenames)
 {
     ApplyFixture f;

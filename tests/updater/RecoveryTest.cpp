@@ -10,11 +10,11 @@
 
 #include "ArchiveBytes.h"
 #include "FakeHost.h"
-#include "TestSigning.h"
 #include "updater/ApplyFaults.h"
-#include "updater/InstallJob.h"
 #include "updater/InstallationState.h"
 #include "updater/NimbrelSystemImpl.h"
+#include "updater/PackageNote.h"
+#include "updater/PatchArchive.h"
 
 using namespace Nimbrel;
 namespace A = ArchiveBytes;
@@ -52,18 +52,18 @@ struct KillFixture : TestSupport::ScratchFolder
              A::Add(6, "added deep down")}));
         mPackage = Path() / "downloads/ABCDEFGHIJKLMNOP.pca";
         WriteFile(mPackage, file);
-        mSignature = TestSupport::Wide(TestSigning::Sign(file, TestSigning::FileKey()));
     }
     ~KillFixture() { std::filesystem::remove_all(mTemporaryRoot); }
 
-    InstallResult RunJob()
+    // What an install worker does once the package's signature has passed:
+    // the note first, then load and apply.
+    bool RunJob()
     {
-        InstallJob job(0, TestSupport::Wide(mPackage.string()),
-                       DiffArchive::InstallationState::CanonicalFolder(Wide("inst")), mSignature);
-        if (!job.Start())
-            return INSTALL_PENDING;
-        job.Join();
-        return job.Result();
+        std::u16string package = TestSupport::Wide(mPackage.string());
+        std::u16string target = DiffArchive::InstallationState::CanonicalFolder(Wide("inst"));
+        PackageNote note;
+        DiffArchive::PatchArchive archive;
+        return note.Create(target, package) && archive.Load(package) && archive.Apply(target) == DiffArchive::APPLY_OK;
     }
     void CreateManager()
     {
@@ -84,7 +84,6 @@ struct KillFixture : TestSupport::ScratchFolder
     FakeHost::Server mServer;
     Tree mOld, mNew;
     std::filesystem::path mPackage;
-    std::u16string mSignature;
 };
 } // namespace
 
@@ -117,7 +116,7 @@ TEST(Recovery, KillAtEveryFileStepThenOnlyAManager)
                         _exit(0); // as if the process were killed right here
                     return true;
                 };
-                _exit(f.RunJob() == INSTALL_SUCCEEDED ? 3 : 4);
+                _exit(f.RunJob() ? 3 : 4);
             }
             int status = 0;
             waitpid(child, &status, 0);
@@ -127,7 +126,7 @@ TEST(Recovery, KillAtEveryFileStepThenOnlyAManager)
             f.CreateManager();
             Tree now = TreeContents(f.Path() / "inst");
             EXPECT_TRUE(now == f.mOld || now == f.mNew) << c.what << ", killed at step " << n;
-            EXPECT_TRUE(TreeContents(f.mTemporaryRoot / "nimbrel-installs").empty()) << c.what << ", step " << n;
+            EXPECT_TRUE(TreeContents(f.mTemporaryRoot / "nimbrel-packages").empty()) << c.what << ", step " << n;
             if (code == 0)
             {
                 EXPECT_FALSE(std::filesystem::exists(f.mPackage)) << c.what << ", step " << n;

@@ -10,29 +10,13 @@
 #include <string>
 
 #include "updater/WideCommon.h"
+#include "win32/Utf16Text.h"
 
 namespace TestSupport
 {
 inline std::string Utf8(const std::u16string& text)
 {
-    std::string out;
-    for (char16_t c : text)
-    {
-        if (c < 0x80)
-            out += char(c);
-        else if (c < 0x800)
-        {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        }
-        else
-        {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return Win32Host::Utf8FromWide(text.c_str());
 }
 
 // ASCII and Latin-1 only, which is all the fixtures use.

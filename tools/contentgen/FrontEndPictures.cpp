@@ -123,7 +123,7 @@ void PictureCatalog::AddFrontEndPictures(std::vector<PictureSpec>& list)
         RoundRect(cr, 20, 40, w - 40, h - 80, 60);
         FillVertical(cr, 40, h - 40, {0.55, 0.8, 0.25}, {0.2, 0.5, 0.1});
         Outline(cr, 8);
-        Text(cr, "QUOBBLE", w / 2, h / 2, 170, {1, 0.88, 0.2}, 12);
+        Text(cr, "QUOBBLE", w / 2, h / 2, 136, {1, 0.88, 0.2}, 12);
         Painter::Banana(cr, 110, 80, 120, -0.5);
         Painter::Banana(cr, w - 110, 80, 120, 0.5);
     }));

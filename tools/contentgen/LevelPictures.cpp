@@ -212,6 +212,15 @@ void PictureCatalog::AddLevelPictures(std::vector<PictureSpec>& list)
         SetColor(cr, {0.3, 0.18, 0.08});
         cairo_fill_preserve(cr);
         Outline(cr, 3);
+        // A window for the section progress bar, which the game draws
+        // behind the board (x 64..359, y 478..498).
+        cairo_save(cr);
+        cairo_rectangle(cr, 64, 478, 296, 21);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        cairo_rectangle(cr, 62, 476, 300, 25);
+        Outline(cr, 3);
         MonkeyPose face;
         face.mMouth = 0.8;
         Painter::MonkeyHead(cr, w / 2, 880, 70, face);
@@ -239,13 +248,17 @@ void PictureCatalog::AddLevelPictures(std::vector<PictureSpec>& list)
         Painter::BananaBunch(cr, w / 2, w / 2, w * 0.9);
     }));
 
-    // The rope and its arrows (pointing right; the game turns them).
+    // The rope and its arrows (pointing up, the direction of rotation 0; the
+    // game turns them).
     const Rgb shafts[4] = {{0.75, 0.55, 0.3}, {0.8, 0.35, 0.1}, {0.55, 0.35, 0.95}, {0.6, 0.6, 0.6}};
     for (int k = 0; k < 4; ++k)
     {
         Rgb shaft = shafts[k];
         list.push_back(Strip(Numbered("images/rope_arrow_%d", k), 64, 64, 16, [k, shaft](cairo_t* cr, double w, double h, int f, int n) {
             double t = f * 2 * M_PI / n;
+            cairo_translate(cr, w / 2, h / 2);
+            cairo_rotate(cr, -M_PI / 2);
+            cairo_translate(cr, -w / 2, -h / 2);
             if (k == 1)
                 for (int i = 0; i < 4; ++i)
                     Glow(cr, w * (0.7 - i * 0.12), h / 2 + std::sin(t + i) * 4, w * (0.2 - i * 0.03), {1, 0.5, 0.1});

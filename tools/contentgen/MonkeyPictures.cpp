@@ -223,7 +223,9 @@ void PictureCatalog::AddMonkeyPictures(std::vector<PictureSpec>& list)
         SetColor(cr, {1, 1, 0.85}, 0.8);
         cairo_fill(cr);
     })));
-    list.push_back(Whole("images/monkey_trans", 640, 640, [](cairo_t* cr, double w, double h, int, int) {
+    // The door transition zooms it to the window width / 100: small, so that
+    // at its full scale the face fills the gap between the closing doors.
+    list.push_back(Whole("images/monkey_trans", 160, 160, [](cairo_t* cr, double w, double h, int, int) {
         MonkeyPose p;
         p.mMouth = 0.7;
         Painter::MonkeyHead(cr, w / 2, h / 2 + h * 0.04, w * 0.36, p);

@@ -997,8 +997,11 @@ void BonusSymbol(cairo_t* cr, int type, double cx, double cy, double r)
             Arrow(cr, cx - s * 0.8, cy + (i - 1) * s * 0.45, cx + s * 0.8, cy + (i - 1) * s * 0.45, s * 0.14,
                   {1, 0.9, 0.2});
         break;
-    default: // unused slots: a question mark
-        Text(cr, "?", cx, cy, s * 1.6, {1, 1, 1}, 3);
+    default: // frames 13 and 19 stand for no power-up: a plain coin face with a star
+        Star(cr, cx, cy, s * 0.7, s * 0.3, 5);
+        SetColor(cr, {1, 0.9, 0.4});
+        cairo_fill_preserve(cr);
+        Outline(cr, 2, kInk);
         break;
     }
 }

@@ -378,8 +378,10 @@ void PictureCatalog::AddVillagePictures(std::vector<PictureSpec>& list)
         RoundRect(cr, 40, 40, w - 80, h - 80, 40);
         FillRadial(cr, w / 2, h / 2, w * 0.6, {0.98, 0.9, 0.7}, {0.85, 0.7, 0.45});
         Outline(cr, 10, {0.45, 0.3, 0.12});
+        // Palms stand on the parchment, clear of its edge and below the title.
         for (int i = 0; i < 12; ++i)
-            Painter::PalmTree(cr, w * Hash(i * 5 + 2), h * (0.2 + 0.7 * Hash(i * 9 + 1)), 120, 0.3 * (Hash(i) - 0.5));
+            Painter::PalmTree(cr, 160 + (w - 320) * Hash(i * 5 + 2), 330 + (h - 460) * Hash(i * 9 + 1), 120,
+                              0.3 * (Hash(i) - 0.5));
         cairo_move_to(cr, 200, 1000);
         cairo_curve_to(cr, 600, 800, 500, 300, 1000, 400);
         cairo_curve_to(cr, 1500, 500, 1400, 900, 1750, 200);

@@ -2,56 +2,18 @@
 
 #include <cstring>
 
+#include "win32/Utf16Text.h"
+
 namespace
 {
 std::string Utf8Of(const std::u16string& text)
 {
-    std::string out;
-    for (char16_t c : text)
-    {
-        if (c < 0x80)
-            out += char(c);
-        else if (c < 0x800)
-        {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        }
-        else
-        {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return Win32Host::Utf8FromWide(text.c_str());
 }
 
-// UTF-8 to UTF-16 for response texts; a broken sequence becomes U+FFFD.
 std::u16string Utf16Of(const std::string& text)
 {
-    std::u16string out;
-    for (size_t i = 0; i < text.size();)
-    {
-        unsigned char c = text[i];
-        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : -1;
-        if (extra < 0 || i + extra >= text.size() + (extra == 0 ? 1 : 0))
-        {
-            out += u'\uFFFD';
-            ++i;
-            continue;
-        }
-        uint32_t value = extra == 0 ? c : c & (extra == 1 ? 0x1F : 0x0F);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k)
-        {
-            unsigned char next = text[i + k];
-            ok = ok && (next & 0xC0) == 0x80;
-            value = (value << 6) | (next & 0x3F);
-        }
-        out += ok ? char16_t(value) : u'\uFFFD';
-        i += ok ? extra + 1 : 1;
-    }
-    return out;
+    return Win32Host::WideFromUtf8(text.c_str());
 }
 } // namespace
 

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "tools/nimbrel-launcher/CurlDownload.h"
+#include "win32/Utf16Text.h"
 
 namespace
 {
@@ -80,24 +81,7 @@ private:
 
 std::u16string Utf16(const std::string& text)
 {
-    std::u16string out;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        unsigned char c = text[i];
-        if (c < 0x80 || i + 1 >= text.size())
-            out += char16_t(c);
-        else if ((c & 0xE0) == 0xC0)
-            out += char16_t(((c & 0x1F) << 6) | (text[++i] & 0x3F));
-        else if ((c & 0xF0) == 0xE0 && i + 2 < text.size())
-        {
-            char16_t v = char16_t(((c & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F));
-            out += v;
-            i += 2;
-        }
-        else
-            out += u'\uFFFD';
-    }
-    return out;
+    return Win32Host::WideFromUtf8(text.c_str());
 }
 
 BSTR B(const std::string& text)

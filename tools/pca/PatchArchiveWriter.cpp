@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "updater/Sha256.h"
+#include "win32/Utf16Text.h"
 
 namespace PatchArchiveWriter
 {
@@ -55,36 +56,12 @@ std::map<std::string, std::string> Files(const std::string& root)
 
 std::u16string Utf16FromUtf8(const std::string& text)
 {
-    std::u16string out;
-    for (size_t i = 0; i < text.size();)
-    {
-        unsigned char lead = static_cast<unsigned char>(text[i]);
-        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size())
-            throw std::runtime_error("not UTF-8: " + text);
-        uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k)
-        {
-            unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                throw std::runtime_error("not UTF-8: " + text);
-            code = (code << 6) | (next & 0x3F);
-        }
-        static const uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            throw std::runtime_error("not UTF-8: " + text);
-        if (code >= 0x10000)
-        {
-            out += char16_t(0xD800 + ((code - 0x10000) >> 10));
-            out += char16_t(0xDC00 + ((code - 0x10000) & 0x3FF));
-        }
-        else
-        {
-            out += char16_t(code);
-        }
-        i += length;
-    }
-    return out;
+    // A name that does not come back whole was not UTF-8 (the conversion
+    // turns broken sequences into U+FFFD).
+    std::u16string wide = Win32Host::WideFromUtf8(text.c_str());
+    if (Win32Host::Utf8FromWide(wide.c_str()) != text)
+        throw std::runtime_error("not UTF-8: " + text);
+    return wide;
 }
 
 std::string Digest(const std::string& bytes)

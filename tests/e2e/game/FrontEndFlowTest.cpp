@@ -6,14 +6,8 @@
 // are captured and checked by their colours.
 #include <gtest/gtest.h>
 
-#include <png.h>
-
-#include <fcntl.h>
 #include <ftw.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -21,7 +15,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/e2e/game/GameProgram.h"
 
 namespace
 {
@@ -60,40 +54,20 @@ const char* const kScript = R"(30000 text K
 // high scores, the help, the map.
 const char* const kCaptureTimes = "30200,32750,36000,40000,45000";
 
-struct Picture
+// Pixels in the box (window pixels) for which theTest holds.
+template <class Test> int Count(const GameProgram::Picture& thePicture, int x0, int y0, int x1, int y1, Test theTest)
 {
-    int mWidth = 0;
-    int mHeight = 0;
-    std::vector<uint32_t> mPixels;
-
-    bool Read(const std::string& thePath)
-    {
-        png_image image = {};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, thePath.c_str()))
-            return false;
-        image.format = PNG_FORMAT_BGRA;
-        mPixels.resize((size_t)image.width * image.height);
-        if (!png_image_finish_read(&image, nullptr, mPixels.data(), 0, nullptr))
-            return false;
-        mWidth = (int)image.width;
-        mHeight = (int)image.height;
-        return true;
-    }
-    // Pixels in the box (window pixels) for which theTest holds.
-    template <class Test> int Count(int x0, int y0, int x1, int y1, Test theTest) const
-    {
-        int count = 0;
-        for (int y = y0; y < y1 && y < mHeight; ++y)
-            for (int x = x0; x < x1 && x < mWidth; ++x)
-            {
-                uint32_t p = mPixels[(size_t)y * mWidth + x];
-                if (theTest((int)(p >> 16) & 255, (int)(p >> 8) & 255, (int)p & 255))
-                    ++count;
-            }
-        return count;
-    }
-};
+    int count = 0;
+    for (int y = y0; y < y1 && y < thePicture.mHeight; ++y)
+        for (int x = x0; x < x1 && x < thePicture.mWidth; ++x)
+        {
+            int r, g, b;
+            thePicture.At(x, y, r, g, b);
+            if (theTest(r, g, b))
+                ++count;
+        }
+    return count;
+}
 
 bool Parchment(int r, int g, int b)
 {
@@ -113,8 +87,12 @@ protected:
             << "quobble-registry 1\nK SOFTWARE\nK SOFTWARE\\Kelvex\nK SOFTWARE\\Kelvex\\Quobble\n"
                "V SOFTWARE\\Kelvex\\Quobble ScreenMode 4 00000000\n";
         std::ofstream(sRoot + "/script.txt") << kScript;
-        sExitCode = Run({"QUOBBLE_INPUT_SCRIPT=" + sRoot + "/script.txt", "QUOBBLE_STATE_LOG=" + sRoot + "/state.log",
-                         "QUOBBLE_CAPTURE=" + sRoot + "/captures", std::string("QUOBBLE_CAPTURE_AT=") + kCaptureTimes});
+        std::string output;
+        sExitCode = GameProgram::Run(sRoot, {},
+                                     {"QUOBBLE_INPUT_SCRIPT=" + sRoot + "/script.txt",
+                                      "QUOBBLE_STATE_LOG=" + sRoot + "/state.log", "QUOBBLE_CAPTURE=" + sRoot + "/captures",
+                                      std::string("QUOBBLE_CAPTURE_AT=") + kCaptureTimes},
+                                     output);
     }
     static void TearDownTestSuite()
     {
@@ -123,51 +101,7 @@ protected:
             FTW_DEPTH | FTW_PHYS);
     }
 
-    static std::string Read(const std::string& thePath)
-    {
-        std::ifstream in(thePath, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    static int Run(const std::vector<std::string>& theExtraEnvironment)
-    {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-        {
-            std::string entry = *e;
-            if (entry.rfind("QUOBBLE_", 0) == 0 || entry.rfind("XDG_", 0) == 0 || entry.rfind("SDL_", 0) == 0)
-                continue;
-            env.push_back(entry);
-        }
-        for (const char* entry :
-             {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "QUOBBLE_MESSAGE_BOXES=log", "QUOBBLE_VIRTUAL_CLOCK=1"})
-            env.push_back(entry);
-        env.push_back("XDG_CONFIG_HOME=" + sRoot + "/config");
-        env.push_back("XDG_DATA_HOME=" + sRoot + "/data");
-        env.push_back("XDG_RUNTIME_DIR=" + sRoot + "/run");
-        env.insert(env.end(), theExtraEnvironment.begin(), theExtraEnvironment.end());
-
-        std::string program = std::string(QUOBBLE_BINARY_DIR) + "/bin/quobble";
-        std::vector<char*> argv = {&program[0], nullptr};
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(&e[0]);
-        envp.push_back(nullptr);
-        std::string output = sRoot + "/output.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t child = -1;
-        int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0)
-            return -1;
-        int status = 0;
-        if (waitpid(child, &status, 0) != child)
-            return -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
+    static std::string Read(const std::string& thePath) { return GameProgram::ReadFile(thePath); }
 
     // The widget states of the state log in order, each once.
     static std::vector<int> WidgetStates()
@@ -187,9 +121,9 @@ protected:
         return states;
     }
 
-    static Picture Capture(const char* theTime)
+    static GameProgram::Picture Capture(const char* theTime)
     {
-        Picture picture;
+        GameProgram::Picture picture;
         EXPECT_TRUE(picture.Read(sRoot + "/captures/capture-" + theTime + ".png")) << theTime;
         return picture;
     }
@@ -226,21 +160,21 @@ TEST_F(FrontEndFlow, EachWindowShowsOverTheMenu)
     auto yellow = [](int r, int g, int b) { return r > 200 && g > 180 && b < 90; };
     auto green = [](int r, int g, int b) { return g > 170 && r < 140 && b < 140; };
 
-    Picture newPlayer = Capture("30200");
-    EXPECT_GT(newPlayer.Count(300, 240, 420, 300, Parchment), 500) << "the window's face";
-    EXPECT_GT(newPlayer.Count(190, 150, 530, 215, yellow), 100) << "NEW PLAYER and its prompt";
+    GameProgram::Picture newPlayer = Capture("30200");
+    EXPECT_GT(Count(newPlayer, 300, 240, 420, 300, Parchment), 500) << "the window's face";
+    EXPECT_GT(Count(newPlayer, 190, 150, 530, 215, yellow), 100) << "NEW PLAYER and its prompt";
 
-    Picture options = Capture("32750");
-    EXPECT_GT(options.Count(170, 150, 330, 290, yellow), 200) << "the four labels";
+    GameProgram::Picture options = Capture("32750");
+    EXPECT_GT(Count(options, 170, 150, 330, 290, yellow), 200) << "the four labels";
 
-    Picture scores = Capture("36000");
-    EXPECT_GT(scores.Count(260, 60, 450, 90, red), 100) << "HIGH SCORES";
-    EXPECT_GT(scores.Count(400, 110, 540, 400, green), 300) << "the eight scores";
+    GameProgram::Picture scores = Capture("36000");
+    EXPECT_GT(Count(scores, 260, 60, 450, 90, red), 100) << "HIGH SCORES";
+    EXPECT_GT(Count(scores, 400, 110, 540, 400, green), 300) << "the eight scores";
 
-    Picture help = Capture("40000");
-    EXPECT_GT(help.Count(40, 300, 680, 480, Parchment), 20000) << "the bottom panel slid in";
+    GameProgram::Picture help = Capture("40000");
+    EXPECT_GT(Count(help, 40, 300, 680, 480, Parchment), 20000) << "the bottom panel slid in";
 
-    Picture map = Capture("45000");
-    EXPECT_GT(map.Count(40, 60, 680, 480, Parchment), 100000) << "the map unfolded";
-    EXPECT_GT(map.Count(330, 370, 410, 440, red), 10) << "the pulsing dot on the first section";
+    GameProgram::Picture map = Capture("45000");
+    EXPECT_GT(Count(map, 40, 60, 680, 480, Parchment), 100000) << "the map unfolded";
+    EXPECT_GT(Count(map, 330, 370, 410, 440, red), 10) << "the pulsing dot on the first section";
 }

@@ -201,3 +201,39 @@ TEST_F(AppBasics, DemoFileNamesAndTheDataFolder)
     EXPECT_EQ(app.mDemoFileName, Vesk::GetWritableDataFolder() + "kelvex.dmo");
     Vesk::SetWritableDataFolder("");
 }
+
+TEST_F(AppBasics, AResourceListThatFailsEndsTheProgramWithAFailure)
+{
+    // the working folder holds no manifest
+    EXPECT_EXIT(
+        {
+            TestBaseApp app;
+            app.LoadResourceList();
+        },
+        testing::ExitedWithCode(Vesk::kExitStartFailed), "");
+}
+
+TEST_F(AppBasics, MovedUserDataKeepsFolderLinksAsLinks)
+{
+    // the target folder exists, so the folder is copied entry by entry
+    for (const char* folder : {"outside", "old", "old/sub", "new"})
+        mkdir(mScratch.Path(folder).c_str(), 0700);
+    mScratch.Write("outside/secret", "not ours");
+    mScratch.Write("old/sub/save", "ours");
+    ASSERT_EQ(symlink(mScratch.Path("outside").c_str(), mScratch.Path("old/linked").c_str()), 0);
+    ASSERT_EQ(symlink(mScratch.Path("outside").c_str(), mScratch.Path("toplink").c_str()), 0);
+    TestProductApp app;
+    app.MoveUserData({{mScratch.Path("old"), mScratch.Path("new")},
+                      {mScratch.Path("toplink"), mScratch.Path("new/toplink")}});
+    EXPECT_EQ(mScratch.Read("new/sub/save"), "ours");
+    for (const char* link : {"new/linked", "new/toplink"})
+    {
+        struct stat info;
+        ASSERT_EQ(lstat(mScratch.Path(link).c_str(), &info), 0) << link;
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << link << " was followed";
+        char pointed[4096] = {0};
+        EXPECT_EQ(std::string(pointed, readlink(mScratch.Path(link).c_str(), pointed, sizeof pointed - 1)),
+                  mScratch.Path("outside"));
+    }
+    EXPECT_EQ(mScratch.Read("outside/secret"), "not ours");
+}

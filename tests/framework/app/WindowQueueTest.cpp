@@ -199,3 +199,68 @@ TEST(WindowPlacement, RememberedPositionsArePulledOntoTheWorkArea)
         EXPECT_EQ(y, c.mExpectedY) << c.mY;
     }
 }
+
+TEST_F(WindowQueue, ASizedWindowKeepsFourByThreeWithinTheScreen)
+{
+    TestBaseApp app;
+    HWND window = MakeWindow(app);
+    int screen = GetSystemMetrics(SM_CXSCREEN);
+    struct Case
+    {
+        bool mResizable;
+        int mEdge;
+        RECT mDragged, mWanted;
+    } cases[] = {
+        {true, WMSZ_BOTTOMRIGHT, {10, 20, 510, 320}, {10, 20, 410, 320}},
+        {true, WMSZ_LEFT, {100, 20, 600, 320}, {200, 20, 600, 320}},
+        {true, WMSZ_TOPLEFT, {100, 20, 600, 320}, {200, 20, 600, 320}},
+        {true, WMSZ_BOTTOM, {0, 0, 10, 3000}, {0, 0, screen, screen * 3 / 4}},
+        {false, WMSZ_BOTTOMRIGHT, {10, 20, 510, 320}, {10, 20, 510, 320}},
+    };
+    for (const Case& c : cases)
+    {
+        app.mResizableWindow = c.mResizable;
+        RECT rect = c.mDragged;
+        SendMessageA(window, WM_SIZING, c.mEdge, (LPARAM)&rect);
+        EXPECT_EQ(rect.left, c.mWanted.left) << c.mEdge;
+        EXPECT_EQ(rect.top, c.mWanted.top) << c.mEdge;
+        EXPECT_EQ(rect.right, c.mWanted.right) << c.mEdge;
+        EXPECT_EQ(rect.bottom, c.mWanted.bottom) << c.mEdge;
+    }
+    app.mHWnd = nullptr;
+    DestroyWindow(window);
+}
+
+TEST_F(WindowQueue, FullScreenByADesktopModeChange)
+{
+    DEVMODEA desktop = {};
+    ASSERT_TRUE(EnumDisplaySettingsA(nullptr, ENUM_REGISTRY_SETTINGS, &desktop));
+    struct Case
+    {
+        int mWidth, mHeight;
+        bool mChanged;
+    } cases[] = {{(int)desktop.dmPelsWidth, (int)desktop.dmPelsHeight, true}, {123, 45, false}};
+    for (const Case& c : cases)
+    {
+        TestBaseApp app;
+        HWND window = MakeWindow(app);
+        app.mWidth = c.mWidth;
+        app.mHeight = c.mHeight;
+        app.mFullScreenByDisplayChange = true;
+        app.mIsWindowed = true;
+        app.ChangeDesktopMode();
+        EXPECT_EQ(app.mFullScreenByDisplayChange, c.mChanged) << c.mWidth;
+        EXPECT_FALSE(app.mIsWindowed && !c.mChanged);
+        if (c.mChanged)
+        {
+            EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), c.mWidth);
+            MSG msg;
+            EXPECT_TRUE(PeekMessageA(&msg, window, WM_DISPLAYCHANGE, WM_DISPLAYCHANGE, PM_REMOVE));
+            app.RestoreDesktopMode();
+            EXPECT_FALSE(app.mFullScreenByDisplayChange);
+            EXPECT_TRUE(PeekMessageA(&msg, window, WM_DISPLAYCHANGE, WM_DISPLAYCHANGE, PM_REMOVE));
+        }
+        app.mHWnd = nullptr;
+        DestroyWindow(window);
+    }
+}

@@ -286,14 +286,31 @@ TEST_F(Renderer, NoSceneWhileMinimised)
     EXPECT_FALSE(aRenderer.mSceneOpen);
 }
 
-TEST_F(Renderer, RefusedRenderTargetSkipsDrawing)
+TEST_F(Renderer, RefusedRenderTargetSkipsDrawingAndIsAskedAboutAtExit)
 {
-    D3DInterface& aRenderer = Open3D();
-    DDrawHost::FailCall("SetRenderTarget", DDERR_SURFACELOST);
-    EXPECT_FALSE(aRenderer.EnsureScene());
-    EXPECT_TRUE(gD3DRenderTargetFailed);
-    EXPECT_TRUE(aRenderer.EnsureScene());
-    EXPECT_FALSE(gD3DRenderTargetFailed);
+    for (bool failsLast : {false, true})
+    {
+        D3DInterface& aRenderer = Open3D();
+        DDrawHost::FailCall("SetRenderTarget", DDERR_SURFACELOST);
+        EXPECT_FALSE(aRenderer.EnsureScene());
+        EXPECT_TRUE(g3DRenderFailed);
+        EXPECT_TRUE(aRenderer.EnsureScene());
+        EXPECT_FALSE(g3DRenderFailed);
+        if (failsLast)
+        {
+            aRenderer.FinishScene();
+            DDrawHost::FailCall("SetRenderTarget", DDERR_SURFACELOST);
+            EXPECT_FALSE(aRenderer.EnsureScene());
+        }
+        testing::internal::CaptureStderr();
+        mApp.reset();
+        std::string aBoxes = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(aBoxes.find("Hardware Acceleration may not have been working") != std::string::npos, failsLast)
+            << aBoxes;
+        g3DRenderFailed = false;
+        mApp = std::make_unique<D3DTest::App>();
+        mApp->mRegistryKey = "Kelvex\\D3DTest\\";
+    }
 }
 
 TEST_F(Renderer, FailedStepIsStoredOncePerDistinctText)

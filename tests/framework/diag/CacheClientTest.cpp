@@ -10,6 +10,9 @@
 #include <cstring>
 
 #include "CacheTestServer.h"
+#include "ScratchFolder.h"
+#include "framework/app/VeskAppBase.h"
+#include "framework/services/Buffer.h"
 #include "framework/app/VeskCache.h"
 #include "framework/display/ImageCacheAccess.h"
 
@@ -155,4 +158,43 @@ TEST_F(ServedCache, AProgramStartingBesideAServerStartsCleanly)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+// Data files through the cache: a read or write stores the file (byte 1 and
+// its bytes, byte 0 when missing) and later reads are answered from it.
+TEST_F(ServedCache, DataFilesAreStoredAndReadBackThroughTheCache)
+{
+    ScratchFolder folder;
+    VeskAppBase app;
+    ScratchFolder::Write("a.dat", "first");
+    const std::string aKey = "Buffer|" + AbsolutePathOf("a.dat");
+    const std::string goneKey = "Buffer|" + AbsolutePathOf("gone.dat");
+    Buffer buffer;
+
+    // off: the cache is not asked
+    EXPECT_TRUE(app.ReadDataFile("a.dat", buffer));
+    EXPECT_TRUE(mServer.mRecords.empty());
+
+    app.mUseDataFileCache = true;
+    app.mWriteToCache = false;
+    EXPECT_TRUE(app.ReadDataFile("a.dat", buffer));
+    EXPECT_TRUE(mServer.mRecords.empty());
+
+    app.mWriteToCache = true;
+    EXPECT_TRUE(app.ReadDataFile("a.dat", buffer));
+    EXPECT_FALSE(app.ReadDataFile("gone.dat", buffer));
+    EXPECT_EQ(mServer.mRecords[aKey], std::string("\1first", 6));
+    EXPECT_EQ(mServer.mRecords[goneKey], std::string(1, '\0'));
+
+    // the cache answers now, whatever the disk holds
+    ScratchFolder::Write("a.dat", "changed");
+    ScratchFolder::Write("gone.dat", "here");
+    ASSERT_TRUE(app.ReadDataFile("a.dat", buffer));
+    EXPECT_EQ(std::string((const char*)buffer.DataPointer(), buffer.ByteLength()), "first");
+    EXPECT_FALSE(app.ReadDataFile("gone.dat", buffer));
+
+    ASSERT_TRUE(app.WriteDataFile("a.dat", "written", 7));
+    EXPECT_EQ(mServer.mRecords[aKey], std::string("\1written", 8));
+    ASSERT_TRUE(app.ReadDataFile("a.dat", buffer));
+    EXPECT_EQ(std::string((const char*)buffer.DataPointer(), buffer.ByteLength()), "written");
 }

@@ -87,6 +87,11 @@ TEST(CrashHandler, ACrashingProgramWritesCrashTxtAndShowsTheCloseOnlyWindow)
     EXPECT_EQ(crash.rfind("Exception: Access Violation (code 0xc0000005) at address ", 0), 0u) << crash;
     EXPECT_NE(crash.find("Module: quobble-crashtest\r\n"), std::string::npos) << crash;
     EXPECT_NE(crash.find("RIP:"), std::string::npos);
+    // the walk goes through the optimised frames and names them
+    size_t crashed = crash.find(" WriteNowhere()+");
+    EXPECT_NE(crashed, std::string::npos) << crash;
+    EXPECT_NE(crash.find(" main+", crashed), std::string::npos) << crash;
+    EXPECT_NE(crash.find("Params: "), std::string::npos);
     EXPECT_NE(crash.find("Windows Ver: NT "), std::string::npos);
     EXPECT_NE(crash.find("Product: CrashTest\r\n"), std::string::npos);
     EXPECT_NE(run.mErrors.find("Fatal Error!"), std::string::npos) << run.mErrors;

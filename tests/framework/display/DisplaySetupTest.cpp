@@ -61,14 +61,13 @@ TEST_F(DisplayFixture, FullScreenLetterboxesOnlyWith3DAndANarrowerPicture)
     }
 }
 
-TEST_F(DisplayFixture, RefreshRateIsClampedAndFlagsUntrustedTiming)
+TEST_F(DisplayFixture, RefreshRateIsClamped)
 {
     struct Case
     {
         int mReported, mRate, mMilliseconds;
-        bool mBroken;
     };
-    const Case kCases[] = {{59, 60, 16, true}, {0, 60, 16, true}, {120, 100, 10, true}, {75, 75, 13, false}, {60, 60, 16, false}};
+    const Case kCases[] = {{59, 60, 16}, {0, 60, 16}, {120, 100, 10}, {75, 75, 13}, {60, 60, 16}};
     for (const Case& aCase : kCases)
     {
         Configure(DDrawHost::DESKTOP_32, aCase.mReported);
@@ -76,7 +75,6 @@ TEST_F(DisplayFixture, RefreshRateIsClampedAndFlagsUntrustedTiming)
         ASSERT_EQ(aDisplay.Initialise(mWindow, true), RESULT_OK) << aDisplay.mErrorText;
         EXPECT_EQ(aDisplay.mRefreshRate, aCase.mRate) << aCase.mReported;
         EXPECT_EQ(aDisplay.mMillisecondsPerFrame, aCase.mMilliseconds) << aCase.mReported;
-        EXPECT_EQ(aDisplay.mVSyncTimingBroken, aCase.mBroken) << aCase.mReported;
     }
 }
 

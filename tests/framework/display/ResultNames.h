@@ -1,4 +1,5 @@
-// Every named result code, generated from the platform's constant values.
+// Every named result code with its value as the platform publishes it (the
+// list of platform facts), not as the stand-in defines it.
 #pragma once
 
 #include <cstdint>

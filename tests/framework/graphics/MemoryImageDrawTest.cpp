@@ -46,6 +46,39 @@ TEST(MemoryImageDrawTest, FillTable)
     }
 }
 
+// The blended fill of every fill alpha over every destination alpha, in
+// runs of one alpha (the vector path) and mixed (the pixel path), against
+// the union-alpha rule computed here with its two divisions.
+TEST(MemoryImageDrawTest, BlendedFillMatchesTheRuleForEveryAlphaPair)
+{
+    const int kWidth = 256 * 8 + 5; // eight of each destination alpha, then a tail
+    std::vector<uint32_t> aDest(kWidth * 2);
+    for (int x = 0; x < kWidth; x++)
+    {
+        uint32_t aRgb = (static_cast<uint32_t>(x) * 2654435761u) & 0xFFFFFF;
+        aDest[x] = (static_cast<uint32_t>(std::min(x / 8, 255)) << 24) | aRgb;      // runs of one alpha
+        aDest[kWidth + x] = (static_cast<uint32_t>(x * 7 % 256) << 24) | aRgb;    // mixed
+    }
+    const uint32_t kColor = 0xC86419; // (200, 100, 25)
+    for (uint32_t a = 1; a < 255; a++)
+    {
+        MemoryImage anImage;
+        anImage.SetPixels(aDest.data(), kWidth, 2, true);
+        anImage.FillRectangle(Rect(0, 0, kWidth, 2), Color(200, 100, 25, static_cast<int>(a)), DRAW_MODE_NORMAL);
+        const uint32_t* aGot = anImage.GetPixels();
+        for (int i = 0; i < kWidth * 2; i++)
+        {
+            uint32_t d = aDest[i], Ad = d >> 24;
+            uint32_t aNew = Ad + (255 - Ad) * a / 255;
+            uint32_t h = a * 255 / aNew, g = 256 - h;
+            uint32_t aExpected = aNew << 24;
+            for (int shift : {16, 8, 0})
+                aExpected |= ((((kColor >> shift) & 0xFF) * h + ((d >> shift) & 0xFF) * g) >> 8) << shift;
+            ASSERT_EQ(aGot[i], aExpected) << "alpha " << a << " over " << std::hex << d;
+        }
+    }
+}
+
 TEST(MemoryImageDrawTest, FillsClearsAndEmptyRectsMarkChanges)
 {
     MemoryImage anImage;

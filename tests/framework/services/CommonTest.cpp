@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "tests/UnprivilegedChild.h"
 #include <windows.h>
 
 #include <sys/stat.h>
@@ -281,18 +283,30 @@ TEST_F(CommonFiles, DeleteFolderTreeNeverFollowsLinks)
     EXPECT_FALSE(DeleteFolderTree(mRoot + "\\missing"));
 }
 
-TEST_F(CommonFiles, DeleteFolderTreeReportsWhatItCouldNotRemove)
+TEST(CommonFilesUnprivileged, DeleteFolderTreeReportsWhatItCouldNotRemove)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root removes read-only entries";
-    MakeDirectoryPath(mRoot + "/tree/locked");
-    Write("tree/locked/stays.txt");
-    Write("tree/goes.txt");
-    chmod((mRoot + "/tree/locked").c_str(), 0555);
-    EXPECT_FALSE(DeleteFolderTree(mRoot + "/tree"));
-    EXPECT_FALSE(Exists("tree/goes.txt"));
-    EXPECT_TRUE(Exists("tree/locked/stays.txt"));
-    chmod((mRoot + "/tree/locked").c_str(), 0755);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // exit codes: 0 all held, 1..3 the failed step
+    EXPECT_EXIT(
+        {
+            std::string root = UnprivilegedChild::BecomeOrdinaryUser();
+            MakeDirectoryPath(root + "/tree/locked");
+            for (const char* name : {"/tree/locked/stays.txt", "/tree/goes.txt"})
+                if (FILE* f = std::fopen((root + name).c_str(), "w"))
+                    std::fclose(f);
+            chmod((root + "/tree/locked").c_str(), 0555);
+            int failed = 0;
+            if (DeleteFolderTree(root + "/tree"))
+                failed = 1;
+            else if (PathExists(root + "/tree/goes.txt"))
+                failed = 2;
+            else if (!PathExists(root + "/tree/locked/stays.txt"))
+                failed = 3;
+            chmod((root + "/tree/locked").c_str(), 0755);
+            DeleteFolderTree(root);
+            std::exit(failed);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(CommonFiles, CurrentDirectoryAndAbsolutePaths)

@@ -32,9 +32,13 @@ std::string Record(const std::string& theName, uint32_t theSize)
     return std::string(1, '\0') + static_cast<char>(theName.size()) + theName + Le32(theSize) + Le32(0) + Le32(0);
 }
 
+// The archive format's own header: magic 0xBAC04AC0, version 0, stated
+// here rather than taken from the reader's header.
+const uint32_t kFormatMagic = 0xBAC04AC0u;
+
 std::string Header()
 {
-    return Le32(PAK_MAGIC) + Le32(PAK_VERSION);
+    return Le32(kFormatMagic) + Le32(0);
 }
 
 std::string ReadEntry(PakInterface& thePak, const std::string& theName)
@@ -174,8 +178,8 @@ TEST_F(PakInterfaceTest, DamagedArchivesAddNoEntries)
         std::string mPlain;
     } cases[] = {
         {"wrong magic", Le32(0xBAC04AC1) + Le32(0) + "\x80"},
-        {"version 1", Le32(PAK_MAGIC) + Le32(1) + "\x80"},
-        {"header cut short", Le32(PAK_MAGIC) + "\0\0"},
+        {"version 1", Le32(kFormatMagic) + Le32(1) + "\x80"},
+        {"header cut short", Le32(kFormatMagic) + "\0\0"},
         {"no end byte", Header() + Record("a", 0)},
         {"directory stops after the flags", Header() + std::string(1, '\0')},
         {"name longer than the record", Header() + std::string(1, '\0') + "\x40" "abc"},

@@ -288,9 +288,17 @@ TEST_F(SoundManagerTest, InstanceVolumePanAndPitch)
     EXPECT_EQ(volume, Vesk::ToDirectSoundVolume(0.125));
 }
 
-TEST_F(SoundManagerTest, FailedDuplicationEndsTheProgramWithItsName)
+TEST_F(SoundManagerTest, AFailedDuplicateGivesNoInstanceAndTheProgramGoesOn)
 {
-    EXPECT_EXIT(Vesk::DSoundInstance(mManager.get(), mManager->mPrimaryBuffer), ::testing::ExitedWithCode(0),
-                "Hey: DSERR_INVALIDCALL");
+    WriteFile(mFolder + "a.wav", Wave({FmtChunk(1, 1, 44100, 16), DataChunk(Samples16({1, 2}), 4)}));
+    ASSERT_TRUE(mManager->LoadSound(0, mFolder + "a"));
+    // the primary buffer refuses to be duplicated (DSERR_INVALIDCALL)
+    mManager->mSourceBuffers[1] = mManager->mPrimaryBuffer;
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(mManager->NewSoundInstance(1), nullptr) << "try " << i << " takes no place";
+    mManager->mSourceBuffers[1] = nullptr;
+    SoundInstance* instance = mManager->NewSoundInstance(0);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_TRUE(instance->Play(false, true));
 }
 }

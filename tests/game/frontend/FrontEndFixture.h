@@ -14,6 +14,7 @@
 #include "framework/graphics/ImageLib.h"
 #include "game/frontend/HitDepthStack.h"
 #include "game/frontend/QBWindow.h"
+#include "game/level/Player.h"
 #include "game/shell/Anim.h"
 #include "game/shell/QBFont.h"
 #include "game/shell/SoundQueue.h"
@@ -29,6 +30,7 @@ protected:
         delete gSceneRoot;
         InitScene(mApp.get());
         HitDepthStack::Clear();
+        CreateProfiles();
         gMinHitDepth = 0;
         gPauseLevel = 0;
         gOpenWindowCount = 0;
@@ -42,6 +44,13 @@ protected:
     }
     void TearDown() override
     {
+        for (Player*& p : gPlayers)
+        {
+            delete p;
+            p = nullptr;
+        }
+        gCurrentPlayer = nullptr;
+        gCurrentPlayerIndex = -1;
         delete gSceneRoot;
         gSceneRoot = nullptr;
         gHoverObject = gPressedObject = nullptr;

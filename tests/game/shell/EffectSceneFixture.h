@@ -9,6 +9,7 @@
 #include "game/shell/KeyFrame.h"
 #include "game/shell/KeyModifier.h"
 #include "game/shell/KeySequence.h"
+#include "game/shell/SoundQueue.h"
 
 namespace ShellTests
 {
@@ -22,12 +23,29 @@ protected:
         SeedGameRandom(93136753);
         CreateParticleLayer();
         gParticleStrip = Strip(49, 49);
+        mOldQueue = mApp->mSoundQueue;
+        mApp->mSoundQueue = mQueue = new SoundQueue(mApp);
     }
     void TearDown() override
     {
         SceneTest::TearDown();
         gParticleLayer = nullptr;
         gParticleStrip = nullptr;
+        mApp->mSoundQueue = mOldQueue;
+        delete mQueue;
+    }
+
+    // The sound numbers requested since the last call, in number order.
+    std::vector<int> TakeRequests()
+    {
+        std::vector<int> ids;
+        for (int id = 1; id <= 96; ++id)
+            if (mQueue->mSlots[id]->mRequested)
+            {
+                ids.push_back(id);
+                mQueue->mSlots[id]->mRequested = false;
+            }
+        return ids;
     }
 
     int LiveParticles() const
@@ -51,6 +69,8 @@ protected:
     }
 
     int mFrame = 0;
+    SoundQueue* mQueue = nullptr;
+    SoundQueue* mOldQueue = nullptr;
 };
 
 // A particle script of one key frame of theLength frames; the particle is

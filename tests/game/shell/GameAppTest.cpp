@@ -8,6 +8,7 @@
 
 #include "framework/services/Common.h"
 #include "framework/services/DataSignature.h"
+#include "game/shell/Anim.h"
 #include "game/shell/MainThreadSurfaces.h"
 #include "game/shell/QBFont.h"
 #include "game/shell/SoundQueue.h"
@@ -199,4 +200,49 @@ TEST_F(GameAppTest, FontSurfacesAreBuiltOnTheMainThreadAfterLoading)
     EXPECT_EQ(MainThreadSurfaces::QueuedCount(), 2) << "one glyph strip per font, left to the main thread";
     mApp->OnLoadingDone();
     EXPECT_EQ(MainThreadSurfaces::QueuedCount(), 0);
+}
+
+TEST_F(GameAppTest, ScreenModeSwitchesKeepOrRebuildTheLayout)
+{
+    gDesktopWidth = 1600;
+    gDesktopHeight = 1200;
+    MakeApp();
+    ASSERT_FALSE(mApp->mIsWindowed);
+    EXPECT_EQ(mApp->mWidth, 1600);
+    EXPECT_FALSE(mApp->mWidescreen);
+    ASSERT_NE(LoadAnim("images/door_trans", 2, false, 0, 0, 1, false), nullptr);
+
+    struct Step
+    {
+        int mForcedWidth, mForcedHeight;
+        bool mWindowed;
+        int mWidth, mHeight;
+        float mScreenScaleX, mScreenScaleY;
+        bool mRebuilt;
+    } steps[] = {
+        {-1, -1, true, 1119, 839, 1600 / 1920.0f, 1.0f, false},  // same layout, smaller window
+        {-1, -1, false, 1600, 1200, 1600 / 1920.0f, 1.0f, false},
+        {800, 600, true, 800, 600, 800 / 1920.0f, 0.5f, true},   // to the fixed layout
+        {-1, -1, true, 1119, 839, 1600 / 1920.0f, 1.0f, true},   // and back
+    };
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(testing::Message() << s.mWidth << " x " << s.mHeight);
+        mApp->SetForcedSize(s.mForcedWidth, s.mForcedHeight);
+        gStripReloadInProgress = false;
+        EXPECT_EQ(mApp->ChangeLayout(s.mWindowed), s.mRebuilt);
+        EXPECT_EQ(gStripReloadInProgress, s.mRebuilt);
+        EXPECT_EQ(mApp->mWidth, s.mWidth);
+        EXPECT_EQ(mApp->mHeight, s.mHeight);
+        EXPECT_FLOAT_EQ(gScreenScaleX, s.mScreenScaleX);
+        EXPECT_FLOAT_EQ(gScreenScaleY, s.mScreenScaleY);
+        EXPECT_FLOAT_EQ(gPositionScaleX, s.mScreenScaleX);
+        EXPECT_FLOAT_EQ(mApp->mWindowToVirtualX, 1920.0f / s.mWidth);
+        EXPECT_FLOAT_EQ(mApp->mWindowToVirtualY, 1200.0f / s.mHeight);
+        EXPECT_FLOAT_EQ(gSceneRoot->mWorldParams[PARAM_SCALE_X], mApp->mWindowScaleX);
+        EXPECT_FLOAT_EQ(gSceneRoot->mWorldParams[PARAM_X], s.mWidth / 2 - 0.5f);
+    }
+    EXPECT_FLOAT_EQ(mApp->mWindowScaleX, 1119.0f / 1600);
+    EXPECT_FLOAT_EQ(mApp->mWindowScaleY, 839.0f / 1200);
+    gStripReloadInProgress = false;
 }

@@ -11,6 +11,7 @@
 #include "game/frontend/Transition.h"
 #include "game/level/Board.h"
 #include "game/level/LevelObj.h"
+#include "game/level/ScoreBoard.h"
 #include "game/level/Player.h"
 
 namespace
@@ -107,6 +108,14 @@ TEST_F(GameWidgetTest, LoadingStepsShowTheirProgressAndLeadToTheMenu)
     ASSERT_NE(mWidget->mTransition, nullptr);
     EXPECT_EQ(Transition::GetState(), TRANSITION_CLOSING);
 
+    // Once the loading screen has closed, what the doors do not cover yet is
+    // the cleared background, not the loading screen's fill.
+    for (int frame = 0; frame < 32; ++frame)
+        Frame();
+    EXPECT_FALSE(screen->IsActive());
+    uint32_t right = mTarget->GetPixels()[(mApp->mHeight / 2) * mApp->mWidth + mApp->mWidth - 2];
+    EXPECT_EQ(right & 0xFFFFFF, 0u) << std::hex << right;
+
     EXPECT_LT(RunUntil(STATE_MENU), kStartupFrameLimit);
     EXPECT_NE(mWidget->mMainMenu, nullptr);
     // The loading screen left the scene after its closing zoom.
@@ -137,7 +146,9 @@ TEST_F(GameWidgetTest, GameOverReturnsToTheMenuBehindClosedDoors)
     EXPECT_EQ(mWidget->mMainMenu, nullptr);
     ASSERT_NE(mWidget->mBoard, nullptr);
 
-    mWidget->mBoard->mLevel->mResult = 3;
+    // Game over: the level has left and its score board is out of view.
+    mWidget->mBoard->mLevel->mState = LEVEL_LEFT;
+    ScoreBoard::Hide(gLevelScoreBoard);
     Frame();
     EXPECT_EQ(mWidget->mState, STATE_TO_MENU);
     EXPECT_NE(mWidget->mBoard, nullptr) << "deleted only behind the closed doors";

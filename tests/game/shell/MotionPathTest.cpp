@@ -1,21 +1,19 @@
-// Tracing motion paths from synthetic pictures served by a test application,
-// and from the sample content's three path pictures.
+// Tracing motion paths from synthetic pictures and from the sample content's
+// three path pictures.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "framework/app/VeskAppBase.h"
-#include "framework/display/DDImage.h"
+#include "SampleContent.h"
+#include "SceneFixture.h"
 #include "framework/graphics/ImageLib.h"
-#include "framework/services/PakFile.h"
-#include "framework/services/PakInterface.h"
-#include "game/shell/GameApp.h"
 #include "game/shell/MotionPath.h"
+
+using namespace ShellTests;
 
 namespace
 {
@@ -31,24 +29,8 @@ struct Picture
     void Set(int x, int y, uint32_t p) { mPixels[static_cast<size_t>(y * mWidth + x)] = p; }
 };
 
-// Serves the pictures it was given by name; any other name is read from the
-// sample content as the game would read it.
-class PathPictureApp : public GameApp
-{
-public:
-    std::map<std::string, Picture> mPictures;
-
-    Vesk::DDImage* ReadImageFile(const std::string& theName, bool commitBits) override
-    {
-        auto it = mPictures.find(theName);
-        if (it == mPictures.end())
-            return GameApp::ReadImageFile(theName, commitBits);
-        Vesk::DDImage* image = new Vesk::DDImage();
-        image->SetPixels(it->second.mPixels.data(), it->second.mWidth, it->second.mHeight, commitBits);
-        return image;
-    }
-};
-
+// Each test writes its pictures into a folder of its own and traces them
+// through the game's picture reading.
 class MotionPathTest : public testing::Test
 {
 protected:
@@ -56,27 +38,20 @@ protected:
     {
         setenv("QUOBBLE_DEBUG_OUTPUT", "1", 1);
         mPath->Init();
-        mPath->mApp = &App();
+        mPath->mApp = TestGameApp();
     }
-    void TearDown() override { unsetenv("QUOBBLE_DEBUG_OUTPUT"); }
 
     // Traces the picture and returns what was logged meanwhile.
     std::string Trace(const char* theName, const Picture& thePicture)
     {
-        App().mPictures.erase(theName);
-        App().mPictures.emplace(theName, thePicture);
+        std::string name = std::string("images/") + theName;
+        WritePicture(name, thePicture.mWidth, thePicture.mHeight, thePicture.mPixels);
         testing::internal::CaptureStderr();
-        mPath->LoadFromImage(theName);
+        mPath->LoadFromImage(name.c_str());
         return testing::internal::GetCapturedStderr();
     }
 
-    // One for the whole run: an application object is a process-wide one.
-    static PathPictureApp& App()
-    {
-        static PathPictureApp* app = new PathPictureApp();
-        return *app;
-    }
-
+    FolderScope mFolder{"paths"};
     std::unique_ptr<MotionPath> mPath = std::make_unique<MotionPath>();
 };
 
@@ -230,8 +205,7 @@ TEST_F(MotionPathTest, MissingOrEmptyPictureGivesNoPoints)
 // The game's own path pictures are one line each from the start to the end.
 TEST_F(MotionPathTest, SampleContentPathsTraceToOneChain)
 {
-    ASSERT_TRUE(gPakInterface.AddArchive(std::string(QUOBBLE_BINARY_DIR) + "/bin/main.pak"));
-    PublishPakInterface(&gPakInterface);
+    ASSERT_TRUE(LinkSamplePictures());
     for (const char* name : {"images/path_fly", "images/path_moth", "images/meta/meta_livespath"})
     {
         SCOPED_TRACE(name);

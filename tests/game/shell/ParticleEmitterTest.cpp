@@ -174,14 +174,16 @@ TEST_F(ParticleEmitterTest, CountIsClampedToTheRing)
     EXPECT_EQ(gLiveObjectCount, objects + 1 + kMaxParticles);
 }
 
-TEST_F(ParticleEmitterTest, StartDelayHoldsEmission)
+TEST_F(ParticleEmitterTest, StartDelayRequestsItsSoundThenEmits)
 {
     Emitter* e = MakeEmitter(16, 1, 1, 1000, nullptr, false);
     e->mStartDelay = 60;
     e->SetStartSound();
-    std::vector<int> counts = CountPerTick(62);
-    EXPECT_EQ(counts[59], 0); // frame 60: the delay runs out, nothing emitted yet
-    EXPECT_EQ(counts[60], 1); // emission from the next frame on
-    EXPECT_EQ(counts[61], 2);
-    EXPECT_EQ(e->mStartDelay, 0);
+    for (int frame = 1; frame <= 62; ++frame)
+    {
+        Tick();
+        std::vector<int> sounds = TakeRequests();
+        EXPECT_EQ(sounds, frame == 60 ? std::vector<int>{83} : std::vector<int>{}) << frame;
+        EXPECT_EQ(LiveParticles(), frame <= 60 ? 0 : frame - 60) << frame;
+    }
 }

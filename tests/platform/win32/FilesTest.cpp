@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "tests/UnprivilegedChild.h"
 #include <windows.h>
 
 #include <cstring>
@@ -122,13 +124,31 @@ TEST(Files, AttributesAndReadOnly)
     WIN32_FILE_ATTRIBUTE_DATA data;
     ASSERT_TRUE(GetFileAttributesExA(At(tree, "f.txt").c_str(), GetFileExInfoStandard, &data));
     EXPECT_EQ(data.nFileSizeLow, 5u);
-    if (geteuid() != 0) // root writes anything
-    {
-        ASSERT_TRUE(SetFileAttributesA(At(tree, "f.txt").c_str(), FILE_ATTRIBUTE_READONLY));
-        EXPECT_TRUE(GetFileAttributesA(At(tree, "f.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
-        ASSERT_TRUE(SetFileAttributesA(At(tree, "f.txt").c_str(), FILE_ATTRIBUTE_NORMAL));
-        EXPECT_FALSE(GetFileAttributesA(At(tree, "f.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
-    }
+}
+
+TEST(Files, ReadOnlyAttributeAsAnOrdinaryUser)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // exit codes: 0 all held, 1..4 the failed step
+    EXPECT_EXIT(
+        {
+            std::string file = UnprivilegedChild::BecomeOrdinaryUser() + "/f.txt";
+            if (FILE* f = std::fopen(file.c_str(), "w"))
+                std::fclose(f);
+            int failed = 0;
+            if (!SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY))
+                failed = 1;
+            else if (!(GetFileAttributesA(file.c_str()) & FILE_ATTRIBUTE_READONLY))
+                failed = 2;
+            else if (!SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL))
+                failed = 3;
+            else if (GetFileAttributesA(file.c_str()) & FILE_ATTRIBUTE_READONLY)
+                failed = 4;
+            std::remove(file.c_str());
+            rmdir(file.substr(0, file.rfind('/')).c_str());
+            std::exit(failed);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Files, SymbolicLinksAreRemovedAsLinks)

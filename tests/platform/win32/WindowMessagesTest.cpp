@@ -391,3 +391,86 @@ TEST(InputScript, LinesThatReadAndLinesThatDoNot)
     for (const Case& c : cases)
         EXPECT_EQ(Win32Host::ReadsAsInputScriptLine(c.mLine), c.mReads) << c.mLine;
 }
+
+TEST(RequireDisplay, WithoutADisplayTheProgramSaysSoAndEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process, video not yet started
+    EXPECT_EXIT(
+        {
+            unsetenv("SDL_VIDEODRIVER");
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            Win32Host::RequireDisplay();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "no display could be opened");
+    // the dummy driver asked for by name still runs headless
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            unsetenv("DISPLAY");
+            Win32Host::RequireDisplay();
+            std::exit(Win32Host::HasVideo() ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+LRESULT CALLBACK KeepFourByThree(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SIZING)
+    {
+        RECT* rect = (RECT*)lParam;
+        rect->right = rect->left + (rect->bottom - rect->top) * 4 / 3;
+    }
+    return Record(window, message, wParam, lParam);
+}
+} // namespace
+
+// A frame dragged by the user: the window corrects the rectangle first and
+// then takes it; a window without a sizing frame hears nothing.
+TEST_F(Window, AUserResizeGoesThroughSizingFirst)
+{
+    WNDCLASSA sizing = {};
+    sizing.lpfnWndProc = KeepFourByThree;
+    sizing.lpszClassName = "TestSizing";
+    RegisterClassA(&sizing);
+    HWND resizable = CreateWindowExA(0, "TestSizing", "t", WS_POPUP | WS_CAPTION | WS_THICKFRAME, 10, 20, 320, 240,
+                                     nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(resizable, nullptr);
+    Drain();
+    for (HWND window : {mWindow, resizable})
+    {
+        gSeen.clear();
+        SDL_Event event = {};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        event.window.windowID = SDL_GetWindowID(Win32Host::SdlWindowOf(window));
+        event.window.data1 = 500;
+        event.window.data2 = 300;
+        Win32Host::TranslateSdlEvent(event);
+        std::vector<UINT> order;
+        LPARAM size = 0;
+        for (const Seen& s : Drain())
+            if (s.mMessage == WM_SIZING || s.mMessage == WM_SIZE)
+            {
+                order.push_back(s.mMessage);
+                if (s.mMessage == WM_SIZE && s.mWParam == SIZE_RESTORED)
+                    size = s.mLParam;
+            }
+        RECT client;
+        GetClientRect(window, &client);
+        if (window == mWindow)
+        {
+            EXPECT_TRUE(order.empty());
+            EXPECT_EQ(client.right, 320);
+            continue;
+        }
+        EXPECT_EQ(order, (std::vector<UINT>{WM_SIZING, WM_SIZE}));
+        EXPECT_EQ(size, MAKELPARAM(400, 300));
+        EXPECT_EQ(client.right, 400);
+        EXPECT_EQ(client.bottom, 300);
+    }
+    DestroyWindow(resizable);
+}

@@ -162,6 +162,32 @@ TEST_P(PictureContract, DecodesWithTheLoadersFrameGrid)
     }
 }
 
+TEST_P(PictureContract, EveryFrameThePlayersSeeHasInk)
+{
+    // A frame the game plays but the sheet left blank shows as a flicker of
+    // nothing. Ink: a pixel that is not transparent, nor black on an
+    // additively drawn (opaque black) sheet.
+    const Expected& e = GetParam();
+    auto picture = ContentFixture::Picture(e.mName);
+    ASSERT_NE(picture, nullptr) << e.mName;
+    int cellW = e.mCellW > 0 ? e.mCellW : picture->mWidth;
+    int cellH = e.mCellH > 0 ? e.mCellH : picture->mHeight;
+    int columns = picture->mWidth / cellW;
+    ASSERT_GE(columns, 1) << e.mName;
+    for (int frame = 0; frame < e.mFrames; ++frame)
+    {
+        int left = frame % columns * cellW, top = frame / columns * cellH;
+        bool ink = false;
+        for (int y = top; y < top + cellH && y < picture->mHeight && !ink; ++y)
+            for (int x = left; x < left + cellW && !ink; ++x)
+            {
+                uint32_t pixel = picture->mBits[static_cast<size_t>(y) * picture->mWidth + x];
+                ink = (pixel >> 24) != 0 && (pixel >> 24 != 255 || (pixel & 0xFFFFFF) != 0);
+            }
+        EXPECT_TRUE(ink) << e.mName << " frame " << frame << " of " << e.mFrames << " is blank";
+    }
+}
+
 TEST_P(PictureContract, HasNoAlphaCompanion)
 {
     // A "_" companion would replace the picture's own alpha.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "win32/Utf16Text.h"
 #include "win32/WinTypes.h"
 
 namespace Win32Host
@@ -16,8 +17,4 @@ namespace Win32Host
 std::string TranslatePath(const char* path);
 // Separators only, no lookup: for names that hold wildcards.
 std::string TranslateSeparators(const char* path);
-
-// UTF-16 <-> UTF-8 for the wide calls; unpaired surrogates become U+FFFD.
-std::string Utf8FromWide(const WCHAR* text);
-std::u16string WideFromUtf8(const char* text);
 }

@@ -118,12 +118,24 @@
 #define WS_MINIMIZEBOX 0x20000
 #define WS_MAXIMIZEBOX 0x10000
 #define WS_POPUPWINDOW 0x80880000
+#define WS_THICKFRAME 0x40000
+#define WS_SIZEBOX WS_THICKFRAME
 #define WS_EX_TOPMOST 0x8
 #define WS_EX_CLIENTEDGE 0x200
 
 #define CS_DBLCLKS 0x8
 
 #define GWL_USERDATA (-21)
+#define GWL_STYLE (-16)
+#define GWL_EXSTYLE (-20)
+#define WMSZ_LEFT 1
+#define WMSZ_RIGHT 2
+#define WMSZ_TOP 3
+#define WMSZ_TOPLEFT 4
+#define WMSZ_TOPRIGHT 5
+#define WMSZ_BOTTOM 6
+#define WMSZ_BOTTOMLEFT 7
+#define WMSZ_BOTTOMRIGHT 8
 #define GWLP_USERDATA (-21)
 
 #define SW_HIDE 0
@@ -271,6 +283,35 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 BOOL UpdateWindow(HWND window);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 int GetSystemMetrics(int index);
+
+// Desktop display modes. A mode set with CDS_FULLSCREEN is the program's own:
+// the screen metrics report it and full-screen windows cover it, while the
+// real desktop is left alone; every window hears WM_DISPLAYCHANGE. Only
+// sizes SDL lists for the first display are accepted. A null mode restores
+// the desktop's own.
+#define DM_BITSPERPEL 0x40000
+#define DM_PELSWIDTH 0x80000
+#define DM_PELSHEIGHT 0x100000
+#define CDS_FULLSCREEN 0x4
+#define DISP_CHANGE_SUCCESSFUL 0
+#define DISP_CHANGE_FAILED (-1)
+#define DISP_CHANGE_BADMODE (-2)
+#define ENUM_CURRENT_SETTINGS ((DWORD)-1)
+#define ENUM_REGISTRY_SETTINGS ((DWORD)-2)
+struct DEVMODEA
+{
+    WORD dmSize;
+    DWORD dmFields;
+    DWORD dmBitsPerPel;
+    DWORD dmPelsWidth;
+    DWORD dmPelsHeight;
+    DWORD dmDisplayFrequency;
+};
+LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags);
+BOOL EnumDisplaySettingsA(LPCSTR device, DWORD modeNumber, DEVMODEA* mode);
+typedef BOOL(CALLBACK* WNDENUMPROC)(HWND window, LPARAM lParam);
+// The top-level windows, newest first, until the callback returns FALSE.
+BOOL EnumWindows(WNDENUMPROC callback, LPARAM lParam);
 BOOL SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT winIni);
 
 BOOL PeekMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
@@ -326,4 +367,9 @@ SDL_Window* SdlWindowOf(HWND window);
 bool HasVisibleDisplay();
 // Whether SDL video could be started at all (real or dummy driver).
 bool HasVideo();
+// For a program that is nothing without a screen, called before its first
+// window: when no display can be opened and SDL_VIDEODRIVER asked for none,
+// it says so in one line on stderr and ends the program with exit code 1,
+// where others fall back to running headless.
+void RequireDisplay();
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/VeskAppBase.h"
 #include "framework/graphics/ImageLib.h"
 #include "platform/modules/j2k/J2KCodec.h"
 #include "win32/HostModules.h"
@@ -253,4 +254,21 @@ TEST_F(J2KCodec, FuzzSeedsDecode)
         EXPECT_EQ(aPicture->mWidth, 5);
     }
     EXPECT_EQ(Picture(ImageLib::GetImage(aSeeds + "cut.jp2", false)), nullptr);
+}
+
+// The program loads the codec with its application object and frees it with
+// the application's shutdown.
+TEST(J2KCodecApp, TheApplicationObjectLoadsAndFreesTheCodec)
+{
+    unsetenv(Win32Host::kSwitchHideModules);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string aFolder = Scratch("app");
+    setenv("XDG_CONFIG_HOME", (aFolder + "config").c_str(), 1);
+    ASSERT_TRUE(WriteJpeg2000(aFolder + "pic.j2k", OPJ_CODEC_J2K, 5, 3, 3, kPattern));
+    ASSERT_EQ(Picture(ImageLib::GetImage(aFolder + "pic.j2k", true)), nullptr);
+    {
+        Vesk::VeskAppBase anApp;
+        EXPECT_NE(Picture(ImageLib::GetImage(aFolder + "pic.j2k", true)), nullptr);
+    }
+    EXPECT_EQ(Picture(ImageLib::GetImage(aFolder + "pic.j2k", true)), nullptr);
 }

@@ -1,4 +1,4 @@
-#include "updater/InstallRecord.h"
+#include "updater/PackageNote.h"
 
 #include <random>
 #include <vector>
@@ -21,7 +21,7 @@ WideString RecordFolder()
     DWORD length = GetTempPathW(260, buffer);
     if (length == 0 || length > 260)
         return WideString();
-    return VeskCommon::ResolveWidePath(u"nimbrel-installs", WideString(buffer, length));
+    return VeskCommon::ResolveWidePath(u"nimbrel-packages", WideString(buffer, length));
 }
 
 void CloseLocked(HANDLE file)
@@ -30,9 +30,19 @@ void CloseLocked(HANDLE file)
     CloseHandle(file);
 }
 
-bool EndsWithPackageName(const WideString& path)
+// Only a name the manager draws for a download (16 upper-case letters and
+// ".pca") is ever removed on a note's word.
+bool IsDownloadName(const WideString& path)
 {
-    return path.size() > 4 && VeskCommon::UppercaseWideText(path.substr(path.size() - 4)) == u".PCA";
+    const size_t kLength = 16 + 4;
+    if (path.size() <= kLength || (path[path.size() - kLength - 1] != u'/' && path[path.size() - kLength - 1] != u'\\'))
+        return false;
+    for (size_t i = path.size() - kLength; i < path.size() - 4; ++i)
+    {
+        if (path[i] < u'A' || path[i] > u'Z')
+            return false;
+    }
+    return path.compare(path.size() - 4, 4, u".pca") == 0;
 }
 
 // The installation is back to whole (or gone); false while another apply
@@ -68,7 +78,7 @@ void RecoverRecord(const WideString& path)
     if (ok && cut != WideString::npos && RecoverInstallation(contents.substr(0, cut)))
     {
         WideString archive = contents.substr(cut + 1);
-        if (EndsWithPackageName(archive))
+        if (IsDownloadName(archive))
             DeleteFileW(archive.c_str());
         DeleteFileW(path.c_str());
     }
@@ -80,7 +90,7 @@ void RecoverRecord(const WideString& path)
 }
 } // namespace
 
-bool InstallRecord::Create(const WideString& target, const WideString& archive)
+bool PackageNote::Create(const WideString& target, const WideString& archive)
 {
     WideString folder = RecordFolder();
     if (folder.empty())
@@ -116,7 +126,7 @@ bool InstallRecord::Create(const WideString& target, const WideString& archive)
     return false;
 }
 
-void InstallRecord::Remove()
+void PackageNote::Remove()
 {
     if (mFile == INVALID_HANDLE_VALUE)
         return;
@@ -125,7 +135,7 @@ void InstallRecord::Remove()
     mFile = INVALID_HANDLE_VALUE;
 }
 
-void InstallRecord::RecoverAbandoned()
+void PackageNote::RecoverAbandoned()
 {
     WideString folder = RecordFolder();
     if (folder.empty())

@@ -1,0 +1,135 @@
+// One level frame at 1280 x 800 on one thread: the scene's update and its
+// draw onto a software picture, with the 1280 pipe pieces and fill cells in
+// place and a fill wave always on its way. The peer draws the backdrop alone.
+#include "ContentApp.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/MemoryImage.h"
+#include "game/level/BackDrop.h"
+#include "game/level/Board.h"
+#include "game/level/FillObj.h"
+#include "game/level/FillWave.h"
+#include "game/level/LevelObj.h"
+#include "game/level/PipeObj.h"
+#include "game/level/Player.h"
+#include "game/shell/KeySequence.h"
+#include "game/shell/ObjBase.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+using namespace LevelTests;
+
+namespace
+{
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
+
+int gFrame = 0;
+
+// A level 0 screen in play with a wall and its wave.
+Board* MakeLevelInPlay()
+{
+    GameApp* app = TestApp();
+    app->mWidth = kWidth;
+    app->mHeight = kHeight;
+    app->mWindowToVirtualX = app->mWindowToVirtualY = 1.5f;
+    app->mLayoutToVirtualX = app->mLayoutToVirtualY = 1.5f;
+    gScreenScaleX = gScreenScaleY = kWidth / 1920.0f;
+    ApplyScreenScale();
+    InitScene(app);
+    SetKeyFrameApp(app);
+    gReadLevelPicture = ReadThroughTestApp;
+    PipeObj::LoadImages();
+    FillObj::LoadImages();
+    LevelObj::CreateGridCells();
+    Player* player = new Player();
+    player->mHidden = false;
+    gCurrentPlayer = player;
+    Board* board = new Board();
+    while (board->mLevel->mState != LEVEL_PLAYING)
+        SceneTick(++gFrame);
+    for (int i = 0; i < 45; ++i)
+        SceneTick(++gFrame);
+    return board;
+}
+
+// A new wave over the right half whenever the last one has landed.
+void KeepAWaveRunning()
+{
+    if (!FillWavesIdle())
+        return;
+    for (GridCell& cell : gGrid)
+    {
+        cell.fill->SetInField(IsSquareInField(cell.column, cell.row) ? -1 : 0);
+        cell.fill->ApplyInField();
+    }
+    LevelObj::PreviewSplit(20, 15, 1, 4, 27);
+    LevelObj::CommitSplit(20, 15, 1, 4, 27);
+}
+
+// Times each iteration of theStep and reports their median.
+template <typename Step> void Measure(benchmark::State& state, Step theStep)
+{
+    Vesk::MemoryImage image;
+    image.CreateEmpty(kWidth, kHeight);
+    std::vector<double> times;
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        Vesk::Graphics g(&image);
+        theStep(&g);
+        benchmark::ClobberMemory();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (times.empty())
+        return;
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+}
+
+void LevelFrame(Vesk::Graphics* g)
+{
+    KeepAWaveRunning();
+    SceneTick(++gFrame);
+    SceneDraw(g);
+}
+
+Board* gBoard = nullptr;
+
+void EnsureLevel()
+{
+    if (gBoard == nullptr)
+        gBoard = MakeLevelInPlay();
+}
+
+void BM_LevelFrame(benchmark::State& state)
+{
+    EnsureLevel();
+    Measure(state, LevelFrame);
+}
+
+// The busiest frame: all 1280 pieces shown, turning in the statistics
+// picture, over a fill wave.
+void BM_AllPiecesFrame(benchmark::State& state)
+{
+    EnsureLevel();
+    for (GridCell& cell : gGrid)
+        cell.pipe->StartStatsMorph();
+    Measure(state, LevelFrame);
+}
+
+void BM_BackdropOnly(benchmark::State& state)
+{
+    EnsureLevel();
+    Measure(state, [](Vesk::Graphics* g) { gBackDrop->Draw(g); });
+}
+} // namespace
+
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_AllPiecesFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BackdropOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,89 @@
+// The loading screen: its progress clamp, no step before it has faded in
+// nor before the last change was drawn, the bars it draws, and its closing
+// after which it leaves the scene.
+#include "tests/game/frontend/ScreenFixture.h"
+
+#include "game/frontend/LoadGame.h"
+
+namespace
+{
+const uint32_t kFirstBarColour = 0xFFE19600; // (225, 150, 0)
+
+class LoadGameTest : public ScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        mScreen = new LoadGame();
+    }
+    void TearDown() override
+    {
+        delete mScreen;
+        ScreenFixture::TearDown();
+    }
+    LoadGame* mScreen = nullptr;
+};
+} // namespace
+
+TEST_F(LoadGameTest, ProgressIsClampedToAWholeBar)
+{
+    struct Case
+    {
+        int mPercent;
+        float mProgress;
+    } cases[] = {{110, 1.0f}, {-5, 0.0f}, {50, 0.5f}, {100, 1.0f}, {0, 0.0f}};
+    for (const Case& c : cases)
+    {
+        mScreen->SetProgress(c.mPercent);
+        EXPECT_FLOAT_EQ(mScreen->mLoadProgress, c.mProgress) << c.mPercent;
+        EXPECT_TRUE(mScreen->mChanged);
+    }
+}
+
+TEST_F(LoadGameTest, NoStepBeforeTheFadeInNorBeforeTheChangeIsDrawn)
+{
+    for (int frame = 0; frame < 35; ++frame)
+    {
+        EXPECT_FALSE(mScreen->IsReadyForStep()) << "frame " << frame;
+        Tick();
+        EXPECT_FALSE(mScreen->mChanged);
+    }
+    Tick();
+    EXPECT_EQ(mScreen->mLoadState, LOADSCREEN_SHOWN);
+    EXPECT_TRUE(mScreen->IsReadyForStep());
+    mScreen->SetProgress(30);
+    EXPECT_FALSE(mScreen->IsReadyForStep());
+    Tick();
+    EXPECT_TRUE(mScreen->IsReadyForStep());
+}
+
+TEST_F(LoadGameTest, BarsGrowWithTheProgressUnderThePicture)
+{
+    for (int frame = 0; frame < 40; ++frame)
+        Tick();
+    // A point a fifth of the way along the first bar.
+    float x = -722 + 0.2f * 1415;
+    mScreen->SetProgress(10);
+    Tick();
+    EXPECT_NE(PixelAtVirtual(x, 200), kFirstBarColour);
+    mScreen->SetProgress(110);
+    Tick();
+    EXPECT_EQ(PixelAtVirtual(x, 200), kFirstBarColour);
+    EXPECT_EQ(PixelAtVirtual(690, 360), kFirstBarColour) << "a full bar reaches its end";
+}
+
+TEST_F(LoadGameTest, ClosedScreenLeavesTheScene)
+{
+    for (int frame = 0; frame < 40; ++frame)
+        Tick();
+    mScreen->Close();
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        Tick();
+        EXPECT_NE(mScreen->mLoadState, LOADSCREEN_CLOSED) << "frame " << frame;
+    }
+    Tick();
+    EXPECT_EQ(mScreen->mLoadState, LOADSCREEN_CLOSED);
+    EXPECT_FALSE(mScreen->IsActive()) << "its fill no longer covers what follows";
+}

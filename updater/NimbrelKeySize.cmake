@@ -1,0 +1,30 @@
+# Refuses a signing-key modulus below 2048 bits: below about 600 bits the
+# signature padding does not fit and every check would fail without a word.
+# Included by the build; also runs alone:
+#   cmake -DMODULUS=<hex> -P NimbrelKeySize.cmake
+function(nimbrel_check_key_size name hex)
+  if(hex MATCHES "^0*([1-9A-Fa-f].*)$")
+    set(hex "${CMAKE_MATCH_1}")
+  endif()
+  if(NOT hex MATCHES "^[0-9A-Fa-f]+$")
+    message(FATAL_ERROR "${name} is not a hexadecimal number")
+  endif()
+  string(LENGTH "${hex}" digits)
+  string(SUBSTRING "${hex}" 0 1 lead)
+  set(leadBits 4)
+  if(lead STREQUAL "1")
+    set(leadBits 1)
+  elseif(lead MATCHES "^[23]$")
+    set(leadBits 2)
+  elseif(lead MATCHES "^[4-7]$")
+    set(leadBits 3)
+  endif()
+  math(EXPR bits "(${digits} - 1) * 4 + ${leadBits}")
+  if(bits LESS 2048)
+    message(FATAL_ERROR "${name} has ${bits} bits; signing keys need at least 2048")
+  endif()
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE AND DEFINED MODULUS)
+  nimbrel_check_key_size(MODULUS "${MODULUS}")
+endif()
