@@ -1,9 +1,10 @@
 // The front end driven through the real program from fresh user data, on the
 // virtual clock with a scripted pointer and keyboard: the new-player window
 // opens by itself and takes a typed name, the options are changed and
-// cancelled, the high scores and the help are opened and closed, and play
-// goes through the section map into the first level. Frames of each screen
-// are captured and checked by their colours.
+// cancelled, the high scores and the help are opened and closed, play goes
+// through the section map into the first level, and the in-level menu's
+// confirmed exit leads back to the menu. Frames of each screen are captured
+// and checked by their colours.
 #include <gtest/gtest.h>
 
 #include <ftw.h>
@@ -47,12 +48,18 @@ const char* const kScript = R"(30000 text K
 43000 click left 374 188
 45900 move 358 268
 46000 click left 358 268
-55000 close
+52000 move 22 16
+52100 click left 22 16
+54000 move 358 326
+54100 click left 358 326
+56000 move 279 319
+56100 click left 279 319
+64000 close
 )";
 
 // The frames kept: the new-player window, the options while dragging, the
-// high scores, the help, the map.
-const char* const kCaptureTimes = "30200,32750,36000,40000,45000";
+// high scores, the help, the map, the in-level menu and its exit question.
+const char* const kCaptureTimes = "30200,32750,36000,40000,45000,53000,55000";
 
 // Pixels in the box (window pixels) for which theTest holds.
 template <class Test> int Count(const GameProgram::Picture& thePicture, int x0, int y0, int x1, int y1, Test theTest)
@@ -140,8 +147,9 @@ TEST_F(FrontEndFlow, FromFreshUserDataToTheFirstLevel)
 {
     ASSERT_EQ(sExitCode, 0) << Read(sRoot + "/output.txt");
     EXPECT_EQ(Read(sRoot + "/output.txt").find("cannot be read"), std::string::npos) << "every picture loads";
-    // Logo, loading, doors, menu, leaving the menu, the level.
-    EXPECT_EQ(WidgetStates(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    // Logo, loading, doors, menu, leaving the menu, the level; left through
+    // the in-level menu's confirmed exit, back behind the doors to the menu.
+    EXPECT_EQ(WidgetStates(), (std::vector<int>{0, 1, 2, 3, 4, 5, 2, 3}));
 }
 
 TEST_F(FrontEndFlow, CancelledOptionsLeaveTheVolumesAsTheyWere)
@@ -177,4 +185,13 @@ TEST_F(FrontEndFlow, EachWindowShowsOverTheMenu)
     GameProgram::Picture map = Capture("45000");
     EXPECT_GT(Count(map, 40, 60, 680, 480, Parchment), 100000) << "the map unfolded";
     EXPECT_GT(Count(map, 330, 370, 410, 440, red), 10) << "the pulsing dot on the first section";
+
+    GameProgram::Picture menu = Capture("53000");
+    EXPECT_GT(Count(menu, 250, 170, 470, 360, Parchment), 10000) << "the in-level menu";
+    EXPECT_GT(Count(menu, 290, 185, 425, 350, green), 3000) << "its three buttons";
+
+    GameProgram::Picture question = Capture("55000");
+    EXPECT_GT(Count(question, 240, 195, 480, 280, [](int r, int g, int b) { return r > 200 && g > 120 && g < 200 && b < 80; }),
+              300)
+        << "EXIT GAME ? / ARE YOU SURE?";
 }
