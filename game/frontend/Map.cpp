@@ -153,8 +153,9 @@ void Map::BuildMarks()
         KeyFrame* rest = KeyValue(KeyScale(MakeKey(1), 1, MOD_SET), PARAM_ALPHA, 0.6f, MOD_SET);
         // The drop interpolates toward the hold's scale 0.9 and alpha 0.4.
         KeySequence* sequence = MakeSequence({drop, hold, stamp, rest}, true);
-        if (i == 0)
-            sequence->SetStartDelay(false, 40);
+        // The later marks start from the event of the one before, inside
+        // the same update pass; a short start delay keeps them 16 apart.
+        sequence->SetStartDelay(false, i == 0 ? 40 : 2);
         mark->AddSequence(sequence, nullptr);
         mark->Deactivate(mark);
         mMarks[i] = mark;
