@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/graphics/ImageLib.h"
+#include "game/frontend/AskWin.h"
 #include "game/frontend/HitDepthStack.h"
 #include "game/frontend/QBWindow.h"
 #include "game/level/Player.h"
@@ -38,6 +39,8 @@ protected:
         gMouseButtonDown = false;
         mApp->mSoundQueue = new SoundQueue(mApp.get());
         mApp->mFont = LoadQBFont("fonts/DerodOzoduRivizeviri52.txt", false);
+        // The loading step that makes the shared button strips, as at start-up.
+        AskWin::LoadImages();
         mTarget.reset(new Vesk::MemoryImage(mApp.get()));
         mTarget->CreateEmpty(mApp->mWidth, mApp->mHeight);
         MoveTo(5000, 5000);

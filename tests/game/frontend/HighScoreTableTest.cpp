@@ -7,6 +7,7 @@
 
 #include "game/frontend/HighScore.h"
 #include "game/frontend/MainMenu.h"
+#include "game/shell/ObjString.h"
 
 namespace
 {
@@ -180,4 +181,33 @@ TEST_F(HighScoreTable, AFailedWriteKeepsTheTableAndTheOldFile)
     EXPECT_FALSE(HighScore::WriteTable());
     EXPECT_EQ(ReadUserFile("highscores.dat"), fixture) << "the old file is untouched";
     RemoveDirectoryA(GetUserDataPath("highscores.dat.tmp").c_str());
+}
+
+TEST_F(HighScoreTable, AnEnteredScoreIsShownAfterARestartAndPulsesOnce)
+{
+    HighScore::Insert(3000000, "Kiki");
+    // A restart: the table in memory is gone and read back at start-up.
+    std::memset(gHighScores, 0, sizeof gHighScores);
+    gNewHighScoreRow = -1;
+    HighScore::LoadTable();
+    ASSERT_STREQ(gHighScores[0].mName, "Kiki");
+    EXPECT_EQ(gHighScores[0].mScore, 3000000);
+    EXPECT_STREQ(gHighScores[7].mName, "Nutmeg") << "Bramble dropped out";
+
+    gNewHighScoreRow = 0;
+    HighScore* window = new HighScore();
+    EXPECT_EQ(std::string(window->mNames[0]->mText), "Kiki");
+    EXPECT_EQ(std::string(window->mScores[0]->mText), "3,000,000");
+    Tick(25);
+    float green = window->mNames[0]->mBaseParams[PARAM_BLUE];
+    Tick(25);
+    EXPECT_NE(window->mNames[0]->mBaseParams[PARAM_BLUE], green) << "the new row pulses";
+    SaveFrame("high-scores");
+    delete window;
+    EXPECT_EQ(gNewHighScoreRow, -1);
+
+    window = new HighScore();
+    Tick(30);
+    EXPECT_FLOAT_EQ(window->mNames[0]->mBaseParams[PARAM_BLUE], 0.1f) << "the second window does not pulse";
+    delete window;
 }
