@@ -1,9 +1,12 @@
-// Thin entry point until `Bee` lands: only what the game widget's
-// loading steps call.
+// The wasp's body: a slow wobble while its wings cycle.
 #pragma once
 
-class Bee
+#include "game/bugs/FlyerSprite.h"
+
+class Bee : public FlyerSprite
 {
 public:
+    Bee();
     static void LoadImages();
+    static Anim* sStrip;
 };

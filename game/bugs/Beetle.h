@@ -1,9 +1,17 @@
-// Thin entry point until `Beetle` lands: only what the game widget's
-// loading steps call.
+// The beetle's body: a side walker with slower switches.
 #pragma once
 
-class Beetle
+#include "game/bugs/SideWalker.h"
+
+class Beetle : public SideWalker
 {
 public:
+    Beetle();
+
     static void LoadImages();
+
+private:
+    static Anim* sWalk;
+    static Anim* sTurn;
+    static Anim* sDance;
 };

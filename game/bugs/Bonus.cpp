@@ -1,5 +1,7 @@
 #include "game/bugs/Bonus.h"
 
+#include "game/bugs/BugObj.h"
+
 void Bonus::LoadImages() {}
 
 bool Bonus::Deploy(Bonus*)
@@ -17,3 +19,5 @@ void EndShotBonus() {}
 void EndCurrentBonus() {}
 
 void EndBonusesForLevel() {}
+
+void OnLastBugGone() { BugObj::SetKillZone(KILL_ZONE_OFF, 0, 0, 0, 0); }

@@ -13,5 +13,7 @@ public:
 };
 
 void EndShotBonus();
+// The live-bug count has reached 0.
+void OnLastBugGone();
 void EndCurrentBonus();
 void EndBonusesForLevel();

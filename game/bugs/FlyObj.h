@@ -1,9 +1,13 @@
-// Thin entry point until `FlyObj` lands: only what the game widget's
-// loading steps call.
+// The fly's body: a quick wing flap, and a dance.
 #pragma once
 
-class FlyObj
+#include "game/bugs/FlyerSprite.h"
+
+class FlyObj : public FlyerSprite
 {
 public:
+    FlyObj();
     static void LoadImages();
+    static Anim* sFly;
+    static Anim* sDance;
 };

@@ -1,9 +1,13 @@
-// Thin entry point until `MothObj` lands: only what the game widget's
-// loading steps call.
+// The moth's body: two wing frames in turn, and a dance.
 #pragma once
 
-class MothObj
+#include "game/bugs/FlyerSprite.h"
+
+class MothObj : public FlyerSprite
 {
 public:
+    MothObj();
     static void LoadImages();
+    static Anim* sMoth;
+    static Anim* sDance;
 };

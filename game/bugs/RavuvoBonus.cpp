@@ -1,3 +1,5 @@
 #include "game/bugs/RavuvoBonus.h"
 
 void RavuvoBonus::LoadImages() {}
+
+void RavuvoBonus::Burst(float, float) {}

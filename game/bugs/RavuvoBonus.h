@@ -8,4 +8,6 @@ class RavuvoBonus : public ObjBase
 {
 public:
     static void LoadImages();
+    // Sends the next banana from (x, y).
+    void Burst(float x, float y);
 };

@@ -1,9 +1,13 @@
-// Thin entry point until `Skeeter` lands: only what the game widget's
-// loading steps call.
+// The mosquito's body: a wide wobble while its wings cycle, and a dance.
 #pragma once
 
-class Skeeter
+#include "game/bugs/FlyerSprite.h"
+
+class Skeeter : public FlyerSprite
 {
 public:
+    Skeeter();
     static void LoadImages();
+    static Anim* sFly;
+    static Anim* sDance;
 };

@@ -665,7 +665,7 @@ void LevelObj::StartPlay()
     }
     HideAllMarkers();
     gPipeSoundPlayed = false;
-    PlaceBugs();
+    PlaceLevelBugs();
     PlaceBonusCoin();
     if (IntroDue())
     {

@@ -3,6 +3,7 @@
 // completion and statistics to leaving, and the banners and pop-ups.
 #pragma once
 
+#include "game/bugs/BugBudget.h"
 #include "game/level/FieldLayout.h"
 #include "game/level/MorphPictures.h"
 #include "game/level/RopeSplit.h"
@@ -66,6 +67,7 @@ public:
     float mWorldCentreX = 0;
     float mWorldCentreY = 0;
     FieldLayout mLayout;
+    BugBudget mBugBudget;
     RopeSplit mSplit;
     int32_t mCoinList[kGridCells];
     int32_t mCoinCursor = 0;
@@ -159,6 +161,7 @@ public:
     // Of the bug budget and placement.
     void InitBugTable();
     void ComputeBugBudget();
+    void PlaceLevelBugs();
     void PlaceBugs();
 
 private:

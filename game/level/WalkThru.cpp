@@ -8,6 +8,8 @@ void WalkThru::NoteFlip() {}
 
 void WalkThru::NoteLifeLost() {}
 
+void WalkThru::NoteBugKilled() {}
+
 void WalkThru::NoteLevelOver() {}
 
 void WalkThru::NoteFillLanded() {}

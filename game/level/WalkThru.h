@@ -9,6 +9,7 @@ public:
     static void NoteShot();
     static void NoteFlip();
     static void NoteLifeLost();
+    static void NoteBugKilled();
     static void NoteLevelOver();
     static void NoteFillLanded();
     static void StartForLevel(int level);

@@ -13,7 +13,7 @@
 #include "game/shell/MainThreadSurfaces.h"
 #include "game/shell/ObjBase.h"
 
-std::vector<Anim*> gStripList;
+std::vector<Anim*>& gStripList = *new std::vector<Anim*>();
 Vesk::VeskAppBase* gStripApp = nullptr;
 
 Anim::Anim()

@@ -83,7 +83,9 @@ void BeginStripReload();
 void ReloadNextStrip();
 void DrawReloadScreen(Vesk::Graphics* g);
 
-extern std::vector<Anim*> gStripList;
+// Every live strip. Never destroyed: strips still listed at exit stay
+// reachable through it (the application deletes them when it ends).
+extern std::vector<Anim*>& gStripList;
 extern Vesk::VeskAppBase* gStripApp;
 extern Anim* gFillStrip;
 extern bool gStripReloadInProgress;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "framework/services/Common.h"
+#include "game/bugs/BugObj.h"
 #include "game/shell/GameApp.h"
 #include "game/frontend/Kelvex.h"
 #include "game/frontend/LoadGame.h"
@@ -50,9 +51,9 @@ std::string StateLog::FormatLine(const GameWidget& widget)
                                   (int)(widget.mLoadScreen->mLoadProgress * 100 + 0.5f));
     else
         screen = Vesk::FormatText("doors:%d", gTransitionState);
-    std::string line = Vesk::FormatText("update=%d frame=%d widget=%d screen=%s step=%d random=%u",
+    std::string line = Vesk::FormatText("update=%d frame=%d widget=%d screen=%s step=%d random=%u bugs=%d",
                                         (int)widget.mApp->mUpdateCount, widget.mFrameCounter, widget.mState,
-                                        screen.c_str(), widget.mLoadStep, gGameRandomState);
+                                        screen.c_str(), widget.mLoadStep, gGameRandomState, gLiveBugCount);
     // The current profile and its monkey's shot.
     if (const Player* p = gCurrentPlayer)
         line += Vesk::FormatText(" profile=%d profile_level=%d lives=%d score=%d fill=%d monkey=%d at=%d,%d aim=%d,%d shot=%d "

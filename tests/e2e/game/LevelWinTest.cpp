@@ -3,7 +3,7 @@
 // updated and drawn by the game widget as the main loop does. Frames of the
 // arrival, a wall, a fill wave and the won level are checked by content;
 // QUOBBLE_LEVEL_FRAMES=dir also writes them there as PNG.
-#include "tests/game/shell/GameAppFixture.h"
+#include "LevelAppFixture.h"
 
 #include "framework/graphics/ImageLib.h"
 #include "game/frontend/MainMenu.h"
@@ -13,61 +13,15 @@
 #include "game/level/FillWave.h"
 #include "game/level/LevelObj.h"
 #include "game/level/Player.h"
+#include "game/level/RopeObj.h"
 #include "game/shell/BugScore.h"
 #include "game/shell/ObjString.h"
 
 namespace
 {
-const int kFrameLimit = 4000;
-
-class LevelWin : public GameAppFixture
+class LevelWin : public LevelAppFixture
 {
 protected:
-    void SetUp() override
-    {
-        GameAppFixture::SetUp();
-        gPauseWindow = nullptr;
-        gPauseInForce = false;
-        gPausingEnabled = false;
-        MakeApp();
-        Boot();
-        ASSERT_NE(mApp->mGameWidget, nullptr);
-        mWidget = mApp->mGameWidget;
-    }
-    void TearDown() override
-    {
-        gCurrentPlayer = nullptr;
-        GameAppFixture::TearDown();
-    }
-    template <typename Done> int RunUntil(Done theDone)
-    {
-        int frames = 0;
-        while (!theDone() && frames < kFrameLimit)
-            Frame(), ++frames;
-        return frames;
-    }
-    // From the start through the menu into level 0, its doors open.
-    void EnterLevel(Player& thePlayer)
-    {
-        thePlayer.mHidden = false;
-        gCurrentPlayer = &thePlayer;
-        ASSERT_LT(RunUntil([&] { return mWidget->mState == STATE_MENU && Transition::GetState() == TRANSITION_IDLE; }),
-                  kFrameLimit);
-        mWidget->mMainMenu->mResult = MAIN_MENU_PLAY;
-        ASSERT_LT(
-            RunUntil([&] { return mWidget->mState == STATE_LEVEL && Transition::GetState() == TRANSITION_IDLE; }),
-            kFrameLimit);
-        ASSERT_NE(gCurrentLevel, nullptr);
-    }
-    void Capture(const char* theName)
-    {
-        const char* dir = std::getenv("QUOBBLE_LEVEL_FRAMES");
-        if (dir == nullptr)
-            return;
-        ImageLib::Image copy(mTarget->mWidth, mTarget->mHeight);
-        std::copy(mTarget->GetPixels(), mTarget->GetPixels() + mTarget->mWidth * mTarget->mHeight, copy.mBits);
-        ImageLib::SavePNG(std::string(dir) + "/e2e-" + theName + ".png", &copy);
-    }
     // Pixels of the frame that differ from theOther inside the box.
     int Differing(const std::vector<uint32_t>& theOther, int x0, int y0, int x1, int y1)
     {
@@ -81,8 +35,6 @@ protected:
     {
         return std::vector<uint32_t>(mTarget->GetPixels(), mTarget->GetPixels() + mTarget->mWidth * mTarget->mHeight);
     }
-
-    GameWidget* mWidget = nullptr;
 };
 } // namespace
 
@@ -165,4 +117,56 @@ TEST_F(LevelWin, LargeCountsStayInsideTheirTexts)
     LevelObj::ShowMessage(0, "CAPTION", 620, 496, 0, 1, 1, 1, 1, 4);
     EXPECT_EQ(level->mMessageIndex, (ring + 1) % 4);
     Frame();
+}
+
+// The same level won by the monkey's own shots: the pointer aims, a click
+// fires, the rope flies and its arrival splits the field. (Waiting frames
+// are updated without a draw, to keep the run short.)
+TEST_F(LevelWin, LevelZeroIsWonByTheMonkeysShots)
+{
+    ASSERT_LT(RunUntil([&] { return mWidget->mState == STATE_MENU && Transition::GetState() == TRANSITION_IDLE; }),
+              kFrameLimit);
+    ASSERT_GE(CreateProfile(-1, "Kiki"), 0);
+    Player* player = gCurrentPlayer;
+    ASSERT_NE(player, nullptr);
+    mWidget->mMainMenu->mResult = MAIN_MENU_PLAY;
+    ASSERT_LT(RunUntil([&] { return mWidget->mState == STATE_LEVEL && Transition::GetState() == TRANSITION_IDLE; }),
+              kFrameLimit);
+    LevelObj* level = gCurrentLevel;
+    ASSERT_NE(level, nullptr);
+    auto update = [&](int theFrames) {
+        for (int i = 0; i < theFrames; ++i)
+            mApp->mGameWidget->Update();
+    };
+    for (int i = 0; i < kFrameLimit && !(level->mState == LEVEL_PLAYING && FillCellsReady()); ++i)
+        update(1);
+    update(60);
+
+    auto windowX = [&](int c) { return (int)((-844 + 31.0f * c + 960) / mApp->mWindowToVirtualX); };
+    auto windowY = [&](int r) { return (int)((-480 + 31.0f * r - 24 + 600) / mApp->mWindowToVirtualY); };
+    int shots = 0;
+    for (int row : {15, 8, 22, 12, 19})
+        for (int column = 34; player->mFillPercent < 85 && column > 5; column -= 2)
+        {
+            int x = windowX(column), y = windowY(row);
+            for (int i = 0; i < 25; ++i)
+            {
+                mWidget->MouseMove(x, y);
+                update(1);
+            }
+            mWidget->MouseDown(x, y, 1);
+            mWidget->MouseUpPlain(x, y);
+            ++shots;
+            update(10);
+            for (int i = 0; i < 600 && !(RopeObj::State(level->mRope) != ROPE_FLYING && FillWavesIdle()); ++i)
+                update(1);
+        }
+    EXPECT_GE(player->mFillPercent, 85) << shots << " shots";
+    for (int i = 0; i < kFrameLimit && level->mState != LEVEL_COMPLETED; ++i)
+        update(1);
+    EXPECT_EQ(level->mState, LEVEL_COMPLETED);
+    EXPECT_EQ(player->mLevel, 1);
+    for (int i = 0; i < 100; ++i)
+        Frame();
+    Capture("monkey-won");
 }

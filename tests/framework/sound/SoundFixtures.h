@@ -46,8 +46,9 @@ inline Bytes FmtChunk(uint16_t theTag, uint16_t theChannels, uint32_t theRate, u
     PutU16(chunk, theTag);
     PutU16(chunk, theChannels);
     PutU32(chunk, theRate);
-    PutU32(chunk, theRate * theChannels * theBits / 8);
-    PutU16(chunk, theChannels * theBits / 8);
+    uint32_t aBlock = static_cast<uint32_t>(theChannels) * theBits / 8; // hostile formats reach 2^32
+    PutU32(chunk, theRate * aBlock);
+    PutU16(chunk, static_cast<uint16_t>(aBlock));
     PutU16(chunk, theBits);
     chunk.insert(chunk.end(), theExtra, 0);
     return chunk;
