@@ -111,3 +111,26 @@ TEST_F(OptionsWindow, DraggingTheSoundKnobRepeatsTheTestSound)
     Tick();
     EXPECT_EQ(Plays(66), clicks + 1);
 }
+
+TEST_F(OptionsWindow, OkAppliesTheBoxesAndKeepsTheVolumes)
+{
+    PressTrack(mOptions->mMusicTrack, 0);
+    SceneMouseUp();
+    bool startWindowed = mApp->mIsWindowed;
+    ClickOn(mOptions->mAccelerationBox);
+    ClickOn(mOptions->mFullScreenBox);
+    EXPECT_EQ(mOptions->mFullScreenBox->mParams[PARAM_FRAME], startWindowed ? 1 : 0);
+    EXPECT_EQ(mApp->mIsWindowed, startWindowed) << "nothing applied before OK";
+    ASSERT_FALSE(mApp->Is3DSupported()) << "no 3D here: the refused acceleration";
+    ClickOn(mOptions->mOkButton);
+    Tick(12);
+    EXPECT_EQ(mOptions->GetState(), QBWINDOW_CLOSED);
+    EXPECT_NEAR(mApp->GetMusicVolume(), 0.5, 0.008) << "OK keeps the live volume";
+    EXPECT_FALSE(mApp->Is3DOn()) << "a failed 3D test leaves 2D on OK";
+    EXPECT_EQ(mApp->mForcedWidth, 800);
+    EXPECT_EQ(mApp->mForcedHeight, 600);
+    EXPECT_EQ(mApp->mIsWindowed, !startWindowed) << "the screen mode applied on OK";
+    EXPECT_FALSE(mOptions->m3D) << "the window keeps what was applied";
+    delete mOptions;
+    EXPECT_NEAR(mApp->GetMusicVolume(), 0.5, 0.008) << "deleting a confirmed window changes nothing";
+}
