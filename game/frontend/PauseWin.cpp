@@ -14,6 +14,8 @@
 PauseWin* gPauseWindow = nullptr;
 bool gPauseInForce = false;
 bool gPausingEnabled = false;
+bool& PauseWin::sPaused = gPauseInForce;
+bool& PauseWin::sPausingEnabled = gPausingEnabled;
 
 namespace
 {

@@ -15,6 +15,10 @@ class PauseWin : public MenuObj
 {
 public:
     ObjBase* mButton;
+    // The pause in force and the pausing switch under the names the
+    // earlier entry point gave them (tests reset them).
+    static bool& sPaused;
+    static bool& sPausingEnabled;
 
 public:
     PauseWin();

@@ -133,4 +133,8 @@ TEST_F(OptionsWindow, OkAppliesTheBoxesAndKeepsTheVolumes)
     EXPECT_FALSE(mOptions->m3D) << "the window keeps what was applied";
     delete mOptions;
     EXPECT_NEAR(mApp->GetMusicVolume(), 0.5, 0.008) << "deleting a confirmed window changes nothing";
+    // The mode switch rebuilds the strips, one per frame, as the widget does.
+    for (int i = 0; i < 10000 && gStripReloadInProgress; ++i)
+        ReloadNextStrip();
+    EXPECT_FALSE(gStripReloadInProgress);
 }
