@@ -4,6 +4,7 @@
 // profile at the last level, whose win starts the victory until a click.
 #include "tests/game/shell/GameAppFixture.h"
 
+#include "game/bugs/BugObj.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/PauseWin.h"
 #include "game/frontend/Transition.h"
@@ -105,6 +106,9 @@ protected:
     void WinLevel()
     {
         LevelObj* level = gCurrentLevel;
+        // Without bugs a wall fills the field on its smaller side.
+        BugObj::RetireAll();
+        Frames(10);
         for (int column : {16, 14, 12, 10, 8, 6, 4, 24, 26, 28, 30, 32, 34, 36, 22, 2, 38, 17, 13, 9, 5, 25, 29, 33})
         {
             if (gCurrentPlayer->mFillPercent >= Player::FillTarget())
@@ -112,10 +116,10 @@ protected:
             Wall(column);
             Frames(40);
         }
-        ASSERT_GE(gCurrentPlayer->mFillPercent, Player::FillTarget());
-        // On fields with bugs some of these test-made waves never report
-        // their last cell (the count stays above 0 with the field full);
-        // the level waits for idle waves before it completes.
+        ASSERT_GE(gCurrentPlayer->mFillPercent, Player::FillTarget()) << "live bugs " << gLiveBugCount;
+        // On the last level some of these test-made waves never report
+        // their last cell (two stay pending with the field full) and the
+        // level waits for idle waves before it completes.
         int waited = 0;
         while (!FillWavesIdle() && waited++ < kWaveWait)
             Frame();
