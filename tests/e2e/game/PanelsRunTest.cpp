@@ -42,17 +42,27 @@ protected:
         gWalkThru = nullptr;
         gIntroDone = gIntroFinished = true;
     }
+    // Waiting runs updates with a draw every tenth (drawing is most of the
+    // cost); clicks and aiming draw every frame, which also finds what is
+    // under the mouse.
+    void Wait()
+    {
+        if (++mWaited % 10 == 0)
+            Frame();
+        else
+            mWidget->Update();
+    }
     template <typename Done> int RunUntil(Done theDone)
     {
         int frames = 0;
         while (!theDone() && frames < kFrameLimit)
-            Frame(), ++frames;
+            Wait(), ++frames;
         return frames;
     }
     void Frames(int n)
     {
         for (int i = 0; i < n; ++i)
-            Frame();
+            Wait();
     }
     // Window pixels of a scene-root point.
     int WindowX(float x) const { return (int)((x + 960) / mApp->mWindowToVirtualX); }
@@ -122,7 +132,7 @@ protected:
         // level waits for idle waves before it completes.
         int waited = 0;
         while (!FillWavesIdle() && waited++ < kWaveWait)
-            Frame();
+            Wait();
         if (!FillWavesIdle())
             ResetFillWaves();
         ASSERT_LT(RunUntil([&] { return level->mState == LEVEL_STATS; }), kFrameLimit) << level->mState;
@@ -141,6 +151,7 @@ protected:
     }
 
     GameWidget* mWidget = nullptr;
+    int mWaited = 0;
 };
 } // namespace
 
