@@ -480,6 +480,8 @@ void FillObj::SetPictureFrame()
 FillObj* CreateFillCell(int theCol, int theRow)
 {
     FillObj* aCell = new FillObj(theCol, theRow);
+    if (theCol == 0 && theRow == 0)
+        gNextFillDepth = 1.0f; // the grid's first square
     aCell->SetParam(PARAM_X, kCellSize * static_cast<float>(theCol));
     aCell->SetParam(PARAM_Y, kCellSize * static_cast<float>(theRow));
     aCell->SetParam(PARAM_DEPTH, gNextFillDepth);

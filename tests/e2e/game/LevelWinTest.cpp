@@ -13,6 +13,7 @@
 #include "game/level/FillWave.h"
 #include "game/level/LevelObj.h"
 #include "game/level/Player.h"
+#include "game/level/RopeObj.h"
 #include "game/shell/BugScore.h"
 #include "game/shell/ObjString.h"
 
@@ -116,4 +117,56 @@ TEST_F(LevelWin, LargeCountsStayInsideTheirTexts)
     LevelObj::ShowMessage(0, "CAPTION", 620, 496, 0, 1, 1, 1, 1, 4);
     EXPECT_EQ(level->mMessageIndex, (ring + 1) % 4);
     Frame();
+}
+
+// The same level won by the monkey's own shots: the pointer aims, a click
+// fires, the rope flies and its arrival splits the field. (Waiting frames
+// are updated without a draw, to keep the run short.)
+TEST_F(LevelWin, LevelZeroIsWonByTheMonkeysShots)
+{
+    ASSERT_LT(RunUntil([&] { return mWidget->mState == STATE_MENU && Transition::GetState() == TRANSITION_IDLE; }),
+              kFrameLimit);
+    ASSERT_GE(CreateProfile(-1, "Kiki"), 0);
+    Player* player = gCurrentPlayer;
+    ASSERT_NE(player, nullptr);
+    mWidget->mMainMenu->mResult = MAIN_MENU_PLAY;
+    ASSERT_LT(RunUntil([&] { return mWidget->mState == STATE_LEVEL && Transition::GetState() == TRANSITION_IDLE; }),
+              kFrameLimit);
+    LevelObj* level = gCurrentLevel;
+    ASSERT_NE(level, nullptr);
+    auto update = [&](int theFrames) {
+        for (int i = 0; i < theFrames; ++i)
+            mApp->mGameWidget->Update();
+    };
+    for (int i = 0; i < kFrameLimit && !(level->mState == LEVEL_PLAYING && FillCellsReady()); ++i)
+        update(1);
+    update(60);
+
+    auto windowX = [&](int c) { return (int)((-844 + 31.0f * c + 960) / mApp->mWindowToVirtualX); };
+    auto windowY = [&](int r) { return (int)((-480 + 31.0f * r - 24 + 600) / mApp->mWindowToVirtualY); };
+    int shots = 0;
+    for (int row : {15, 8, 22, 12, 19})
+        for (int column = 34; player->mFillPercent < 85 && column > 5; column -= 2)
+        {
+            int x = windowX(column), y = windowY(row);
+            for (int i = 0; i < 25; ++i)
+            {
+                mWidget->MouseMove(x, y);
+                update(1);
+            }
+            mWidget->MouseDown(x, y, 1);
+            mWidget->MouseUpPlain(x, y);
+            ++shots;
+            update(10);
+            for (int i = 0; i < 600 && !(RopeObj::State(level->mRope) != ROPE_FLYING && FillWavesIdle()); ++i)
+                update(1);
+        }
+    EXPECT_GE(player->mFillPercent, 85) << shots << " shots";
+    for (int i = 0; i < kFrameLimit && level->mState != LEVEL_COMPLETED; ++i)
+        update(1);
+    EXPECT_EQ(level->mState, LEVEL_COMPLETED);
+    EXPECT_EQ(player->mLevel, 1);
+    for (int i = 0; i < 100; ++i)
+        Frame();
+    Capture("monkey-won");
 }

@@ -1,5 +1,6 @@
 // One frame of the effects drawn with the sample content's particle strip:
-// presets, star streams and firework rockets in flight over a dark ground.
+// presets, star streams, a fireball and firework rockets in flight over a
+// dark ground.
 // The frame is written as effects-frame.png beside the test program.
 #include <memory>
 #include <string>
@@ -7,10 +8,12 @@
 
 #include "EffectSceneFixture.h"
 #include "SampleContent.h"
+#include "TargetBug.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
+#include "game/shell/FireBall.h"
 #include "game/shell/FireWorks.h"
 #include "game/shell/StarStream.h"
 
@@ -25,7 +28,8 @@ struct Spot
 {
     int mPreset;
     float mX, mY;
-    int mFirstFrame, mEvery; // fired from mFirstFrame on, every mEvery frames (0: once)
+    int mFirstFrame,
+        mEvery; // fired from mFirstFrame on, every mEvery frames (0: once)
 };
 
 // Summed red, green and blue in a box around a virtual-space point, less
@@ -56,13 +60,20 @@ protected:
         LoadParticleStrip();
         ASSERT_NE(gParticleStrip, nullptr);
         ASSERT_EQ(gParticleStrip->mFrameCount, 8);
+        LoadFireBallStrip();
+        ASSERT_NE(gFireBallStrip, nullptr);
+        BugObj::ClearRegistry();
     }
     void TearDown() override
     {
-        Anim* loaded = gParticleStrip; // leaves the strip list as it was
+        // Leaves the strip list and the bug registry as they were.
+        Anim* loaded[] = {gParticleStrip, gFireBallStrip};
         EffectSceneTest::TearDown();
-        if (loaded)
-            loaded->Delete();
+        for (Anim* strip : loaded)
+            if (strip)
+                strip->Delete();
+        gFireBallStrip = nullptr;
+        BugObj::ClearRegistry();
         mFolder.reset();
     }
     std::unique_ptr<FolderScope> mFolder;
@@ -94,6 +105,10 @@ TEST_F(EffectsFrameTest, PresetsStreamsAndFireworksInFlight)
     glow->CreateEffectSet();
     glow->mEffectSet->CreatePreset2(0);
 
+    new TargetBug(420, -120);
+    new TargetBug(-700, -500); // still alive after the fireball's kill
+    FireBall* ball = new FireBall();
+    ball->SetParam(PARAM_DEPTH, 300);
     FireWorks* early = new FireWorks();
     FireWorks* late = new FireWorks();
     std::vector<StarStream*> stars;
@@ -109,6 +124,8 @@ TEST_F(EffectsFrameTest, PresetsStreamsAndFireworksInFlight)
                 StarStream::Launch(stars[k], -80 + 40 * k, 420, 60 + 15 * k);
         if (frame == 80)
             FireWorks::Launch(late, 250, 550);
+        if (frame == 115)
+            FireBall::Launch(ball, -450, 520);
         if (frame == 100)
             glow->mEffectSet->FirePreset2(0, 0);
         for (size_t i = 0; i < holders.size(); ++i)
@@ -139,6 +156,8 @@ TEST_F(EffectsFrameTest, PresetsStreamsAndFireworksInFlight)
         EXPECT_GT(Light(screen, s.mX, s.mY, 60), 5000) << "preset " << s.mPreset;
     EXPECT_GT(Light(screen, -600, 360, 60), 5000) << "rising glow";
     EXPECT_EQ(Light(screen, -850, -520, 60), 0);
+    EXPECT_TRUE(ball->mActive);
+    EXPECT_FALSE(ball->mBurst);
     EXPECT_FALSE(early->mRising);
     EXPECT_TRUE(late->mRising);
     for (StarStream* star : stars)

@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "EffectSceneFixture.h"
+#include "TargetBug.h"
+#include "game/level/Player.h"
 #include "game/shell/FireBall.h"
 #include "game/shell/FireWorks.h"
 #include "game/shell/StarStream.h"
@@ -307,4 +309,95 @@ TEST_F(FireBallTest, LaunchWhileActiveIsIgnored)
     EXPECT_EQ(mBall->mCurrentSequence, mBall->mSequences[2]);
     EXPECT_EQ(gGameRandomState, random);
     EXPECT_EQ(TakeRequests(), std::vector<int>{});
+}
+
+class FireBallFlightTest : public FireBallTest
+{
+protected:
+    void SetUp() override
+    {
+        FireBallTest::SetUp();
+        BugObj::ClearRegistry();
+        ResetBugGlobals();
+        mPlayer = new Player();
+        mPlayer->mFillTarget = 85;
+        gCurrentPlayer = mPlayer;
+    }
+    void TearDown() override
+    {
+        gCurrentPlayer = nullptr;
+        FireBallTest::TearDown();
+        BugObj::ClearRegistry();
+    }
+    // Ticks until the ball has left its flight sequence, at most theLimit.
+    int FlyUntilArrival(int theLimit = 200)
+    {
+        int frames = 0;
+        while (mBall->mCurrentSequence == mBall->mSequences[1] && mBall->mActive && frames < theLimit)
+        {
+            Tick();
+            ++frames;
+        }
+        return frames;
+    }
+    Player* mPlayer = nullptr;
+};
+
+// The launch draws the target, then the pitch of sound 1; the flight takes
+// 60 frames to the bug's place, kills it and bursts into twelve red stars.
+// With no bug left the end-of-burst event is skipped like every event, and
+// the end of the sequence takes the ball back a frame later.
+TEST_F(FireBallFlightTest, FliesKillsBurstsAndEnds)
+{
+    TargetBug* bug = new TargetBug(300, -200);
+    FireBall::Launch(mBall, -100, 100);
+    ASSERT_EQ(mBall->mTarget, bug);
+    EXPECT_TRUE(mBall->mActive);
+    EXPECT_FALSE(mBall->mHidden);
+    EXPECT_EQ(TakeRequests(), std::vector<int>{1});
+    EXPECT_EQ(mBall->mFlightKey->GetLength(), 60);
+    EXPECT_FLOAT_EQ(mBall->mParams[PARAM_ROTATION], std::atan2(100.0f + 200, 300.0f + 100));
+
+    int frames = FlyUntilArrival();
+    EXPECT_EQ(frames, 61); // the flight key frame's 60 frames take 61 updates
+    EXPECT_NEAR(mBall->mParams[PARAM_X], 300, 1e-3);
+    EXPECT_NEAR(mBall->mParams[PARAM_Y], -200, 1e-3);
+    EXPECT_FALSE(bug->mAlive);
+    EXPECT_EQ(mBall->mTarget, nullptr);
+    EXPECT_TRUE(mBall->mBurst);
+    EXPECT_TRUE(mBall->mHidden);
+    for (StarStream* s : mBall->mStreams)
+        EXPECT_TRUE(s->mActive);
+    for (int i = 0; i < 401; ++i)
+        Tick();
+    EXPECT_TRUE(mBall->mActive);
+    Tick();
+    EXPECT_FALSE(mBall->mActive);
+}
+
+TEST_F(FireBallFlightTest, ArrivalAfterTheLevelIsWonOnlyEnds)
+{
+    TargetBug* bug = new TargetBug(300, -200);
+    FireBall::Launch(mBall, -100, 100);
+    mPlayer->mFillPercent = 85;
+    FlyUntilArrival();
+    EXPECT_TRUE(bug->mAlive);
+    EXPECT_FALSE(mBall->mBurst);
+    EXPECT_FALSE(mBall->mActive);
+    for (StarStream* s : mBall->mStreams)
+        EXPECT_FALSE(s->mActive);
+}
+
+// A target deleted during the flight (its death ran to the end) is not
+// touched at the arrival; the burst still goes off for the bugs left.
+TEST_F(FireBallFlightTest, TargetGoneDuringTheFlightIsNotTouched)
+{
+    new TargetBug(300, -200);
+    new TargetBug(0, 0);
+    FireBall::Launch(mBall, -100, 100);
+    ASSERT_NE(mBall->mTarget, nullptr);
+    delete mBall->mTarget;
+    FlyUntilArrival();
+    EXPECT_TRUE(mBall->mBurst);
+    EXPECT_EQ(mBall->mTarget, nullptr);
 }
