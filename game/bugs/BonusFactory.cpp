@@ -1,0 +1,10 @@
+#include "game/bugs/BonusCoin.h"
+
+Bonus* MakeBonus(int type)
+{
+    switch (type)
+    {
+    case BONUS_UNUSED: return nullptr;
+    default: return new Bonus();
+    }
+}
