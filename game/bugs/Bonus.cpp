@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/bugs/BonusCoin.h"
+#include "game/bugs/BugKeys.h"
 #include "game/bugs/BugObj.h"
 #include "game/level/LevelObj.h"
 #include "game/level/Player.h"
@@ -17,6 +18,7 @@ BonusStrips gBonusStrips = {};
 namespace
 {
 const float kPi = 3.14159265f;
+const float kRock = 0.034906585f;
 
 void RestParams(ObjBase* obj)
 {
@@ -151,19 +153,76 @@ void Bonus::SetCaption(const char* caption)
     mCaption[kCaptionSize - 1] = 0;
 }
 
-void Bonus::HoldOnMonkey(float x, float y, float depth, float scale, int uses, int heldSequence)
+void Bonus::HoldOnMonkey(float x, float y, float depth, int uses, int heldSequence)
 {
     SetParam(PARAM_X, x);
     SetParam(PARAM_Y, y);
     SetParam(PARAM_DEPTH, depth);
-    SetParam(PARAM_SCALE_X, scale);
-    SetParam(PARAM_SCALE_Y, scale);
-    SetParam(PARAM_ALPHA, 1);
+    SetParam(PARAM_SCALE_X, 0);
+    SetParam(PARAM_SCALE_Y, 0);
+    SetParam(PARAM_ALPHA, 0);
     SetParam(PARAM_FRAME, 0);
     Player::HoldBonus(this, uses);
     BecomeHeld();
     Activate(this, false);
     PlaySequence(heldSequence);
+}
+
+void Bonus::ReleaseIfHeld()
+{
+    if (gCurrentPlayer != nullptr && gCurrentPlayer->mHeldBonus == this)
+        Player::ReleaseBonus();
+}
+
+bool Bonus::DropOnField(int sound, float depth, int sequence)
+{
+    if (mBonusState != BONUS_HELD)
+        return false;
+    if (sound > 0)
+        BugObj::RequestSound(sound, 0);
+    ReleaseIfHeld();
+    MoveToField(this);
+    if (depth >= 0)
+        SetParam(PARAM_DEPTH, depth);
+    SetParam(PARAM_HEADING, AimHeading(mAimDirection));
+    UpdateWorld();
+    PlaySequence(sequence);
+    return true;
+}
+
+void Bonus::HoldRotationAtZero()
+{
+    mParams[PARAM_ROTATION] = 0;
+    mWorldParams[PARAM_ROTATION] = 0;
+}
+
+KeyFrame* Bonus::GlideKey(int length, float speed, float alpha, float scale, bool alphaMoves)
+{
+    KeyFrame* key = NewKey(length);
+    Keyed(key, PARAM_X, 0, MOD_MOVE_X);
+    Keyed(key, PARAM_Y, 0, MOD_MOVE_Y);
+    Keyed(key, PARAM_SPEED, speed, MOD_INTERPOLATE);
+    Keyed(key, PARAM_ALPHA, alpha, alphaMoves ? MOD_INTERPOLATE : MOD_SET);
+    Keyed(key, PARAM_SCALE_X, scale, MOD_INTERPOLATE);
+    Keyed(key, PARAM_SCALE_Y, scale, MOD_INTERPOLATE);
+    return key;
+}
+
+int Bonus::AddHeldSequence(Anim* strip, float alpha, float scaleX, float scaleY, float alpha2, float scaleX2,
+                           float scaleY2, float offsetX)
+{
+    auto key = [strip](int length, int easing, float a, float sx, float sy, float ox, float rotation) {
+        return MakeKey(length, 0,
+                       {{PARAM_ALPHA, a, kToNext},
+                        {PARAM_SCALE_X, sx, kToNext},
+                        {PARAM_SCALE_Y, sy, kToNext},
+                        {PARAM_OFFSET_X, ox, kToNext},
+                        {PARAM_ROTATION, rotation, kToNext}},
+                       strip, easing);
+    };
+    KeyFrame* rock = key(75, 5, alpha, scaleX, scaleY, offsetX, 0);
+    return AddKeySequence(this, {key(5, 0, 0, 0, 0, 0, 0), rock, key(65, 5, alpha2, scaleX2, scaleY2, offsetX, kRock)},
+                          rock);
 }
 
 void Bonus::MoveToField(ObjBase* obj)

@@ -6,6 +6,7 @@
 #include "game/shell/ObjBase.h"
 
 class Anim;
+class KeyFrame;
 
 enum BonusType
 {
@@ -102,8 +103,24 @@ public:
 protected:
     void SetCaption(const char* caption);
     // The tail of a click-to-use delivery: on the aim marker at (x, y), held
-    // with its uses, aiming right, the held sequence playing.
-    void HoldOnMonkey(float x, float y, float depth, float scale, int uses, int heldSequence);
+    // with its uses, aiming right, the held sequence playing. Alpha and
+    // scale rest at 0 there: the sequences key the values shown.
+    void HoldOnMonkey(float x, float y, float depth, int uses, int heldSequence);
+    // Takes the bonus off the monkey when the monkey holds this one.
+    void ReleaseIfHeld();
+    // A drop or throw from the aim marker onto the field, gliding off in
+    // the aim direction (sound 0: none; depth below 0: kept). False unless
+    // the bonus is held.
+    bool DropOnField(int sound, float depth, int sequence);
+    // After the base update: rotation keys never show.
+    void HoldRotationAtZero();
+    // A key frame that glides along the heading with its speed and scale
+    // moving toward the next key frame's; alpha is held, or moves too.
+    static KeyFrame* GlideKey(int length, float speed, float alpha, float scale, bool alphaMoves = false);
+    // The held look: 5 frames growing from nothing, then a 75- and a
+    // 65-frame key frame (cosine) that rock the bonus and repeat as a pair.
+    int AddHeldSequence(Anim* strip, float alpha, float scaleX, float scaleY, float alpha2, float scaleX2,
+                        float scaleY2, float offsetX = 0);
     // Moves this object (or obj) under the level's play layer where it stands
     // on the screen now.
     static void MoveToField(ObjBase* obj);

@@ -20,7 +20,7 @@ public:
     {
         SetCaption("CLICK TO TEST");
         Bonus::Use();
-        HoldOnMonkey(64, 0, 1, 1, 1, -1);
+        HoldOnMonkey(64, 0, 1, 1, -1);
     }
 };
 
