@@ -23,7 +23,10 @@
 
 namespace
 {
-const int kMenuClickMs = 12000;
+// The script starts once the menu is surely up (the loading thread's share
+// of the virtual clock varies): a name typed into the new-player window,
+// Play, then Play on the map at kMenuClickMs, which starts the level.
+const int kMenuClickMs = 34500;
 
 using GameProgram::Picture;
 using GameProgram::ReadFile;
@@ -86,15 +89,19 @@ protected:
         std::string pattern =
             std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/quobble-win-e2e-XXXXXX";
         sRoot = mkdtemp(&pattern[0]);
-        for (const char* folder : {"config", "data", "run", "probe", "captures"})
+        for (const char* folder : {"config", "config/quobble", "data", "run", "probe", "captures"})
             mkdir((sRoot + "/" + folder).c_str(), 0700);
+        // Windowed, the size the menu clicks of MenuToLevel are for.
+        std::ofstream(sRoot + "/config/quobble/registry.txt")
+            << "quobble-registry 1\nK SOFTWARE\nK SOFTWARE\\Kelvex\nK SOFTWARE\\Kelvex\\Quobble\n"
+               "V SOFTWARE\\Kelvex\\Quobble ScreenMode 4 00000000\n";
         Probe();
         if (!sCalibrated)
             return;
         Play();
         sProfilesAfterPlay = FindProfiles();
         // A run that only starts and exits reads the profiles and writes them back.
-        std::ofstream(sRoot + "/again.txt") << "9000 close\n";
+        std::ofstream(sRoot + "/again.txt") << "35000 close\n"; // the menu is surely up
         std::string output;
         // Started right after the last one exited, the program may still
         // find that instance's single-instance mark and leave at once.
@@ -142,6 +149,17 @@ protected:
         return (sClickUpdate + (theScriptMs - kMenuClickMs) / 10) * 10 / 100 * 100;
     }
 
+    // From the menu to level 0: the new player's name, Play, Play on the
+    // map; a new profile then sees the story intro, which a press once its
+    // guard is over skips (the doors take about 3 s, the guard 1 s).
+    static std::string MenuToLevel()
+    {
+        return "30000 text K\n30050 text i\n30100 text k\n30150 text i\n30300 key Return\n"
+               "31400 move 374 188\n31500 click left 374 188\n" +
+               std::to_string(kMenuClickMs - 100) + " move 358 268\n" + std::to_string(kMenuClickMs) +
+               " click left 358 268\n" + std::to_string(kMenuClickMs + 6000) + " click left 100 100\n";
+    }
+
     // Window pixels of lattice point (c, r): the mouse sits 24 units above it.
     static std::pair<int, int> PixelOf(int theCol, int theRow)
     {
@@ -156,15 +174,15 @@ protected:
     static void Probe()
     {
         const int pointA[2] = {200, 150};
-        const int pointB[2] = {700, 550};
+        const int pointB[2] = {600, 450}; // inside the 716 x 537 window
         std::ostringstream script;
-        script << kMenuClickMs - 100 << " move 100 100\n" << kMenuClickMs << " click left 100 100\n";
-        for (int t = kMenuClickMs + 1000; t < 70000; t += 1000)
+        script << MenuToLevel();
+        for (int t = kMenuClickMs + 1000; t < kMenuClickMs + 58000; t += 1000)
         {
             const int* p = (t / 1000) % 2 == 0 ? pointA : pointB;
             script << t << " move " << p[0] + 1 << " " << p[1] << "\n" << t + 20 << " move " << p[0] << " " << p[1] << "\n";
         }
-        script << "70000 close\n";
+        script << kMenuClickMs + 58000 << " close\n";
         std::ofstream(sRoot + "/probe.txt") << script.str();
         std::string output;
         Run({"QUOBBLE_INPUT_SCRIPT=" + sRoot + "/probe.txt", "QUOBBLE_STATE_LOG=" + sRoot + "/probe.log",
@@ -208,7 +226,7 @@ protected:
     static void Play()
     {
         std::ostringstream script;
-        script << kMenuClickMs - 100 << " move 100 100\n" << kMenuClickMs << " click left 100 100\n";
+        script << MenuToLevel();
         int t = sPlayMs + 1500;
         sFirstShotMs = t;
         for (int k = 0; k < 14; ++k, t += 4000)
