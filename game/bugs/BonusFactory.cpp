@@ -1,7 +1,13 @@
 #include "game/bugs/BonusBomb.h"
+#include "game/bugs/BonusCannon.h"
 #include "game/bugs/BonusCoin.h"
 #include "game/bugs/BonusFlyPaper.h"
+#include "game/bugs/BonusMagicArrows.h"
 #include "game/bugs/BonusMine.h"
+#include "game/bugs/BonusMissile.h"
+#include "game/bugs/BonusPloon.h"
+#include "game/bugs/BonusShotSpeed.h"
+#include "game/bugs/BonusSpearCraft.h"
 #include "game/bugs/BonusSwat.h"
 #include "game/bugs/BonusZapper.h"
 
@@ -14,6 +20,12 @@ Bonus* MakeBonus(int type)
     case BONUS_ZAPPER: return new BonusZapper();
     case BONUS_SWAT: return new BonusSwat();
     case BONUS_MINE: return new BonusMine();
+    case BONUS_SHOT_SPEED: return new BonusShotSpeed();
+    case BONUS_SPEAR_CRAFT: return new BonusSpearCraft();
+    case BONUS_MAGIC_ARROWS: return new BonusMagicArrows();
+    case BONUS_MISSILE: return new BonusMissile();
+    case BONUS_CANNON: return new BonusCannon();
+    case BONUS_PLOON: return new BonusPloon();
     case BONUS_UNUSED: return nullptr;
     default: return new Bonus();
     }

@@ -75,6 +75,19 @@ protected:
         return coin;
     }
 
+    // A bonus of the type handed out as the coin does, with the monkey well
+    // inside the window, 10 updates later.
+    Bonus* Deliver(int type)
+    {
+        AimAt(8, 16);
+        Bonus* bonus = MakeBonus(type);
+        bonus->SetParent(mLevel, nullptr);
+        bonus->Init(type);
+        bonus->Use();
+        Tick(10);
+        return bonus;
+    }
+
     StillBug* MakeBug(int column, int row)
     {
         StillBug* bug = new StillBug();
