@@ -104,7 +104,7 @@ TEST_F(BonusFiredTest, TurretFiresOnlyAtBugsStrictlyBetween64And216)
         Player::HandleClick(1);
         Tick(50); // lands
         ASSERT_EQ(turret->mMode, PLOON_RELOADING);
-        StillBug* bug = MakeBugAt(turret->mScreenX + c.distance, turret->mScreenY);
+        MakeBugAt(turret->mScreenX + c.distance, turret->mScreenY);
         turret->mReload = 1;
         Tick(2);
         EXPECT_EQ(turret->mMode == PLOON_BALL_OUT, c.fires) << c.distance;
