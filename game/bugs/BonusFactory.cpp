@@ -9,6 +9,7 @@
 #include "game/bugs/BonusMagicArrows.h"
 #include "game/bugs/BonusMine.h"
 #include "game/bugs/BonusMissile.h"
+#include "game/bugs/BonusParrot.h"
 #include "game/bugs/BonusPloon.h"
 #include "game/bugs/BonusRain.h"
 #include "game/bugs/BonusShotSpeed.h"
@@ -32,6 +33,7 @@ Bonus* MakeBonus(int type)
     case BONUS_MISSILE: return new BonusMissile();
     case BONUS_CANNON: return new BonusCannon();
     case BONUS_PLOON: return new BonusPloon();
+    case BONUS_PARROT: return new BonusParrot();
     case BONUS_RAIN: return new BonusRain();
     case BONUS_HURRICANE: return new BonusHurricane();
     case BONUS_EARTHQUAKE: return new BonusEarthquake();

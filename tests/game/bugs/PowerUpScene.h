@@ -94,6 +94,7 @@ protected:
         bug->SetParent(mLevel, nullptr);
         bug->Spawn(SEGMENT_HEAD, 0, nullptr, nullptr);
         bug->PlaceAtCell(column, row);
+        mLevel->LinkBug(bug);
         bug->Activate(bug, false);
         bug->UpdateWorld();
         return bug;
