@@ -185,6 +185,8 @@ void BonusTarzan::Stop()
     if (mStopRequested)
         return;
     mStopRequested = true;
+    // The bugs get their speed back now; the monkeys out finish their swing.
+    BugObj::SetSlowDown(0);
     if (mSwingersOut == 0)
         Reset();
 }
