@@ -126,9 +126,34 @@ TEST_F(PauseAndMenus, PauseWindowOpensAloneAndResumesOnceShown)
     EXPECT_FALSE(PauseWin::IsPaused());
 }
 
-TEST_F(PauseAndMenus, FocusLossPausesOnlyWithoutAWindow)
+namespace
 {
-    Boot();
+// The booted game application with its widget, as the game runs.
+class PauseInTheGame : public GameAppFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameAppFixture::SetUp();
+        gPauseWindow = nullptr;
+        gPauseInForce = false;
+        gPausingEnabled = false;
+        MakeApp();
+        Boot();
+    }
+    void TearDown() override
+    {
+        gCurrentPlayer = nullptr;
+        GameAppFixture::TearDown();
+        gPauseWindow = nullptr;
+        gPauseInForce = false;
+        gPausingEnabled = false;
+    }
+};
+} // namespace
+
+TEST_F(PauseInTheGame, FocusLossPausesOnlyWithoutAWindow)
+{
     GameWidget* widget = mApp->mGameWidget;
     ASSERT_NE(widget, nullptr);
     gPausingEnabled = true;
