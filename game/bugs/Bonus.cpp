@@ -6,10 +6,13 @@
 #include "game/bugs/BonusCoin.h"
 #include "game/bugs/BugKeys.h"
 #include "game/bugs/BugObj.h"
+#include "game/level/BackDrop.h"
 #include "game/level/LevelObj.h"
 #include "game/level/Player.h"
 #include "game/shell/Anim.h"
 #include "game/shell/EffectSet.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/SoundQueue.h"
 #include "game/shell/KeyFrame.h"
 
 Bonus* gCurrentBonus = nullptr;
@@ -38,6 +41,20 @@ Anim* Strip(const char* name, int cell, int frames, bool uniform)
 Bonus::Bonus()
 {
     RestParams(this);
+}
+
+// A bonus deleted with its level leaves no pointer to it behind.
+Bonus::~Bonus()
+{
+    if (gCurrentBonus == this)
+        gCurrentBonus = nullptr;
+    Player* p = gCurrentPlayer;
+    if (p != nullptr && p->mHeldBonus == this)
+    {
+        p->mHeldBonus = nullptr;
+        p->mHolding = 0;
+        p->mHeldUses = 0;
+    }
 }
 
 void Bonus::LoadImages()
@@ -235,6 +252,56 @@ void Bonus::MoveToField(ObjBase* obj)
     obj->SetParent(layer, nullptr);
     obj->SetParam(PARAM_X, x);
     obj->SetParam(PARAM_Y, y);
+}
+
+void Bonus::CoverScreen()
+{
+    if (gCurrentLevel != nullptr && gCurrentLevel->mPlayLayer != nullptr)
+        SetParent(gCurrentLevel->mPlayLayer, nullptr);
+    SetHidden(true);
+    const float look[][2] = {{PARAM_X, 0},       {PARAM_Y, 0},       {PARAM_DEPTH, 20}, {PARAM_ALPHA, 1},
+                             {PARAM_SCALE_X, 2}, {PARAM_SCALE_Y, 2}, {PARAM_FRAME, 0}};
+    for (const auto& l : look)
+        SetParam((int)l[0], l[1]);
+}
+
+bool Bonus::StepCountDown(int& countDown)
+{
+    if (countDown == 0)
+    {
+        countDown = -99;
+        Stop();
+        return false;
+    }
+    if (countDown < 0)
+        return false;
+    --countDown;
+    return true;
+}
+
+void Bonus::DimBackDrop(bool& dimmed)
+{
+    if (gBackDrop != nullptr)
+        gBackDrop->Dim();
+    dimmed = true;
+}
+
+void Bonus::UndimBackDrop(bool& dimmed)
+{
+    if (dimmed && gBackDrop != nullptr)
+        gBackDrop->Undim();
+    dimmed = false;
+}
+
+void Bonus::StopLoopSound(int id)
+{
+    SoundQueue* queue = gGameApp != nullptr ? gGameApp->mSoundQueue : nullptr;
+    if (queue == nullptr)
+        return;
+    queue->StopLoop(id);
+    for (SoundSlot* slot : queue->mSlots)
+        if (slot != nullptr && slot->mId == id && slot->mLoop)
+            slot->mRequested = false;
 }
 
 float Bonus::AimHeading(int direction)

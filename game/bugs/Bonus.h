@@ -79,6 +79,7 @@ public:
     char mCaption[kCaptionSize] = {};
 
     Bonus();
+    ~Bonus() override;
 
     void OnSequenceEvent(ObjBase* source) override;
     bool Update() override;
@@ -124,6 +125,17 @@ protected:
     // Moves this object (or obj) under the level's play layer where it stands
     // on the screen now.
     static void MoveToField(ObjBase* obj);
+    // Whole-screen bonuses: the bonus object goes under the level's play
+    // layer, hidden, at its origin, depth 20, scale 2.
+    void CoverScreen();
+    // A whole-screen count-down (-99: off): at 0 it goes off and the bonus
+    // stops; above 0 it counts down and true is returned.
+    bool StepCountDown(int& countDown);
+    // The backdrop darkens once and brightens once; dimmed tracks it.
+    static void DimBackDrop(bool& dimmed);
+    static void UndimBackDrop(bool& dimmed);
+    // Ends a looped sound, also one asked for but not started yet.
+    static void StopLoopSound(int id);
     // The heading of an aim direction (0 up, 1 right, 2 down, 3 left).
     static float AimHeading(int direction);
     // The screen position moved distance in the aim direction.

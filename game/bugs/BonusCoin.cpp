@@ -114,6 +114,9 @@ BonusCoin::~BonusCoin()
 {
     if (gBonusCoin == this)
         gBonusCoin = nullptr;
+    // The fill squares outlive the level's coin.
+    if (mFillCell != nullptr && mFillCell->mCoin == this)
+        mFillCell->mCoin = nullptr;
 }
 
 void BonusCoin::BuildIcon()

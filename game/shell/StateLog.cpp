@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "framework/services/Common.h"
+#include "game/bugs/Bonus.h"
 #include "game/bugs/BugObj.h"
 #include "game/shell/GameApp.h"
 #include "game/frontend/Kelvex.h"
@@ -65,6 +66,9 @@ std::string StateLog::FormatLine(const GameWidget& widget)
     // The level in play: its state and the fill waves on their way.
     if (gCurrentLevel)
         line += Vesk::FormatText(" level=%d waves=%d", gCurrentLevel->mState, gFillWave.mPending);
+    // The power-up in use (-1: none) and the bugs' slow-down.
+    line += Vesk::FormatText(" bonus=%d:%d slow=%d", gCurrentBonus ? gCurrentBonus->mType : -1,
+                             gCurrentBonus ? gCurrentBonus->mBonusState : 0, gBugSlowDown);
     return line;
 }
 

@@ -298,3 +298,25 @@ TEST_F(BonusCoinTest, BananaReachingTheCounterPaysTheBunch)
 }
 
 } // namespace
+
+namespace
+{
+TEST_F(BonusBaseTest, DeletedBonusAndCoinLeaveNoPointerBehind)
+{
+    HeldBonus* bonus = MakeHeld(BONUS_BOMB);
+    bonus->Use();
+    delete bonus;
+    EXPECT_EQ(gCurrentBonus, nullptr);
+    EXPECT_EQ(mMonkey->mHeldBonus, nullptr);
+
+    EnableOnly({BONUS_RAIN});
+    BonusCoin* coin = MakeCoin();
+    coin->Appear(10, 10);
+    FillObj* fill = CellAt(10, 10).fill;
+    fill->SetCoin(coin);
+    delete coin;
+    EXPECT_EQ(fill->mCoin, nullptr);
+    EXPECT_EQ(gBonusCoin, nullptr);
+    mLevel->mBonusCoin = nullptr;
+}
+} // namespace

@@ -11,15 +11,6 @@ namespace
 class BonusDroppedTest : public PowerUpScene
 {
 protected:
-    Bonus* Deliver(int type)
-    {
-        Bonus* bonus = MakeBonus(type);
-        bonus->SetParent(mLevel, nullptr);
-        bonus->Init(type);
-        bonus->Use();
-        Tick(10);
-        return bonus;
-    }
 
     // Left (1) or right (-1) click of the monkey.
     void Click(int count) { Player::HandleClick(count); }

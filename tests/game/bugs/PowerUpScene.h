@@ -75,12 +75,26 @@ protected:
         return coin;
     }
 
+    // A bonus of the type handed out as the coin does, with the monkey well
+    // inside the window, 10 updates later.
+    Bonus* Deliver(int type)
+    {
+        AimAt(8, 16);
+        Bonus* bonus = MakeBonus(type);
+        bonus->SetParent(mLevel, nullptr);
+        bonus->Init(type);
+        bonus->Use();
+        Tick(10);
+        return bonus;
+    }
+
     StillBug* MakeBug(int column, int row)
     {
         StillBug* bug = new StillBug();
         bug->SetParent(mLevel, nullptr);
         bug->Spawn(SEGMENT_HEAD, 0, nullptr, nullptr);
         bug->PlaceAtCell(column, row);
+        mLevel->LinkBug(bug);
         bug->Activate(bug, false);
         bug->UpdateWorld();
         return bug;
