@@ -64,8 +64,8 @@ struct BlendEightX8R8G8B8
 
 // BlendA8R8G8B8 on eight lanes, for the blended texels of a span: a of 9
 // to 239, so f is never 0, and P = ScaleColour(texel, a), so no quotient
-// over an opaque destination passes 255 and its division by f = 256 is two
-// channel scalings in place of the reciprocal.
+// over an opaque destination passes 255 and its division by f = 256 is a
+// channel scaling in place of the reciprocal.
 struct BlendEightA8R8G8B8
 {
 #ifdef VESK_RASTER_AVX2
@@ -77,7 +77,8 @@ struct BlendEightA8R8G8B8
         __m256i da = _mm256_srli_epi32(D, 24);
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(da, aByte)) == -1)
         {
-            __m256i aKept = ScaleColourEight(ScaleColourEight(D, aByte), e);
+            // (d * 255) >> 8 is d - 1 for every d but 0: a saturating byte step.
+            __m256i aKept = ScaleColourEight(_mm256_subs_epu8(D, _mm256_set1_epi8(1)), e);
             return _mm256_or_si256(_mm256_add_epi32(P, aKept), _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
         }
         __m256i f = _mm256_sub_epi32(a256, _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(a256, da), e), 8));
