@@ -1,5 +1,4 @@
-// Whole-span kernels for nearest texture-alpha spans over the 32-bit
-// layouts: eight pixels at a time where the processor has AVX2, each lane
+// Whole-span kernels for texture-alpha spans over the 32-bit layouts: eight pixels at a time where the processor has AVX2, each lane
 // the exact arithmetic of the per-pixel operation and its layout's blend.
 #pragma once
 
@@ -62,10 +61,11 @@ struct BlendEightX8R8G8B8
 #endif
 };
 
-// BlendA8R8G8B8 on eight lanes, for the blended texels of a span: a of 9
-// to 239, so f is never 0, and P = ScaleColour(texel, a), so no quotient
-// over an opaque destination passes 255 and its division by f = 256 is two
-// channel scalings in place of the reciprocal.
+// BlendA8R8G8B8 on eight lanes, for the blended samples of a span: a of 9
+// to 239, so f is never 0, and P no more than (255 * a) >> 8 per channel
+// (a texel scaled by a, or a filtered sample), so no quotient over an
+// opaque destination passes 255 and its division by f = 256 is a channel
+// scaling in place of the reciprocal.
 struct BlendEightA8R8G8B8
 {
 #ifdef VESK_RASTER_AVX2
@@ -77,7 +77,8 @@ struct BlendEightA8R8G8B8
         __m256i da = _mm256_srli_epi32(D, 24);
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(da, aByte)) == -1)
         {
-            __m256i aKept = ScaleColourEight(ScaleColourEight(D, aByte), e);
+            // (d * 255) >> 8 is d - 1 for every d but 0: a saturating byte step.
+            __m256i aKept = ScaleColourEight(_mm256_subs_epu8(D, _mm256_set1_epi8(1)), e);
             return _mm256_or_si256(_mm256_add_epi32(P, aKept), _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
         }
         __m256i f = _mm256_sub_epi32(a256, _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(a256, da), e), 8));
@@ -92,68 +93,98 @@ struct BlendEightA8R8G8B8
 
 #ifdef VESK_RASTER_AVX2
 
-// OpTextureAlpha<L, Nearest> over a whole span: texels of alpha 8 or less
-// are skipped, 240 or more stored opaque, the rest blended by Blend. The
-// last, partial group is masked, so nothing past the span is read or written.
+// One group of OpTextureAlpha<L, S>: samples of alpha 8 or less are
+// skipped, 240 or more stored opaque, the rest blended by Blend. Only the
+// lanes of theSpan are read or written; the others must hold samples of 0.
+template <class Blend, bool kBilinear>
+__attribute__((target("avx2"))) inline void TextureAlphaEight(uint32_t* p, __m256i q, __m256i theSpan, bool theWhole)
+{
+    const __m256i anOpaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    __m256i a = _mm256_srli_epi32(q, 24);
+    __m256i aDrawn = _mm256_cmpgt_epi32(a, _mm256_set1_epi32(8));
+    __m256i anOpaqueLanes = _mm256_cmpgt_epi32(a, _mm256_set1_epi32(239));
+    int aDrawnBits = _mm256_movemask_epi8(aDrawn);
+    if (aDrawnBits == 0)
+        return;
+    __m256i aStored = _mm256_or_si256(q, anOpaque);
+    if (aDrawnBits == -1 && _mm256_movemask_epi8(anOpaqueLanes) == -1)
+    {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), aStored);
+        return;
+    }
+    __m256i D = theWhole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))
+                         : _mm256_maskload_epi32(reinterpret_cast<const int*>(p), theSpan);
+    if (_mm256_movemask_epi8(_mm256_andnot_si256(anOpaqueLanes, aDrawn)) != 0)
+    {
+        // A filtered sample's colour is already weighted by its alpha.
+        __m256i P = kBilinear ? _mm256_andnot_si256(anOpaque, q) : ScaleColourEight(q, a);
+        aStored = _mm256_blendv_epi8(Blend::Blend(P, a, D), aStored, anOpaqueLanes);
+    }
+    aStored = _mm256_blendv_epi8(D, aStored, aDrawn);
+    if (theWhole)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), aStored);
+    else
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(p), theSpan, aStored);
+}
+
+// The whole span, the last partial group masked so nothing past the span
+// is read or written.
 template <class Blend>
 __attribute__((target("avx2"))) inline void TextureAlphaNearestAvx2(uint32_t* p, int64_t n, uint32_t u, uint32_t v,
                                                                      uint32_t du, uint32_t dv, const TriTexture& t)
 {
     const __m256i aLanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i aSkipBelow = _mm256_set1_epi32(8);
-    const __m256i anOpaqueFrom = _mm256_set1_epi32(239);
-    const __m256i anOpaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i anAll = _mm256_set1_epi32(-1);
     NearestEight aTexels(t, u, v, du, dv);
     for (int64_t aDone = 0; aDone < n; aDone += 8)
     {
         int64_t aLeft = n - aDone;
         __m256i aSpan = aLeft >= 8 ? anAll : _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(aLeft)), aLanes);
-        __m256i q = aTexels.Next(aSpan);
         // Lanes outside the texture or the span read 0 and so are skipped.
-        __m256i a = _mm256_srli_epi32(q, 24);
-        __m256i aDrawn = _mm256_cmpgt_epi32(a, aSkipBelow);
-        __m256i anOpaqueLanes = _mm256_cmpgt_epi32(a, anOpaqueFrom);
-        int aDrawnBits = _mm256_movemask_epi8(aDrawn);
-        if (aDrawnBits == 0)
-            continue;
-        __m256i aStored = _mm256_or_si256(q, anOpaque);
-        uint32_t* aPixel = p + aDone;
-        if (aDrawnBits == -1 && _mm256_movemask_epi8(anOpaqueLanes) == -1)
-        {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(aPixel), aStored);
-            continue;
-        }
-        __m256i D = aLeft >= 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aPixel))
-                               : _mm256_maskload_epi32(reinterpret_cast<const int*>(aPixel), aSpan);
-        if (_mm256_movemask_epi8(_mm256_andnot_si256(anOpaqueLanes, aDrawn)) != 0)
-            aStored = _mm256_blendv_epi8(Blend::Blend(ScaleColourEight(q, a), a, D), aStored, anOpaqueLanes);
-        aStored = _mm256_blendv_epi8(D, aStored, aDrawn);
-        if (aLeft >= 8)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(aPixel), aStored);
-        else
-            _mm256_maskstore_epi32(reinterpret_cast<int*>(aPixel), aSpan, aStored);
+        TextureAlphaEight<Blend, false>(p + aDone, aTexels.Next(aSpan), aSpan, aLeft >= 8);
     }
+}
+
+// The span's whole groups of eight; the caller draws the rest.
+template <class Blend>
+__attribute__((target("avx2"))) inline int64_t TextureAlphaBilinearAvx2(uint32_t* p, int64_t n, uint32_t u,
+                                                                         uint32_t v, uint32_t du, uint32_t dv,
+                                                                         const TriTexture& t)
+{
+    const __m256i anAll = _mm256_set1_epi32(-1);
+    int64_t aDone = 0;
+    for (; n - aDone >= 8; aDone += 8, u += du * 8, v += dv * 8)
+    {
+        uint32_t aSamples[8];
+        FetchBilinearAvx2(t, u, v, du, dv, aSamples);
+        TextureAlphaEight<Blend, true>(p + aDone, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aSamples)), anAll,
+                                       true);
+    }
+    return aDone;
 }
 
 #endif
 
-// False where the processor lacks AVX2 (or the texture is too large for
-// gather offsets): the caller then draws pixel by pixel.
-template <class Blend>
-inline bool TextureAlphaNearestSpan(uint32_t* p, int64_t n, int32_t u, int32_t v, int32_t du, int32_t dv,
-                                    const TriTexture& t)
+// How many of the span's first pixels were drawn: none where the processor
+// lacks AVX2 (or the texture is too large for gather offsets). The caller
+// draws the rest pixel by pixel.
+template <class Blend, bool kBilinear>
+inline int64_t TextureAlphaSpan(uint32_t* p, int64_t n, int32_t u, int32_t v, int32_t du, int32_t dv,
+                                const TriTexture& t)
 {
 #ifdef VESK_RASTER_AVX2
     if (t.count >= 0 && HasAvx2())
     {
-        TextureAlphaNearestAvx2<Blend>(p, n, static_cast<uint32_t>(u), static_cast<uint32_t>(v),
-                                       static_cast<uint32_t>(du), static_cast<uint32_t>(dv), t);
-        return true;
+        uint32_t uu = static_cast<uint32_t>(u), vv = static_cast<uint32_t>(v);
+        uint32_t du32 = static_cast<uint32_t>(du), dv32 = static_cast<uint32_t>(dv);
+        if (kBilinear)
+            return TextureAlphaBilinearAvx2<Blend>(p, n, uu, vv, du32, dv32, t);
+        TextureAlphaNearestAvx2<Blend>(p, n, uu, vv, du32, dv32, t);
+        return n;
     }
 #endif
     (void)p, (void)n, (void)u, (void)v, (void)du, (void)dv, (void)t;
-    return false;
+    return 0;
 }
 
 } // namespace RasterKernel

@@ -197,21 +197,21 @@ template <class L, class S> struct OpTextureAlpha : NoPrepare, TextureInterps, T
     }
 };
 
-// The 32-bit nearest spans are drawn whole by the span kernels, with Blend
-// the layout's blend on eight lanes; pixel by pixel without them.
-template <class L, class Blend> struct OpTextureAlphaSpans : OpTextureAlpha<L, Nearest>
+// The 32-bit spans are drawn by the span kernels, with Blend the layout's
+// blend on eight lanes; what they leave, pixel by pixel.
+template <class L, class S, class Blend> struct OpTextureAlphaSpans : OpTextureAlpha<L, S>
 {
     typedef typename L::Pixel Pixel;
-    using OpTextureAlpha<L, Nearest>::OpTextureAlpha;
+    using OpTextureAlpha<L, S>::OpTextureAlpha;
     void RunSpan(Pixel* p, int64_t n, const int32_t* I, const int32_t* theStep)
     {
-        if (RasterKernel::TextureAlphaNearestSpan<Blend>(p, n, I[INTERP_U], I[INTERP_V], theStep[INTERP_U],
-                                                         theStep[INTERP_V], this->mTexture))
-            return;
+        int64_t aDone = RasterKernel::TextureAlphaSpan<Blend, S::kBilinear>(
+            p, n, I[INTERP_U], I[INTERP_V], theStep[INTERP_U], theStep[INTERP_V], this->mTexture);
+        uint32_t aSteps = static_cast<uint32_t>(aDone);
         int32_t J[INTERP_COUNT];
-        J[INTERP_U] = I[INTERP_U];
-        J[INTERP_V] = I[INTERP_V];
-        for (; n > 0; --n, ++p)
+        J[INTERP_U] = Add32(I[INTERP_U], static_cast<int32_t>(static_cast<uint32_t>(theStep[INTERP_U]) * aSteps));
+        J[INTERP_V] = Add32(I[INTERP_V], static_cast<int32_t>(static_cast<uint32_t>(theStep[INTERP_V]) * aSteps));
+        for (p += aDone, n -= aDone; n > 0; --n, ++p)
         {
             this->Apply(p, J);
             J[INTERP_U] = Add32(J[INTERP_U], theStep[INTERP_U]);

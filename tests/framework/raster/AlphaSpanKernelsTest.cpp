@@ -1,6 +1,7 @@
-// The whole-span texture-alpha routines of the 32-bit layouts against their
-// own per-pixel operation: every texel alpha over every destination alpha,
-// then random spans that leave the texture and end inside a group of eight.
+// The whole-span texture-alpha routines of the 32-bit layouts, nearest and
+// filtered, against their own per-pixel operation: every texel alpha over
+// every destination alpha, then random spans that leave the texture and end
+// inside a group of eight.
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,9 @@ namespace
 using namespace Vesk;
 using namespace Vesk::RasterOps;
 
-template <class L, class Blend> struct SpanCheck
+template <class L, class S, class Blend> struct SpanCheck
 {
-    typedef OpTextureAlphaSpans<L, Blend> Op;
+    typedef OpTextureAlphaSpans<L, S, Blend> Op;
 
     // Draws n pixels from (u, v) by the span and by Apply, one pixel past
     // the span holding a sentinel in both.
@@ -95,18 +96,23 @@ template <class L, class Blend> struct SpanCheck
     }
 };
 
+template <class L, class Blend> void CheckBothSamplers(uint32_t theSeed)
+{
+    std::mt19937 aRandom(theSeed);
+    SpanCheck<L, Nearest, Blend>::EveryAlphaPair(aRandom);
+    SpanCheck<L, Nearest, Blend>::RandomSpans(aRandom);
+    SpanCheck<L, Bilinear, Blend>::EveryAlphaPair(aRandom);
+    SpanCheck<L, Bilinear, Blend>::RandomSpans(aRandom);
+}
+
 TEST(AlphaSpans, A8R8G8B8SpansMatchThePerPixelOperation)
 {
-    std::mt19937 aRandom(31);
-    SpanCheck<LayoutA8R8G8B8, RasterKernel::BlendEightA8R8G8B8>::EveryAlphaPair(aRandom);
-    SpanCheck<LayoutA8R8G8B8, RasterKernel::BlendEightA8R8G8B8>::RandomSpans(aRandom);
+    CheckBothSamplers<LayoutA8R8G8B8, RasterKernel::BlendEightA8R8G8B8>(31);
 }
 
 TEST(AlphaSpans, X8R8G8B8SpansMatchThePerPixelOperation)
 {
-    std::mt19937 aRandom(32);
-    SpanCheck<LayoutX8R8G8B8, RasterKernel::BlendEightX8R8G8B8>::EveryAlphaPair(aRandom);
-    SpanCheck<LayoutX8R8G8B8, RasterKernel::BlendEightX8R8G8B8>::RandomSpans(aRandom);
+    CheckBothSamplers<LayoutX8R8G8B8, RasterKernel::BlendEightX8R8G8B8>(32);
 }
 
 } // namespace
