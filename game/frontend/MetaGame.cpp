@@ -9,3 +9,5 @@ bool MetaGame::PollFinished()
 {
     return false;
 }
+
+void MetaGame::SkipNextLivesGift() {}

@@ -14,4 +14,6 @@ public:
     MetaGame();
     // True once, when the meta game has finished.
     bool PollFinished();
+    // The resumed village visit hands out no flight-school lives.
+    static void SkipNextLivesGift();
 };
