@@ -263,6 +263,16 @@ void WalkThru::EndActive()
     NoteLevelOver();
 }
 
+int WalkThru::ShownText()
+{
+    if (gWalkThru == nullptr || gWalkThru->mCurrentStep == nullptr)
+        return -1;
+    for (int i = 0; i < kWalkThruPictureCount; ++i)
+        if (gWalkThru->mCurrentStep->mPicture != nullptr && gWalkThru->mCurrentStep->mPicture == gWalkThruPictures[i])
+            return i + 1;
+    return 0;
+}
+
 void WalkThru::Raise(int trigger)
 {
     if (gWalkThru != nullptr)

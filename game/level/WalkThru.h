@@ -44,6 +44,10 @@ public:
     // The level is over: the hint closes with its next hide.
     static void EndActive();
 
+    // The number n of the "text<n>" picture the active hint shows: 0 for
+    // an invisible step, -1 without a hint.
+    static int ShownText();
+
     // Reports for the active hint; each does nothing while there is none.
     static void NoteShot();
     static void NoteLifeLost();

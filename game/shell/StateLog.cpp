@@ -12,9 +12,12 @@
 #include "game/frontend/LoadGame.h"
 #include "game/frontend/Transition.h"
 #include "game/level/FillWave.h"
+#include "game/level/Intro.h"
 #include "game/level/LevelObj.h"
 #include "game/level/Player.h"
 #include "game/level/RopeObj.h"
+#include "game/level/Victory.h"
+#include "game/level/WalkThru.h"
 #include "game/shell/GameRandom.h"
 #include "game/shell/GameWidget.h"
 #include "win32/HostSwitches.h"
@@ -65,7 +68,15 @@ std::string StateLog::FormatLine(const GameWidget& widget)
                                  RopeObj::State(gCurrentLevel ? gCurrentLevel->mRope : nullptr));
     // The level in play: its state and the fill waves on their way.
     if (gCurrentLevel)
+    {
         line += Vesk::FormatText(" level=%d waves=%d", gCurrentLevel->mState, gFillWave.mPending);
+        // The story intro (1 play may begin, 2 finished), the hint's
+        // picture and the victory (1 shown, 2 clicked away).
+        Victory* victory = gCurrentLevel->mVictory;
+        line += Vesk::FormatText(" intro=%d hint=%d victory=%d", (IntroDone() ? 1 : 0) + (IntroFinished() ? 2 : 0),
+                                 WalkThru::ShownText(),
+                                 victory == nullptr ? 0 : Victory::IsClosing(victory) ? 2 : victory->IsActive() ? 1 : 0);
+    }
     // The power-up in use (-1: none) and the bugs' slow-down.
     line += Vesk::FormatText(" bonus=%d:%d slow=%d", gCurrentBonus ? gCurrentBonus->mType : -1,
                              gCurrentBonus ? gCurrentBonus->mBonusState : 0, gBugSlowDown);

@@ -83,16 +83,7 @@ protected:
         ASSERT_LT(RunUntil([&] { return mWidget->mState == STATE_LEVEL; }), kFrameLimit);
         ASSERT_NE(gCurrentLevel, nullptr);
     }
-    // The text number the active hint shows, 0 for an invisible step, -1 without a hint.
-    static int HintShown()
-    {
-        if (gWalkThru == nullptr || gWalkThru->mCurrentStep == nullptr)
-            return -1;
-        for (int i = 0; i < kWalkThruPictureCount; ++i)
-            if (gWalkThru->mCurrentStep->mPicture == gWalkThruPictures[i])
-                return i + 1;
-        return 0;
-    }
+    static int HintShown() { return WalkThru::ShownText(); }
     // Aims at lattice point (c, r) (the monkey stands 24 units above its
     // aim point) and clicks: a shot, or a flip with the right button.
     void Shoot(int c, int r, bool right = false)

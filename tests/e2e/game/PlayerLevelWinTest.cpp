@@ -199,15 +199,17 @@ protected:
         }
         if (sClickUpdate < 0)
             return;
-        // The monkey's position half a second after each rest began.
+        for (const StateLine& line : lines)
+            if (sPlayMs < 0 && line.Int("rope") == 4)
+                sPlayMs = TimeOf(line.Int("update"));
+        // The monkey's position half a second after each rest began, once
+        // play has begun (a new profile first sees the story intro).
         std::map<int, std::pair<int, int>> at;
         for (const StateLine& line : lines)
         {
             int t = TimeOf(line.Int("update"));
-            if (line.Int("monkey") == 2 && t % 1000 >= 400 && t % 1000 < 410 && t > kMenuClickMs + 1000)
+            if (line.Int("monkey") == 2 && t % 1000 >= 400 && t % 1000 < 410 && sPlayMs >= 0 && t > sPlayMs)
                 at[(t / 1000) % 2] = line.Pair("at");
-            if (sPlayMs < 0 && line.Int("rope") == 4)
-                sPlayMs = t;
         }
         if (at.size() < 2 || sPlayMs < 0)
             return;
