@@ -272,6 +272,20 @@ void Dialog::Draw(Graphics* g)
     }
 }
 
+Rect Dialog::BodyRect()
+{
+    MakeFonts();
+    int aLeft = mBackgroundInsets[INSET_LEFT] + mContentInsets.mLeft;
+    int aRight = mBackgroundInsets[INSET_RIGHT] + mContentInsets.mRight;
+    int aTop = mBackgroundInsets[INSET_TOP] + mContentInsets.mTop;
+    if (!mTitle.empty())
+        aTop += mTitleFont->GetHeight() - mTitleFont->GetAscentPadding() + mSpaceAfterTitle;
+    int aBottom = mHeight - mContentInsets.mBottom - mBackgroundInsets[INSET_BOTTOM];
+    if (mYesButton)
+        aBottom -= mButtonHeight + 8;
+    return Rect(aLeft, aTop, mWidth - aLeft - aRight, aBottom - aTop);
+}
+
 void Dialog::SetCursor(int theKind)
 {
     if (mManager && mManager->mApp)

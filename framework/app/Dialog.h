@@ -99,6 +99,8 @@ public:
 
 protected:
     void MakeFonts();
+    // Where the body goes: below the title, above the buttons (own coordinates).
+    Rect BodyRect();
     void SetCursor(int theKind);
 };
 

@@ -539,6 +539,11 @@ public:
     void DemoExchangeBool(bool& theFlag);
     void OnDemoPlaybackKey(int theChar);
     void ToggleDemoSound();
+    void ShowMarkerListDialog();
+    void ShowJumpToTimeDialog();
+    // Runs a playback dialog until answered, over the replayed screen.
+    int RunPlaybackDialog(Dialog* theDialog);
+    bool mPlaybackDialogOpen = false;
     // True while records are written: recording and not shut down.
     bool DemoRecordingNow() const { return mRecordingDemo && !mShutdown; }
     // Writes the header of a full-form record; the caller adds the payload.

@@ -503,6 +503,12 @@ void VeskAppBase::OnDemoPlaybackKey(int theChar)
     case 'S':
         ToggleDemoSound();
         break;
+    case 'L':
+        ShowMarkerListDialog();
+        break;
+    case 'J':
+        ShowJumpToTimeDialog();
+        break;
     default:
         break;
     }

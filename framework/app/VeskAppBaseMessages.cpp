@@ -3,6 +3,8 @@
 // deferred widget deletion and the screen-saver message filter.
 #include <cstdio>
 #include <ctime>
+#include <win32/HostModules.h>
+#include <win32/WinPassword.h>
 
 #include "framework/app/Dialog.h"
 #include "framework/app/VeskAppBase.h"
@@ -21,6 +23,8 @@ bool gScreenSaverClosing = false;
 int gScreenSaverMouseX = 0;
 int gScreenSaverMouseY = 0;
 int gScreenSaverMoveCount = 0;
+HMODULE gPasswordModule = nullptr;
+VerifyScreenSavePwdProc gVerifyScreenSavePwd = nullptr;
 } // namespace
 
 void VeskAppBase::EnterSystemBox()
@@ -250,8 +254,31 @@ bool VeskAppBase::ScreenSaverFilter(HWND theWindow, UINT theMessage, WPARAM theW
             GetCursorPos(&point);
             gScreenSaverMouseX = point.x;
             gScreenSaverMouseY = point.y;
-            // The password check exists only on the Windows 9x line, which
-            // this platform never reports; the screen saver ends on input.
+            // The password check exists only on the Windows 9x line.
+            OSVERSIONINFOA version = {};
+            version.dwOSVersionInfoSize = sizeof(version);
+            GetVersionExA(&version);
+            HKEY key = nullptr;
+            if (version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS &&
+                RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_READ, &key) == ERROR_SUCCESS)
+            {
+                DWORD usePassword = 0;
+                DWORD size = sizeof(usePassword);
+                DWORD type = 0;
+                if (RegQueryValueExA(key, "ScreenSaveUsePassword", nullptr, &type, (BYTE*)&usePassword, &size) ==
+                        ERROR_SUCCESS &&
+                    size == 4 && usePassword != 0)
+                {
+                    PasswordRegisterModule();
+                    gPasswordModule = LoadLibraryA("PASSWORD.CPL");
+                    gVerifyScreenSavePwd =
+                        gPasswordModule ? Win32Host::AsFunction<VerifyScreenSavePwdProc>(
+                                              GetProcAddress(gPasswordModule, "VerifyScreenSavePwd"))
+                                        : nullptr;
+                    SystemParametersInfoA(SPI_SCREENSAVERRUNNING, TRUE, nullptr, 0);
+                }
+                RegCloseKey(key);
+            }
         }
         return false;
     case WM_SYSCOMMAND:
@@ -309,6 +336,32 @@ bool VeskAppBase::ScreenSaverFilter(HWND theWindow, UINT theMessage, WPARAM theW
                        theMessage == WM_NCACTIVATE || theMessage == WM_MOUSEMOVE;
     if (maybeSystem && LastMonitorPowerTick() != 0 && GetTickCount() - LastMonitorPowerTick() < 1000)
         return false;
+    if (gVerifyScreenSavePwd && mInitialised)
+    {
+        if (mDisplay && mDisplay->mDirectDraw7)
+        {
+            mDisplay->mDirectDraw7->FlipToGDISurface();
+            mSystemBoxActive = true;
+        }
+        gScreenSaverClosing = true;
+        bool passed = gVerifyScreenSavePwd(theWindow) != FALSE;
+        gScreenSaverClosing = false;
+        mSystemBoxActive = false;
+        ResetUpdateClock();
+        if (!passed)
+        {
+            POINT point = {0, 0};
+            GetCursorPos(&point);
+            gScreenSaverMouseX = point.x;
+            gScreenSaverMouseY = point.y;
+            gScreenSaverMoveCount = 0;
+            return false;
+        }
+        SystemParametersInfoA(SPI_SCREENSAVERRUNNING, FALSE, nullptr, 0);
+        FreeLibrary(gPasswordModule);
+        gPasswordModule = nullptr;
+        gVerifyScreenSavePwd = nullptr;
+    }
     gScreenSaverClosing = true;
     PostMessageA(theWindow, WM_CLOSE, 0, 0);
     return false;

@@ -392,8 +392,8 @@ LRESULT CALLBACK VeskAppBase::MainWindowProc(HWND theWindow, UINT theMessage, WP
             return 0;
     }
 
-    // 2.
-    if (app->mPlayingDemo)
+    // 2. A playback dialog takes the keys for itself.
+    if (app->mPlayingDemo && !app->mPlaybackDialogOpen)
     {
         if (theMessage == WM_CHAR)
             app->OnDemoPlaybackKey((int)theWParam);

@@ -1,6 +1,9 @@
 #include "framework/services/CrashWindow.h"
 
 #include <windows.h>
+#include <win32/WinForms.h>
+
+#include <vector>
 
 #include "framework/app/VeskAppBase.h"
 #include "framework/services/Buffer.h"
@@ -24,14 +27,48 @@ namespace
 {
 const char* const kBoundary = "---------------------------7d3e1f30eec";
 
-// The windows are shown as message boxes of the stand-in: the text carries
-// the window's explanation, the crash text and the buttons it offers, and
-// the box's buttons stand for them.
-int ShowBox(const std::string& theText, const std::string& theCaption, UINT theFlags)
+enum
 {
-    WideString text = ToWideText(theText);
-    WideString caption = ToWideText(theCaption);
-    return MessageBoxW(nullptr, (LPCWSTR)text.c_str(), (LPCWSTR)caption.c_str(), theFlags);
+    ID_EXPLANATION = 1,
+    ID_CRASH_TEXT,
+    ID_USER_TEXT,
+    ID_SEND,
+    ID_CLOSE,
+    ID_CONTINUE,
+    ID_ABORT,
+    ID_PROGRESS
+};
+
+Win32Host::FormControl Control(Win32Host::FormControlKind theKind, int theId, int x, int y, int w, int h,
+                               const std::string& theText)
+{
+    Win32Host::FormControl control;
+    control.mKind = theKind;
+    control.mId = theId;
+    control.mRect = {x, y, x + w, y + h};
+    control.mText = theText;
+    return control;
+}
+
+Win32Host::FormControl Button(int theId, int x, int y, int w, int h, const std::string& theText, bool isDefault,
+                              bool isEnabled)
+{
+    Win32Host::FormControl control = Control(Win32Host::FORM_BUTTON, theId, x, y, w, h, theText);
+    control.mDefault = isDefault;
+    control.mEnabled = isEnabled;
+    return control;
+}
+
+// The windows' own loop: the id of the button pressed, 0 when closed.
+int WaitForButton(Win32Host::FormWindow& theWindow)
+{
+    for (;;)
+    {
+        int pressed = theWindow.Pump();
+        if (pressed >= 0)
+            return pressed;
+        Sleep(10);
+    }
 }
 
 std::string FormPart(const std::string& theName, const std::string& theValue)
@@ -58,17 +95,34 @@ void ShowCrashWindow(const std::string& theCrashText, const std::string& theTitl
     gCrashText = theCrashText;
     gCrashWindowDone = false;
 
-    // 2. to 4. "Send Report" exists only with a report server and is usable
-    // only with the application's fields; "Close Now" is the default.
-    bool offerSend = !gReportServer.empty() && gCrashApp != nullptr;
-    std::string text = ToNarrowText(gCrashErrorText) + "\r\n\r\n" + theCrashText + "\r\n\r\n" +
-                       (offerSend ? "[Send Report] [Close Now]" : "[Close Now]");
+    // 2. and 3. "Send Report" exists only with a report server and is
+    // usable only with the application's fields; "Close Now" is what Return
+    // (and an unattended run) chooses, so nothing is sent without a click.
+    std::vector<Win32Host::FormControl> controls;
+    Win32Host::FormControl explanation =
+        Control(Win32Host::FORM_TEXT, ID_EXPLANATION, 8, 8, 384, 84, ToNarrowText(gCrashErrorText));
+    explanation.mBold = true;
+    controls.push_back(explanation);
+    controls.push_back(Control(Win32Host::FORM_EDIT, ID_CRASH_TEXT, 8, 92, 384, 168, theCrashText));
+    controls.back().mEnabled = false;
+    controls.back().mMultiLine = true;
+    if (!gReportServer.empty())
+    {
+        controls.push_back(Button(ID_SEND, 8, 268, 188, 24, "Send Report", false, gCrashApp != nullptr));
+        controls.push_back(Button(ID_CLOSE, 204, 268, 188, 24, "Close Now", true, true));
+    }
+    else
+        controls.push_back(Button(ID_CLOSE, 8, 268, 384, 24, "Close Now", true, true));
+    Win32Host::FormWindow window("Fatal Error!", 64, 64, 400, 300, controls, ID_CLOSE);
+
+    // 4.
     while (!gCrashWindowDone)
     {
-        int answer = ShowBox(text, "Fatal Error!", offerSend ? (MB_YESNO | MB_DEFBUTTON2 | MB_ICONERROR)
-                                                             : (MB_OK | MB_ICONERROR));
-        if (offerSend && answer == IDYES)
+        if (WaitForButton(window) == ID_SEND)
+        {
+            window.Hide();
             ShowSubmitInfoWindow();
+        }
         else
             gCrashWindowDone = true;
     }
@@ -76,18 +130,29 @@ void ShowCrashWindow(const std::string& theCrashText, const std::string& theTitl
 
 void ShowSubmitInfoWindow()
 {
-    std::string text = ToNarrowText(gCrashHelpText) + "\r\n\r\n[Continue] [Abort]";
-    int answer = ShowBox(text, "Error Details", MB_OKCANCEL | MB_DEFBUTTON2 | MB_ICONQUESTION);
-    if (answer != IDOK)
+    std::vector<Win32Host::FormControl> controls;
+    Win32Host::FormControl help = Control(Win32Host::FORM_TEXT, ID_EXPLANATION, 8, 8, 384, 84, ToNarrowText(gCrashHelpText));
+    help.mBold = true;
+    controls.push_back(help);
+    controls.push_back(Control(Win32Host::FORM_EDIT, ID_USER_TEXT, 8, 92, 384, 168, ""));
+    controls.back().mMultiLine = true;
+    controls.push_back(Button(ID_CONTINUE, 8, 268, 188, 24, "Continue", false, gCrashApp != nullptr));
+    controls.push_back(Button(ID_ABORT, 204, 268, 188, 24, "Abort", true, true));
+    Win32Host::FormWindow window("Error Details", 80, 80, 400, 300, controls, ID_USER_TEXT);
+    if (WaitForButton(window) != ID_CONTINUE)
     {
         gCrashWindowDone = true;
         return;
     }
-    gCrashUserText.clear();
+    window.Hide();
+    gCrashUserText = window.Text(ID_USER_TEXT).substr(0, 8191);
     gCrashAttachReportFile = false;
     if (gSendCrashReportFile && !gCrashReportFile.empty())
-        gCrashAttachReportFile = ShowBox("Attach the recorded demo to the report?\r\n\r\n" + gCrashReportFile,
-                                         "Error Details", MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) == IDYES;
+    {
+        WideString question = ToWideText("Attach the recorded demo to the report?\r\n\r\n" + gCrashReportFile);
+        gCrashAttachReportFile = MessageBoxW(nullptr, (LPCWSTR)question.c_str(), u"Error Details",
+                                             MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) == IDYES;
+    }
     ShowProgressWindow();
 }
 
@@ -101,18 +166,24 @@ std::string CrashProgressText()
 
 void ShowProgressWindow()
 {
+    Win32Host::FormControl text = Control(Win32Host::FORM_TEXT, ID_PROGRESS, 24, 10, 224, 24, CrashProgressText());
+    text.mBold = true;
+    std::vector<Win32Host::FormControl> controls = {text, Button(ID_ABORT, 72, 36, 96, 22, "Abort", false, true)};
+    Win32Host::FormWindow window("Submitting Report", 64, 64, 240, 64, controls, ID_ABORT);
     gReportTransfer.Clear();
     StartSender();
     DWORD lastTick = GetTickCount();
     while (!gCrashWindowDone)
     {
+        if (window.Pump() >= 0)
+            gReportTransfer.Cancel();
         Sleep(20);
         DWORD now = GetTickCount();
         if (now - lastTick >= 1000)
         {
             lastTick = now;
             ++gCrashProgressTicks;
-            OutputDebugStringA((CrashProgressText() + "\r\n").c_str());
+            window.SetText(ID_PROGRESS, CrashProgressText());
         }
         int result = gReportTransfer.ResultCode();
         if (result == TRANSFER_IDLE || result == TRANSFER_RUNNING)

@@ -1,5 +1,6 @@
 #include "game/frontend/MainMenu.h"
 
+#include "game/level/Player.h"
 #include "game/shell/Anim.h"
 
 MainMenu::MainMenu()
@@ -12,6 +13,9 @@ MainMenu::MainMenu()
 
 bool MainMenu::OnClick(ObjBase*)
 {
+    // Without the player windows, the first free slot becomes the player.
+    if (CurrentProfileName() == nullptr)
+        CreateProfile(-1, "Player1");
     mResult = MAIN_MENU_PLAY;
     return true;
 }

@@ -1,6 +1,6 @@
 // Thin entry point until the main menu lands: a screen showing the menu's
 // background, whose result the game widget polls; a click on it plays (the
-// current profile starts or continues).
+// current profile starts or continues; without one, a new one is made).
 #pragma once
 
 #include "game/shell/ObjBase.h"

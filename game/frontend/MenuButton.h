@@ -12,6 +12,7 @@ public:
         if (button != nullptr)
             button->Activate(button, false);
     }
+    static void HoldPointer(MenuButton*, bool) {}
     static bool TakeClick(MenuButton* button)
     {
         bool clicked = button != nullptr && button->mClicked;

@@ -187,7 +187,6 @@ LevelObj::LevelObj()
     if (IntroDue())
     {
         mIntro = new Intro();
-        mIntro->SetParent(this, nullptr);
         BeginLevel(1200);
         PlayMusic(kMusicIntro);
     }
@@ -200,13 +199,14 @@ LevelObj::LevelObj()
     if (Profile() != nullptr && Profile()->mLevel > 440)
     {
         mVictory = new Victory();
-        mVictory->SetParent(this, nullptr);
     }
 }
 
 LevelObj::~LevelObj()
 {
-    delete mIntro;
+    // A finished intro has already deleted itself.
+    if (mIntro != nullptr && !IntroFinished())
+        Intro::Finish(mIntro);
     mIntro = nullptr;
     for (ObjBase* aOther : {static_cast<ObjBase*>(mVictory), mRavuvoPanel, static_cast<ObjBase*>(mMenuButton)})
         if (aOther != nullptr)
@@ -505,7 +505,7 @@ void LevelObj::StepState()
     switch (mState)
     {
     case LEVEL_INTRO:
-        if (mIntro == nullptr || mIntro->mDone)
+        if (IntroDone())
         {
             ScoreBoard::Show(gLevelScoreBoard);
             AttachGridCells();
@@ -554,8 +554,7 @@ void LevelObj::StepState()
             if (aPoint != 0 && ProfileSection() > 13)
             {
                 StartFallAway();
-                if (mVictory != nullptr)
-                    mVictory->Start();
+                Victory::Start(mVictory);
                 SubmitHighScore();
                 ResetCurrentProfile();
                 WriteProfiles();
@@ -586,7 +585,7 @@ void LevelObj::StepState()
             Leave(false, true);
             mState = LEVEL_LEAVING;
         }
-        else if (mVictory->mDone)
+        else if (Victory::IsClosing(mVictory))
         {
             Leave(false, false);
             mState = LEVEL_LEAVING;
@@ -735,11 +734,9 @@ void LevelObj::Complete()
 
 void LevelObj::Leave(bool theSave, bool theFall)
 {
-    if (mIntro != nullptr)
-    {
-        mIntro->DeleteLater();
-        mIntro = nullptr;
-    }
+    if (mIntro != nullptr && !IntroFinished())
+        Intro::Finish(mIntro);
+    mIntro = nullptr;
     if (theSave)
         SubmitHighScore();
     WalkThru::NoteLevelOver();

@@ -23,6 +23,8 @@ const DWORD64 kWalkMark = 0x57414C4B494D4748ull;
 
 struct Walk
 {
+    // the cursor reads the registers from here while it walks
+    ucontext_t mRegisters;
     unw_cursor_t mCursor;
 };
 
@@ -125,9 +127,9 @@ BOOL WINAPI StackWalkStandIn(DWORD theMachine, HANDLE, HANDLE, STACKFRAME* theFr
     }
     // The registers of a stopped thread, as a signal frame: its program
     // counter is the faulting instruction, not a return address.
-    ucontext_t registers;
-    std::memset(&registers, 0, sizeof(registers));
-    greg_t* g = registers.uc_mcontext.gregs;
+    Walk* walk = new Walk();
+    std::memset(&walk->mRegisters, 0, sizeof(walk->mRegisters));
+    greg_t* g = walk->mRegisters.uc_mcontext.gregs;
     g[REG_RAX] = (greg_t)context->Rax;
     g[REG_RBX] = (greg_t)context->Rbx;
     g[REG_RCX] = (greg_t)context->Rcx;
@@ -145,8 +147,7 @@ BOOL WINAPI StackWalkStandIn(DWORD theMachine, HANDLE, HANDLE, STACKFRAME* theFr
     g[REG_R13] = (greg_t)context->R13;
     g[REG_R14] = (greg_t)context->R14;
     g[REG_R15] = (greg_t)context->R15;
-    Walk* walk = new Walk();
-    if (unw_init_local2(&walk->mCursor, &registers, UNW_INIT_SIGNAL_FRAME) != 0)
+    if (unw_init_local2(&walk->mCursor, &walk->mRegisters, UNW_INIT_SIGNAL_FRAME) != 0)
     {
         delete walk;
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -12,6 +12,7 @@
 #include "updater/ContentUpdateInformation.h"
 #include "updater/ContentUpdateManager.h"
 #include "updater/NimbrelSystemImpl.h"
+#include "updater/PatchArchive.h"
 #include "win32/WinCrtFiles.h"
 
 using namespace Nimbrel;
@@ -290,6 +291,27 @@ TEST(UpdateManager, DownloadFailures)
         EXPECT_TRUE(TreeContents(f.Path() / "downloads").empty()) << c.what;
         EXPECT_EQ(f.mHost->mFailures.size(), c.failureReports) << c.what;
     }
+}
+
+TEST(UpdateManager, PackageAboveTheCapIsAFailedDownload)
+{
+    // Announced and served at one byte over 1 GiB (a hole, so it costs
+    // nothing): refused before its signature is even read.
+    Fixture f;
+    const uint64_t size = DiffArchive::kDefaultMaxArchiveBytes + 1;
+    std::string manifest = f.mServer.mFiles[kBase + "/1.2/en/manifest.xml"];
+    std::string announced = "<Size>" + std::to_string(f.mPackage.size()) + "</Size>";
+    manifest.replace(manifest.find(announced), announced.size(), "<Size>" + std::to_string(size) + "</Size>");
+    f.mServer.mFiles[kBase + "/1.2/en/manifest.xml"] = manifest;
+    f.mServer.mHoleSizes[kPackageAddress] = size;
+    ASSERT_TRUE(f.Check());
+    f.RunUntilIdle();
+    ASSERT_EQ(f.Ids().size(), 1u);
+    uint32_t id = f.Ids()[0];
+    f.DownloadToEnd(id);
+    EXPECT_EQ(f.mManager->GetUpdateInformation(id), nullptr);
+    EXPECT_EQ(f.mHost->mFailures.size(), 1u);
+    EXPECT_TRUE(TreeContents(f.Path() / "downloads").empty());
 }
 
 TEST(UpdateManager, PackageOfADeadDownloadGoesWithTheNextManager)

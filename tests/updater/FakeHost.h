@@ -40,6 +40,7 @@ struct Server
     std::vector<std::string> mRequests;
     int mStepsPerTransfer = 1;
     std::map<std::string, std::string> mReplacements; // served instead (a lying server)
+    std::map<std::string, uint64_t> mHoleSizes; // the body padded with a hole up to this size
 };
 
 class Download : public Counted<IContentDownload>
@@ -91,6 +92,9 @@ private:
         if (!mDestination.empty())
         {
             TestSupport::WriteFile(mDestination, found->second);
+            auto hole = mServer.mHoleSizes.find(mAddress);
+            if (hole != mServer.mHoleSizes.end())
+                std::filesystem::resize_file(mDestination, hole->second);
         }
         else
         {

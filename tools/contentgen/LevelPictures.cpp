@@ -385,13 +385,15 @@ void PictureCatalog::AddLevelPictures(std::vector<PictureSpec>& list)
             Painter::Monkey(cr, w * (i + 0.5) / 9, h * (up ? 0.45 : 0.55), h * 0.75, p);
         }
     }));
-    list.push_back(OnBlack(Whole("images/corona1", 128, 128, [](cairo_t* cr, double w, double h, int, int) {
+    // On a clear ground: it also looks right where a turned picture cannot
+    // be drawn additively (the software path).
+    list.push_back(Whole("images/corona1", 128, 128, [](cairo_t* cr, double w, double h, int, int) {
         Glow(cr, w / 2, h / 2, w / 2, {1, 0.85, 0.4}, 0.8);
         cairo_arc(cr, w / 2, h / 2, w * 0.38, 0, 2 * M_PI);
         cairo_set_line_width(cr, 5);
         SetColor(cr, {1, 0.95, 0.7}, 0.7);
         cairo_stroke(cr);
-    })));
+    }));
     list.push_back(Whole("images/victory/win_heart", 48, 48, [](cairo_t* cr, double w, double h, int, int) {
         Painter::Heart(cr, w / 2, h / 2, w * 0.9, {0.9, 0.1, 0.2});
     }));

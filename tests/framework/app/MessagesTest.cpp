@@ -2,6 +2,8 @@
 // input filter and the clipboard.
 #include "AppFixture.h"
 
+#include <crypt.h>
+
 #include <cstring>
 
 #include "framework/services/Common.h"
@@ -22,6 +24,15 @@ protected:
         AppEnvironment::TearDown();
     }
 };
+
+HWND MakeSaverWindow()
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = &DefWindowProcA;
+    windowClass.lpszClassName = "SaverTestWindow";
+    RegisterClassA(&windowClass);
+    return CreateWindowExA(0, "SaverTestWindow", "s", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+}
 
 std::vector<std::string> Lines(const std::string& theText)
 {
@@ -106,12 +117,7 @@ TEST_F(Messages, ScreenSaverEndsOnTheFourthMoveOrAClick)
 {
     Vesk::VeskAppBase app;
     app.mScreenSaverMode = true;
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = &DefWindowProcA;
-    windowClass.lpszClassName = "SaverTestWindow";
-    RegisterClassA(&windowClass);
-    app.mHWnd = CreateWindowExA(0, "SaverTestWindow", "s", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
-                                nullptr, nullptr);
+    app.mHWnd = MakeSaverWindow();
     LRESULT result = 0;
     app.ScreenSaverFilter(app.mHWnd, WM_CREATE, 0, 0, result);
     for (int i = 1; i <= 3; ++i)
@@ -148,4 +154,51 @@ TEST_F(Messages, ClipboardGetsBothForms)
     ASSERT_TRUE(OpenClipboard(nullptr));
     EXPECT_STREQ((const char*)GlobalLock(GetClipboardData(CF_TEXT)), "crash \xE9");
     CloseClipboard();
+}
+
+// On the 9x line with a password set, ending the screen saver asks for it:
+// the right one ends it, a wrong one keeps it running. The filter's state
+// lasts the run, so each case runs in a process of its own.
+TEST_F(Messages, NineXScreenSaverAsksForItsPassword)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv("QUOBBLE_WINDOWS_VERSION", "4.10", 1);
+    struct Case
+    {
+        const char* mTyped;
+        bool mEnds;
+    } cases[] = {{"sesame", true}, {"nope", false}};
+    for (const Case& c : cases)
+    {
+        mScratch.Write("input.txt", std::string("0 text ") + c.mTyped + "\n20 key Return\n");
+        setenv("QUOBBLE_INPUT_SCRIPT", mScratch.Path("input.txt").c_str(), 1);
+        EXPECT_EXIT(
+            {
+                HKEY key = nullptr;
+                DWORD disposition = 0;
+                char keyClass[] = "Key";
+                RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, keyClass, REG_OPTION_NON_VOLATILE,
+                                KEY_ALL_ACCESS, nullptr, &key, &disposition);
+                DWORD on = 1;
+                RegSetValueExA(key, "ScreenSaveUsePassword", 0, REG_DWORD, (const BYTE*)&on, 4);
+                const char* hash = crypt("sesame", "$6$quobbletest$");
+                RegSetValueExA(key, "ScreenSave_Data", 0, REG_SZ, (const BYTE*)hash, (DWORD)strlen(hash) + 1);
+                RegCloseKey(key);
+                Vesk::VeskAppBase app;
+                app.mScreenSaverMode = true;
+                app.mInitialised = true;
+                app.mHWnd = MakeSaverWindow();
+                LRESULT result = 0;
+                app.ScreenSaverFilter(app.mHWnd, WM_CREATE, 0, 0, result);
+                app.ScreenSaverFilter(app.mHWnd, WM_LBUTTONDOWN, 0, 0, result);
+                MSG msg;
+                bool closed = PeekMessageA(&msg, app.mHWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE);
+                app.mInitialised = false;
+                std::_Exit(closed ? 3 : 4);
+            },
+            testing::ExitedWithCode(c.mEnds ? 3 : 4), "Windows Screen Saver")
+            << c.mTyped;
+    }
+    unsetenv("QUOBBLE_INPUT_SCRIPT");
+    unsetenv("QUOBBLE_WINDOWS_VERSION");
 }

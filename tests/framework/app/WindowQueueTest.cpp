@@ -2,6 +2,7 @@
 #include "AppFixture.h"
 
 #include "framework/app/WidgetManager.h"
+#include "framework/display/DDInterface.h"
 
 namespace
 {
@@ -263,4 +264,73 @@ TEST_F(WindowQueue, FullScreenByADesktopModeChange)
         app.mHWnd = nullptr;
         DestroyWindow(window);
     }
+}
+
+// The playback dialogs take the keys typed while they are open (the playback
+// keys do not see them) and set the jump target only when answered.
+TEST_F(WindowQueue, PlaybackDialogsSetTheJumpTarget)
+{
+    struct Key
+    {
+        UINT mMessage;
+        WPARAM mKey;
+    };
+    struct Case
+    {
+        bool mMarkers;
+        std::vector<Key> mKeys;
+        int mTarget;
+        const char* mStored;
+    } cases[] = {
+        {false, {{WM_CHAR, '1'}, {WM_CHAR, ':'}, {WM_CHAR, '0'}, {WM_CHAR, '0'}, {WM_KEYDOWN, VK_RETURN}}, -3100, "1:00"},
+        {false, {{WM_KEYDOWN, VK_BACK}, {WM_CHAR, '5'}, {WM_KEYDOWN, VK_RETURN}}, 3000 - 600, "5"},
+        {false, {{WM_CHAR, '0'}, {WM_KEYDOWN, VK_ESCAPE}}, 0, "0:20"},
+        {true, {{WM_KEYDOWN, VK_DOWN}, {WM_KEYDOWN, VK_RETURN}}, 2800, "0:20"},
+        {true, {{WM_KEYDOWN, VK_RETURN}}, 2500, "0:20"},
+        {true, {{WM_CHAR, '0'}, {WM_KEYDOWN, VK_ESCAPE}}, 0, "0:20"},
+    };
+    for (const Case& c : cases)
+    {
+        TestBaseApp app;
+        app.mRegistryKey = "Kelvex\\PlaybackTest\\";
+        ASSERT_TRUE(app.SettingWriteText("DemoJumpTime", "0:20"));
+        HWND window = MakeWindow(app);
+        app.mPlayingDemo = true;
+        app.mDemoLength = 3000;
+        app.mFrameTime = 10;
+        app.mUpdateCount = 1000;
+        app.mDemoMarkers = {{"early", 500}, {"late", 2500}, {"last", 2800}};
+        for (const Key& key : c.mKeys)
+            PostMessageA(window, key.mMessage, key.mKey, 0);
+        if (c.mMarkers)
+            app.ShowMarkerListDialog();
+        else
+            app.ShowJumpToTimeDialog();
+        EXPECT_EQ(app.mDemoJumpTarget, c.mTarget) << c.mKeys.size();
+        app.mPlayingDemo = false;
+        std::string stored;
+        EXPECT_TRUE(app.SettingReadText("DemoJumpTime", stored));
+        EXPECT_EQ(stored, c.mStored);
+        app.mHWnd = nullptr;
+        DestroyWindow(window);
+    }
+}
+
+TEST_F(WindowQueue, ARestoredSizeResizesTheDisplaysOutput)
+{
+    TestBaseApp app;
+    HWND window = MakeWindow(app);
+    app.mResizableWindow = true;
+    app.mIsWindowed = true;
+    app.mWidth = 200;
+    app.mHeight = 100;
+    app.mDisplay = new Vesk::DDInterface(&app);
+    ASSERT_EQ(app.mDisplay->Initialise(window, true), Vesk::RESULT_OK) << app.mDisplay->mErrorText;
+    app.mIsPhysicallyWindowed = true;
+    app.QueueMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(120, 60));
+    app.HandleQueuedMessages();
+    EXPECT_EQ(app.mDisplay->mPresentationRect, Vesk::Rect(0, 0, 120, 60));
+    EXPECT_EQ(app.mWidgetManager->mMouseDestRect, Vesk::Rect(0, 0, 120, 60));
+    app.mHWnd = nullptr;
+    DestroyWindow(window);
 }

@@ -193,6 +193,13 @@ TEST_F(ServedCache, DataFilesAreStoredAndReadBackThroughTheCache)
     EXPECT_EQ(std::string((const char*)buffer.DataPointer(), buffer.ByteLength()), "first");
     EXPECT_FALSE(app.ReadDataFile("gone.dat", buffer));
 
+    // an answer from the cache is recorded like one from the disk
+    app.mRecordingDemo = true;
+    int before = app.mDemoBuffer->mDataBitSize;
+    ASSERT_TRUE(app.ReadDataFile("a.dat", buffer));
+    EXPECT_GE(app.mDemoBuffer->mDataBitSize, before + 32 + 5 * 8);
+    app.mRecordingDemo = false;
+
     ASSERT_TRUE(app.WriteDataFile("a.dat", "written", 7));
     EXPECT_EQ(mServer.mRecords[aKey], std::string("\1written", 8));
     ASSERT_TRUE(app.ReadDataFile("a.dat", buffer));

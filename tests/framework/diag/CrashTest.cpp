@@ -26,7 +26,8 @@ struct ProcessResult
 
 // Runs the crash program in theFolder with the message boxes logged; a
 // program still running after the limit counts as hung and is killed.
-ProcessResult RunCrashProgram(const std::string& theFolder, const std::vector<std::string>& theArguments)
+ProcessResult RunCrashProgram(const std::string& theFolder, const std::vector<std::string>& theArguments,
+                              const std::string& theInputScript = std::string())
 {
     std::string program = std::string(QUOBBLE_BINARY_DIR) + "/bin/quobble-crashtest";
     std::string errors = theFolder + "/stderr.txt";
@@ -38,6 +39,11 @@ ProcessResult RunCrashProgram(const std::string& theFolder, const std::vector<st
         setenv("QUOBBLE_MESSAGE_BOXES", "log", 1);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!theInputScript.empty())
+        {
+            ScratchFolder::Write(theFolder + "/input.txt", theInputScript);
+            setenv("QUOBBLE_INPUT_SCRIPT", (theFolder + "/input.txt").c_str(), 1);
+        }
         if (!freopen(errors.c_str(), "w", stderr))
             _exit(101);
         std::vector<char*> argv = {(char*)program.c_str()};
@@ -108,6 +114,22 @@ TEST(CrashHandler, NothingIsSentWithoutTheUsersClick)
     ASSERT_TRUE(run.mEnded);
     EXPECT_NE(run.mErrors.find("[Send Report] [Close Now]"), std::string::npos) << run.mErrors;
     EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST(CrashHandler, WhatTheUserTypesIsSentAsUserText)
+{
+    // Send Report, a description typed into the details window, Continue.
+    LoopbackServer server;
+    server.Queue({"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", 0, true});
+    ScratchFolder folder;
+    ProcessResult run = RunCrashProgram(folder.mPath, {"127.0.0.1:" + std::to_string(server.mPort)},
+                                        "300 click left 100 280\n900 text it broke\n1000 key Tab\n"
+                                        "1100 text !\n1500 click left 100 280\n");
+    ASSERT_TRUE(run.mEnded) << run.mErrors;
+    EXPECT_NE(run.mErrors.find("[window] Error Details: "), std::string::npos) << run.mErrors;
+    ASSERT_TRUE(server.WaitForRequests(1)) << run.mErrors;
+    std::string request = server.Requests()[0];
+    EXPECT_NE(request.find("name=\"usertext\"\r\n\r\nit broke\r\n"), std::string::npos) << request;
 }
 
 TEST(CrashHandler, ExceptionNamesAndHelpers)

@@ -91,11 +91,13 @@ protected:
         return kinds;
     }
 
-    // Where every bug is and what the generator says, after n frames.
+    // Where every bug is after n frames. (The generator's state is not
+    // compared: effects and panels left in the scene by an earlier level of
+    // the same test draw from it too.)
     std::string Play(int frames)
     {
         Tick(frames);
-        std::string state = std::to_string(gGameRandomState) + " live " + std::to_string(gLiveBugCount);
+        std::string state = "live " + std::to_string(gLiveBugCount);
         for (int i = 0; BugObj* bug = BugObj::RegistryAt(i); ++i)
             state += " " + std::to_string(bug->mBugKind) + "@" + std::to_string((int)bug->mParams[PARAM_X]) + "," +
                      std::to_string((int)bug->mParams[PARAM_Y]);

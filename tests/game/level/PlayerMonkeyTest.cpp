@@ -6,6 +6,7 @@
 
 #include "PlayerLevelScene.h"
 #include "game/bugs/Bonus.h"
+#include "game/bugs/BugObj.h"
 #include "game/frontend/QBWindow.h"
 #include "game/shell/GameRandom.h"
 #include "game/level/ScoreBoard.h"
@@ -370,4 +371,41 @@ TEST_F(Monkey, TooCloseVoiceIs44DuringItsCoolDownElseADrawnVoice)
     }
     EXPECT_GT(counts[0], counts[1]);
     EXPECT_GT(counts[0], counts[2]);
+}
+
+TEST_F(Monkey, BugWithinSixtyFourUnitsBlocksAPlainShotOnly)
+{
+    struct Case
+    {
+        int mArrows;
+        float mDistance;
+        bool mFires;
+    };
+    const Case cases[] = {
+        {ARROW_PLAIN, 60, false}, {ARROW_PLAIN, 70, true}, {ARROW_FLAMING, 20, true}, {ARROW_MAGIC, 20, true}};
+    for (const Case& c : cases)
+    {
+        AimAt(17, 13);
+        mMonkey->mShotLock = 0;
+        mMonkey->mShotPhase = SHOT_NONE;
+        mMonkey->mMonkeyState = PLAYER_AIM;
+        mRope->Restart();
+        Player::SetArrowKind(c.mArrows);
+        BugObj* bug = new BugObj();
+        // The bug's own screen position is the one the rule measures.
+        bug->mScreenX = mMonkey->mScreenX + c.mDistance;
+        bug->mScreenY = mMonkey->mScreenY;
+        Tick(1);
+        bug->mScreenX = mMonkey->mScreenX + c.mDistance;
+        bug->mScreenY = mMonkey->mScreenY;
+        Tick(1);
+        int shots = mMonkey->mArrowsShot;
+        TakeSound(43);
+        Player::HandleClick(1);
+        EXPECT_EQ(mMonkey->mArrowsShot - shots, c.mFires ? 1 : 0) << c.mArrows << " at " << c.mDistance;
+        EXPECT_EQ(TakeSound(43), !c.mFires) << c.mArrows << " at " << c.mDistance;
+        bug->mAlive = false;
+        bug->DeleteLater();
+        Tick(1);
+    }
 }

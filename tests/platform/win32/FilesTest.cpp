@@ -168,6 +168,26 @@ TEST(Files, SymbolicLinksAreRemovedAsLinks)
     EXPECT_EQ(tree.Read("target/keep.txt"), "keep");
 }
 
+// Across file systems a link is made again at the target, never followed.
+TEST(Files, ALinkMovedToAnotherFileSystemStaysALink)
+{
+    TempTree tree;
+    tree.Folder("target");
+    struct stat here, there;
+    if (stat(tree.Path("target").c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system";
+    ASSERT_EQ(symlink(tree.Path("target").c_str(), tree.Path("dirlink").c_str()), 0);
+    std::string moved = "/dev/shm/quobble-link-" + std::to_string(getpid());
+    EXPECT_TRUE(MoveFileExA(At(tree, "dirlink").c_str(), moved.c_str(), MOVEFILE_COPY_ALLOWED));
+    struct stat info;
+    ASSERT_EQ(lstat(moved.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    char pointed[4096] = {0};
+    EXPECT_EQ(std::string(pointed, readlink(moved.c_str(), pointed, sizeof pointed - 1)), tree.Path("target"));
+    EXPECT_FALSE(tree.Exists("dirlink"));
+    unlink(moved.c_str());
+}
+
 TEST(Files, CrtCallsTranslateAndKeepWindowsRules)
 {
     TempTree tree;

@@ -6,7 +6,7 @@
 // ShellExecuteA with the "open" verb for http:// and https:// addresses,
 // which runs xdg-open with the address as its one argument (no shell).
 // Leaves out: every other folder id, documents and programs for
-// ShellExecute, the screen-saver password module (PASSWORD.CPL is absent).
+// ShellExecute (the screen-saver password module is in win32/WinPassword.h).
 #pragma once
 
 #include "win32/WinTypes.h"

@@ -13,10 +13,11 @@
 // SendMessageA (registered messages also to another process's window
 // number), PostQuitMessage, RegisterWindowMessageA, SetTimer, KillTimer,
 // LoadCursorA, CreateCursor, DestroyCursor, SetCursor, ShowCursor,
-// LoadIconA, GetLastInputInfo.
+// LoadIconA, GetLastInputInfo, ChangeDisplaySettingsA, EnumDisplaySettingsA,
+// EnumWindows; a WS_THICKFRAME window is resizable, and a frame the user
+// drags arrives as WM_SIZING (bottom-right edge) and then WM_SIZE.
 // Leaves out: child windows, menus, window regions, non-client painting,
-// the resizable-window messages, hooks, dialogs, and every message the SDL
-// event stream cannot produce.
+// hooks, dialogs, and every message the SDL event stream cannot produce.
 #pragma once
 
 #include "win32/WinKeys.h"

@@ -1,0 +1,241 @@
+// The game application on the sample content with a new profile: into
+// level 0 behind the story intro, skipped by a press after its guard, then
+// the tutorial hints moved on by a shot, landed fills and a flip; and a
+// profile at the last level, whose win starts the victory until a click.
+#include "tests/game/shell/GameAppFixture.h"
+
+#include "game/frontend/MainMenu.h"
+#include "game/frontend/PauseWin.h"
+#include "game/frontend/Transition.h"
+#include "game/level/FillWave.h"
+#include "game/level/Intro.h"
+#include "game/level/LevelObj.h"
+#include "game/level/Player.h"
+#include "game/level/Victory.h"
+#include "game/level/WalkThru.h"
+
+namespace
+{
+const int kFrameLimit = 6000;
+const int kWaveWait = 600;
+
+class PanelsRun : public GameAppFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameAppFixture::SetUp();
+        PauseWin::sPaused = false;
+        PauseWin::sPausingEnabled = false;
+        MakeApp();
+        Boot();
+        ASSERT_NE(mApp->mGameWidget, nullptr);
+        mWidget = mApp->mGameWidget;
+        ASSERT_GE(CreateProfile(-1, "Kiki"), 0);
+        ASSERT_NE(gCurrentPlayer, nullptr);
+    }
+    void TearDown() override
+    {
+        GameAppFixture::TearDown();
+        gCurrentPlayer = nullptr;
+        gWalkThru = nullptr;
+        gIntroDone = gIntroFinished = true;
+    }
+    template <typename Done> int RunUntil(Done theDone)
+    {
+        int frames = 0;
+        while (!theDone() && frames < kFrameLimit)
+            Frame(), ++frames;
+        return frames;
+    }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Frame();
+    }
+    // Window pixels of a scene-root point.
+    int WindowX(float x) const { return (int)((x + 960) / mApp->mWindowToVirtualX); }
+    int WindowY(float y) const { return (int)((y + 600) / mApp->mWindowToVirtualY); }
+    void Click(float x, float y, bool right = false)
+    {
+        mWidget->MouseMove(WindowX(x), WindowY(y));
+        mWidget->MouseDown(WindowX(x), WindowY(y), right ? -1 : 1);
+        Frame();
+        mWidget->MouseUpPlain(WindowX(x), WindowY(y));
+        Frame();
+    }
+    void EnterLevel()
+    {
+        ASSERT_LT(RunUntil([&] { return mWidget->mState == STATE_MENU && Transition::GetState() == TRANSITION_IDLE; }),
+                  kFrameLimit);
+        mWidget->mMainMenu->mResult = MAIN_MENU_PLAY;
+        ASSERT_LT(RunUntil([&] { return mWidget->mState == STATE_LEVEL; }), kFrameLimit);
+        ASSERT_NE(gCurrentLevel, nullptr);
+    }
+    // The text number the active hint shows, 0 for an invisible step, -1 without a hint.
+    static int HintShown()
+    {
+        if (gWalkThru == nullptr || gWalkThru->mCurrentStep == nullptr)
+            return -1;
+        for (int i = 0; i < kWalkThruPictureCount; ++i)
+            if (gWalkThru->mCurrentStep->mPicture == gWalkThruPictures[i])
+                return i + 1;
+        return 0;
+    }
+    // Aims at lattice point (c, r) (the monkey stands 24 units above its
+    // aim point) and clicks: a shot, or a flip with the right button.
+    void Shoot(int c, int r, bool right = false)
+    {
+        float x = -844 + 31.0f * c, y = -480 + 31.0f * r - 24;
+        for (int i = 0; i < 30; ++i)
+        {
+            mWidget->MouseMove(WindowX(x), WindowY(y));
+            Frame();
+        }
+        Click(x, y, right);
+    }
+    // A wall down the field's column: its fill wave lands some frames later.
+    void Wall(int column)
+    {
+        LevelObj::PreviewSplit(column, 15, 1, 4, 27);
+        LevelObj::CommitSplit(column, 15, 1, 4, 27);
+    }
+
+    // Fills the field past its target and clicks the statistics away.
+    void WinLevel()
+    {
+        LevelObj* level = gCurrentLevel;
+        for (int column : {16, 14, 12, 10, 8, 6, 4, 24, 26, 28, 30, 32, 34, 36, 22, 2, 38, 17, 13, 9, 5, 25, 29, 33})
+        {
+            if (gCurrentPlayer->mFillPercent >= Player::FillTarget())
+                break;
+            Wall(column);
+            Frames(40);
+        }
+        ASSERT_GE(gCurrentPlayer->mFillPercent, Player::FillTarget());
+        // On fields with bugs some of these test-made waves never report
+        // their last cell (the count stays above 0 with the field full);
+        // the level waits for idle waves before it completes.
+        int waited = 0;
+        while (!FillWavesIdle() && waited++ < kWaveWait)
+            Frame();
+        if (!FillWavesIdle())
+            ResetFillWaves();
+        ASSERT_LT(RunUntil([&] { return level->mState == LEVEL_STATS; }), kFrameLimit) << level->mState;
+        ASSERT_LT(RunUntil([&] {
+                      Click(0, 0);
+                      return level->mState != LEVEL_STATS;
+                  }),
+                  kFrameLimit);
+    }
+
+    // The current profile as one that played up to theLevel.
+    static void SetLevel(int theLevel)
+    {
+        gCurrentPlayer->mLevel = theLevel;
+        gCurrentPlayer->mHasCompletedLevel = 1;
+    }
+
+    GameWidget* mWidget = nullptr;
+};
+} // namespace
+
+TEST_F(PanelsRun, NewProfileSeesTheIntroThenHintsThatAdvance)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterLevel());
+    LevelObj* level = gCurrentLevel;
+    ASSERT_NE(level->mIntro, nullptr);
+    EXPECT_FALSE(IntroDone());
+    // A press inside the guard is ignored; the next one skips.
+    Click(0, 0);
+    EXPECT_FALSE(IntroDone());
+    Frames(100);
+    ASSERT_FALSE(IntroDone());
+    Click(0, 0);
+    EXPECT_TRUE(IntroDone());
+    EXPECT_TRUE(IntroFinished());
+
+    ASSERT_LT(RunUntil([&] { return level->mState == LEVEL_PLAYING; }), kFrameLimit);
+    Frame();
+    EXPECT_EQ(HintShown(), 1);
+    RunUntil([&] { return FillCellsReady(); });
+    // A shot over the field (the monkey follows the mouse) moves it on.
+    Shoot(10, 15);
+    ASSERT_LT(RunUntil([&] { return HintShown() != 1; }), 200);
+    EXPECT_EQ(HintShown(), 0);
+    Frames(300);
+    Wall(20);
+    ASSERT_LT(RunUntil([&] { return HintShown() == 2; }), 600);
+    Frames(100);
+    Wall(18);
+    ASSERT_LT(RunUntil([&] { return HintShown() == 3; }), 600);
+    Shoot(30, 8);
+    ASSERT_LT(RunUntil([&] { return HintShown() == -1; }), 200);
+
+    // Level 1: the hint pops in after 200 frames and a shot moves it on.
+    ASSERT_NO_FATAL_FAILURE(WinLevel());
+    ASSERT_LT(RunUntil([&] { return level->mState == LEVEL_PLAYING; }), kFrameLimit);
+    EXPECT_EQ(gCurrentPlayer->mLevel, 1);
+    Frame();
+    EXPECT_EQ(HintShown(), 0);
+    ASSERT_LT(RunUntil([&] { return HintShown() == 4; }), 260);
+    Frames(30);
+    Shoot(10, 15);
+    ASSERT_LT(RunUntil([&] { return HintShown() == 5; }), 200);
+}
+
+
+TEST_F(PanelsRun, ThirdLevelHintMovesOnWithAFlip)
+{
+    SetLevel(2);
+    ASSERT_NO_FATAL_FAILURE(EnterLevel());
+    LevelObj* level = gCurrentLevel;
+    EXPECT_EQ(level->mIntro, nullptr); // a profile that completed a level
+    ASSERT_LT(RunUntil([&] { return level->mState == LEVEL_PLAYING; }), kFrameLimit);
+    RunUntil([&] { return FillCellsReady(); });
+    EXPECT_EQ(HintShown(), 6);
+    EXPECT_TRUE(gCurrentPlayer->mTutorialDone);
+    Shoot(10, 15, true);
+    ASSERT_LT(RunUntil([&] { return HintShown() == 7; }), 100);
+    ASSERT_LT(RunUntil([&] { return HintShown() == -1; }), 300);
+}
+
+TEST_F(PanelsRun, WinningTheLastLevelPlaysTheVictory)
+{
+    int last = 0;
+    while (SectionOfLevel(gCurrentPlayer, last + 1, nullptr, nullptr, nullptr, nullptr, nullptr) < 14)
+        ++last;
+    SetLevel(last);
+    gCurrentPlayer->mTutorialDone = 1;
+    ASSERT_NO_FATAL_FAILURE(EnterLevel());
+    LevelObj* level = gCurrentLevel;
+    ASSERT_NE(level->mVictory, nullptr);
+    EXPECT_FALSE(level->mVictory->IsActive());
+    ASSERT_LT(RunUntil([&] { return level->mState == LEVEL_PLAYING; }), kFrameLimit);
+    RunUntil([&] { return FillCellsReady(); });
+    mMusic->mCalls.clear();
+    ASSERT_NO_FATAL_FAILURE(WinLevel());
+    ASSERT_EQ(level->mState, LEVEL_VICTORY);
+    Victory* victory = level->mVictory;
+    EXPECT_TRUE(victory->IsActive());
+    EXPECT_EQ(mApp->mCurrentSong, 7);
+    // Clicks are not taken for 300 frames (two frames a click), then one closes it.
+    for (int i = 0; i < 140; ++i)
+    {
+        Click(0, 0);
+        ASSERT_FALSE(Victory::IsClosing(victory));
+    }
+    Frames(40);
+    Click(0, 0);
+    EXPECT_TRUE(Victory::IsClosing(victory));
+    int result = LEVEL_RESULT_RUNNING;
+    ASSERT_LT(RunUntil([&] {
+                  if (gCurrentLevel != nullptr)
+                      result = gCurrentLevel->GetResult() != LEVEL_RESULT_RUNNING ? gCurrentLevel->GetResult() : result;
+                  return mWidget->mState != STATE_LEVEL;
+              }),
+              kFrameLimit);
+    EXPECT_EQ(result, LEVEL_RESULT_MAIN_MENU);
+    RunUntil([&] { return gCurrentLevel == nullptr; });
+    EXPECT_EQ(mApp->mCurrentSong, 5);
+}
