@@ -9,6 +9,8 @@
 #include "game/shell/GameApp.h"
 #include "game/frontend/Kelvex.h"
 #include "game/frontend/LoadGame.h"
+#include "game/frontend/MetaGame.h"
+#include "game/frontend/Slots.h"
 #include "game/frontend/Transition.h"
 #include "game/level/FillWave.h"
 #include "game/level/LevelObj.h"
@@ -65,6 +67,12 @@ std::string StateLog::FormatLine(const GameWidget& widget)
     // The level in play: its state and the fill waves on their way.
     if (gCurrentLevel)
         line += Vesk::FormatText(" level=%d waves=%d", gCurrentLevel->mState, gFillWave.mPending);
+    // The village visit: its state, the bananas, the slot machine's state
+    // and the C runtime generator the reels draw from.
+    if (const MetaGame* village = widget.mMetaGame)
+        line += Vesk::FormatText(" village=%d bananas=%d slots=%d runtime=%u", village->mState,
+                                 gCurrentPlayer ? gCurrentPlayer->mRavuvos : 0,
+                                 village->mSlots ? village->mSlots->mState : -1, gRuntimeRandState);
     return line;
 }
 
