@@ -20,6 +20,9 @@ protected:
     void SetUp() override
     {
         ScreenFixture::SetUp();
+        // Loading makes the application's own sound queue.
+        delete mApp->mSoundQueue;
+        mApp->mSoundQueue = nullptr;
         Boot();
         // Other tests may leave the doors moving; the village waits for idle.
         gTransitionState = TRANSITION_IDLE;
