@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "framework/raster/AlphaSpanKernels.h"
 #include "framework/raster/PixelStages.h"
 #include "framework/raster/SpanKernels.h"
 #include "framework/raster/TriangleTypes.h"
@@ -193,6 +194,29 @@ template <class L, class S> struct OpTextureAlpha : NoPrepare, TextureInterps, T
             *p = L::Opaque(q);
         else
             *p = L::Blend(S::kBilinear ? (q & 0xFFFFFFu) : ScaleColour(q, a), a, *p);
+    }
+};
+
+// The 32-bit nearest spans are drawn whole by the span kernels, with Blend
+// the layout's blend on eight lanes; pixel by pixel without them.
+template <class L, class Blend> struct OpTextureAlphaSpans : OpTextureAlpha<L, Nearest>
+{
+    typedef typename L::Pixel Pixel;
+    using OpTextureAlpha<L, Nearest>::OpTextureAlpha;
+    void RunSpan(Pixel* p, int64_t n, const int32_t* I, const int32_t* theStep)
+    {
+        if (RasterKernel::TextureAlphaNearestSpan<Blend>(p, n, I[INTERP_U], I[INTERP_V], theStep[INTERP_U],
+                                                         theStep[INTERP_V], this->mTexture))
+            return;
+        int32_t J[INTERP_COUNT];
+        J[INTERP_U] = I[INTERP_U];
+        J[INTERP_V] = I[INTERP_V];
+        for (; n > 0; --n, ++p)
+        {
+            this->Apply(p, J);
+            J[INTERP_U] = Add32(J[INTERP_U], theStep[INTERP_U]);
+            J[INTERP_V] = Add32(J[INTERP_V], theStep[INTERP_V]);
+        }
     }
 };
 

@@ -97,6 +97,31 @@ inline uint32_t ScaleColour(uint32_t c, uint32_t k)
     return ((((c & 0x00FF00FFu) * k) >> 8) & 0x00FF00FFu) | ((((c & 0x0000FF00u) * k) >> 8) & 0x0000FF00u);
 }
 
+// ceil(2^24 / f) for f = 1..256: (n * it) >> 24 is n / f for every
+// n < 2^17 whose quotient is below 256, and at least 256 where it is not,
+// which is all the blend below needs of its divisions.
+struct ReciprocalTable
+{
+    uint32_t mOf[257];
+};
+
+constexpr ReciprocalTable MakeReciprocalTable()
+{
+    ReciprocalTable aTable{};
+    for (uint32_t f = 1; f <= 256; ++f)
+        aTable.mOf[f] = ((1u << 24) + f - 1) / f;
+    return aTable;
+}
+
+inline constexpr ReciprocalTable kReciprocals = MakeReciprocalTable();
+
+// n / f saturated to a channel, for n < 2^17 and f = 1..256.
+inline uint32_t SaturatedQuotient(uint32_t n, uint32_t f)
+{
+    uint32_t q = static_cast<uint32_t>((static_cast<uint64_t>(n) * kReciprocals.mOf[f]) >> 24);
+    return q > 255 ? 255 : q;
+}
+
 // P is the alpha-weighted source colour (0x00RRGGBB). Composites over the
 // destination's own alpha; the written alpha is f - 1.
 inline uint32_t BlendA8R8G8B8(uint32_t P, uint32_t a, uint32_t D)
@@ -106,27 +131,13 @@ inline uint32_t BlendA8R8G8B8(uint32_t P, uint32_t a, uint32_t D)
     uint32_t f = 256 - (((256 - da) * e) >> 8);
     if (f == 0)
         return D; // a = 0 over a fully transparent pixel: nothing to mix
-    if (f == 256)
-    {
-        // An opaque destination: the divisions are shifts.
-        uint32_t aResult = 0xFF000000u;
-        for (int aShift = 16; aShift >= 0; aShift -= 8)
-        {
-            uint32_t aNumerator = (((D >> aShift) & 0xFF) * da >> 8) * e + ((P >> aShift) & 0xFF) * 256;
-            uint32_t aQuotient = aNumerator >> 8;
-            aResult |= (aQuotient > 255 ? 255 : aQuotient) << aShift;
-        }
-        return aResult;
-    }
+    // Over an opaque destination f is 256 and the result alpha 255.
     uint32_t aResult = (f - 1) << 24;
     for (int aShift = 16; aShift >= 0; aShift -= 8)
     {
         uint32_t aNumerator = (((D >> aShift) & 0xFF) * da >> 8) * e + ((P >> aShift) & 0xFF) * 256;
-        uint32_t aQuotient = aNumerator / f;
         // A source channel equal to a over alpha 0 divides out to 256.
-        if (aQuotient > 255)
-            aQuotient = 255;
-        aResult |= aQuotient << aShift;
+        aResult |= SaturatedQuotient(aNumerator, f) << aShift;
     }
     return aResult;
 }

@@ -73,34 +73,53 @@ __attribute__((target("avx2"))) inline void StoreEight(uint16_t* p, __m256i t, S
     StoreSixteen(p, _mm256_or_si256(_mm256_or_si256(r, g), b));
 }
 
+// The nearest texels of eight pixels stepping by (du, dv), group after
+// group: the lanes of FetchNearest.
+struct NearestEight
+{
+    __m256i mU, mV, mStepU, mStepV, mWidth, mBias, mCount;
+    const int* mPixels;
+
+    __attribute__((target("avx2"))) NearestEight(const TriTexture& t, uint32_t u, uint32_t v, uint32_t du,
+                                                 uint32_t dv)
+    {
+        const __m256i aLanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        mU = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)),
+                              _mm256_mullo_epi32(aLanes, _mm256_set1_epi32(static_cast<int>(du))));
+        mV = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)),
+                              _mm256_mullo_epi32(aLanes, _mm256_set1_epi32(static_cast<int>(dv))));
+        mStepU = _mm256_set1_epi32(static_cast<int>(du * 8));
+        mStepV = _mm256_set1_epi32(static_cast<int>(dv * 8));
+        mWidth = _mm256_set1_epi32(t.width);
+        // Unsigned index < count as a signed compare of both biased by 2^31.
+        mBias = _mm256_set1_epi32(INT32_MIN);
+        mCount = _mm256_xor_si256(_mm256_set1_epi32(t.count), mBias);
+        mPixels = reinterpret_cast<const int*>(t.pixels);
+    }
+
+    // The next group's texels; 0 outside the texture and in lanes not set
+    // in theLanes, which are never read.
+    __attribute__((target("avx2"))) __m256i Next(__m256i theLanes)
+    {
+        __m256i anIndex = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(mV, 16), mWidth),
+                                           _mm256_srli_epi32(mU, 16));
+        mU = _mm256_add_epi32(mU, mStepU);
+        mV = _mm256_add_epi32(mV, mStepV);
+        __m256i anInside = _mm256_and_si256(_mm256_cmpgt_epi32(mCount, _mm256_xor_si256(anIndex, mBias)), theLanes);
+        return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), mPixels, anIndex, anInside, 4);
+    }
+};
+
 template <class Store>
 __attribute__((target("avx2"))) inline void OpaqueNearestAvx2(typename Store::Pixel* p, int64_t n, uint32_t u,
                                                                uint32_t v, uint32_t du, uint32_t dv,
                                                                const TriTexture& t)
 {
-    const __m256i aLanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i aU = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)),
-                                  _mm256_mullo_epi32(aLanes, _mm256_set1_epi32(static_cast<int>(du))));
-    __m256i aV = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)),
-                                  _mm256_mullo_epi32(aLanes, _mm256_set1_epi32(static_cast<int>(dv))));
-    const __m256i aStepU = _mm256_set1_epi32(static_cast<int>(du * 8));
-    const __m256i aStepV = _mm256_set1_epi32(static_cast<int>(dv * 8));
-    const __m256i aWidth = _mm256_set1_epi32(t.width);
-    // Unsigned index < count as a signed compare of both biased by 2^31.
-    const __m256i aBias = _mm256_set1_epi32(INT32_MIN);
-    const __m256i aCount = _mm256_xor_si256(_mm256_set1_epi32(t.count), aBias);
-    const int* aPixels = reinterpret_cast<const int*>(t.pixels);
+    NearestEight aTexels(t, u, v, du, dv);
+    const __m256i anAll = _mm256_set1_epi32(-1);
     int64_t aDone = 0;
     for (; n - aDone >= 8; aDone += 8)
-    {
-        __m256i anIndex = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(aV, 16), aWidth),
-                                           _mm256_srli_epi32(aU, 16));
-        __m256i anInside = _mm256_cmpgt_epi32(aCount, _mm256_xor_si256(anIndex, aBias));
-        __m256i aTexels = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), aPixels, anIndex, anInside, 4);
-        StoreEight(p + aDone, aTexels, Store());
-        aU = _mm256_add_epi32(aU, aStepU);
-        aV = _mm256_add_epi32(aV, aStepV);
-    }
+        StoreEight(p + aDone, aTexels.Next(anAll), Store());
     uint32_t aSteps = static_cast<uint32_t>(aDone);
     OpaqueNearestScalar<Store>(p + aDone, n - aDone, u + du * aSteps, v + dv * aSteps, du, dv, t);
 }

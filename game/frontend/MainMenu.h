@@ -1,25 +1,97 @@
-// Thin entry point until the main menu lands: a screen showing the menu's
-// background, whose result the game widget polls; a click on it plays (the
-// current profile starts or continues; without one, a new one is made).
+// The title screen: a jungle village with a tree from which five menu
+// buttons drop in, the logo and a sign with the current player's name. It
+// opens the section map, the options, high-score, help and player windows,
+// asks before continuing or leaving, and reports play or quit.
 #pragma once
 
-#include "game/shell/ObjBase.h"
+#include "game/shell/ScreenObj.h"
+
+class Anim;
+class AskWin;
+class HighScore;
+class Help;
+class Map;
+class NewUser;
+class ObjString;
+class Options;
+class UserSelect;
 
 enum MainMenuResult
 {
     MAIN_MENU_NONE = 0,
     MAIN_MENU_PLAY = 1,
-    MAIN_MENU_QUIT = 5
+    MAIN_MENU_OPTIONS = 2,
+    MAIN_MENU_HIGH_SCORES = 3,
+    MAIN_MENU_HELP = 4,
+    MAIN_MENU_QUIT = 5,
+    MAIN_MENU_PLAYERS = 6
 };
 
-class MainMenu : public ObjBase
+enum MainMenuStep
+{
+    MENU_STEP_IDLE = 0,
+    MENU_STEP_ASK_CONTINUE = 1,
+    MENU_STEP_CLOSE_QUESTION = 2,
+    MENU_STEP_OPEN_MAP = 3,
+    MENU_STEP_MAP = 4,
+    MENU_STEP_OPTIONS = 5,
+    MENU_STEP_HIGH_SCORES = 6,
+    MENU_STEP_HELP = 7,
+    MENU_STEP_NEW_PLAYER = 8,
+    MENU_STEP_SELECT_PLAYER = 9,
+    MENU_STEP_ASK_EXIT = 10,
+    MENU_STEP_EXIT_DECLINED = 11,
+    MENU_STEP_EXIT_CONFIRMED = 12,
+    MENU_STEP_STARTED = 13
+};
+
+const int kMenuButtons = 5;
+const int kMenuStartDelay = 50;
+
+// Set by a high-score insertion: the next main menu opens the table.
+extern bool gShowHighScores;
+
+class MainMenu : public ScreenObj
 {
 public:
-    int mResult = MAIN_MENU_NONE;
+    int mResult;
+    int mRestSequence;
+    int mStartDelay;
+    bool mInput;
+    Map* mMap;
+    AskWin* mQuestion;
+    Options* mOptions;
+    NewUser* mNewUser;
+    UserSelect* mUserSelect;
+    HighScore* mHighScore;
+    Help* mHelp;
+    int mStep;
+    int mArrived;
+    Anim* mButtonStrip;
+    ObjBase* mTree;
+    ObjBase* mButtons[kMenuButtons];
+    ObjBase* mHolders[kMenuButtons];
+    ObjBase* mSign;
+    ObjString* mSignName;
+    int mTreeRest;
+    int mTreeBump;
 
+public:
     MainMenu();
-    int GetResult();
+    ~MainMenu() override;
+
+    void OnSequenceEvent(ObjBase* source) override;
+    bool Update() override;
     bool OnClick(ObjBase* obj) override;
-    // Plays the closing sequence the screen root stored.
-    static void Close(ObjBase* screen);
+
+    int GetResult() const { return mResult; }
+    static void RequestHighScores();
+
+private:
+    void BuildScenery();
+    void BuildButtons();
+    void BuildPlayerSign();
+    void ShowSign(bool slideIn);
+    void Ask(const char* first, const char* second, int type);
+    void UpdateHover();
 };

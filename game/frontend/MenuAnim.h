@@ -1,5 +1,6 @@
-// Thin entry point until the tiled window frame lands: a panel of
-// columns x rows tiles of 100 units, its size, and the tile sheet loader.
+// The frame picture of a window: columns x rows tiles of 100 units composed
+// from the nine-tile sheet (corners, edges, centre), optionally without its
+// right border, built at the screen scale and rebuilt after a mode switch.
 #pragma once
 
 #include "game/shell/Anim.h"
@@ -11,8 +12,17 @@ public:
     float mHeight;
     int mCols;
     int mRows;
+    bool mOpenRight;
 
 public:
-    MenuAnim(int cols, int rows, int tileSet);
+    // Callers check the size: MenuObj::BuildFrame refuses fewer than 2
+    // columns or rows.
+    MenuAnim(int cols, int rows, int openRight);
+    void Reload() override;
+
+    void Compose();
+    // The sheet tile for (col, row), first matching rule wins.
+    int TileIndex(int col, int row) const;
+
     static void LoadImages();
 };

@@ -1,15 +1,37 @@
-// Thin entry point until the pause window lands: what the game widget calls.
+// The "Paused" window the game widget opens when the application loses the
+// focus: it freezes the scene below pause layer 1 once fully shown, and any
+// click resumes, after which mouse input is ignored for 45 frames.
 #pragma once
 
-class PauseWin
+#include "game/shell/MenuObj.h"
+
+class PauseWin;
+
+extern PauseWin* gPauseWindow;
+extern bool gPauseInForce;
+extern bool gPausingEnabled;
+
+class PauseWin : public MenuObj
 {
 public:
-    static bool sPausingEnabled;
-    static bool sPaused;
+    ObjBase* mButton;
+    // The pause in force and the pausing switch under the names the
+    // earlier entry point gave them (tests reset them).
+    static bool& sPaused;
+    static bool& sPausingEnabled;
+
+public:
+    PauseWin();
+    ~PauseWin() override;
+    void OnSequenceEvent(ObjBase* source) override;
 
     static void LoadImages();
     static void Show();
     static bool IsPaused();
     static void Resume();
     static void EnablePausing();
+
+private:
+    void BuildSequences();
+    void BuildButton();
 };

@@ -40,7 +40,7 @@ int Board::BuildOpenSequence(ObjBase* theRoot)
     aSequence->AddFrame(aSettle, nullptr);
     aSequence->AddFrame(aShown, aShown);
     int aIndex = theRoot->AddSequence(aSequence, nullptr);
-    if (Board* aBoard = dynamic_cast<Board*>(theRoot))
+    if (ScreenObj* aBoard = dynamic_cast<ScreenObj*>(theRoot))
         aBoard->mOpenSequence = aIndex;
     return aIndex;
 }
@@ -57,7 +57,7 @@ int Board::BuildCloseSequence(ObjBase* theRoot)
     aSequence->AddFrame(aGone, nullptr);
     aSequence->AddFrame(aHeld, aHeld);
     int aIndex = theRoot->AddSequence(aSequence, nullptr);
-    if (Board* aBoard = dynamic_cast<Board*>(theRoot))
+    if (ScreenObj* aBoard = dynamic_cast<ScreenObj*>(theRoot))
         aBoard->mCloseSequence = aIndex;
     return aIndex;
 }

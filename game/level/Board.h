@@ -3,17 +3,16 @@
 // the same opening and closing sequences).
 #pragma once
 
-#include "game/shell/ObjBase.h"
+#include "game/shell/ScreenObj.h"
 
 class BackDrop;
 class LevelObj;
 class ScoreBoard;
 
-class Board : public ObjBase
+// The sequence indices live on the screen base the game widget closes by.
+class Board : public ScreenObj
 {
 public:
-    int mCloseSequence = -1;
-    int mOpenSequence = -1;
     BackDrop* mBackDrop = nullptr;
     ScoreBoard* mScoreBoard = nullptr;
     LevelObj* mLevel = nullptr;
@@ -21,7 +20,8 @@ public:
     Board();
     ~Board() override;
 
-    // Both return the index of the sequence added to theRoot.
+    // Both return the index of the sequence added to theRoot and store it
+    // in theRoot when it is a screen.
     static int BuildOpenSequence(ObjBase* theRoot);
     static int BuildCloseSequence(ObjBase* theRoot);
     static void PlayOpenSequence(ObjBase* theRoot, int theIndex);

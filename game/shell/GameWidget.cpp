@@ -127,8 +127,7 @@ void GameWidget::LogState()
 
 void GameWidget::CloseBoard()
 {
-    // The board's closing sequence, played through the menu's closer.
-    MainMenu::Close(mBoard);
+    mBoard->Close();
 }
 
 void GameWidget::RunStateMachine()
@@ -185,7 +184,7 @@ void GameWidget::RunStateMachine()
             {
                 mState = STATE_LEAVE_MENU;
                 mTransition->Close(true, false);
-                MainMenu::Close(mMainMenu);
+                mMainMenu->Close();
             }
             else if (result == MAIN_MENU_QUIT)
                 PostMessageA(mApp->mHWnd, WM_CLOSE, 0, 0);

@@ -130,13 +130,13 @@ void PictureCatalog::AddFrontEndPictures(std::vector<PictureSpec>& list)
     for (int i = 1; i <= 3; ++i)
         list.push_back(Whole("images/mainmenu_plant_0" + std::to_string(i), 300, 300,
                              [i](cairo_t* cr, double w, double h, int, int) {
-                                 Painter::Bush(cr, w / 2, h - 10, h * 0.8,
+                                 Painter::Bush(cr, w / 2, h - 10, h * 0.45,
                                                i == 1 ? Rgb{0.2, 0.6, 0.2} : i == 2 ? Rgb{0.3, 0.7, 0.25} : Rgb{0.15, 0.5, 0.3},
                                                static_cast<uint32_t>(i * 11));
                              }));
     list.push_back(Whole("images/mainmenu_plants", 1920, 300, [](cairo_t* cr, double w, double h, int, int) {
         for (int i = 0; i < 16; ++i)
-            Painter::Bush(cr, w * (i + 0.5) / 16, h, h * (0.7 + 0.3 * Hash(i)), Painter::kLeafGreen, i * 3);
+            Painter::Bush(cr, w * (i + 0.5) / 16, h, h * (0.35 + 0.2 * Hash(i)), Painter::kLeafGreen, i * 3);
     }));
     for (int i = 1; i <= 2; ++i)
         list.push_back(Whole("images/mainmenu_vines_0" + std::to_string(i), 300, 700,

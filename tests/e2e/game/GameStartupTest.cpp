@@ -174,10 +174,17 @@ TEST_F(GameStartup, ReachesTheMenuShowingLogoLoadingAndDoorsAndReplaysFromItsDem
         }
     EXPECT_GT(wood * 10, samples * 7) << wood << " of " << samples << " samples are door wood";
 
-    // The menu behind the opened doors: sky at the top.
+    // The menu behind the opened doors: sky along the top row where the
+    // game's pointer, the logo and the swaying vines leave it free (the
+    // doors' wood shows none).
     Picture menuFrame = CaptureAt(lines.back().mUpdate - 50);
-    menuFrame.At(3, 3, r, g, b);
-    EXPECT_GT(b, r);
+    int sky = 0;
+    for (int i = 1; i < 20; ++i)
+    {
+        menuFrame.At(i * menuFrame.mWidth / 20, 3, r, g, b);
+        sky += b > r;
+    }
+    EXPECT_GE(sky, 4) << sky << " of 19 samples show sky";
 
     // The recorded start-up played back: the same states, update for update.
     std::string recorded = Read(sRoot + "/recorded.log");

@@ -25,8 +25,9 @@ protected:
     void SetUp() override
     {
         GameAppFixture::SetUp();
-        PauseWin::sPaused = false;
-        PauseWin::sPausingEnabled = false;
+        gPauseWindow = nullptr;
+        gPauseInForce = false;
+        gPausingEnabled = false;
         MakeApp();
         Boot();
         ASSERT_NE(mApp->mGameWidget, nullptr);

@@ -4,6 +4,7 @@
 // profile at the last level, whose win starts the victory until a click.
 #include "tests/game/shell/GameAppFixture.h"
 
+#include "game/bugs/BugObj.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/PauseWin.h"
 #include "game/frontend/Transition.h"
@@ -41,17 +42,27 @@ protected:
         gWalkThru = nullptr;
         gIntroDone = gIntroFinished = true;
     }
+    // Waiting runs updates with a draw every tenth (drawing is most of the
+    // cost); clicks and aiming draw every frame, which also finds what is
+    // under the mouse.
+    void Wait()
+    {
+        if (++mWaited % 10 == 0)
+            Frame();
+        else
+            mWidget->Update();
+    }
     template <typename Done> int RunUntil(Done theDone)
     {
         int frames = 0;
         while (!theDone() && frames < kFrameLimit)
-            Frame(), ++frames;
+            Wait(), ++frames;
         return frames;
     }
     void Frames(int n)
     {
         for (int i = 0; i < n; ++i)
-            Frame();
+            Wait();
     }
     // Window pixels of a scene-root point.
     int WindowX(float x) const { return (int)((x + 960) / mApp->mWindowToVirtualX); }
@@ -105,6 +116,9 @@ protected:
     void WinLevel()
     {
         LevelObj* level = gCurrentLevel;
+        // Without bugs a wall fills the field on its smaller side.
+        BugObj::RetireAll();
+        Frames(10);
         for (int column : {16, 14, 12, 10, 8, 6, 4, 24, 26, 28, 30, 32, 34, 36, 22, 2, 38, 17, 13, 9, 5, 25, 29, 33})
         {
             if (gCurrentPlayer->mFillPercent >= Player::FillTarget())
@@ -112,13 +126,13 @@ protected:
             Wall(column);
             Frames(40);
         }
-        ASSERT_GE(gCurrentPlayer->mFillPercent, Player::FillTarget());
-        // On fields with bugs some of these test-made waves never report
-        // their last cell (the count stays above 0 with the field full);
-        // the level waits for idle waves before it completes.
+        ASSERT_GE(gCurrentPlayer->mFillPercent, Player::FillTarget()) << "live bugs " << gLiveBugCount;
+        // On the last level some of these test-made waves never report
+        // their last cell (two stay pending with the field full) and the
+        // level waits for idle waves before it completes.
         int waited = 0;
         while (!FillWavesIdle() && waited++ < kWaveWait)
-            Frame();
+            Wait();
         if (!FillWavesIdle())
             ResetFillWaves();
         ASSERT_LT(RunUntil([&] { return level->mState == LEVEL_STATS; }), kFrameLimit) << level->mState;
@@ -137,6 +151,7 @@ protected:
     }
 
     GameWidget* mWidget = nullptr;
+    int mWaited = 0;
 };
 } // namespace
 

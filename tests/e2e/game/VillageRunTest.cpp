@@ -5,6 +5,7 @@
 // level starts. QUOBBLE_LEVEL_FRAMES=dir also writes frames there as PNG.
 #include "LevelAppFixture.h"
 
+#include "game/frontend/Map.h"
 #include "game/frontend/MetaBuilding.h"
 #include "game/frontend/MetaGame.h"
 #include "game/frontend/Slots.h"
@@ -98,6 +99,11 @@ TEST_F(VillageRun, VisitFromLivesToTheNextLevel)
     ASSERT_LT(RunUntil([&] { return village->mState == META_SHOP; }, 100), 100);
     village->OnClick(village->mDoneButton);
     EXPECT_EQ(village->mState, META_MAP);
+    ASSERT_NE(village->mMap, nullptr);
+    for (int i = 0; i < 120; ++i)
+        Frame();
+    Capture("map");
+    village->mMap->OnClick(village->mMap);
     ASSERT_LT(RunUntil([&] { return mWidget->mState == STATE_LEVEL && Transition::GetState() == TRANSITION_IDLE; }),
               kFrameLimit);
     EXPECT_EQ(mWidget->mMetaGame, nullptr);

@@ -125,6 +125,19 @@ TEST(PixelStages, BlendA8R8G8B8WorkedValues)
                                                              << BlendA8R8G8B8(c.P, c.a, c.D);
 }
 
+// Every numerator the blend can form (below 2^17) over every coverage f.
+TEST(PixelStages, ReciprocalQuotientsEqualTheDivisionForEveryNumerator)
+{
+    EXPECT_EQ(kReciprocals.mOf[0], 0u);
+    for (uint32_t f = 1; f <= 256; ++f)
+        for (uint32_t n = 0; n < (1u << 17); ++n)
+        {
+            uint32_t aQuotient = n / f;
+            if (SaturatedQuotient(n, f) != (aQuotient > 255 ? 255 : aQuotient))
+                FAIL() << n << " / " << f << " gave " << SaturatedQuotient(n, f);
+        }
+}
+
 TEST(PixelStages, BlendX8AndSixteenBitWorkedValues)
 {
     uint32_t aWhite128 = Rgb(127, 127, 127);

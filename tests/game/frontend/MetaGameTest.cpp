@@ -6,6 +6,7 @@
 
 #include "VillageFixture.h"
 #include "game/frontend/MetaBuilding.h"
+#include "game/frontend/Map.h"
 #include "game/frontend/MetaGame.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/ObjString.h"
@@ -214,7 +215,11 @@ TEST_F(MetaGameTest, DoneEndsTheVisitOrShowsTheMapAfterASectionChange)
     Visit();
     mVillage->OnClick(mVillage->mDoneButton);
     EXPECT_EQ(mVillage->mState, META_MAP);
-    EXPECT_NE(mVillage->mMap, nullptr);
+    ASSERT_NE(mVillage->mMap, nullptr);
+    Ticks(60);
+    EXPECT_EQ(mVillage->mState, META_MAP);
+    // The first click folds the map away; the visit then ends.
+    mVillage->mMap->OnClick(mVillage->mMap);
     TicksUntil(META_DONE);
     Tick();
     EXPECT_TRUE(mVillage->PollFinished());

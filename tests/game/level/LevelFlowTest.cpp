@@ -132,6 +132,7 @@ TEST_F(LevelFlow, LeavingMidWaveClearsThePendingWave)
     Tick();
     ASSERT_NE(level->mInGameMenu, nullptr);
     level->mInGameMenu->mResult = IN_GAME_MENU_EXIT;
+    level->mInGameMenu->mCooldown = 0;
     Tick();
     EXPECT_EQ(level->mState, LEVEL_LEFT);
     EXPECT_TRUE(FillWavesIdle());
@@ -165,6 +166,7 @@ TEST_F(LevelFlow, FieldWithoutSquaresIsLeftThroughTheMenu)
     Tick();
     ASSERT_NE(level->mInGameMenu, nullptr);
     level->mInGameMenu->mResult = IN_GAME_MENU_EXIT;
+    level->mInGameMenu->mCooldown = 0;
     EXPECT_LT(TickUntilResult(level), 1000);
     EXPECT_EQ(level->GetResult(), LEVEL_RESULT_LEFT_BY_MENU);
     delete board;

@@ -21,6 +21,15 @@ class PanelsLook : public PanelScene
 {
 protected:
     bool WithContent() override { return true; }
+    void SetUp() override
+    {
+        PanelScene::SetUp();
+        // Strips live for the whole run: those first asked for by a test
+        // without the sample pictures are read again now that they are here.
+        for (Anim* strip : gStripList)
+            if (strip->mPicture == nullptr)
+                strip->Reload();
+    }
     void TearDown() override
     {
         PanelScene::TearDown();

@@ -42,6 +42,8 @@ protected:
         mApp->mSoundQueue = mSounds;
         CreateProfiles();
         CreateProfile(-1, "Kiki");
+        // A profile that has played before: no story intro runs behind the tests.
+        gCurrentPlayer->mHasCompletedLevel = 1;
         mLevel = new LevelObj();
         mLevel->SetParam(PARAM_X, -844);
         mLevel->SetParam(PARAM_Y, -480);

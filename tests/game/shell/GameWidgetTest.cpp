@@ -25,8 +25,9 @@ protected:
     void SetUp() override
     {
         GameAppFixture::SetUp();
-        PauseWin::sPaused = false;
-        PauseWin::sPausingEnabled = false;
+        gPauseWindow = nullptr;
+        gPauseInForce = false;
+        gPausingEnabled = false;
         MakeApp();
         Boot();
         ASSERT_NE(mApp->mGameWidget, nullptr);
@@ -175,10 +176,14 @@ TEST_F(GameWidgetTest, TheClickThatEndsAPauseFiresNoShot)
     EXPECT_EQ(mApp->mIdleRequest, 10) << "the main loop idles instead";
     ASSERT_TRUE(PauseWin::IsPaused());
     mApp->mHasFocus = true;
+    // The pause is in force once the window has popped in.
+    for (int frame = 0; frame < 10 && !gPauseInForce; ++frame)
+        Frame();
+    ASSERT_TRUE(gPauseInForce);
 
     mWidget->MouseDown(50, 50, 1);
     mWidget->MouseUpPlain(50, 50);
-    EXPECT_FALSE(PauseWin::IsPaused());
+    EXPECT_FALSE(gPauseInForce) << "the window closes";
     EXPECT_EQ(player.mClicks, 1) << "the resuming click is not a shot";
     for (unsigned frame = 0; frame + 1 < kInputBlockFrames; ++frame)
     {
@@ -186,6 +191,7 @@ TEST_F(GameWidgetTest, TheClickThatEndsAPauseFiresNoShot)
         mWidget->MouseDown(50, 50, 1);
     }
     EXPECT_EQ(player.mClicks, 1) << "mouse input stays ignored for 45 frames";
+    EXPECT_FALSE(PauseWin::IsPaused()) << "the window has gone";
     Frame();
     mWidget->MouseDown(50, 50, 1);
     EXPECT_EQ(player.mClicks, 2);

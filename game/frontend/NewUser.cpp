@@ -1,0 +1,142 @@
+#include "game/frontend/NewUser.h"
+
+#include <string>
+
+#include "game/frontend/AskWin.h"
+#include "game/level/Player.h"
+#include "game/shell/Anim.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/ObjString.h"
+#include "game/shell/QBFont.h"
+
+namespace
+{
+const int kFieldId = 100;
+const int kCancelId = 101;
+} // namespace
+
+bool EditNameByKey(ObjString* text, int keyCode)
+{
+    switch (keyCode)
+    {
+    case 8:
+        text->Backspace();
+        return true;
+    case 37:
+        text->MoveCaret(-1);
+        return true;
+    case 39:
+        text->MoveCaret(1);
+        return true;
+    case 46:
+        text->DeleteAtCaret();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TypeIntoName(ObjString* text)
+{
+    if (text->mCaret >= text->mCapacity && text->mCapacity > 0)
+        text->MoveCaret(-1);
+    text->InsertTypedChar();
+}
+
+NewUser::NewUser(int buttonMode)
+    : mMessage(nullptr), mNewUserButtons(buttonMode), mName(nullptr), mFieldStrip(nullptr), mField(nullptr)
+{
+    mName = new ObjString();
+    mName->SetParent(this, nullptr);
+    mName->SetFont(gGameApp ? gGameApp->mFont : nullptr);
+    mName->CreateText(std::string(kNameCapacity, ' ').c_str(), false, 0);
+    mName->SetParam(PARAM_DEPTH, 2);
+    mName->SetCaret(10);
+    BuildInputField();
+}
+
+void NewUser::BuildInputField()
+{
+    mFieldStrip = LoadAnim("images/menu/inputback", 2, false, 800, 65, 2, false);
+    mField = new ObjBase();
+    mField->SetParent(this, nullptr);
+    mField->mStrip = mFieldStrip;
+    mField->SetParam(PARAM_FRAME, 0);
+    mField->SetParam(PARAM_DEPTH, 1);
+    mField->SetParam(PARAM_ALPHA, 1);
+    mField->mObjectId = kFieldId;
+    mField->EnableMouse(32, 32);
+    mField->SetListener(this);
+    mField->Activate(mField, false);
+}
+
+void NewUser::Open(ObjBase* parent)
+{
+    SetParam(PARAM_DEPTH, 100);
+    SetParent(parent, nullptr);
+    UpdateWorld();
+    mName->SetText(nullptr);
+    mName->Activate(mName, false);
+    QBWindow::Open(11, 7, mNewUserButtons, false);
+    CreateLines(gGameApp ? gGameApp->mFont : nullptr, false);
+    const char* const lines[2] = {"NEW PLAYER", "PLEASE ENTER YOUR NAME"};
+    for (int line = 0; line < 2; ++line)
+    {
+        ShiftLines(line, 48, true);
+        SetLineColour(line, 1, 1, 0, 1);
+        SetLineScale(line, 1, 1);
+        SetLineText(line, lines[line]);
+    }
+}
+
+bool NewUser::Update()
+{
+    if (!QBWindow::Update())
+        return false;
+    if (AskWin::WaitOut(mMessage))
+    {
+        if (!mMessage)
+        {
+            gLastTypedChar = 0;
+            gLastKeyCode = 0;
+        }
+        return true;
+    }
+    if (EditNameByKey(mName, TakeKeyCode()))
+        return true;
+    if (!gLastTypedChar)
+        return true;
+    if (gLastTypedChar == 13)
+    {
+        gLastTypedChar = 0;
+        OnClick(mField);
+    }
+    else
+        TypeIntoName(mName);
+    gLastTypedChar = 0;
+    gLastKeyCode = 0;
+    return true;
+}
+
+bool NewUser::OnClick(ObjBase* obj)
+{
+    if (!IsOpen() || !obj)
+        return false;
+    if (obj->mObjectId == kFieldId)
+    {
+        if (mMessage)
+            return true;
+        mName->Trim();
+        if (CreateProfile(-1, mName->mText) < 0)
+        {
+            mMessage = new AskWin();
+            mMessage->SetParent(this, nullptr);
+            mMessage->Ask("A VALID NAME", "YOU NEED TO ENTER", ASK_SINGLE);
+            return true;
+        }
+        QBWindow::OnClick(obj);
+    }
+    else if (obj->mObjectId == kCancelId)
+        QBWindow::OnClick(obj);
+    return true;
+}

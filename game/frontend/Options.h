@@ -1,0 +1,56 @@
+// The settings window: music and sound-effect sliders that act at once, and
+// the acceleration and full-screen boxes that act on OK. Cancel, or the
+// window going away unconfirmed, hands the starting volumes back, so the
+// application never keeps a volume the player did not confirm.
+#pragma once
+
+#include "game/frontend/QBWindow.h"
+
+// The last sound-effect knob offset seen while dragging, whole units.
+extern int gLastSfxKnobX;
+
+const float kSliderHalfRange = 200;
+const int kTestSoundEvery = 21;
+
+class Options : public QBWindow
+{
+public:
+    bool m3D;
+    bool mWindowed;
+    float mMusicVolume;
+    float mSfxVolume;
+    bool mStart3D;
+    bool mStartWindowed;
+    float mStartMusicVolume;
+    float mStartSfxVolume;
+    int mTestSoundCounter;
+    bool mTestSound;
+    ObjBase* mMusicTrack;
+    ObjBase* mSfxTrack;
+    ObjBase* mMusicKnob;
+    ObjBase* mSfxKnob;
+    ObjBase* mAccelerationBox;
+    ObjBase* mFullScreenBox;
+    // Set once OK or cancel has settled the volumes.
+    bool mSettled;
+
+public:
+    Options();
+    ~Options() override;
+
+    bool Update() override;
+    bool OnMouseDown(ObjBase* obj, bool press) override;
+    bool OnClick(ObjBase* obj) override;
+
+    // Knob offset k (-200..200) to volume and back.
+    static float VolumeOfKnob(float k) { return (k + kSliderHalfRange) / (2 * kSliderHalfRange); }
+    static float KnobOfVolume(float v) { return v * 2 * kSliderHalfRange - kSliderHalfRange; }
+
+private:
+    void BuildSliders();
+    void BuildCheckboxes();
+    // The pointer's offset from the tracks, clamped to the track.
+    float KnobFromPointer() const;
+    void VolumeFromPointer(bool music);
+    void RestoreStartingVolumes();
+};

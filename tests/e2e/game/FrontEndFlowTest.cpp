@@ -1,0 +1,197 @@
+// The front end driven through the real program from fresh user data, on the
+// virtual clock with a scripted pointer and keyboard: the new-player window
+// opens by itself and takes a typed name, the options are changed and
+// cancelled, the high scores and the help are opened and closed, play goes
+// through the section map into the first level, and the in-level menu's
+// confirmed exit leads back to the menu. Frames of each screen are captured
+// and checked by their colours.
+#include <gtest/gtest.h>
+
+#include <ftw.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/game/GameProgram.h"
+
+namespace
+{
+// The loading thread's share of the virtual clock varies between runs; the
+// script starts once the menu is surely up.
+const char* const kScript = R"(30000 text K
+30050 text i
+30100 text k
+30150 text i
+30300 key Return
+31400 move 374 248
+31500 click left 374 248
+32400 move 417 166
+32500 down left 417 166
+32600 move 380 166
+32700 move 360 166
+32800 up left 360 166
+33400 move 450 368
+33500 click left 450 368
+34900 move 374 307
+35000 click left 374 307
+36900 move 358 458
+37000 click left 358 458
+38400 move 374 366
+38500 click left 374 366
+40900 move 358 268
+41000 click left 358 268
+42900 move 374 188
+43000 click left 374 188
+45900 move 358 268
+46000 click left 358 268
+52000 move 22 16
+52100 click left 22 16
+54000 move 358 326
+54100 click left 358 326
+56000 move 279 319
+56100 click left 279 319
+64000 close
+)";
+
+// The frames kept: the new-player window, the options while dragging, the
+// high scores, the help, the map, the in-level menu and its exit question.
+const char* const kCaptureTimes = "30200,32750,36000,40000,45000,53000,55000";
+
+// Pixels in the box (window pixels) for which theTest holds.
+template <class Test> int Count(const GameProgram::Picture& thePicture, int x0, int y0, int x1, int y1, Test theTest)
+{
+    int count = 0;
+    for (int y = y0; y < y1 && y < thePicture.mHeight; ++y)
+        for (int x = x0; x < x1 && x < thePicture.mWidth; ++x)
+        {
+            int r, g, b;
+            thePicture.At(x, y, r, g, b);
+            if (theTest(r, g, b))
+                ++count;
+        }
+    return count;
+}
+
+bool Parchment(int r, int g, int b)
+{
+    return r > 190 && g > 160 && b > 100 && b < 215 && r > b + 25;
+}
+
+class FrontEndFlow : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string pattern = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/quobble-frontend-e2e-XXXXXX";
+        sRoot = mkdtemp(&pattern[0]);
+        for (const char* folder : {"config", "config/quobble", "data", "run", "captures"})
+            mkdir((sRoot + "/" + folder).c_str(), 0700);
+        std::ofstream(sRoot + "/config/quobble/registry.txt")
+            << "quobble-registry 1\nK SOFTWARE\nK SOFTWARE\\Kelvex\nK SOFTWARE\\Kelvex\\Quobble\n"
+               "V SOFTWARE\\Kelvex\\Quobble ScreenMode 4 00000000\n";
+        std::ofstream(sRoot + "/script.txt") << kScript;
+        std::string output;
+        sExitCode = GameProgram::Run(sRoot, {},
+                                     {"QUOBBLE_INPUT_SCRIPT=" + sRoot + "/script.txt",
+                                      "QUOBBLE_STATE_LOG=" + sRoot + "/state.log", "QUOBBLE_CAPTURE=" + sRoot + "/captures",
+                                      std::string("QUOBBLE_CAPTURE_AT=") + kCaptureTimes},
+                                     output);
+    }
+    static void TearDownTestSuite()
+    {
+        nftw(
+            sRoot.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
+            FTW_DEPTH | FTW_PHYS);
+    }
+
+    static std::string Read(const std::string& thePath) { return GameProgram::ReadFile(thePath); }
+
+    // The widget states of the state log in order, each once.
+    static std::vector<int> WidgetStates()
+    {
+        std::vector<int> states;
+        std::istringstream log(Read(sRoot + "/state.log"));
+        std::string line;
+        while (std::getline(log, line))
+        {
+            size_t at = line.find("widget=");
+            if (at == std::string::npos)
+                continue;
+            int state = std::atoi(line.c_str() + at + 7);
+            if (states.empty() || states.back() != state)
+                states.push_back(state);
+        }
+        return states;
+    }
+
+    static GameProgram::Picture Capture(const char* theTime)
+    {
+        GameProgram::Picture picture;
+        EXPECT_TRUE(picture.Read(sRoot + "/captures/capture-" + theTime + ".png")) << theTime;
+        return picture;
+    }
+
+    static std::string sRoot;
+    static int sExitCode;
+};
+
+std::string FrontEndFlow::sRoot;
+int FrontEndFlow::sExitCode = -1;
+} // namespace
+
+TEST_F(FrontEndFlow, FromFreshUserDataToTheFirstLevel)
+{
+    ASSERT_EQ(sExitCode, 0) << Read(sRoot + "/output.txt");
+    EXPECT_EQ(Read(sRoot + "/output.txt").find("cannot be read"), std::string::npos) << "every picture loads";
+    // Logo, loading, doors, menu, leaving the menu, the level; left through
+    // the in-level menu's confirmed exit, back behind the doors to the menu.
+    EXPECT_EQ(WidgetStates(), (std::vector<int>{0, 1, 2, 3, 4, 5, 2, 3}));
+}
+
+TEST_F(FrontEndFlow, CancelledOptionsLeaveTheVolumesAsTheyWere)
+{
+    ASSERT_EQ(sExitCode, 0);
+    std::string registry = Read(sRoot + "/config/quobble/registry.txt");
+    // 85 %, the default, although the music knob was dragged to the left.
+    EXPECT_NE(registry.find("MusicVolume 4 55000000"), std::string::npos) << registry;
+    EXPECT_NE(registry.find("SfxVolume 4 55000000"), std::string::npos) << registry;
+}
+
+TEST_F(FrontEndFlow, EachWindowShowsOverTheMenu)
+{
+    ASSERT_EQ(sExitCode, 0);
+    auto red = [](int r, int g, int b) { return r > 180 && g < 90 && b < 90; };
+    auto yellow = [](int r, int g, int b) { return r > 200 && g > 180 && b < 90; };
+    auto green = [](int r, int g, int b) { return g > 170 && r < 140 && b < 140; };
+
+    GameProgram::Picture newPlayer = Capture("30200");
+    EXPECT_GT(Count(newPlayer, 300, 240, 420, 300, Parchment), 500) << "the window's face";
+    EXPECT_GT(Count(newPlayer, 190, 150, 530, 215, yellow), 100) << "NEW PLAYER and its prompt";
+
+    GameProgram::Picture options = Capture("32750");
+    EXPECT_GT(Count(options, 170, 150, 330, 290, yellow), 200) << "the four labels";
+
+    GameProgram::Picture scores = Capture("36000");
+    EXPECT_GT(Count(scores, 260, 60, 450, 90, red), 100) << "HIGH SCORES";
+    EXPECT_GT(Count(scores, 400, 110, 540, 400, green), 300) << "the eight scores";
+
+    GameProgram::Picture help = Capture("40000");
+    EXPECT_GT(Count(help, 40, 300, 680, 480, Parchment), 20000) << "the bottom panel slid in";
+
+    GameProgram::Picture map = Capture("45000");
+    EXPECT_GT(Count(map, 40, 60, 680, 480, Parchment), 100000) << "the map unfolded";
+    EXPECT_GT(Count(map, 330, 370, 410, 440, red), 10) << "the pulsing dot on the first section";
+
+    GameProgram::Picture menu = Capture("53000");
+    EXPECT_GT(Count(menu, 250, 170, 470, 360, Parchment), 10000) << "the in-level menu";
+    EXPECT_GT(Count(menu, 290, 185, 425, 350, green), 3000) << "its three buttons";
+
+    GameProgram::Picture question = Capture("55000");
+    EXPECT_GT(Count(question, 240, 195, 480, 280, [](int r, int g, int b) { return r > 200 && g > 120 && g < 200 && b < 80; }),
+              300)
+        << "EXIT GAME ? / ARE YOU SURE?";
+}

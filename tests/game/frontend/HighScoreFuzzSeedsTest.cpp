@@ -1,0 +1,59 @@
+// The "highscores.dat" fuzz seeds are made by the table's own writer; a
+// mismatch fails, QUOBBLE_UPDATE_SEEDS=1 writes them again.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/frontend/HighScore.h"
+
+namespace
+{
+std::string FileOf(const HighScoreEntry (&theTable)[kHighScoreRows])
+{
+    uint8_t bytes[kHighScoreFileSize];
+    HighScore::EncodeTable(theTable, bytes);
+    return std::string((const char*)bytes, sizeof bytes);
+}
+
+std::vector<std::pair<std::string, std::string>> Seeds()
+{
+    HighScore::SetDefaultTable();
+    std::string defaults = FileOf(gHighScores);
+    HighScoreEntry hostile[kHighScoreRows] = {};
+    hostile[0].mScore = -1;
+    std::memset(hostile[0].mName, 'X', kHighScoreNameSize);
+    hostile[1].mScore = 0x7FFFFFFF;
+    std::memset(hostile[1].mName, 0xFF, kHighScoreNameSize);
+    hostile[2].mScore = (int32_t)0x80000000u;
+    std::string bad = FileOf(hostile);
+    return {{"default.dat", defaults},
+            {"hostile.dat", bad},
+            {"short.dat", defaults.substr(0, 60)},
+            {"long.dat", defaults + std::string(40, '\x7f')}};
+}
+} // namespace
+
+TEST(HighScoreFuzzSeeds, MatchTheWriter)
+{
+    bool update = std::getenv("QUOBBLE_UPDATE_SEEDS") != nullptr;
+    for (const auto& [name, bytes] : Seeds())
+    {
+        std::filesystem::path path = std::filesystem::path(QUOBBLE_SOURCE_DIR) / "fuzz/highscores/seeds" / name;
+        if (update)
+        {
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream(path, std::ios::binary) << bytes;
+            continue;
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(stored, bytes) << path;
+    }
+}

@@ -1,0 +1,202 @@
+// The player selection and the new-player window: renaming through Enter
+// and through OK under one check, deleting, the free row, and typed names
+// (15 characters, trimmed, unique without regard to case).
+#include "tests/game/frontend/FrontEndFixture.h"
+
+#include "game/frontend/AskWin.h"
+#include "game/frontend/NewUser.h"
+#include "game/frontend/UserSelect.h"
+#include "game/level/Player.h"
+#include "game/shell/ObjString.h"
+
+namespace
+{
+class PlayerWindows : public FrontEndFixture
+{
+protected:
+    void SetUp() override
+    {
+        FrontEndFixture::SetUp();
+        Clear();
+    }
+    void TearDown() override
+    {
+        Clear();
+        FrontEndFixture::TearDown();
+    }
+    static void Clear()
+    {
+        while (FindFreeProfileSlot() != 0)
+            DeleteProfile(0);
+    }
+    void Type(const std::string& theText)
+    {
+        for (char c : theText)
+        {
+            SetTypedChar(c);
+            Tick();
+        }
+    }
+    void Key(int theCode, int theTimes = 1)
+    {
+        for (int i = 0; i < theTimes; ++i)
+        {
+            SetKeyCode(theCode);
+            Tick();
+        }
+    }
+    static std::string Lines(AskWin* theBox)
+    {
+        return theBox ? std::string(theBox->mFirstText) + " / " + theBox->mSecondText : "";
+    }
+};
+} // namespace
+
+TEST_F(PlayerWindows, RenameIsCheckedAlikeForEnterAndOk)
+{
+    struct Case
+    {
+        const char* mTyped;
+        bool mEnter;
+        const char* mMessage; // "" for none
+        const char* mNameAfter;
+    } cases[] = {
+        {"Jo", false, "", "Jo"},
+        {"Jo", true, "", "Jo"},
+        {"J", false, "NAME IS TOO / SHORT!", "Kiki"},
+        {"J", true, "NAME IS TOO / SHORT!", "Kiki"},
+        {"Kiki", true, "", "Kiki"}, // its own name again
+        {"Kiki", false, "", "Kiki"},
+        {"bo", true, "NAME IS ALREADY / USED!", "Kiki"},
+        {"BO", false, "NAME IS ALREADY / USED!", "Kiki"},
+        {"  Max  ", true, "", "Max"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "'" << c.mTyped << "' by " << (c.mEnter ? "Enter" : "OK"));
+        Clear();
+        CreateProfile(-1, "Bo");
+        CreateProfile(-1, "Kiki");
+        UserSelect* window = new UserSelect();
+        Tick(30);
+        ASSERT_EQ(window->mSelected, 1);
+        ClickOn(window->mRenameButton);
+        ASSERT_TRUE(window->mEditing);
+        Key(8, 4);
+        Type(c.mTyped);
+        if (c.mEnter)
+            Type("\r");
+        else
+            ClickOn(window->mOkButton);
+        Tick();
+        EXPECT_EQ(Lines(window->mMessage), c.mMessage);
+        EXPECT_STREQ(ProfileName(1), c.mNameAfter);
+        EXPECT_STREQ(ProfileName(0), "Bo");
+        if (!c.mEnter && !*c.mMessage)
+        {
+            Tick(12);
+            EXPECT_EQ(window->GetState(), QBWINDOW_CLOSED) << "OK takes the profile and closes";
+            EXPECT_EQ(CurrentProfileIndex(), 1);
+        }
+        else
+            EXPECT_EQ(window->GetState(), QBWINDOW_OPEN);
+        delete window;
+    }
+}
+
+TEST_F(PlayerWindows, AnotherRowAbandonsTheRename)
+{
+    CreateProfile(-1, "Bo");
+    CreateProfile(-1, "Kiki");
+    UserSelect* window = new UserSelect();
+    Tick(30);
+    ClickOn(window->mRenameButton);
+    Key(8, 2);
+    Type("xx");
+    EXPECT_EQ(std::string(window->mNames[1]->mText), "Kixx");
+    ClickOn(window->mRows[0]);
+    EXPECT_FALSE(window->mEditing);
+    EXPECT_EQ(std::string(window->mNames[1]->mText), "Kiki");
+    EXPECT_EQ(window->mSelected, 0);
+    // Below the free row nothing is selected.
+    EXPECT_EQ(window->mFreeSlot, 2);
+    ClickOn(window->mRows[5]);
+    EXPECT_EQ(window->mSelected, 0);
+    delete window;
+}
+
+TEST_F(PlayerWindows, DeleteAsksAndMovesTheFreeRow)
+{
+    const char* names[8] = {"A1", "B2", "C3", "D4", "E5", "F6", "G7", "H8"};
+    for (const char* name : names)
+        CreateProfile(-1, name);
+    UserSelect* window = new UserSelect();
+    Tick(30);
+    EXPECT_EQ(window->mFreeSlot, -1) << "all eight in use: no free row";
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(window->mRows[i]->mParams[PARAM_FRAME], i == window->mSelected ? 2 : 0);
+    ClickOn(window->mRows[2]);
+    ClickOn(window->mDeleteButton);
+    ASSERT_NE(window->mDeleteQuestion, nullptr);
+    EXPECT_EQ(Lines(window->mDeleteQuestion), "DELETE PLAYER / ARE YOU SURE?");
+    Tick(12);
+    ClickOn(window->mDeleteQuestion->mButtons[0]);
+    Tick(15);
+    EXPECT_EQ(window->mDeleteQuestion, nullptr);
+    EXPECT_EQ(ProfileName(2), std::string("D4"));
+    EXPECT_EQ(ProfileName(7), nullptr);
+    EXPECT_EQ(window->mFreeSlot, 7);
+    EXPECT_EQ(window->mRows[7]->mParams[PARAM_FRAME], 1) << "row 7 becomes the free row";
+    EXPECT_EQ(std::string(window->mNames[2]->mText), "D4");
+
+    // Nothing selected: delete and cancel only show the message.
+    window->DeselectRow();
+    ClickOn(window->mCancelButton);
+    EXPECT_EQ(Lines(window->mMessage), "YOU MUST SELECT / A PLAYER");
+    Tick(12);
+    EXPECT_EQ(window->GetState(), QBWINDOW_OPEN);
+    delete window;
+}
+
+TEST_F(PlayerWindows, NewPlayerNames)
+{
+    CreateProfile(-1, "Kiki");
+    struct Case
+    {
+        std::string mTyped;
+        const char* mCreated; // null: refused with the message
+    } cases[] = {
+        {"Banana Bob", "Banana Bob"},
+        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNP"}, // the 16th replaces the 15th
+        {"   ", nullptr},
+        {"KIKI", nullptr},
+        {" Lu ", "Lu"},
+        {"J", "J"}, // one character is enough for a new player
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mTyped);
+        NewUser* window = new NewUser(2);
+        window->Open(nullptr);
+        Tick(30);
+        Type(c.mTyped);
+        Type("\r");
+        Tick();
+        if (c.mCreated)
+        {
+            EXPECT_EQ(window->mMessage, nullptr);
+            EXPECT_STREQ(CurrentProfileName(), c.mCreated);
+            Tick(12);
+            EXPECT_EQ(window->GetState(), QBWINDOW_CLOSED);
+            DeleteProfile(CurrentProfileIndex());
+            CreateProfile(0, "Kiki");
+        }
+        else
+        {
+            EXPECT_EQ(Lines(window->mMessage), "YOU NEED TO ENTER / A VALID NAME");
+            EXPECT_EQ(FindFreeProfileSlot(), 1);
+            EXPECT_EQ(window->GetState(), QBWINDOW_OPEN);
+        }
+        delete window;
+    }
+}
