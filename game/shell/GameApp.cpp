@@ -126,6 +126,9 @@ GameApp::~GameApp()
     gSceneRoot = nullptr;
     while (!gStripList.empty())
         gStripList.back()->Delete();
+    // The shared strips the effects and the fill keep went with the list.
+    gParticleStrip = nullptr;
+    gFillStrip = nullptr;
     delete mSoundQueue;
     mSoundQueue = nullptr;
 }

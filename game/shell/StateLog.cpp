@@ -10,6 +10,8 @@
 #include "game/shell/GameApp.h"
 #include "game/frontend/Kelvex.h"
 #include "game/frontend/LoadGame.h"
+#include "game/frontend/MetaGame.h"
+#include "game/frontend/Slots.h"
 #include "game/frontend/Transition.h"
 #include "game/level/FillWave.h"
 #include "game/level/Intro.h"
@@ -80,6 +82,12 @@ std::string StateLog::FormatLine(const GameWidget& widget)
     // The power-up in use (-1: none) and the bugs' slow-down.
     line += Vesk::FormatText(" bonus=%d:%d slow=%d", gCurrentBonus ? gCurrentBonus->mType : -1,
                              gCurrentBonus ? gCurrentBonus->mBonusState : 0, gBugSlowDown);
+    // The village visit: its state, the bananas, the slot machine's state
+    // and the C runtime generator the reels draw from.
+    if (const MetaGame* village = widget.mMetaGame)
+        line += Vesk::FormatText(" village=%d bananas=%d slots=%d runtime=%u", village->mState,
+                                 gCurrentPlayer ? gCurrentPlayer->mRavuvos : 0,
+                                 village->mSlots ? village->mSlots->mState : -1, gRuntimeRandState);
     return line;
 }
 

@@ -305,32 +305,40 @@ void PictureCatalog::AddVillagePictures(std::vector<PictureSpec>& list)
         Painter::BonusSymbol(cr, 11, w / 2 + (f - 1) * 3, h / 2, std::min(w, h) * 0.44);
     }));
 
-    // The slot machine.
-    list.push_back(Whole("images/slot/slot_machine", 900, 1000, [](cairo_t* cr, double w, double h, int, int) {
+    // The slot machine: its three reel windows are open (the symbols are
+    // drawn behind it), centred 305, 561 and 817 units from the left and
+    // 588 from the top; the spin button sits 930 from the top.
+    list.push_back(Whole("images/slot/slot_machine", 1122, 1100, [](cairo_t* cr, double w, double h, int, int) {
         RoundRect(cr, 40, 80, w - 80, h - 120, 60);
         FillVertical(cr, 80, h - 40, {0.85, 0.2, 0.25}, {0.5, 0.08, 0.12});
         Outline(cr, 8);
-        RoundRect(cr, 120, 10, w - 240, 140, 50);
+        RoundRect(cr, 220, 10, w - 440, 140, 50);
         FillVertical(cr, 10, 150, {1, 0.85, 0.3}, {0.85, 0.55, 0.05});
         Outline(cr, 6);
         Text(cr, "BANANA SLOTS", w / 2, 80, 64, {0.6, 0.1, 0.1}, 0);
-        RoundRect(cr, 100, 260, w - 200, 280, 30);
+        RoundRect(cr, 170, 410, 782, 356, 30);
         SetColor(cr, {0.15, 0.05, 0.05});
         cairo_fill_preserve(cr);
         Outline(cr, 6, {1, 0.85, 0.3});
-        for (int i = 0; i < 3; ++i)
-        {
-            RoundRect(cr, 120 + i * 225, 275, 210, 250, 16);
-            SetColor(cr, {1, 1, 0.95});
-            cairo_fill(cr);
-        }
         for (int i = 0; i < 14; ++i)
         {
             Ellipse(cr, 70 + (w - 140) * i / 13.0, 200, 10, 10);
             SetColor(cr, i % 2 ? Rgb{1, 1, 0.5} : Rgb{1, 0.6, 0.2});
             cairo_fill(cr);
         }
-        Painter::BananaBunch(cr, w / 2, 760, 220);
+        // The pay line across the windows.
+        cairo_set_line_width(cr, 6);
+        SetColor(cr, {1, 0.85, 0.3});
+        cairo_move_to(cr, 150, 588);
+        cairo_line_to(cr, w - 150, 588);
+        cairo_stroke(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        for (int i = 0; i < 3; ++i)
+        {
+            RoundRect(cr, 305 + 256 * i - 108, 588 - 160, 216, 320, 16);
+            cairo_fill(cr);
+        }
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     }));
     list.push_back(Strip("images/slot/slot_symbols", 224, 192, 7,
                          [](cairo_t* cr, double w, double h, int f, int) { SlotSymbol(cr, w, h, f); }));
