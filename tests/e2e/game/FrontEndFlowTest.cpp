@@ -84,8 +84,16 @@ bool Parchment(int r, int g, int b)
 class FrontEndFlow : public testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        if (GameProgram::ScriptedRunsSkipped())
+            GTEST_SKIP() << "scripted runs of the program are left to the normal build";
+    }
+
     static void SetUpTestSuite()
     {
+        if (GameProgram::ScriptedRunsSkipped())
+            return;
         std::string pattern = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/quobble-frontend-e2e-XXXXXX";
         sRoot = mkdtemp(&pattern[0]);
         for (const char* folder : {"config", "config/quobble", "data", "run", "captures"})

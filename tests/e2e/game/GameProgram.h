@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -20,6 +21,15 @@ extern char** environ;
 
 namespace GameProgram
 {
+// Scripted runs of the real program are timed by the virtual clock, and the
+// loading thread's share of it grows many times under the sanitizers, so
+// the scripts miss their screens there: the sanitized test run sets
+// QUOBBLE_SKIP_SCRIPTED_RUNS and these runs are left to the normal build.
+inline bool ScriptedRunsSkipped()
+{
+    return std::getenv("QUOBBLE_SKIP_SCRIPTED_RUNS") != nullptr;
+}
+
 
 inline std::string ReadFile(const std::string& thePath)
 {

@@ -38,8 +38,16 @@ struct StateLine
 class GameStartup : public testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        if (GameProgram::ScriptedRunsSkipped())
+            GTEST_SKIP() << "scripted runs of the program are left to the normal build";
+    }
+
     static void SetUpTestSuite()
     {
+        if (GameProgram::ScriptedRunsSkipped())
+            return;
         std::string pattern = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/quobble-game-e2e-XXXXXX";
         sRoot = mkdtemp(&pattern[0]);
         for (const char* folder : {"config", "config/quobble", "data", "run", "captures"})

@@ -84,8 +84,16 @@ int32_t RecordInt(const std::string& theFile, int theRecord, int theOffset)
 class PlayerLevelWin : public testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        if (GameProgram::ScriptedRunsSkipped())
+            GTEST_SKIP() << "scripted runs of the program are left to the normal build";
+    }
+
     static void SetUpTestSuite()
     {
+        if (GameProgram::ScriptedRunsSkipped())
+            return;
         std::string pattern =
             std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/quobble-win-e2e-XXXXXX";
         sRoot = mkdtemp(&pattern[0]);
