@@ -214,21 +214,21 @@ void MetaGame::BuildShopPanel()
     mShopPanel->SetEventTarget(this);
 
     KeyFrame* away = NewKey(40, 0, 1);
-    Keyed(away, PARAM_OFFSET_X, 500, MOD_INTERPOLATE);
+    Keyed(away, PARAM_X, 500, MOD_INTERPOLATE);
     KeyFrame* arrived = NewKey(1, 4);
-    Keyed(arrived, PARAM_OFFSET_X, 0, MOD_SET);
+    Keyed(arrived, PARAM_X, 0, MOD_SET);
     KeyFrame* rest = NewKey(1);
     int slideIn = AddKeySequence(mShopPanel, {away, arrived, rest}, rest);
     mShopPanel->mSequences[slideIn]->SetStartDelay(false, 10);
 
     KeyFrame* parked = NewKey(1);
-    Keyed(parked, PARAM_OFFSET_X, 500, MOD_SET);
+    Keyed(parked, PARAM_X, 500, MOD_SET);
     AddKeySequence(mShopPanel, {parked}, parked);
 
     KeyFrame* here = NewKey(40, 0, 1);
-    Keyed(here, PARAM_OFFSET_X, 0, MOD_INTERPOLATE);
+    Keyed(here, PARAM_X, 0, MOD_INTERPOLATE);
     KeyFrame* gone = NewKey(1);
-    Keyed(gone, PARAM_OFFSET_X, 500, MOD_SET);
+    Keyed(gone, PARAM_X, 500, MOD_SET);
     int slideOut = AddKeySequence(mShopPanel, {here, gone}, gone);
     mShopPanel->mSequences[slideOut]->SetStartDelay(false, 10);
     mShopPanel->PlaySequence(1);
@@ -443,6 +443,8 @@ void MetaGame::BuildInfoWindow()
     mInfoWindow->ShiftLines(1, 30, true);
     for (int line = 2; line <= 6; ++line)
     {
+        // Dark brown reads on the window's parchment, where white does not.
+        mInfoWindow->SetLineColour(line, 0.35f, 0.2f, 0.05f, 1);
         mInfoWindow->SetLineScale(line, 0.7f, 0.7f);
         mInfoWindow->ShiftLines(line, 8, true);
     }

@@ -571,9 +571,11 @@ void Slots::UpdateSpinning()
                 mWinSign->SetParam(PARAM_FRAME, 1);
                 Sound(82, 0, true);
             }
+            // The sign says how many bananas were won: a power-up prize
+            // shows its icon and message instead.
+            mWinSign->PlaySequence(0);
+            mWinSign->Activate(mWinSign, false);
         }
-        mWinSign->PlaySequence(0);
-        mWinSign->Activate(mWinSign, false);
         mState = SLOTS_PAYING;
         PlaySequence(1);
     }

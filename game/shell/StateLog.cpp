@@ -22,6 +22,7 @@
 #include "game/level/WalkThru.h"
 #include "game/shell/GameRandom.h"
 #include "game/shell/GameWidget.h"
+#include "win32/HostInputScript.h"
 #include "win32/HostSwitches.h"
 #include "win32/WinCrtFiles.h"
 
@@ -85,9 +86,15 @@ std::string StateLog::FormatLine(const GameWidget& widget)
     // The village visit: its state, the bananas, the slot machine's state
     // and the C runtime generator the reels draw from.
     if (const MetaGame* village = widget.mMetaGame)
+    {
         line += Vesk::FormatText(" village=%d bananas=%d slots=%d runtime=%u", village->mState,
                                  gCurrentPlayer ? gCurrentPlayer->mRavuvos : 0,
                                  village->mSlots ? village->mSlots->mState : -1, gRuntimeRandState);
+        // The symbols the reels stop on (their targets once a spin began).
+        if (const Slots* machine = village->mSlots)
+            line += Vesk::FormatText(" reels=%d,%d,%d", machine->mReelSymbol[0], machine->mReelSymbol[1],
+                                     machine->mReelSymbol[2]);
+    }
     return line;
 }
 
@@ -96,4 +103,6 @@ void StateLog::Write(const GameWidget& widget)
     std::string line = FormatLine(widget) + "\n";
     std::fputs(line.c_str(), mFile);
     std::fflush(mFile);
+    // An input script may be waiting for this state.
+    Win32Host::NoteStateLine(line.c_str());
 }

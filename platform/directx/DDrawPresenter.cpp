@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ddraw/DDrawHost.h"
+#include "win32/HostInputScript.h"
 
 namespace DDrawHost
 {
@@ -137,6 +138,10 @@ void CaptureDue(const Frame& theFrame)
 {
     if (!gCapture.mParsed)
         ParseCapture();
+    std::string aName;
+    while (Win32Host::TakeScriptCapture(aName))
+        if (!gCapture.mFolder.empty())
+            WriteFramePng(theFrame, gCapture.mFolder + "/capture-" + aName + ".png");
     DWORD aNow = timeGetTime() - gStartTime;
     for (size_t i = 0; i < gCapture.mTimes.size(); ++i)
     {

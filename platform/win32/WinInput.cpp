@@ -1,6 +1,7 @@
 // SDL events turned into window messages with Windows' numbers, and the
 // input script (QUOBBLE_INPUT_SCRIPT) that feeds timed SDL-shaped events into
-// the same translation, so scripted input takes the user's whole path.
+// the same translation, so scripted input takes the user's whole path. A
+// script may wait for a line of the game's state log before going on.
 #include <SDL.h>
 
 #include <algorithm>
@@ -8,10 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <vector>
 
 #include "WindowHost.h"
+#include "win32/HostInputScript.h"
 #include "win32/HostSwitches.h"
 #include "win32/HostWindowSwitches.h"
 #include "win32/WinTime.h"
@@ -26,8 +29,14 @@ const int VK_SHIFT_ = 0x10, VK_CONTROL_ = 0x11, VK_MENU_ = 0x12, VK_F10_ = 0x79;
 
 struct ScriptEvent
 {
-    DWORD mTime;
-    SDL_Event mEvent;
+    DWORD mTime = 0;
+    SDL_Event mEvent = {};
+    // A capture of the next frame under this name.
+    std::string mCaptureName;
+    // A wait: the words a state line must hold, and how long it may take.
+    std::vector<std::string> mWaitWords;
+    DWORD mWaitLimit = 0;
+    int mBlock = 0;
 };
 
 std::vector<ScriptEvent> gScript;
@@ -35,6 +44,11 @@ size_t gScriptNext = 0;
 bool gScriptLoaded = false;
 bool gScriptClockStarted = false;
 DWORD gScriptStart = 0;
+// The wait in force (an index into gScript), -1 for none.
+long gScriptWaiting = -1;
+// Captures asked for and not yet taken by the display (its own thread).
+std::mutex gCaptureLock;
+std::vector<std::string> gCaptures;
 
 // Client size against the SDL window's size: a full-screen window shows a
 // client area of the program's size stretched over the whole display.
@@ -306,7 +320,12 @@ bool ParseScriptLine(const std::string& line, std::vector<ScriptEvent>& out)
     if (!(in >> time >> verb) || time < 0)
         return false;
     DWORD t = (DWORD)time;
-    auto add = [&](const SDL_Event& event) { out.push_back(ScriptEvent{t, event}); };
+    auto add = [&](const SDL_Event& event) {
+        ScriptEvent scripted;
+        scripted.mTime = t;
+        scripted.mEvent = event;
+        out.push_back(scripted);
+    };
     if (verb == "move")
     {
         int x, y;
@@ -385,6 +404,33 @@ bool ParseScriptLine(const std::string& line, std::vector<ScriptEvent>& out)
         std::memcpy(event.text.text, text.data(), text.size());
         add(event);
     }
+    else if (verb == "capture")
+    {
+        ScriptEvent capture;
+        capture.mTime = t;
+        // The name becomes part of a file name: letters, digits, - and _ only.
+        if (!(in >> capture.mCaptureName) ||
+            capture.mCaptureName.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") !=
+                std::string::npos)
+            return false;
+        out.push_back(capture);
+    }
+    else if (verb == "wait")
+    {
+        long limit;
+        ScriptEvent wait;
+        wait.mTime = t;
+        wait.mEvent = SDL_Event{};
+        std::string word;
+        if (!(in >> limit) || limit <= 0)
+            return false;
+        while (in >> word)
+            wait.mWaitWords.push_back(word);
+        if (wait.mWaitWords.empty())
+            return false;
+        wait.mWaitLimit = (DWORD)limit;
+        out.push_back(wait);
+    }
     else if (verb == "focus" || verb == "minimize" || verb == "restore" || verb == "close")
     {
         SDL_Event event = {};
@@ -423,6 +469,7 @@ void LoadScript()
     }
     std::string line;
     int number = 0;
+    int block = 0;
     while (std::getline(file, line))
     {
         ++number;
@@ -431,11 +478,35 @@ void LoadScript()
             continue;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        size_t first = gScript.size();
         if (!ParseScriptLine(line, gScript))
             std::fprintf(stderr, "input script %s:%d: cannot read \"%s\"\n", path, number, line.c_str());
+        // A wait closes its block: the lines after it count from its match.
+        for (size_t i = first; i < gScript.size(); ++i)
+            gScript[i].mBlock = block;
+        if (gScript.size() > first && !gScript.back().mWaitWords.empty())
+            ++block;
     }
-    std::stable_sort(gScript.begin(), gScript.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.mTime < b.mTime; });
+    std::stable_sort(gScript.begin(), gScript.end(), [](const ScriptEvent& a, const ScriptEvent& b) {
+        bool aWaits = !a.mWaitWords.empty(), bWaits = !b.mWaitWords.empty();
+        if (a.mBlock != b.mBlock)
+            return a.mBlock < b.mBlock;
+        return aWaits != bWaits ? bWaits : a.mTime < b.mTime;
+    });
+}
+
+// Every word stands in the line as a whole word.
+bool HoldsWords(const char* theLine, const std::vector<std::string>& theWords)
+{
+    std::istringstream in(theLine);
+    std::vector<std::string> words;
+    std::string word;
+    while (in >> word)
+        words.push_back(word);
+    for (const std::string& wanted : theWords)
+        if (std::find(words.begin(), words.end(), wanted) == words.end())
+            return false;
+    return true;
 }
 } // namespace
 
@@ -559,8 +630,39 @@ void PumpInputScript(DWORD now)
         gScriptClockStarted = true;
         gScriptStart = now;
     }
+    if (gScriptWaiting >= 0)
+    {
+        const ScriptEvent& wait = gScript[(size_t)gScriptWaiting];
+        if (now - gScriptStart < wait.mWaitLimit)
+            return;
+        // The awaited state never came: the run ends rather than hang.
+        std::fprintf(stderr, "input script: no state line with \"");
+        for (size_t i = 0; i < wait.mWaitWords.size(); ++i)
+            std::fprintf(stderr, "%s%s", i ? " " : "", wait.mWaitWords[i].c_str());
+        std::fprintf(stderr, "\" within %lu ms; closing\n", (unsigned long)wait.mWaitLimit);
+        gScriptWaiting = -1;
+        gScriptNext = gScript.size();
+        SDL_Event close = {};
+        close.type = SDL_WINDOWEVENT;
+        close.window.event = SDL_WINDOWEVENT_CLOSE;
+        TranslateSdlEvent(close);
+        return;
+    }
     while (gScriptNext < gScript.size() && now - gScriptStart >= gScript[gScriptNext].mTime)
     {
+        if (!gScript[gScriptNext].mWaitWords.empty())
+        {
+            // The limit counts from the moment the wait begins.
+            gScriptWaiting = (long)gScriptNext++;
+            gScriptStart = now;
+            return;
+        }
+        if (!gScript[gScriptNext].mCaptureName.empty())
+        {
+            std::lock_guard<std::mutex> guard(gCaptureLock);
+            gCaptures.push_back(gScript[gScriptNext++].mCaptureName);
+            continue;
+        }
         SDL_Event event = gScript[gScriptNext++].mEvent;
         HWND window = InputTargetWindow();
         // Script coordinates are client pixels of the window input goes to.
@@ -579,6 +681,25 @@ void PumpInputScript(DWORD now)
         }
         TranslateSdlEvent(event);
     }
+}
+
+void NoteStateLine(const char* theLine)
+{
+    if (gScriptWaiting < 0 || theLine == nullptr || !HoldsWords(theLine, gScript[(size_t)gScriptWaiting].mWaitWords))
+        return;
+    // The next block's times count from the next pump.
+    gScriptWaiting = -1;
+    gScriptClockStarted = false;
+}
+
+bool TakeScriptCapture(std::string& theName)
+{
+    std::lock_guard<std::mutex> guard(gCaptureLock);
+    if (gCaptures.empty())
+        return false;
+    theName = gCaptures.front();
+    gCaptures.erase(gCaptures.begin());
+    return true;
 }
 
 int VirtualKeyOfSdl(SDL_Keycode key, SDL_Scancode scan)

@@ -211,9 +211,9 @@ void PictureCatalog::AddVillagePictures(std::vector<PictureSpec>& list)
         }
         Text(cr, "CASINO", w / 2, h / 2, 36, f ? Rgb{1, 0.9, 0.3} : Rgb{1, 0.6, 0.2}, 4);
     }));
+    // Blank tags: the game writes its own word ("BUY") on the one it shows.
     list.push_back(Strip(Meta("meta_pricetags"), 220, 100, 6, [](cairo_t* cr, double w, double h, int f, int) {
-        const char* words[6] = {"PRICE", "BUY!", "SOLD", "MAX", "NEW", "LOCKED"};
-        const Rgb colors[6] = {{0.95, 0.85, 0.6}, {0.3, 0.8, 0.3}, {0.85, 0.2, 0.2}, {0.6, 0.6, 0.9},
+        const Rgb colors[6] = {{0.95, 0.85, 0.6}, {0.12, 0.32, 0.1}, {0.85, 0.2, 0.2}, {0.6, 0.6, 0.9},
                                {1, 0.8, 0.2}, {0.5, 0.5, 0.5}};
         cairo_move_to(cr, 30, 8);
         cairo_line_to(cr, w - 8, 8);
@@ -227,7 +227,6 @@ void PictureCatalog::AddVillagePictures(std::vector<PictureSpec>& list)
         Ellipse(cr, 26, h / 2, 6, 6);
         SetColor(cr, {0.3, 0.2, 0.1});
         cairo_fill(cr);
-        TextFit(cr, words[f], w * 0.58, h / 2, 40, w * 0.6, {1, 1, 1}, 4);
     }));
 
     // Offer icons: one frame per level the offer brings.

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,53 @@ inline int Run(const std::string& theRoot, const std::vector<std::string>& theAr
     waitpid(child, &status, 0);
     theOutput = ReadFile(output);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// One state-log line: its "name=value" words by name.
+struct StateLine
+{
+    std::map<std::string, std::string> mFields;
+
+    int Int(const std::string& theName) const
+    {
+        auto it = mFields.find(theName);
+        return it == mFields.end() ? -9999 : std::atoi(it->second.c_str());
+    }
+    std::string Text(const std::string& theName) const
+    {
+        auto it = mFields.find(theName);
+        return it == mFields.end() ? std::string() : it->second;
+    }
+    // The two numbers of a "name=a,b" field.
+    std::pair<int, int> Pair(const std::string& theName) const
+    {
+        auto it = mFields.find(theName);
+        if (it == mFields.end())
+            return {-9999, -9999};
+        size_t comma = it->second.find(',');
+        return {std::atoi(it->second.substr(0, comma).c_str()), std::atoi(it->second.substr(comma + 1).c_str())};
+    }
+};
+
+inline std::vector<StateLine> ReadStateLog(const std::string& thePath)
+{
+    std::vector<StateLine> lines;
+    std::ifstream in(thePath);
+    std::string text;
+    while (std::getline(in, text))
+    {
+        StateLine line;
+        std::istringstream words(text);
+        std::string word;
+        while (words >> word)
+        {
+            size_t eq = word.find('=');
+            if (eq != std::string::npos)
+                line.mFields[word.substr(0, eq)] = word.substr(eq + 1);
+        }
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 // A captured frame.

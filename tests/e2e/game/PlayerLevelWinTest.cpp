@@ -30,48 +30,8 @@ const int kMenuClickMs = 34500;
 
 using GameProgram::Picture;
 using GameProgram::ReadFile;
-
-// One state-log line: the named fields of "name=value" words.
-struct StateLine
-{
-    std::map<std::string, std::string> mFields;
-
-    int Int(const std::string& theName) const
-    {
-        auto it = mFields.find(theName);
-        return it == mFields.end() ? -9999 : std::stoi(it->second);
-    }
-    // The two numbers of a "name=a,b" field.
-    std::pair<int, int> Pair(const std::string& theName) const
-    {
-        auto it = mFields.find(theName);
-        if (it == mFields.end())
-            return {-9999, -9999};
-        size_t comma = it->second.find(',');
-        return {std::stoi(it->second.substr(0, comma)), std::stoi(it->second.substr(comma + 1))};
-    }
-};
-
-std::vector<StateLine> ReadStateLog(const std::string& thePath)
-{
-    std::vector<StateLine> lines;
-    std::ifstream in(thePath);
-    std::string text;
-    while (std::getline(in, text))
-    {
-        StateLine line;
-        std::istringstream words(text);
-        std::string word;
-        while (words >> word)
-        {
-            size_t eq = word.find('=');
-            if (eq != std::string::npos)
-                line.mFields[word.substr(0, eq)] = word.substr(eq + 1);
-        }
-        lines.push_back(line);
-    }
-    return lines;
-}
+using GameProgram::ReadStateLog;
+using GameProgram::StateLine;
 
 int32_t RecordInt(const std::string& theFile, int theRecord, int theOffset)
 {

@@ -83,12 +83,22 @@ TEST_F(VillageRun, VisitFromLivesToTheNextLevel)
     EXPECT_TRUE(village->mBuildings[BUILDING_LEISURE]->IsActive());
     ASSERT_LT(RunUntil([&] { return village->mCasinoReady; }, 400), 400);
     village->OnClick(village->mCasinoSign);
+    // The shop slides away with its offers and done button, out of the
+    // machine's way (its done button would take the machine's exit clicks).
+    float shopX = village->mOffers[0].mPanel->mWorldParams[PARAM_X];
+    for (int i = 0; i < 60; ++i)
+        Frame();
+    EXPECT_NEAR(village->mOffers[0].mPanel->mWorldParams[PARAM_X] - shopX, 500 * gPositionScaleX, 1);
+    EXPECT_GT(village->mDoneButton->mWorldParams[PARAM_X], shopX + 400 * gPositionScaleX);
     std::vector<unsigned> spin = SpinOnce(village, 4242);
     ASSERT_EQ(spin.size(), 6u);
     // A free first spin of the opening is a forced power-up triple.
     EXPECT_EQ(spin[0], spin[1]);
     EXPECT_EQ(spin[1], spin[2]);
     EXPECT_EQ(spin[5], 480u);
+    // A power-up shows its icon and message; the banana sign stays away.
+    EXPECT_TRUE(village->mSlots->mPrizeIcon->IsActive());
+    EXPECT_FALSE(village->mSlots->mWinSign->IsActive());
     for (int i = 0; i < 100; ++i)
         Frame();
     Capture("slots");
@@ -97,6 +107,9 @@ TEST_F(VillageRun, VisitFromLivesToTheNextLevel)
     Slots* machine = village->mSlots;
     machine->OnClick(machine->mExitButton);
     ASSERT_LT(RunUntil([&] { return village->mState == META_SHOP; }, 100), 100);
+    for (int i = 0; i < 60; ++i)
+        Frame();
+    EXPECT_NEAR(village->mOffers[0].mPanel->mWorldParams[PARAM_X], shopX, 1);
     village->OnClick(village->mDoneButton);
     EXPECT_EQ(village->mState, META_MAP);
     ASSERT_NE(village->mMap, nullptr);

@@ -387,6 +387,9 @@ TEST(InputScript, LinesThatReadAndLinesThatDoNot)
         {"14 focus 0", true},          {"15 minimize", true},       {"17 close", true},
         {"x move 1 1", false},         {"-1 move 1 1", false},      {"5 down left", false},
         {"5 key NoSuchKeyName", false}, {"5 jump 1 2", false},      {"", false},
+        {"0 wait 5000 widget=3 screen=doors:0", true}, {"0 wait 5000", false}, {"0 wait 0 widget=3", false},
+        {"0 wait x widget=3", false},  {"20 capture shop-panel_2", true}, {"20 capture ../shop", false},
+        {"20 capture", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Win32Host::ReadsAsInputScriptLine(c.mLine), c.mReads) << c.mLine;

@@ -1,0 +1,346 @@
+// The real program on the sample content, driven by an input script that
+// waits on the state log: a profile on the last level of the first section
+// wins it with seven ropes, the doors open on the village, the flight-school
+// lives fly in, the casino is bought, opened and spun (its free spin gives
+// the zappers the seed pins), the done button shows the section map and
+// the next level starts. The run is recorded and played back; frames of the
+// village, the shop, the slot machine and the map are captured and checked.
+#include <gtest/gtest.h>
+
+#include <ftw.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameProgram.h"
+#include "game/level/ProfileRecord.h"
+
+namespace
+{
+using GameProgram::Picture;
+using GameProgram::ReadFile;
+using GameProgram::ReadStateLog;
+using GameProgram::StateLine;
+
+// Building kinds of the profile's record.
+const int kCasino = 0;
+const int kFlightSchool = 6;
+const int kCasinoPrice = 220;
+// What the free spin's draw gives on this run: three zappers, the second
+// of the casino's prizes in the profile's record.
+const char* const kPinnedReels = "2,2,2";
+const int kPinnedPrize = 1;
+
+// The first line at or after theFrom that passes the test; -1 for none.
+template <typename Test>
+int Find(const std::vector<StateLine>& theLines, int theFrom, Test theTest)
+{
+    for (int i = std::max(theFrom, 0); i < (int)theLines.size(); ++i)
+        if (theTest(theLines[i]))
+            return i;
+    return -1;
+}
+
+// Window pixels (716 x 537 for the 1920 x 1200 virtual area) of a virtual point.
+std::pair<int, int> Pixel(double theX, double theY)
+{
+    return {(int)std::lround((theX + 960) * 716 / 1920 - 0.5), (int)std::lround((theY + 600) * 537 / 1200)};
+}
+
+// The mouse over lattice point (c, r) of the field: the monkey hangs 24
+// units below the pointer.
+std::pair<int, int> FieldPixel(int theCol, int theRow)
+{
+    return Pixel(-844 + 31.0 * theCol, -504 + 31.0 * theRow);
+}
+
+// A profile on level 7, the last of the first section, with the flight
+// school at level 2 and bananas for the casino.
+std::string ProfileFile()
+{
+    ProfileRecord records[ProfileRecord::kCount];
+    for (int i = 0; i < ProfileRecord::kCount; ++i)
+        std::snprintf(records[i].mName, sizeof(records[i].mName), "Player%d", i + 1);
+    ProfileRecord& kiki = records[0];
+    std::snprintf(kiki.mName, sizeof(kiki.mName), "Kiki");
+    kiki.mCurrent = 1;
+    kiki.mInUse = 1;
+    kiki.mLevel = 7;
+    kiki.mLives = 9;
+    kiki.mSkill = 3;
+    kiki.mRavuvos = 700;
+    kiki.mScore = 5000;
+    kiki.mTutorialDone = 1;
+    kiki.mHasCompletedLevel = 1;
+    kiki.mBuildingLevels[kFlightSchool] = 2;
+    std::string file(ProfileRecord::kFileSize, '\0');
+    for (int i = 0; i < ProfileRecord::kCount; ++i)
+        records[i].Encode((uint8_t*)&file[i * ProfileRecord::kSize]);
+    return file;
+}
+
+// Each rope cuts the open field in two and the smaller part fills (bugs in
+// it too): the right wing, the ring round the central hole at its right and
+// left, the left wing, the top's right part and a slice of what is left
+// make 85 percent. The second click lands while the monkey holds the coin
+// the first fill collected, so it spends that power-up instead.
+const int kRopes[][2] = {{28, 7}, {10, 7}, {26, 16}, {13, 16}, {8, 11}, {22, 3}, {12, 10}};
+
+std::string Script()
+{
+    std::ostringstream s;
+    auto click = [&s](int theMs, std::pair<int, int> thePixel) {
+        s << theMs - 100 << " move " << thePixel.first + 1 << " " << thePixel.second << "\n"
+          << theMs - 80 << " move " << thePixel.first << " " << thePixel.second << "\n"
+          << theMs << " click left " << thePixel.first << " " << thePixel.second << "\n";
+    };
+    // The menu: Play, yes to continuing, the map's Play.
+    s << "0 wait 300000 widget=3 screen=doors:0\n";
+    click(1100, {374, 188});
+    click(2500, {279, 287});
+    click(5500, {358, 268});
+    s << "0 wait 60000 widget=5 level=2 rope=4\n";
+    for (const auto& rope : kRopes)
+    {
+        click(800, FieldPixel(rope[0], rope[1]));
+        s << "1200 wait 30000 monkey=2 shot=0 waves=0\n";
+    }
+    // The statistics, pressed away once shown.
+    s << "0 wait 10000 profile_level=8\n0 wait 30000 level=5\n"
+      << "1000 move 358 268\n1100 down left 358 268\n1300 up left 358 268\n";
+    // The village: the lives on their way, the shop, an offer's details.
+    s << "0 wait 30000 widget=7 village=5\n1500 capture lives\n";
+    s << "0 wait 30000 village=6\n2500 capture village\n";
+    auto casinoOffer = Pixel(760 - 16, 22);
+    s << "2600 move " << casinoOffer.first + 1 << " " << casinoOffer.second << "\n";
+    click(3300, casinoOffer);
+    s << "3200 capture offer\n";
+    // The casino sign, once it has arrived; the free spin; the exit.
+    click(5600, Pixel(0, 508));
+    s << "0 wait 10000 slots=0\n1500 capture slots\n";
+    click(1700, Pixel(-1, 380));
+    s << "0 wait 10000 slots=1\n0 wait 30000 slots=0\n300 capture prize\n";
+    click(3100, Pixel(650, 508));
+    // Done shows the map after the section change; its click starts the level.
+    s << "0 wait 10000 village=6 slots=-1\n";
+    click(1100, Pixel(760, 530));
+    s << "0 wait 10000 village=7\n3000 capture map\n";
+    click(3100, {358, 268});
+    s << "0 wait 60000 widget=5 profile_level=8 level=2\n1000 close\n";
+    return s.str();
+}
+
+class VillageProgram : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (GameProgram::ScriptedRunsSkipped())
+            GTEST_SKIP() << "whole-program runs through a level and the village are left to the normal build";
+    }
+
+    static void SetUpTestSuite()
+    {
+        if (GameProgram::ScriptedRunsSkipped())
+            return;
+        std::string pattern = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/quobble-village-XXXXXX";
+        sRoot = mkdtemp(&pattern[0]);
+        std::string data = sRoot + "/data";
+        sUserData = data + "/Kelvex Entertainment Inc/Quobble/userdata";
+        for (const std::string& folder :
+             {sRoot + "/config", sRoot + "/config/quobble", data, data + "/Kelvex Entertainment Inc",
+              data + "/Kelvex Entertainment Inc/Quobble", sUserData, sRoot + "/run", sRoot + "/captures"})
+            mkdir(folder.c_str(), 0700);
+        // Windowed (716 x 537), the size the script's pixels are for.
+        std::ofstream(sRoot + "/config/quobble/registry.txt")
+            << "quobble-registry 1\nK SOFTWARE\nK SOFTWARE\\Kelvex\nK SOFTWARE\\Kelvex\\Quobble\n"
+               "V SOFTWARE\\Kelvex\\Quobble ScreenMode 4 00000000\n";
+        std::ofstream(sUserData + "/profiles.dat", std::ios::binary) << ProfileFile();
+        std::ofstream(sRoot + "/script.txt") << Script();
+        sRecordExit = GameProgram::Run(sRoot, {"-record", "-demofile=" + sRoot + "/village.dmo"},
+                                       {"QUOBBLE_INPUT_SCRIPT=" + sRoot + "/script.txt",
+                                        "QUOBBLE_STATE_LOG=" + sRoot + "/recorded.log",
+                                        "QUOBBLE_CAPTURE=" + sRoot + "/captures"},
+                                       sRecordOutput);
+        sProfiles = ReadFile(sUserData + "/profiles.dat");
+        sPlayExit = GameProgram::Run(sRoot, {"-play", "-demofile=" + sRoot + "/village.dmo"},
+                                     {"QUOBBLE_STATE_LOG=" + sRoot + "/played.log"}, sPlayOutput);
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (sRoot.empty() || getenv("QUOBBLE_KEEP_E2E") != nullptr)
+            return;
+        nftw(
+            sRoot.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
+            FTW_DEPTH | FTW_PHYS);
+    }
+
+    static Picture Capture(const std::string& theName)
+    {
+        Picture picture;
+        std::string path = sRoot + "/captures/capture-" + theName + ".png";
+        EXPECT_TRUE(picture.Read(path)) << path;
+        return picture;
+    }
+
+    static std::string sRoot;
+    static std::string sUserData;
+    static int sRecordExit;
+    static int sPlayExit;
+    static std::string sRecordOutput;
+    static std::string sPlayOutput;
+    static std::string sProfiles;
+};
+
+std::string VillageProgram::sRoot;
+std::string VillageProgram::sUserData;
+int VillageProgram::sRecordExit = -1;
+int VillageProgram::sPlayExit = -1;
+std::string VillageProgram::sRecordOutput;
+std::string VillageProgram::sPlayOutput;
+std::string VillageProgram::sProfiles;
+
+// Pixels of a box (window pixels) whose colour passes the test.
+template <typename Test>
+int Count(const Picture& thePicture, int theLeft, int theTop, int theRight, int theBottom, Test theTest)
+{
+    int count = 0;
+    for (int y = theTop; y < theBottom; ++y)
+        for (int x = theLeft; x < theRight; ++x)
+        {
+            int r, g, b;
+            thePicture.At(x, y, r, g, b);
+            count += theTest(r, g, b) ? 1 : 0;
+        }
+    return count;
+}
+
+bool Parchment(int r, int g, int b) { return r > 200 && g > 170 && b > 110 && b < 215 && r > b + 30; }
+bool MachineRed(int r, int g, int b) { return r > 150 && g < 60 && b < 60; }
+} // namespace
+
+TEST_F(VillageProgram, SectionWonThenTheVillageTheCasinoTheMapAndTheNextLevel)
+{
+    ASSERT_EQ(sRecordExit, 0) << sRecordOutput;
+    EXPECT_EQ(sRecordOutput.find("input script: no state line"), std::string::npos) << sRecordOutput;
+    std::vector<StateLine> lines = ReadStateLog(sRoot + "/recorded.log");
+    // Level 7 played and won: the profile moves on to the next section.
+    int play = Find(lines, 0, [](const StateLine& l) { return l.Int("widget") == 5 && l.Int("level") == 2; });
+    ASSERT_GE(play, 0);
+    EXPECT_EQ(lines[play].Int("profile_level"), 7);
+    int won = Find(lines, play, [](const StateLine& l) { return l.Int("profile_level") == 8; });
+    ASSERT_GE(won, 0) << "the scripted ropes did not win level 7";
+    EXPECT_GE(lines[won].Int("fill"), 85);
+    EXPECT_EQ(lines[won].Int("widget"), 5);
+    EXPECT_EQ(lines[won].Int("lives"), 9) << "no rope snapped";
+
+    // The village opens behind the doors; the flight school's two lives.
+    int village = Find(lines, won, [](const StateLine& l) { return l.Int("widget") == 7; });
+    ASSERT_GE(village, 0);
+    EXPECT_EQ(lines[village].Int("village"), 0);
+    int before = lines[village].Int("bananas");
+    EXPECT_EQ(lines[village].Int("lives"), 9);
+    int flying = Find(lines, village, [](const StateLine& l) { return l.Int("village") == 5; });
+    ASSERT_GE(flying, 0);
+    EXPECT_EQ(lines[flying].Int("lives"), 11);
+    int shop = Find(lines, flying, [](const StateLine& l) { return l.Int("village") == 6; });
+    ASSERT_GE(shop, 0);
+
+    // The casino bought, opened and spun: the free spin's draw is pinned by
+    // the run and costs nothing.
+    int bought = Find(lines, shop, [&](const StateLine& l) { return l.Int("bananas") != before; });
+    ASSERT_GE(bought, 0);
+    EXPECT_EQ(lines[bought].Int("bananas"), before - kCasinoPrice);
+    EXPECT_EQ(lines[bought].Int("village"), 6);
+    int open = Find(lines, bought, [](const StateLine& l) { return l.Int("slots") >= 0; });
+    ASSERT_GE(open, 0);
+    EXPECT_EQ(lines[open].Int("village"), 3);
+    int spun = Find(lines, open, [](const StateLine& l) { return l.Int("slots") == 1; });
+    ASSERT_GE(spun, 0);
+    EXPECT_EQ(lines[spun].Text("reels"), kPinnedReels);
+    int paid = Find(lines, spun, [](const StateLine& l) { return l.Int("slots") == 2; });
+    ASSERT_GE(paid, 0);
+    EXPECT_EQ(lines[paid].Int("bananas"), before - kCasinoPrice);
+    int closing = Find(lines, paid, [](const StateLine& l) { return l.Int("slots") == 3; });
+    ASSERT_GE(closing, 0);
+
+    // Back in the shop, done shows the map (a new section), then the next level.
+    int back = Find(lines, closing, [](const StateLine& l) { return l.Int("village") == 6; });
+    ASSERT_GE(back, 0);
+    EXPECT_EQ(lines[back].Int("slots"), -1);
+    int map = Find(lines, back, [](const StateLine& l) { return l.Int("village") == 7; });
+    ASSERT_GE(map, 0);
+    int done = Find(lines, map, [](const StateLine& l) { return l.Int("village") == 9; });
+    ASSERT_GE(done, 0);
+    int next = Find(lines, done, [](const StateLine& l) { return l.Int("widget") == 5 && l.Int("level") == 2; });
+    ASSERT_GE(next, 0);
+    EXPECT_EQ(lines[next].Int("profile_level"), 8);
+    EXPECT_EQ(lines[next].Int("lives"), 11);
+    EXPECT_EQ(lines[next].Int("fill"), 0);
+
+    // The profile as the visit left it: the casino built, the prize
+    // unlocked, the village mark cleared once the level began.
+    ASSERT_EQ(sProfiles.size(), (size_t)ProfileRecord::kFileSize);
+    ProfileRecord kiki = ProfileRecord::Decode((const uint8_t*)sProfiles.data());
+    EXPECT_STREQ(kiki.mName, "Kiki");
+    EXPECT_EQ(kiki.mLevel, 8);
+    EXPECT_EQ(kiki.mLives, 11);
+    EXPECT_EQ(kiki.mRavuvos, before - kCasinoPrice);
+    EXPECT_EQ(kiki.mBuildingLevels[kCasino], 1);
+    EXPECT_EQ(kiki.mBuildingLevels[kFlightSchool], 2);
+    EXPECT_EQ(kiki.mPrizeDisabled[kPinnedPrize], 0);
+    EXPECT_EQ(kiki.mInMetaGame, 0);
+}
+
+TEST_F(VillageProgram, PlayedBackTheRunGivesTheSameStateLogThroughTheCasino)
+{
+    ASSERT_EQ(sRecordExit, 0) << sRecordOutput;
+    ASSERT_EQ(sPlayExit, 0) << sPlayOutput;
+    std::string recorded = ReadFile(sRoot + "/recorded.log");
+    std::string played = ReadFile(sRoot + "/played.log");
+    ASSERT_NE(recorded.find(std::string("reels=") + kPinnedReels), std::string::npos);
+    EXPECT_EQ(played, recorded);
+    // The machine's seed came out of the demo, not the playback's clock:
+    // the runtime generator right after the opening is the same.
+    std::vector<StateLine> a = ReadStateLog(sRoot + "/recorded.log");
+    std::vector<StateLine> b = ReadStateLog(sRoot + "/played.log");
+    int openA = Find(a, 0, [](const StateLine& l) { return l.Int("slots") >= 0; });
+    int openB = Find(b, 0, [](const StateLine& l) { return l.Int("slots") >= 0; });
+    ASSERT_GE(openA, 0);
+    ASSERT_GE(openB, 0);
+    EXPECT_EQ(a[openA].Text("runtime"), b[openB].Text("runtime"));
+}
+
+TEST_F(VillageProgram, FramesShowTheVillageTheShopTheSlotMachineAndTheMap)
+{
+    ASSERT_EQ(sRecordExit, 0) << sRecordOutput;
+    // The shop panel on the right with its three offers; the centre is sky
+    // and meadow.
+    Picture village = Capture("village");
+    ASSERT_EQ(village.mWidth, 716);
+    EXPECT_GT(Count(village, 590, 120, 680, 440, Parchment), 15000);
+    EXPECT_LT(Count(village, 250, 150, 450, 380, Parchment), 500);
+    // An offer's details in the info window at the centre, the buy tag on
+    // the offer.
+    Picture offer = Capture("offer");
+    EXPECT_GT(Count(offer, 250, 170, 470, 360, Parchment), 25000);
+    EXPECT_GT(Count(offer, 490, 240, 580, 310, [](int r, int g, int b) { return g > 50 && g < 110 && r < 60 && b < 50; }),
+              2000);
+    EXPECT_GT(Count(offer, 490, 240, 580, 310, [](int r, int g, int b) { return g > 150 && r < 120 && b < 120; }), 300);
+    // The slot machine in the middle, the shop slid away to the right.
+    Picture slots = Capture("slots");
+    EXPECT_GT(Count(slots, 170, 70, 550, 490, MachineRed), 40000);
+    EXPECT_LT(Count(slots, 590, 120, 680, 440, Parchment), 1000);
+    Picture prize = Capture("prize");
+    EXPECT_GT(Count(prize, 170, 70, 550, 490, MachineRed), 40000);
+    // The section map over the village.
+    Picture map = Capture("map");
+    EXPECT_GT(Count(map, 100, 80, 620, 460, Parchment), 100000);
+}
