@@ -18,10 +18,10 @@
 
 #include "framework/app/DemoFile.h"
 #include "framework/app/VeskAppBase.h"
-#include "framework/app/Widget.h"
-#include "framework/app/WidgetManager.h"
 #include "framework/services/Buffer.h"
 #include "framework/services/Common.h"
+#include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManager.h"
 
 class DemoScratch
 {

@@ -6,11 +6,11 @@
 #include <functional>
 #include <map>
 
-#include "framework/app/SoundManager.h"
+#include "framework/app/ResourceManager.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
-#include "framework/services/ResourceManager.h"
+#include "framework/sound/SoundManager.h"
 
 using namespace Vesk;
 

@@ -5,7 +5,7 @@
 #include "LoopbackServer.h"
 #include "ScratchFolder.h"
 #include "framework/app/VeskAppBase.h"
-#include "framework/services/InternetManager.h"
+#include "framework/app/InternetManager.h"
 
 using namespace Vesk;
 

@@ -9,9 +9,9 @@
 #include "LoopbackServer.h"
 #include "ScratchFolder.h"
 #include "framework/app/VeskAppBase.h"
-#include "framework/services/CrashHandler.h"
-#include "framework/services/CrashWindow.h"
-#include "framework/services/HTTPTransfer.h"
+#include "framework/app/CrashHandler.h"
+#include "framework/app/CrashWindow.h"
+#include "framework/app/HTTPTransfer.h"
 
 using namespace Vesk;
 

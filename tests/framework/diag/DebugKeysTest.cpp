@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "framework/app/VeskAppBase.h"
-#include "framework/app/WidgetManager.h"
+#include "framework/widgets/WidgetManager.h"
 
 using namespace Vesk;
 

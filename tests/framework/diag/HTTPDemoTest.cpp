@@ -7,7 +7,7 @@
 #include "LoopbackServer.h"
 #include "framework/app/VeskAppBase.h"
 #include "framework/services/Buffer.h"
-#include "framework/services/HTTPTransfer.h"
+#include "framework/app/HTTPTransfer.h"
 
 using namespace Vesk;
 

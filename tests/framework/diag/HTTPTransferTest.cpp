@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "LoopbackServer.h"
-#include "framework/services/HTTPTransfer.h"
+#include "framework/app/HTTPTransfer.h"
 
 using namespace Vesk;
 

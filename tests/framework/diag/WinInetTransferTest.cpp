@@ -8,7 +8,7 @@
 
 #include "LoopbackServer.h"
 #include "ScratchFolder.h"
-#include "framework/services/WinInetHTTPTransfer.h"
+#include "framework/app/WinInetHTTPTransfer.h"
 
 #include <wininet.h>
 

@@ -7,7 +7,7 @@
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
-#include "framework/graphics/SysFont.h"
+#include "framework/display/SysFont.h"
 
 using namespace Vesk;
 

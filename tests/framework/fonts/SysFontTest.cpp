@@ -8,7 +8,7 @@
 #include "FontTestSupport.h"
 #include "framework/display/DDImage.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/SysFont.h"
+#include "framework/display/SysFont.h"
 
 using namespace Vesk;
 

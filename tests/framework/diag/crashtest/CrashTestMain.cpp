@@ -3,8 +3,8 @@
 // report server.
 #include <cstdio>
 
+#include "framework/app/HTTPTransfer.h"
 #include "framework/app/VeskAppBase.h"
-#include "framework/services/HTTPTransfer.h"
 
 // Left uninstrumented so that the sanitizers of a checked build do not catch
 // the write first; the pointer is read through a volatile so that the
