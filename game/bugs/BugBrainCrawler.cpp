@@ -17,6 +17,16 @@ void BugBrainCrawler::Spawn(int segmentKind, int spacing, BugObj* leader, BugObj
     Activate(this, false);
 }
 
+PipeObj* BugBrainCrawler::TurnAhead(bool random, bool excludeReverse)
+{
+    PipeObj* corner = CornerAhead(this);
+    if (!corner)
+        return nullptr;
+    mHeading = mNextHeading;
+    mNextHeading = ChooseDirection(this, corner, random, excludeReverse);
+    return corner;
+}
+
 PipeObj* BugBrainCrawler::TurnAlongRoute()
 {
     int walked = mHeading;

@@ -34,6 +34,9 @@ protected:
     // On the turn key, once the planned heading is the one walked.
     virtual void OnTurnKey() = 0;
 
+    // The corner ahead with the planned heading taken and the next one
+    // chosen there; null, and nothing changed, where no corner lies ahead.
+    PipeObj* TurnAhead(bool random, bool excludeReverse);
     // The corner ahead along the chain's remembered route, with the planned
     // heading taken and the next one chosen there from the heading walked so
     // far; null, and nothing changed, where the route ends.
