@@ -87,7 +87,7 @@ TEST(FontGolden, DescriptorFontAndSystemFontMatchGolden)
     DrawScene(scene, folder);
     FontTests::SavePicture(scene, "fonts_actual.png");
 
-    std::string golden = std::string(QUOBBLE_SOURCE_DIR) + "/tests/framework/fonts/golden/fonts.png";
+    std::string golden = std::string(QUOBBLE_SOURCE_DIR) + "/tests/framework/graphics/fonts/golden/fonts.png";
     if (std::getenv("QUOBBLE_UPDATE_GOLDENS") != nullptr)
         FontTests::SavePicture(scene, golden);
     std::unique_ptr<ImageLib::Image> expected(ImageLib::GetPNGImage(golden));
