@@ -68,6 +68,10 @@ std::string StateLog::FormatLine(const GameWidget& widget)
                                  p->mMonkeyState, (int)p->mParams[PARAM_X], (int)p->mParams[PARAM_Y], p->mAimCol,
                                  p->mAimRow, p->mShotPhase,
                                  RopeObj::State(gCurrentLevel ? gCurrentLevel->mRope : nullptr));
+    // The span the monkey aims along: 1 along a column, its first and last
+    // lattice points.
+    if (const Player* p = gCurrentPlayer)
+        line += Vesk::FormatText(" span=%d,%d,%d", p->mVertical ? 1 : 0, p->mSpanStart, p->mSpanEnd);
     // The level in play: its state and the fill waves on their way.
     if (gCurrentLevel)
     {
@@ -82,6 +86,15 @@ std::string StateLog::FormatLine(const GameWidget& widget)
     // The power-up in use (-1: none) and the bugs' slow-down.
     line += Vesk::FormatText(" bonus=%d:%d slow=%d", gCurrentBonus ? gCurrentBonus->mType : -1,
                              gCurrentBonus ? gCurrentBonus->mBonusState : 0, gBugSlowDown);
+    // Where the live bugs are, in scene units.
+    std::string bugs;
+    for (int i = 0; i < BugObj::RegistryCount(); ++i)
+    {
+        const BugObj* bug = BugObj::RegistryAt(i);
+        if (bug != nullptr && bug->mAlive && bug->mPlaced)
+            bugs += Vesk::FormatText("%s%d,%d", bugs.empty() ? "" : ";", (int)bug->ScreenX(), (int)bug->ScreenY());
+    }
+    line += " bugat=" + (bugs.empty() ? std::string("-") : bugs);
     // The village visit: its state, the bananas, the slot machine's state
     // and the C runtime generator the reels draw from.
     if (const MetaGame* village = widget.mMetaGame)
