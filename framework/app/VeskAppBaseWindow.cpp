@@ -129,7 +129,10 @@ void VeskAppBase::CreateMainWindow()
 
     // 8.
     bool wasActive = mActive;
-    mActive = GetActiveWindow() == mHWnd;
+    // A played demo has the focus its records give, never the live window's:
+    // a full-screen recording plays in a window that is not yet shown here.
+    if (!mPlayingDemo)
+        mActive = GetActiveWindow() == mHWnd;
     mPhysicallyMinimized = false;
     if (mMinimized)
     {
