@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "ddraw/DDrawHost.h"
-#include "win32/HostInputScript.h"
+#include "win32/HostWindowSwitches.h"
 
 namespace DDrawHost
 {
@@ -138,10 +138,6 @@ void CaptureDue(const Frame& theFrame)
 {
     if (!gCapture.mParsed)
         ParseCapture();
-    std::string aName;
-    while (Win32Host::TakeScriptCapture(aName))
-        if (!gCapture.mFolder.empty())
-            WriteFramePng(theFrame, gCapture.mFolder + "/capture-" + aName + ".png");
     DWORD aNow = timeGetTime() - gStartTime;
     for (size_t i = 0; i < gCapture.mTimes.size(); ++i)
     {
@@ -150,6 +146,9 @@ void CaptureDue(const Frame& theFrame)
         gCapture.mDone[i] = true;
         WriteFramePng(theFrame, gCapture.mFolder + "/capture-" + std::to_string(gCapture.mTimes[i]) + ".png");
     }
+    std::string aAsked = Win32Host::TakeScriptCapture();
+    if (!aAsked.empty() && !gCapture.mFolder.empty())
+        WriteFramePng(theFrame, gCapture.mFolder + "/capture-" + aAsked + ".png");
 }
 
 // The window that shows the primary and whether it is in full-screen mode.

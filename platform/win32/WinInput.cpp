@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <mutex>
+#include <iterator>
 #include <sstream>
 #include <vector>
+
+#include <time.h>
 
 #include "WindowHost.h"
 #include "win32/HostInputScript.h"
@@ -29,26 +31,40 @@ const int VK_SHIFT_ = 0x10, VK_CONTROL_ = 0x11, VK_MENU_ = 0x12, VK_F10_ = 0x79;
 
 struct ScriptEvent
 {
-    DWORD mTime = 0;
-    SDL_Event mEvent = {};
-    // A capture of the next frame under this name.
-    std::string mCaptureName;
-    // A wait: the words a state line must hold, and how long it may take.
-    std::vector<std::string> mWaitWords;
-    DWORD mWaitLimit = 0;
-    int mBlock = 0;
+    DWORD mTime;
+    SDL_Event mEvent;
+    // Lines after a wait form the next block, timed from the wait's match.
+    int mBlock;
 };
 
 std::vector<ScriptEvent> gScript;
 size_t gScriptNext = 0;
 bool gScriptLoaded = false;
+// Bytes of the script file read so far: a hold waits for lines appended
+// after them.
+std::streamoff gScriptRead = 0;
+int gScriptLines = 0;
+// A "hold" line's event: the script stops there until lines are appended.
+const Uint32 kHoldEvent = SDL_USEREVENT;
+// A "capture" line's event; its names are kept in order in gCaptureNames.
+const Uint32 kCaptureEvent = SDL_USEREVENT + 1;
+std::vector<std::string> gCaptureNames;
+std::string gCaptureDue;
+// Real seconds a hold waits for more lines before the script goes on.
+const int kHoldSeconds = 60;
+// A "wait" line's event; its words and limits are kept in gWaits.
+const Uint32 kWaitEvent = SDL_USEREVENT + 2;
+struct ScriptWait
+{
+    std::vector<std::string> mWords;
+    DWORD mLimit;
+};
+std::vector<ScriptWait> gWaits;
+int gScriptBlock = 0;
+// The wait in force (an index into gWaits), -1 for none.
+int gWaiting = -1;
 bool gScriptClockStarted = false;
 DWORD gScriptStart = 0;
-// The wait in force (an index into gScript), -1 for none.
-long gScriptWaiting = -1;
-// Captures asked for and not yet taken by the display (its own thread).
-std::mutex gCaptureLock;
-std::vector<std::string> gCaptures;
 
 // Client size against the SDL window's size: a full-screen window shows a
 // client area of the program's size stretched over the whole display.
@@ -320,12 +336,7 @@ bool ParseScriptLine(const std::string& line, std::vector<ScriptEvent>& out)
     if (!(in >> time >> verb) || time < 0)
         return false;
     DWORD t = (DWORD)time;
-    auto add = [&](const SDL_Event& event) {
-        ScriptEvent scripted;
-        scripted.mTime = t;
-        scripted.mEvent = event;
-        out.push_back(scripted);
-    };
+    auto add = [&](const SDL_Event& event) { out.push_back(ScriptEvent{t, event, 0}); };
     if (verb == "move")
     {
         int x, y;
@@ -406,30 +417,38 @@ bool ParseScriptLine(const std::string& line, std::vector<ScriptEvent>& out)
     }
     else if (verb == "capture")
     {
-        ScriptEvent capture;
-        capture.mTime = t;
-        // The name becomes part of a file name: letters, digits, - and _ only.
-        if (!(in >> capture.mCaptureName) ||
-            capture.mCaptureName.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") !=
-                std::string::npos)
+        std::string name;
+        if (!(in >> name) || name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-_") != std::string::npos)
             return false;
-        out.push_back(capture);
+        SDL_Event event = {};
+        event.type = kCaptureEvent;
+        event.user.code = (Sint32)gCaptureNames.size();
+        gCaptureNames.push_back(name);
+        add(event);
     }
     else if (verb == "wait")
     {
         long limit;
-        ScriptEvent wait;
-        wait.mTime = t;
-        wait.mEvent = SDL_Event{};
+        ScriptWait wait;
         std::string word;
         if (!(in >> limit) || limit <= 0)
             return false;
         while (in >> word)
-            wait.mWaitWords.push_back(word);
-        if (wait.mWaitWords.empty())
+            wait.mWords.push_back(word);
+        if (wait.mWords.empty())
             return false;
-        wait.mWaitLimit = (DWORD)limit;
-        out.push_back(wait);
+        wait.mLimit = (DWORD)limit;
+        SDL_Event event = {};
+        event.type = kWaitEvent;
+        event.user.code = (Sint32)gWaits.size();
+        gWaits.push_back(wait);
+        add(event);
+    }
+    else if (verb == "hold")
+    {
+        SDL_Event event = {};
+        event.type = kHoldEvent;
+        add(event);
     }
     else if (verb == "focus" || verb == "minimize" || verb == "restore" || verb == "close")
     {
@@ -455,46 +474,78 @@ bool ParseScriptLine(const std::string& line, std::vector<ScriptEvent>& out)
     return true;
 }
 
-void LoadScript()
+// Reads the script's complete lines from where the last read stopped.
+// Returns whether any were read.
+bool ReadScriptLines()
 {
-    gScriptLoaded = true;
     const char* path = Win32Host::SwitchValue(Win32Host::kSwitchInputScript);
     if (!path || !*path)
-        return;
-    std::ifstream file(path);
+        return false;
+    std::ifstream file(path, std::ios::binary);
     if (!file)
     {
-        std::fprintf(stderr, "input script %s: cannot be opened\n", path);
-        return;
+        if (gScriptRead == 0)
+            std::fprintf(stderr, "input script %s: cannot be opened\n", path);
+        return false;
     }
+    file.seekg(gScriptRead);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    size_t end = text.rfind('\n');
+    if (end == std::string::npos)
+        return false;
+    gScriptRead += (std::streamoff)end + 1;
+    std::istringstream lines(text.substr(0, end + 1));
     std::string line;
-    int number = 0;
-    int block = 0;
-    while (std::getline(file, line))
+    size_t first = gScript.size();
+    while (std::getline(lines, line))
     {
-        ++number;
+        ++gScriptLines;
         size_t start = line.find_first_not_of(" \t\r");
         if (start == std::string::npos || line[start] == '#')
             continue;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        size_t first = gScript.size();
+        size_t added = gScript.size();
         if (!ParseScriptLine(line, gScript))
-            std::fprintf(stderr, "input script %s:%d: cannot read \"%s\"\n", path, number, line.c_str());
-        // A wait closes its block: the lines after it count from its match.
-        for (size_t i = first; i < gScript.size(); ++i)
-            gScript[i].mBlock = block;
-        if (gScript.size() > first && !gScript.back().mWaitWords.empty())
-            ++block;
+            std::fprintf(stderr, "input script %s:%d: cannot read \"%s\"\n", path, gScriptLines, line.c_str());
+        for (size_t i = added; i < gScript.size(); ++i)
+            gScript[i].mBlock = gScriptBlock;
+        if (gScript.size() > added && gScript.back().mEvent.type == kWaitEvent)
+            ++gScriptBlock;
     }
-    std::stable_sort(gScript.begin(), gScript.end(), [](const ScriptEvent& a, const ScriptEvent& b) {
-        bool aWaits = !a.mWaitWords.empty(), bWaits = !b.mWaitWords.empty();
-        if (a.mBlock != b.mBlock)
-            return a.mBlock < b.mBlock;
-        return aWaits != bWaits ? bWaits : a.mTime < b.mTime;
-    });
+    // Lines appended after a hold are sorted among the events not yet fed;
+    // a wait ends its block.
+    std::stable_sort(gScript.begin() + (std::ptrdiff_t)std::min(gScriptNext, first), gScript.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) {
+                         bool aWaits = a.mEvent.type == kWaitEvent, bWaits = b.mEvent.type == kWaitEvent;
+                         if (a.mBlock != b.mBlock)
+                             return a.mBlock < b.mBlock;
+                         return aWaits != bWaits ? bWaits : a.mTime < b.mTime;
+                     });
+    return true;
 }
 
+void LoadScript()
+{
+    gScriptLoaded = true;
+    ReadScriptLines();
+}
+
+// A hold: says so on stderr and waits, in real time, until lines are
+// appended to the script (the one driving it reads the program's state in
+// the meantime), for at most kHoldSeconds.
+void HoldScript(DWORD at)
+{
+    std::fprintf(stderr, "input script: held at %lu\n", (unsigned long)at);
+    for (int waited = 0; waited < kHoldSeconds * 1000; waited += 2)
+    {
+        if (ReadScriptLines())
+            return;
+        struct timespec pause = {0, 2 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+    std::fprintf(stderr, "input script: nothing appended after the hold at %lu\n", (unsigned long)at);
+}
 // Every word stands in the line as a whole word.
 bool HoldsWords(const char* theLine, const std::vector<std::string>& theWords)
 {
@@ -508,6 +559,7 @@ bool HoldsWords(const char* theLine, const std::vector<std::string>& theWords)
             return false;
     return true;
 }
+
 } // namespace
 
 namespace Win32Host
@@ -613,10 +665,31 @@ void TranslateSdlEvent(const SDL_Event& event)
     }
 }
 
+void NoteStateLine(const char* theLine)
+{
+    if (gWaiting < 0 || theLine == nullptr || !HoldsWords(theLine, gWaits[(size_t)gWaiting].mWords))
+        return;
+    // The next block's times count from the next pump.
+    gWaiting = -1;
+    gScriptClockStarted = false;
+}
+
+std::string TakeScriptCapture()
+{
+    std::string name;
+    name.swap(gCaptureDue);
+    return name;
+}
+
 bool ReadsAsInputScriptLine(const std::string& theLine)
 {
     std::vector<ScriptEvent> events;
-    return ParseScriptLine(theLine, events);
+    size_t names = gCaptureNames.size();
+    size_t waits = gWaits.size();
+    bool reads = ParseScriptLine(theLine, events);
+    gCaptureNames.resize(names);
+    gWaits.resize(waits);
+    return reads;
 }
 
 void PumpInputScript(DWORD now)
@@ -630,17 +703,18 @@ void PumpInputScript(DWORD now)
         gScriptClockStarted = true;
         gScriptStart = now;
     }
-    if (gScriptWaiting >= 0)
+    if (gWaiting >= 0)
     {
-        const ScriptEvent& wait = gScript[(size_t)gScriptWaiting];
-        if (now - gScriptStart < wait.mWaitLimit)
+        const ScriptWait& wait = gWaits[(size_t)gWaiting];
+        if (now - gScriptStart < wait.mLimit)
             return;
         // The awaited state never came: the run ends rather than hang.
-        std::fprintf(stderr, "input script: no state line with \"");
-        for (size_t i = 0; i < wait.mWaitWords.size(); ++i)
-            std::fprintf(stderr, "%s%s", i ? " " : "", wait.mWaitWords[i].c_str());
-        std::fprintf(stderr, "\" within %lu ms; closing\n", (unsigned long)wait.mWaitLimit);
-        gScriptWaiting = -1;
+        std::string words;
+        for (const std::string& word : wait.mWords)
+            words += (words.empty() ? "" : " ") + word;
+        std::fprintf(stderr, "input script: no state line with \"%s\" within %lu ms; closing\n", words.c_str(),
+                     (unsigned long)wait.mLimit);
+        gWaiting = -1;
         gScriptNext = gScript.size();
         SDL_Event close = {};
         close.type = SDL_WINDOWEVENT;
@@ -650,20 +724,24 @@ void PumpInputScript(DWORD now)
     }
     while (gScriptNext < gScript.size() && now - gScriptStart >= gScript[gScriptNext].mTime)
     {
-        if (!gScript[gScriptNext].mWaitWords.empty())
+        SDL_Event event = gScript[gScriptNext++].mEvent;
+        if (event.type == kWaitEvent)
         {
             // The limit counts from the moment the wait begins.
-            gScriptWaiting = (long)gScriptNext++;
+            gWaiting = event.user.code;
             gScriptStart = now;
             return;
         }
-        if (!gScript[gScriptNext].mCaptureName.empty())
+        if (event.type == kHoldEvent)
         {
-            std::lock_guard<std::mutex> guard(gCaptureLock);
-            gCaptures.push_back(gScript[gScriptNext++].mCaptureName);
+            HoldScript(gScript[gScriptNext - 1].mTime);
             continue;
         }
-        SDL_Event event = gScript[gScriptNext++].mEvent;
+        if (event.type == kCaptureEvent)
+        {
+            gCaptureDue = gCaptureNames[(size_t)event.user.code];
+            continue;
+        }
         HWND window = InputTargetWindow();
         // Script coordinates are client pixels of the window input goes to.
         if (window)
@@ -681,25 +759,6 @@ void PumpInputScript(DWORD now)
         }
         TranslateSdlEvent(event);
     }
-}
-
-void NoteStateLine(const char* theLine)
-{
-    if (gScriptWaiting < 0 || theLine == nullptr || !HoldsWords(theLine, gScript[(size_t)gScriptWaiting].mWaitWords))
-        return;
-    // The next block's times count from the next pump.
-    gScriptWaiting = -1;
-    gScriptClockStarted = false;
-}
-
-bool TakeScriptCapture(std::string& theName)
-{
-    std::lock_guard<std::mutex> guard(gCaptureLock);
-    if (gCaptures.empty())
-        return false;
-    theName = gCaptures.front();
-    gCaptures.erase(gCaptures.begin());
-    return true;
 }
 
 int VirtualKeyOfSdl(SDL_Keycode key, SDL_Scancode scan)

@@ -7,7 +7,6 @@
 // village, the shop, the slot machine and the map are captured and checked.
 #include <gtest/gtest.h>
 
-#include <ftw.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -142,25 +141,22 @@ protected:
     void SetUp() override
     {
         if (GameProgram::ScriptedRunsSkipped())
-            GTEST_SKIP() << "whole-program runs through a level and the village are left to the normal build";
+            // Its waits hold under the sanitizers too, but two whole runs
+            // there take a quarter of an hour.
+            GTEST_SKIP() << "two whole-program runs through a level and the village are left to the normal build";
     }
 
     static void SetUpTestSuite()
     {
         if (GameProgram::ScriptedRunsSkipped())
             return;
-        std::string pattern = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/quobble-village-XXXXXX";
-        sRoot = mkdtemp(&pattern[0]);
+        // Windowed (716 x 537), the size the script's pixels are for.
+        sRoot = GameProgram::MakeRoot("quobble-village");
         std::string data = sRoot + "/data";
         sUserData = data + "/Kelvex Entertainment Inc/Quobble/userdata";
         for (const std::string& folder :
-             {sRoot + "/config", sRoot + "/config/quobble", data, data + "/Kelvex Entertainment Inc",
-              data + "/Kelvex Entertainment Inc/Quobble", sUserData, sRoot + "/run", sRoot + "/captures"})
+             {data + "/Kelvex Entertainment Inc", data + "/Kelvex Entertainment Inc/Quobble", sUserData})
             mkdir(folder.c_str(), 0700);
-        // Windowed (716 x 537), the size the script's pixels are for.
-        std::ofstream(sRoot + "/config/quobble/registry.txt")
-            << "quobble-registry 1\nK SOFTWARE\nK SOFTWARE\\Kelvex\nK SOFTWARE\\Kelvex\\Quobble\n"
-               "V SOFTWARE\\Kelvex\\Quobble ScreenMode 4 00000000\n";
         std::ofstream(sUserData + "/profiles.dat", std::ios::binary) << ProfileFile();
         std::ofstream(sRoot + "/script.txt") << Script();
         sRecordExit = GameProgram::Run(sRoot, {"-record", "-demofile=" + sRoot + "/village.dmo"},
@@ -175,11 +171,8 @@ protected:
 
     static void TearDownTestSuite()
     {
-        if (sRoot.empty() || getenv("QUOBBLE_KEEP_E2E") != nullptr)
-            return;
-        nftw(
-            sRoot.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
-            FTW_DEPTH | FTW_PHYS);
+        if (getenv("QUOBBLE_KEEP_E2E") == nullptr)
+            GameProgram::RemoveRoot(sRoot);
     }
 
     static Picture Capture(const std::string& theName)
@@ -207,22 +200,6 @@ std::string VillageProgram::sRecordOutput;
 std::string VillageProgram::sPlayOutput;
 std::string VillageProgram::sProfiles;
 
-// Pixels of a box (window pixels) whose colour passes the test.
-template <typename Test>
-int Count(const Picture& thePicture, int theLeft, int theTop, int theRight, int theBottom, Test theTest)
-{
-    int count = 0;
-    for (int y = theTop; y < theBottom; ++y)
-        for (int x = theLeft; x < theRight; ++x)
-        {
-            int r, g, b;
-            thePicture.At(x, y, r, g, b);
-            count += theTest(r, g, b) ? 1 : 0;
-        }
-    return count;
-}
-
-bool Parchment(int r, int g, int b) { return r > 200 && g > 170 && b > 110 && b < 215 && r > b + 30; }
 bool MachineRed(int r, int g, int b) { return r > 150 && g < 60 && b < 60; }
 } // namespace
 
@@ -325,22 +302,22 @@ TEST_F(VillageProgram, FramesShowTheVillageTheShopTheSlotMachineAndTheMap)
     // and meadow.
     Picture village = Capture("village");
     ASSERT_EQ(village.mWidth, 716);
-    EXPECT_GT(Count(village, 590, 120, 680, 440, Parchment), 15000);
-    EXPECT_LT(Count(village, 250, 150, 450, 380, Parchment), 500);
+    EXPECT_GT(village.Count(590, 120, 680, 440, GameProgram::Parchment), 15000);
+    EXPECT_LT(village.Count(250, 150, 450, 380, GameProgram::Parchment), 500);
     // An offer's details in the info window at the centre, the buy tag on
     // the offer.
     Picture offer = Capture("offer");
-    EXPECT_GT(Count(offer, 250, 170, 470, 360, Parchment), 25000);
-    EXPECT_GT(Count(offer, 490, 240, 580, 310, [](int r, int g, int b) { return g > 50 && g < 110 && r < 60 && b < 50; }),
+    EXPECT_GT(offer.Count(250, 170, 470, 360, GameProgram::Parchment), 25000);
+    EXPECT_GT(offer.Count(490, 240, 580, 310, [](int r, int g, int b) { return g > 50 && g < 110 && r < 60 && b < 50; }),
               2000);
-    EXPECT_GT(Count(offer, 490, 240, 580, 310, [](int r, int g, int b) { return g > 150 && r < 120 && b < 120; }), 300);
+    EXPECT_GT(offer.Count(490, 240, 580, 310, [](int r, int g, int b) { return g > 150 && r < 120 && b < 120; }), 300);
     // The slot machine in the middle, the shop slid away to the right.
     Picture slots = Capture("slots");
-    EXPECT_GT(Count(slots, 170, 70, 550, 490, MachineRed), 40000);
-    EXPECT_LT(Count(slots, 590, 120, 680, 440, Parchment), 1000);
+    EXPECT_GT(slots.Count(170, 70, 550, 490, MachineRed), 40000);
+    EXPECT_LT(slots.Count(590, 120, 680, 440, GameProgram::Parchment), 1000);
     Picture prize = Capture("prize");
-    EXPECT_GT(Count(prize, 170, 70, 550, 490, MachineRed), 40000);
+    EXPECT_GT(prize.Count(170, 70, 550, 490, MachineRed), 40000);
     // The section map over the village.
     Picture map = Capture("map");
-    EXPECT_GT(Count(map, 100, 80, 620, 460, Parchment), 100000);
+    EXPECT_GT(map.Count(100, 80, 620, 460, GameProgram::Parchment), 100000);
 }

@@ -1,14 +1,10 @@
-// The input script's waits and captures (QUOBBLE_INPUT_SCRIPT): the program
-// hands each line of its state log to the stand-in, and a script waiting
-// with "<ms> wait <limit-ms> word..." goes on once a line holds every word;
-// "<ms> capture <name>" asks the display for the next presented frame.
+// The input script's waits (QUOBBLE_INPUT_SCRIPT, "<ms> wait <limit-ms>
+// word..."): the program hands each line of its state log to the stand-in,
+// and a waiting script goes on once a line holds every word, its later
+// lines timed from then.
 #pragma once
-
-#include <string>
 
 namespace Win32Host
 {
 void NoteStateLine(const char* theLine);
-// A frame capture the script asked for, handed out once.
-bool TakeScriptCapture(std::string& theName);
 }
