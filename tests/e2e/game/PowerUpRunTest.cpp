@@ -53,6 +53,7 @@ enum Bait
     BAIT_NONE,
     BAIT_ON_IT,   // on the power-up, from the left click on
     BAIT_AHEAD,   // ahead of it in its aim, from the left click on
+    BAIT_IN_PATH, // where it was at the left click, moved ahead in its aim
     BAIT_ON_ARROW // on the rope's first arrow while it flies
 };
 
@@ -61,7 +62,7 @@ struct Kind
     int type;
     Use use;
     Bait bait;
-    float ahead;   // distance of BAIT_AHEAD
+    float ahead;   // distance of BAIT_AHEAD and BAIT_IN_PATH
     int kills;     // at least this many bugs killed while it is in use
     bool baitDies; // the bait is among them
     int frames;    // updates it is given after the clicks
@@ -78,8 +79,8 @@ const Kind kKinds[] = {
     {BONUS_SWAT, USE_HELD, BAIT_AHEAD, 110, 1, true, 200, 0, KILL_ZONE_OFF, false},
     {BONUS_SPEAR_CRAFT, USE_ROPE, BAIT_ON_ARROW, 0, 1, true, 600, 0, KILL_ZONE_OFF, false},
     {BONUS_MAGIC_ARROWS, USE_ROPE, BAIT_ON_ARROW, 0, 1, true, 600, 0, KILL_ZONE_OFF, false},
-    {BONUS_MISSILE, USE_HELD, BAIT_ON_IT, 0, 1, true, 200, 0, KILL_ZONE_OFF, false},
-    {BONUS_CANNON, USE_HELD, BAIT_ON_IT, 0, 1, true, 200, 0, KILL_ZONE_OFF, false},
+    {BONUS_MISSILE, USE_HELD, BAIT_IN_PATH, 250, 1, true, 200, 0, KILL_ZONE_OFF, false},
+    {BONUS_CANNON, USE_HELD, BAIT_IN_PATH, 200, 1, true, 200, 0, KILL_ZONE_OFF, false},
     {BONUS_RAIN, USE_SCREEN, BAIT_NONE, 0, 0, false, 700, 3, KILL_ZONE_OFF, true},
     {BONUS_HURRICANE, USE_SCREEN, BAIT_NONE, 0, 1, false, 700, 1, KILL_ZONE_OFF, true},
     {BONUS_EARTHQUAKE, USE_SCREEN, BAIT_NONE, 0, 1, false, 700, 1, KILL_ZONE_OFF, false},
@@ -260,20 +261,26 @@ protected:
         return (theScreen + (theX ? 960 : 600)) / (theX ? gGameApp->mWindowToVirtualX : gGameApp->mWindowToVirtualY);
     }
 
-    // Where the bait stands this update; false while it waits.
-    bool BaitPoint(const Kind& theKind, Bonus* theBonus, float* theX, float* theY) const
+    // The screen point theDistance ahead of the power-up in its aim.
+    static void Ahead(Bonus* theBonus, float theDistance, float* theX, float* theY)
+    {
+        const float dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
+        *theX = theBonus->mScreenX + theDistance * dx[theBonus->mAimDirection & 3];
+        *theY = theBonus->mScreenY + theDistance * dy[theBonus->mAimDirection & 3];
+    }
+
+    // Where the bait stands this update (thePath: the BAIT_IN_PATH point);
+    // false while it waits.
+    bool BaitPoint(const Kind& theKind, Bonus* theBonus, const float* thePath, float* theX, float* theY) const
     {
         switch (theKind.bait)
         {
-        case BAIT_ON_IT:
-        case BAIT_AHEAD:
-        {
-            float d = theKind.bait == BAIT_AHEAD ? theKind.ahead : 0;
-            const float dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
-            *theX = theBonus->mScreenX + d * dx[theBonus->mAimDirection & 3];
-            *theY = theBonus->mScreenY + d * dy[theBonus->mAimDirection & 3];
+        case BAIT_ON_IT: Ahead(theBonus, 0, theX, theY); return true;
+        case BAIT_AHEAD: Ahead(theBonus, theKind.ahead, theX, theY); return true;
+        case BAIT_IN_PATH:
+            *theX = thePath[0];
+            *theY = thePath[1];
             return true;
-        }
         case BAIT_ON_ARROW:
         {
             RopeObj* rope = gCurrentLevel->mRope;
@@ -316,10 +323,22 @@ protected:
         // The whole-screen kinds work on their own: a click would fire a
         // plain rope.
         int aim = bonus->mAimDirection, uses = mPlayer->mHeldUses;
+        // The right click turns the held power-up (or the rope's span) and
+        // the turn is let play before the left click.
+        float path[2] = {};
         if (theKind.use != USE_SCREEN)
         {
+            Update(theKind.use == USE_HELD ? 30 : 0);
             Click(true);
+            Update(theKind.use == USE_HELD ? 40 : 2);
+            Ahead(bonus, theKind.ahead, &path[0], &path[1]);
             Click(false);
+        }
+        // Off the monkey and on the field: the monkey steps aside.
+        if (theKind.use == USE_HELD && mPlayer->mHeldBonus != bonus)
+        {
+            float x = WindowX(mPlayer->mScreenX), y = WindowY(mPlayer->mScreenY);
+            mWidget->MouseMove((int)(x < mApp->mWidth / 2 ? x + 150 : x - 150), (int)y);
         }
         if (theKind.use == USE_HELD)
         {
@@ -334,7 +353,7 @@ protected:
         for (int i = 0; i < theFrames; ++i)
         {
             float x, y;
-            if (bait != nullptr && bait->mAlive && BaitPoint(theKind, bonus, &x, &y))
+            if (bait != nullptr && bait->mAlive && BaitPoint(theKind, bonus, path, &x, &y))
                 Stand(bait, x, y);
             Update(1);
             baitStunned = baitStunned || (bait != nullptr && bait->mStunFrames > 0);
