@@ -299,15 +299,22 @@ void GameWidget::Draw(Vesk::Graphics* g)
     SceneDraw(g);
 }
 
+// A demo records no move for a pointer report where the pointer already
+// is, so its playback sees none: the live run must ignore it too.
+static bool PointerStays(int theX, int theY)
+{
+    return (float)theX == gMouseWindowPos.mX && (float)theY == gMouseWindowPos.mY;
+}
+
 void GameWidget::MouseMove(int theX, int theY)
 {
-    if (!InputBlocked())
+    if (!InputBlocked() && !PointerStays(theX, theY))
         SetMousePos(theX, theY);
 }
 
 void GameWidget::MouseDrag(int theX, int theY)
 {
-    if (!InputBlocked())
+    if (!InputBlocked() && !PointerStays(theX, theY))
         SceneMouseDrag(theX, theY);
 }
 

@@ -197,10 +197,6 @@ void SceneMouseUp()
 
 void SetMousePos(int x, int y)
 {
-    // A report of the pointer where it already is changes nothing: a demo
-    // records no move in place, so its playback must see none either.
-    if ((float)x == gMouseWindowPos.mX && (float)y == gMouseWindowPos.mY)
-        return;
     ScenePoint previous = gMouseVirtualPos;
     gMouseWindowPos = {(float)x, (float)y};
     float toVirtualX = gGameApp ? gGameApp->mWindowToVirtualX : 1.0f;

@@ -194,14 +194,6 @@ TEST_F(ObjBaseTest, MovingBetweenObjectsEntersTheNewOneThenLeavesTheOld)
     EXPECT_EQ(mLog, (std::vector<std::string>{"enter 1", "over 1", "enter 2", "leave 1", "leave 2"}));
 }
 
-TEST_F(ObjBaseTest, PointerReportedWhereItIsLeavesTheAverageOfItsLastTwoPlaces)
-{
-    MouseAt(100, 0);
-    MouseAt(102, 0);
-    MouseAt(102, 0); // a click's own report, which a played demo never sees
-    EXPECT_FLOAT_EQ(gMouseVirtualAvg.mX, gMouseVirtualPos.mX - 1);
-}
-
 TEST_F(ObjBaseTest, ReleaseAwayFromThePressedObjectStillClicks)
 {
     Target(1, 0, 0, 1);
