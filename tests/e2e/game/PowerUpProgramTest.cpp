@@ -68,7 +68,8 @@ protected:
             std::string output;
             mExit = GameProgram::Run(mRoot, {},
                                      {"QUOBBLE_INPUT_SCRIPT=" + mRoot + "/script.txt",
-                                      "QUOBBLE_STATE_LOG=" + mRoot + "/state.log", "QUOBBLE_CAPTURE=" + mRoot + "/captures"},
+                                      "QUOBBLE_STATE_LOG=" + mRoot + "/state.log",
+                                      "QUOBBLE_CAPTURE=" + mRoot + "/captures"},
                                      output);
         });
     }

@@ -123,8 +123,9 @@ protected:
     // From the main menu into the profile's level again.
     void PlayAgain()
     {
-        ASSERT_LT(UpdateUntil([&] { return mWidget->mState == STATE_MENU && Transition::GetState() == TRANSITION_IDLE; }),
-                  kFrameLimit);
+        ASSERT_LT(
+            UpdateUntil([&] { return mWidget->mState == STATE_MENU && Transition::GetState() == TRANSITION_IDLE; }),
+            kFrameLimit);
         ReadyTheProfile();
         mWidget->mMainMenu->mResult = MAIN_MENU_PLAY;
         ASSERT_LT(
