@@ -6,6 +6,7 @@
 
 #include "framework/services/Common.h"
 #include "game/bugs/Bonus.h"
+#include "game/bugs/BonusCoin.h"
 #include "game/bugs/BugObj.h"
 #include "game/shell/GameApp.h"
 #include "game/frontend/Kelvex.h"
@@ -83,6 +84,10 @@ std::string StateLog::FormatLine(const GameWidget& widget)
                                  WalkThru::ShownText(),
                                  victory == nullptr ? 0 : Victory::IsClosing(victory) ? 2 : victory->IsActive() ? 1 : 0);
     }
+    // The bonus coin waiting on the field: its cell.
+    if (const BonusCoin* coin = gBonusCoin)
+        if (coin->IsActive() && !coin->mLeaving && !coin->mCollected)
+            line += Vesk::FormatText(" coin=%d,%d", coin->mColumn, coin->mRow);
     // The power-up in use (-1: none) and the bugs' slow-down.
     line += Vesk::FormatText(" bonus=%d:%d slow=%d", gCurrentBonus ? gCurrentBonus->mType : -1,
                              gCurrentBonus ? gCurrentBonus->mBonusState : 0, gBugSlowDown);
