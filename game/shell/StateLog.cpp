@@ -84,13 +84,13 @@ std::string StateLog::FormatLine(const GameWidget& widget)
                                  WalkThru::ShownText(),
                                  victory == nullptr ? 0 : Victory::IsClosing(victory) ? 2 : victory->IsActive() ? 1 : 0);
     }
-    // The bonus coin waiting on the field: its cell.
-    if (const BonusCoin* coin = gBonusCoin)
-        if (coin->IsActive() && !coin->mLeaving && !coin->mCollected)
-            line += Vesk::FormatText(" coin=%d,%d", coin->mColumn, coin->mRow);
-    // The power-up in use (-1: none) and the bugs' slow-down.
-    line += Vesk::FormatText(" bonus=%d:%d slow=%d", gCurrentBonus ? gCurrentBonus->mType : -1,
-                             gCurrentBonus ? gCurrentBonus->mBonusState : 0, gBugSlowDown);
+    // The power-up in use (-1: none), the bugs' slow-down and the square of
+    // the bonus coin still waiting for its fill (-1,-1: none).
+    const BonusCoin* coin = gBonusCoin;
+    bool waiting = coin != nullptr && !coin->mCollected && !coin->mLeaving;
+    line += Vesk::FormatText(" bonus=%d:%d slow=%d coin=%d,%d", gCurrentBonus ? gCurrentBonus->mType : -1,
+                             gCurrentBonus ? gCurrentBonus->mBonusState : 0, gBugSlowDown,
+                             waiting ? coin->mColumn : -1, waiting ? coin->mRow : -1);
     // Where the live bugs are, in scene units.
     std::string bugs;
     for (int i = 0; i < BugObj::RegistryCount(); ++i)
