@@ -36,12 +36,12 @@ public:
         }
     }
 
-    // Starts the program held at time 0 of its script, with the state log
-    // in theRoot/theLog.
+    // Starts the program held at time 0 of its script (theRoot/theLog
+    // ".script"), with the state log in theRoot/theLog.
     bool Start(const std::vector<std::string>& theArguments, std::vector<std::string> theEnvironment,
                const std::string& theLog)
     {
-        mScript = mRoot + "/script.txt";
+        mScript = mRoot + "/" + theLog + ".script";
         mLog = mRoot + "/" + theLog;
         std::ofstream(mScript) << "0 hold\n";
         theEnvironment.push_back("QUOBBLE_INPUT_SCRIPT=" + mScript);
