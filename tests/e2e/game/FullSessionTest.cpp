@@ -554,97 +554,95 @@ int FullSession::sPlayExit[2] = {-1, -1};
 std::string FullSession::sPlayed[2];
 } // namespace
 
-TEST_F(FullSession, ReachesEveryPointInOrder)
+// One test, so that the session runs once also where each test runs in a
+// process of its own.
+TEST_F(FullSession, FromFreshUserDataToGameOverReadBackAndReplayed)
 {
-    std::string reached;
-    for (const std::string& point : sReached)
-        reached += point + "; ";
-    EXPECT_EQ(reached, "logo; loading; menu; level; intro skipped; hint 0; won 0; hint 1; won 1; hint 2; won 2; "
-                       "won 3; village; purchase; level 4; power-up used; in-level menu; pause; game over; "
-                       "high scores; ");
-    EXPECT_EQ(sExit, 0) << sOutput;
-    for (const char* error : {"not found", "rror", "ailed", "annot", "damaged"})
-        EXPECT_EQ(sOutput.find(error), std::string::npos) << error << "\n" << sOutput;
-}
-
-TEST_F(FullSession, StateLogShowsTheRulesAtWork)
-{
-    ASSERT_EQ(sExit, 0);
-    ASSERT_FALSE(sSnaps.empty()) << "no rope snapped";
-    for (auto [before, after] : sSnaps)
-        EXPECT_EQ(after, before - 1) << "a snapped rope costs a life";
-    // The first building costs 150 bananas.
-    EXPECT_EQ(sBananas.first - sBananas.second, 150);
-    // The power-up bought in the village (the missile) came from the coin.
-    EXPECT_EQ(sPowerUp.substr(0, sPowerUp.find(':')), "7") << sPowerUp;
-    std::vector<StateLine> lines = GameProgram::ReadStateLog(sRoot + "/recorded.log");
-    ASSERT_FALSE(lines.empty());
-    int gameOver = -1, bestLevel = 0, hints = 0, previousHint = -1, lives = -1;
-    for (const StateLine& line : lines)
     {
-        if (gameOver < 0 && line.Int("level") == 7)
-            gameOver = lives;
-        lives = line.Int("lives");
-        bestLevel = std::max(bestLevel, line.Int("profile_level"));
-        if (line.Int("hint") > 0 && line.Int("hint") != previousHint)
-            ++hints;
-        previousHint = line.Int("hint");
+        SCOPED_TRACE("reaches every point in order");
+        std::string reached;
+        for (const std::string& point : sReached)
+            reached += point + "; ";
+        EXPECT_EQ(reached, "logo; loading; menu; level; intro skipped; hint 0; won 0; hint 1; won 1; hint 2; won 2; "
+                           "won 3; village; purchase; level 4; power-up used; in-level menu; pause; game over; "
+                           "high scores; ");
+        EXPECT_EQ(sExit, 0) << sOutput;
+        for (const char* error : {"not found", "rror", "ailed", "annot", "damaged"})
+            EXPECT_EQ(sOutput.find(error), std::string::npos) << error << "\n" << sOutput;
     }
-    EXPECT_GE(bestLevel, 5);
-    EXPECT_GE(hints, 3) << "the hints of levels 0..2";
-    EXPECT_EQ(gameOver, 0) << "the game ends with the last life";
-}
-
-TEST_F(FullSession, FramesShowEachScreen)
-{
     ASSERT_EQ(sExit, 0);
-    auto yellow = [](int r, int g, int b) { return r > 200 && g > 180 && b < 90; };
-    auto red = [](int r, int g, int b) { return r > 180 && g < 90 && b < 90; };
-    auto green = [](int r, int g, int b) { return g > 170 && r < 140 && b < 140; };
-    auto bubble = [](int r, int g, int b) { return r > 240 && g > 235 && b > 210; };
-    int r, g, b;
-    Picture logo = Frame("logo");
-    logo.At(3, 3, r, g, b);
-    EXPECT_EQ(r + g + b, 0) << "the logo on black";
-    EXPECT_GT(Frame("newplayer").Count(300, 240, 420, 300, Parchment), 500) << "the new-player window";
-    EXPECT_GT(Frame("newplayer").Count(190, 150, 530, 215, yellow), 100) << "NEW PLAYER and its prompt";
-    EXPECT_GT(Frame("map").Count(40, 60, 680, 480, Parchment), 100000) << "the section map";
-    EXPECT_GT(Frame("hint0").Count(0, 0, 716, 537, bubble), 2000) << "the first hint's bubble";
-    EXPECT_GT(Frame("statistics").Ink(300, 260, 60), 1000) << "the statistics panel";
-    EXPECT_GT(Frame("village").Count(190, 50, 530, 200, bubble), 20000) << "the village's welcome";
-    EXPECT_GT(Frame("shop").Count(550, 80, 716, 480, Parchment), 20000) << "the shop's panel";
-    EXPECT_NE(Frame("bought").Count(590, 120, 680, 215, Parchment), Frame("shop").Count(590, 120, 680, 215, Parchment))
-        << "SOLD stamped on the first offer";
-    EXPECT_GT(Frame("ingamemenu").Count(290, 185, 425, 350, green), 3000) << "the in-level menu's buttons";
-    EXPECT_GT(Frame("pause").Count(250, 170, 470, 360, Parchment), 10000) << "the pause window";
-    EXPECT_GT(Frame("highscores").Count(260, 60, 450, 90, red), 100) << "HIGH SCORES";
-    EXPECT_GT(Frame("highscores").Count(140, 110, 540, 410, green), 300) << "the scores";
-}
-
-TEST_F(FullSession, UserDataReadsBackInASecondRun)
-{
-    ASSERT_EQ(sExit, 0);
-    EXPECT_EQ(sAgainExit, 0);
-    // The profile is kept: no new-player window, the game over left it at
-    // the first level with its lives.
-    EXPECT_EQ(sAgain.Int("profile"), 0);
-    EXPECT_EQ(sAgain.Int("lives"), 6);
-    std::string scores;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(sRoot + "/data"))
-        if (entry.path().filename() == "highscores.dat")
-            scores = GameProgram::ReadFile(entry.path().string());
-    EXPECT_NE(scores.find("Kiki"), std::string::npos) << "the entry is in highscores.dat";
-    auto red = [](int r, int g, int b) { return r > 180 && g < 90 && b < 90; };
-    EXPECT_GT(Frame("again-highscores").Count(260, 60, 450, 90, red), 100) << "HIGH SCORES";
-}
-
-TEST_F(FullSession, TwoPlaybacksOfTheRecordedSessionAgree)
-{
-    ASSERT_EQ(sExit, 0);
-    EXPECT_EQ(sPlayExit[0], 0);
-    EXPECT_EQ(sPlayExit[1], 0);
-    ASSERT_FALSE(sPlayed[0].empty());
-    EXPECT_TRUE(sPlayed[0] == sPlayed[1]) << "the second playback differs from the first";
+    {
+        SCOPED_TRACE("state log shows the rules at work");
+        ASSERT_FALSE(sSnaps.empty()) << "no rope snapped";
+        for (auto [before, after] : sSnaps)
+            EXPECT_EQ(after, before - 1) << "a snapped rope costs a life";
+        // The first building costs 150 bananas.
+        EXPECT_EQ(sBananas.first - sBananas.second, 150);
+        // The power-up bought in the village (the missile) came from the coin.
+        EXPECT_EQ(sPowerUp.substr(0, sPowerUp.find(':')), "7") << sPowerUp;
+        std::vector<StateLine> lines = GameProgram::ReadStateLog(sRoot + "/recorded.log");
+        ASSERT_FALSE(lines.empty());
+        int gameOver = -1, bestLevel = 0, hints = 0, previousHint = -1, lives = -1;
+        for (const StateLine& line : lines)
+        {
+            if (gameOver < 0 && line.Int("level") == 7)
+                gameOver = lives;
+            lives = line.Int("lives");
+            bestLevel = std::max(bestLevel, line.Int("profile_level"));
+            if (line.Int("hint") > 0 && line.Int("hint") != previousHint)
+                ++hints;
+            previousHint = line.Int("hint");
+        }
+        EXPECT_GE(bestLevel, 5);
+        EXPECT_GE(hints, 3) << "the hints of levels 0..2";
+        EXPECT_EQ(gameOver, 0) << "the game ends with the last life";
+    }
+    {
+        SCOPED_TRACE("frames show each screen");
+        auto yellow = [](int r, int g, int b) { return r > 200 && g > 180 && b < 90; };
+        auto red = [](int r, int g, int b) { return r > 180 && g < 90 && b < 90; };
+        auto green = [](int r, int g, int b) { return g > 170 && r < 140 && b < 140; };
+        auto bubble = [](int r, int g, int b) { return r > 240 && g > 235 && b > 210; };
+        int r, g, b;
+        Picture logo = Frame("logo");
+        logo.At(3, 3, r, g, b);
+        EXPECT_EQ(r + g + b, 0) << "the logo on black";
+        EXPECT_GT(Frame("newplayer").Count(300, 240, 420, 300, Parchment), 500) << "the new-player window";
+        EXPECT_GT(Frame("newplayer").Count(190, 150, 530, 215, yellow), 100) << "NEW PLAYER and its prompt";
+        EXPECT_GT(Frame("map").Count(40, 60, 680, 480, Parchment), 100000) << "the section map";
+        EXPECT_GT(Frame("hint0").Count(0, 0, 716, 537, bubble), 2000) << "the first hint's bubble";
+        EXPECT_GT(Frame("statistics").Ink(300, 260, 60), 1000) << "the statistics panel";
+        EXPECT_GT(Frame("village").Count(190, 50, 530, 200, bubble), 20000) << "the village's welcome";
+        EXPECT_GT(Frame("shop").Count(550, 80, 716, 480, Parchment), 20000) << "the shop's panel";
+        EXPECT_NE(Frame("bought").Count(590, 120, 680, 215, Parchment), Frame("shop").Count(590, 120, 680, 215, Parchment))
+            << "SOLD stamped on the first offer";
+        EXPECT_GT(Frame("ingamemenu").Count(290, 185, 425, 350, green), 3000) << "the in-level menu's buttons";
+        EXPECT_GT(Frame("pause").Count(250, 170, 470, 360, Parchment), 10000) << "the pause window";
+        EXPECT_GT(Frame("highscores").Count(260, 60, 450, 90, red), 100) << "HIGH SCORES";
+        EXPECT_GT(Frame("highscores").Count(140, 110, 540, 410, green), 300) << "the scores";
+    }
+    {
+        SCOPED_TRACE("user data reads back in a second run");
+        EXPECT_EQ(sAgainExit, 0);
+        // The profile is kept: no new-player window, the game over left it at
+        // the first level with its lives.
+        EXPECT_EQ(sAgain.Int("profile"), 0);
+        EXPECT_EQ(sAgain.Int("lives"), 6);
+        std::string scores;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(sRoot + "/data"))
+            if (entry.path().filename() == "highscores.dat")
+                scores = GameProgram::ReadFile(entry.path().string());
+        EXPECT_NE(scores.find("Kiki"), std::string::npos) << "the entry is in highscores.dat";
+        auto red = [](int r, int g, int b) { return r > 180 && g < 90 && b < 90; };
+        EXPECT_GT(Frame("again-highscores").Count(260, 60, 450, 90, red), 100) << "HIGH SCORES";
+    }
+    {
+        SCOPED_TRACE("two playbacks of the recorded session agree");
+        EXPECT_EQ(sPlayExit[0], 0);
+        EXPECT_EQ(sPlayExit[1], 0);
+        ASSERT_FALSE(sPlayed[0].empty());
+        EXPECT_TRUE(sPlayed[0] == sPlayed[1]) << "the second playback differs from the first";
+    }
 }
 
 // Fails now: the pointer moved onto the level's menu button reaches the
