@@ -282,10 +282,16 @@ void VeskAppBase::ApplyDueDemoRecords()
                 mDemoMouseY = ClampPosition(mDemoMouseY + record.mY);
                 mWidgetManager->MouseMoveEvent(mDemoMouseX, mDemoMouseY);
             }
-            else if (record.mFlag)
-                mWidgetManager->MouseDown(mDemoMouseX, mDemoMouseY, record.mCode);
             else
-                mWidgetManager->MouseUp(mDemoMouseX, mDemoMouseY, record.mCode);
+            {
+                // Every live mouse message first reaches the widgets as a
+                // move (a drag while a button is down), also in place.
+                mWidgetManager->MouseMoveEvent(mDemoMouseX, mDemoMouseY);
+                if (record.mFlag)
+                    mWidgetManager->MouseDown(mDemoMouseX, mDemoMouseY, record.mCode);
+                else
+                    mWidgetManager->MouseUp(mDemoMouseX, mDemoMouseY, record.mCode);
+            }
             continue;
         }
         switch (record.mKind)

@@ -140,6 +140,10 @@ LevelObj::LevelObj()
     mWorldCentreY = mWorldParams[PARAM_Y] + kFieldCentreY;
     BuildOverlays();
     ShowRavuvoCount(this, false);
+    // The panel shows the profile's lives from the start, not the text's
+    // "000" layout until a life is lost.
+    if (gCurrentPlayer != nullptr)
+        SetLivesText(gCurrentPlayer->mLives, false);
     InitBugTable();
     mRavuvoBurst = new RavuvoBonus();
     mRavuvoBurst->SetParent(this, nullptr);
@@ -829,13 +833,19 @@ void LevelObj::ShowRavuvoCount(LevelObj* theLevel, bool theWithSound)
 
 void LevelObj::ShowLives(int theLives)
 {
-    LevelObj* aLevel = gCurrentLevel;
-    if (aLevel == nullptr || aLevel->mLivesText == nullptr)
+    if (gCurrentLevel != nullptr)
+        gCurrentLevel->SetLivesText(theLives, true);
+}
+
+void LevelObj::SetLivesText(int theLives, bool thePop)
+{
+    if (mLivesText == nullptr)
         return;
     char aText[kNumberTextSize];
     std::snprintf(aText, sizeof(aText), "%d", std::min(std::max(theLives, 0), kLargestLives));
-    aLevel->mLivesText->SetText(aText);
-    aLevel->mLivesText->PlaySequence(aLevel->mLivesPopSequence);
+    mLivesText->SetText(aText);
+    if (thePop)
+        mLivesText->PlaySequence(mLivesPopSequence);
 }
 
 void LevelObj::HideMenuButton()

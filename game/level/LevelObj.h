@@ -121,6 +121,8 @@ public:
     static void HideAllMarkers();
     static bool IsPlaying(LevelObj* theLevel);
     static void ShowLives(int theLives);
+    // The lives text set to a number, with its pop when asked.
+    void SetLivesText(int theLives, bool thePop);
     static void HideMenuButton();
     static void ShowMessage(int theHold, const char* theText, float theX, float theY, int theDelay, float theScale,
                             float theRed, float theGreen, float theBlue, int theSlot);

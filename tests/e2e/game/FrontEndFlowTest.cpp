@@ -61,15 +61,9 @@ const char* const kCaptureTimes = "30200,32750,36000,40000,45000,53000,55000";
 
 using GameProgram::Parchment;
 
-class FrontEndFlow : public testing::Test
+class FrontEndFlow : public GameProgram::ScriptedRunTest
 {
 protected:
-    void SetUp() override
-    {
-        if (GameProgram::ScriptedRunsSkipped())
-            GTEST_SKIP() << "scripted runs of the program are left to the normal build";
-    }
-
     static void SetUpTestSuite()
     {
         if (GameProgram::ScriptedRunsSkipped())

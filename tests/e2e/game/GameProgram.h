@@ -3,6 +3,7 @@
 // data and runtime folders below a test root, and its captured frames read.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <fcntl.h>
@@ -33,6 +34,18 @@ inline bool ScriptedRunsSkipped()
 {
     return std::getenv("QUOBBLE_SKIP_SCRIPTED_RUNS") != nullptr;
 }
+
+// The fixture of scripted runs: each test is skipped where they are left to
+// the normal build.
+class ScriptedRunTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (ScriptedRunsSkipped())
+            GTEST_SKIP() << "scripted runs of the program are left to the normal build";
+    }
+};
 
 
 inline std::string ReadFile(const std::string& thePath)

@@ -32,15 +32,9 @@ struct StateLine
     int mStep = 0;
 };
 
-class GameStartup : public testing::Test
+class GameStartup : public GameProgram::ScriptedRunTest
 {
 protected:
-    void SetUp() override
-    {
-        if (GameProgram::ScriptedRunsSkipped())
-            GTEST_SKIP() << "scripted runs of the program are left to the normal build";
-    }
-
     static void SetUpTestSuite()
     {
         if (GameProgram::ScriptedRunsSkipped())

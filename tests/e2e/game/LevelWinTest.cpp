@@ -93,8 +93,10 @@ TEST_F(LevelWin, LevelZeroIsPlayedToAWin)
 TEST_F(LevelWin, LargeCountsStayInsideTheirTexts)
 {
     Player player;
+    player.mLives = 4;
     ASSERT_NO_FATAL_FAILURE(EnterLevel(player));
     LevelObj* level = gCurrentLevel;
+    EXPECT_STREQ(level->mLivesText->mText, "4") << "the profile's lives from the level's start";
     struct Case
     {
         int bananas;

@@ -1,23 +1,21 @@
 // The real program on the sample content with a new profile in
-// profiles.dat: the menu's click starts level 0 behind the story intro; a
+// profiles.dat: Play and the map's Play start level 0 behind the story intro; a
 // press inside the intro's first 100 frames is ignored, a later one skips
 // it; the first hint shows and a scripted shot, then its landed fill, move
 // it on. Followed through the state log; frames of the intro and the hint
 // are captured and checked by colour.
 #include <gtest/gtest.h>
 
-#include <ftw.h>
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "GameProgram.h"
+#include "tests/e2e/game/HeldScript.h"
 
 namespace
 {
@@ -88,35 +86,37 @@ int Near(const GameProgram::Picture& thePicture, int r, int g, int b)
 
 TEST(PanelsProgram, NewProfileIntroSkippedThenTheHintMovesOn)
 {
-    std::string pattern = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/quobble-panels-XXXXXX";
-    std::string root = mkdtemp(&pattern[0]);
+    if (GameProgram::ScriptedRunsSkipped())
+        GTEST_SKIP() << "scripted runs of the program are left to the normal build";
+    std::string root = GameProgram::MakeRoot("quobble-panels");
     std::string userdata = root + "/data/Kelvex Entertainment Inc/Quobble/userdata";
-    for (const std::string& folder : {root + "/config", root + "/config/quobble", root + "/data",
-                                      root + "/data/Kelvex Entertainment Inc", root + "/data/Kelvex Entertainment Inc/Quobble",
-                                      userdata, root + "/run", root + "/captures"})
-        mkdir(folder.c_str(), 0700);
-    // Windowed (716 x 537), so frames are small.
-    std::ofstream(root + "/config/quobble/registry.txt")
-        << "quobble-registry 1\nK SOFTWARE\nK SOFTWARE\\Kelvex\nK SOFTWARE\\Kelvex\\Quobble\n"
-           "V SOFTWARE\\Kelvex\\Quobble ScreenMode 4 00000000\n";
+    std::filesystem::create_directories(userdata);
     std::ofstream(userdata + "/profiles.dat", std::ios::binary) << NewProfileFile();
-    // The menu's click; a press 30 frames into the intro, one 900 frames
-    // in; then the mouse over lattice point (10, 15) and a shot.
-    std::ofstream script(root + "/script.txt");
-    script << "21000 click left 300 300\n22300 down left 300 300\n22350 up left 300 300\n"
-              "31000 down left 300 300\n31050 up left 300 300\n";
-    for (int t = 38000; t <= 39000; t += 100)
-        script << t << " move 159 251\n";
-    script << "39100 down left 159 251\n39150 up left 159 251\n45000 close\n";
-    script.close();
-
-    std::string output;
-    ASSERT_EQ(GameProgram::Run(root,
-                               {}, {"QUOBBLE_INPUT_SCRIPT=" + root + "/script.txt", "QUOBBLE_STATE_LOG=" + root + "/state.log",
-                                    "QUOBBLE_CAPTURE=" + root + "/captures", "QUOBBLE_CAPTURE_AT=30500,38500"},
-                               output),
-              0)
-        << output;
+    {
+        // Through the real menu: Play, then Play on the section map; a
+        // press 30 frames into the intro, one 900 frames in; then the mouse
+        // over lattice point (10, 15) and a shot.
+        GameProgram::HeldScript s(root);
+        ASSERT_TRUE(s.Start({}, {"QUOBBLE_CAPTURE=" + root + "/captures"}, "state.log"));
+        ASSERT_TRUE(s.WaitFor([](const GameProgram::StateLine& l) {
+            return l.Int("widget") == 3 && l.Text("screen") == "doors:0";
+        }, 100, 60000));
+        s.Step(2500);
+        s.Step(3000, {{0, "move 374 188"}, {100, "click left 374 188"}});
+        s.Step(100, {{0, "move 358 268"}, {100, "click left 358 268"}});
+        ASSERT_TRUE(s.WaitFor([](const GameProgram::StateLine& l) { return l.Has("level"); }, 10, 10000));
+        s.Step(1300, {{300, "down left 300 300"}, {350, "up left 300 300"}});
+        s.Step(8000, {{7700, "down left 300 300"}, {7750, "up left 300 300"}, {7200, "capture intro"}});
+        std::vector<std::pair<int, std::string>> aim;
+        for (int t = 6700; t <= 7700; t += 100)
+            aim.push_back({t, "move 159 251"});
+        aim.push_back({7200, "capture hint"});
+        aim.push_back({7800, "down left 159 251"});
+        aim.push_back({7850, "up left 159 251"});
+        s.Step(14000, aim);
+        std::string output;
+        ASSERT_EQ(s.End("0 close\n", output), 0) << output;
+    }
     auto lines = Lines(GameProgram::ReadFile(root + "/state.log"));
     int levelStart = -1, skipped = -1, played = -1, shot = -1, filled = -1;
     for (size_t i = 0; i < lines.size(); ++i)
@@ -135,15 +135,7 @@ TEST(PanelsProgram, NewProfileIntroSkippedThenTheHintMovesOn)
         if (shot >= 0 && filled < 0 && l["hint"] == "2")
             filled = (int)i;
     }
-    if (levelStart < 0)
-    {
-        nftw(
-            root.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
-            FTW_DEPTH | FTW_PHYS);
-        // The script clicks where the placeholder menu started play; the
-        // real main menu needs its own clicks first.
-        GTEST_SKIP() << "the menu's click started no level";
-    }
+    ASSERT_GE(levelStart, 0) << "the menu's clicks started no level";
     EXPECT_EQ(lines[levelStart]["intro"], "0");
     // The early press did nothing: the skip came with the second one.
     EXPECT_GT(skipped - levelStart, 800);
@@ -153,12 +145,9 @@ TEST(PanelsProgram, NewProfileIntroSkippedThenTheHintMovesOn)
     EXPECT_GT(filled, shot) << "the landed fill moved it on again";
 
     GameProgram::Picture intro, hint;
-    ASSERT_TRUE(intro.Read(root + "/captures/capture-30500.png"));
-    ASSERT_TRUE(hint.Read(root + "/captures/capture-38500.png"));
+    ASSERT_TRUE(intro.Read(root + "/captures/capture-intro.png"));
+    ASSERT_TRUE(hint.Read(root + "/captures/capture-hint.png"));
     EXPECT_GT(Near(intro, 178, 122, 64), 300) << "the banana cart";
     EXPECT_GT(Near(hint, 255, 248, 225), 2000) << "the hint bubble";
-
-    nftw(
-        root.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
-        FTW_DEPTH | FTW_PHYS);
+    GameProgram::RemoveRoot(root);
 }

@@ -39,15 +39,9 @@ int32_t RecordInt(const std::string& theFile, int theRecord, int theOffset)
     return (int32_t)bits;
 }
 
-class PlayerLevelWin : public testing::Test
+class PlayerLevelWin : public GameProgram::ScriptedRunTest
 {
 protected:
-    void SetUp() override
-    {
-        if (GameProgram::ScriptedRunsSkipped())
-            GTEST_SKIP() << "scripted runs of the program are left to the normal build";
-    }
-
     static void SetUpTestSuite()
     {
         if (GameProgram::ScriptedRunsSkipped())

@@ -170,11 +170,13 @@ TEST_F(DemoStream, RecordedInputPlaysBackAtItsUpdates)
         seen.emplace_back((int)player.mUpdateCount, player.mLogWidget->mLog.size());
         player.RunUpdate();
     }
-    // The release in place has no position record, so its move in place
-    // is not repeated.
-    std::vector<std::string> expected = {"move 200 150", "down 200 150 1", "move 210 140", "up 210 140 1",
-                                         "key 81",       "char q",         "keyup 81",     "wheel 1"};
-    EXPECT_EQ(live.size(), expected.size() + 1);
+    // The release in place has no position record of its own, yet it
+    // reaches the widgets as a drag in place first, live and played alike
+    // (a game that averages the pointer's last positions sees the same).
+    std::vector<std::string> expected = {"move 200 150", "down 200 150 1", "move 210 140", "move 210 140",
+                                         "up 210 140 1", "key 81",         "char q",       "keyup 81",
+                                         "wheel 1"};
+    EXPECT_EQ(live, expected);
     EXPECT_EQ(player.mLogWidget->mLog, expected);
     // The key press arrived while the update counter stood at 41.
     size_t before = 0, after = 0;
