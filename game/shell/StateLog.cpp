@@ -9,8 +9,11 @@
 #include "game/bugs/BugObj.h"
 #include "game/shell/GameApp.h"
 #include "game/frontend/Kelvex.h"
+#include "game/frontend/InGameMenu.h"
 #include "game/frontend/LoadGame.h"
+#include "game/frontend/MainMenu.h"
 #include "game/frontend/MetaGame.h"
+#include "game/frontend/PauseWin.h"
 #include "game/frontend/Slots.h"
 #include "game/frontend/Transition.h"
 #include "game/level/FillWave.h"
@@ -88,6 +91,18 @@ std::string StateLog::FormatLine(const GameWidget& widget)
         line += Vesk::FormatText(" village=%d bananas=%d slots=%d runtime=%u", village->mState,
                                  gCurrentPlayer ? gCurrentPlayer->mRavuvos : 0,
                                  village->mSlots ? village->mSlots->mState : -1, gRuntimeRandState);
+    // The windows over the screen: the main menu's step (which of its
+    // windows is up), the in-game menu of a level or the village (1 open,
+    // 2 its options, 3 its exit question) and the pause window.
+    if (const MainMenu* menu = widget.mMainMenu)
+        line += Vesk::FormatText(" menu=%d", menu->mStep);
+    const InGameMenu* inGame = gCurrentLevel ? gCurrentLevel->mInGameMenu : nullptr;
+    if (inGame == nullptr && widget.mMetaGame)
+        inGame = widget.mMetaGame->mMenu;
+    if (inGame)
+        line += Vesk::FormatText(" ingame=%d", inGame->mOptions ? 2 : inGame->mExitQuestion ? 3 : 1);
+    if (gPauseWindow)
+        line += " pause=1";
     return line;
 }
 

@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,11 +38,15 @@ inline std::string ReadFile(const std::string& thePath)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Run's result for a program killed at its wall-time limit.
+const int kTimedOut = -2;
+
 // Runs bin/quobble with the arguments and extra environment entries; its
 // output goes to theRoot/output.txt and back in theOutput. Returns the exit
-// code, -1 when it did not exit normally.
+// code, -1 when it did not exit normally, kTimedOut when it was still
+// running after theWallSeconds (when above 0).
 inline int Run(const std::string& theRoot, const std::vector<std::string>& theArguments,
-               const std::vector<std::string>& theExtraEnvironment, std::string& theOutput)
+               const std::vector<std::string>& theExtraEnvironment, std::string& theOutput, int theWallSeconds = 0)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
@@ -80,8 +85,22 @@ inline int Run(const std::string& theRoot, const std::vector<std::string>& theAr
     if (spawned != 0)
         return -1;
     int status = 0;
-    waitpid(child, &status, 0);
+    bool timedOut = false;
+    for (int waited = 0; theWallSeconds > 0 && waitpid(child, &status, WNOHANG) == 0; ++waited)
+    {
+        if (waited >= theWallSeconds * 10)
+        {
+            kill(child, SIGKILL);
+            timedOut = true;
+            break;
+        }
+        usleep(100000);
+    }
+    if (theWallSeconds <= 0 || timedOut)
+        waitpid(child, &status, 0);
     theOutput = ReadFile(output);
+    if (timedOut)
+        return kTimedOut;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
