@@ -171,18 +171,14 @@ class InputSoakRun : public testing::TestWithParam<uint64_t>
 protected:
     void SetUp() override
     {
-        std::string pattern = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/quobble-soak-XXXXXX";
-        mRoot = mkdtemp(&pattern[0]);
-        for (const char* folder : {"config", "config/quobble", "data", "run", "saved", "before"})
+        mRoot = GameProgram::MakeRoot("quobble-soak");
+        for (const char* folder : {"saved", "before"})
             mkdir((mRoot + "/" + folder).c_str(), 0700);
-        std::ofstream(mRoot + "/config/quobble/registry.txt")
-            << "quobble-registry 1\nK SOFTWARE\nK SOFTWARE\\Kelvex\nK SOFTWARE\\Kelvex\\Quobble\n"
-               "V SOFTWARE\\Kelvex\\Quobble ScreenMode 4 00000000\n";
     }
     void TearDown() override
     {
         if (!HasFailure())
-            fs::remove_all(mRoot);
+            GameProgram::RemoveRoot(mRoot);
         else
             std::cout << "the soak's files are kept in " << mRoot << "\n";
     }
@@ -193,7 +189,8 @@ protected:
              const std::vector<std::string>& theEnvironment, int theWallSeconds)
     {
         std::string output;
-        int code = GameProgram::Run(mRoot, theArguments, theEnvironment, output, theWallSeconds);
+        int code = GameProgram::Finish(mRoot, GameProgram::Start(mRoot, theArguments, theEnvironment), output,
+                                       theWallSeconds);
         std::string log = GameProgram::ReadFile(mRoot + "/" + theName + ".log");
         std::string last = log.substr(log.rfind('\n', log.size() - 2) + 1);
         EXPECT_NE(code, GameProgram::kTimedOut) << theName << ": no end within " << theWallSeconds

@@ -1,0 +1,83 @@
+#include "BenchGameApp.h"
+
+#include "framework/display/DDInterface.h"
+#include "game/frontend/Transition.h"
+#include "game/level/LevelObj.h"
+#include "game/shell/GameWidget.h"
+
+namespace
+{
+double SecondsSince(std::chrono::steady_clock::time_point theStart)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - theStart).count();
+}
+} // namespace
+
+BenchGameApp::BenchGameApp(Mode theMode, bool theSoftware, int theDepth)
+    : mMode(theMode), mSoftware(theSoftware), mStart(std::chrono::steady_clock::now())
+{
+    mFullScreenBitDepth = theDepth;
+}
+
+void BenchGameApp::ApplyCommandLineOption(const std::string& theName, const std::string& theValue)
+{
+    // The benchmark's own options were read by its main.
+    if (theName.rfind("--", 0) == 0)
+        return;
+    GameApp::ApplyCommandLineOption(theName, theValue);
+}
+
+void BenchGameApp::BeforeDisplayInit()
+{
+    // The game's layout stays the desktop's; only the drawing path changes.
+    if (mSoftware && mDisplay)
+        mDisplay->mIs3D = false;
+    GameApp::BeforeDisplayInit();
+}
+
+bool BenchGameApp::InLevel() const
+{
+    return mGameWidget && mGameWidget->mState == STATE_LEVEL && gCurrentLevel &&
+           gCurrentLevel->mState == LEVEL_PLAYING;
+}
+
+void BenchGameApp::TickUpdate()
+{
+    // Under the virtual clock the loop never waits in real time, so the time
+    // from one update to the next is that update, its frame drawn and
+    // presented, and the message pump between them.
+    auto now = std::chrono::steady_clock::now();
+    if (mMode == MODE_FRAMES && mLastTickInLevel)
+        mLevelFrames.push_back(std::chrono::duration<double, std::micro>(now - mLastTick).count());
+    mLastTick = now;
+    GameApp::TickUpdate();
+    mLastTickInLevel = InLevel();
+    if (mMenuSeconds < 0 && mGameWidget && mGameWidget->mState == STATE_MENU &&
+        Transition::GetState() == TRANSITION_IDLE)
+    {
+        mMenuSeconds = SecondsSince(mStart);
+        mMenuUpdate = mUpdateCount;
+        if (mMode == MODE_STARTUP)
+            Shutdown();
+    }
+}
+
+bool BenchGameApp::RunTimingStep(bool allowSleep)
+{
+    if (mFirstFrameSeconds < 0 && mDrawCount > 0)
+        mFirstFrameSeconds = SecondsSince(mStart);
+    if (mMode != MODE_FAST_FORWARD || !InLevel())
+        return GameApp::RunTimingStep(allowSleep);
+    // Updates alone, each after the message pump (which applies the demo's
+    // records) and 10 ms of the virtual clock.
+    mPumpState = Vesk::PUMP_DONE;
+    auto start = std::chrono::steady_clock::now();
+    int before = mUpdateCount;
+    if (RunUpdate())
+        DeletePendingWidgets();
+    mLevelSeconds += SecondsSince(start);
+    mLevelUpdates += mUpdateCount - before;
+    Sleep((DWORD)mFrameTime);
+    ResetUpdateClock();
+    return true;
+}
