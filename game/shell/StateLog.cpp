@@ -10,8 +10,11 @@
 #include "game/bugs/BugObj.h"
 #include "game/shell/GameApp.h"
 #include "game/frontend/Kelvex.h"
+#include "game/frontend/InGameMenu.h"
 #include "game/frontend/LoadGame.h"
+#include "game/frontend/MainMenu.h"
 #include "game/frontend/MetaGame.h"
+#include "game/frontend/PauseWin.h"
 #include "game/frontend/Slots.h"
 #include "game/frontend/Transition.h"
 #include "game/level/FillWave.h"
@@ -113,6 +116,18 @@ std::string StateLog::FormatLine(const GameWidget& widget)
             line += Vesk::FormatText(" reels=%d,%d,%d", machine->mReelSymbol[0], machine->mReelSymbol[1],
                                      machine->mReelSymbol[2]);
     }
+    // The windows over the screen: the main menu's step (which of its
+    // windows is up), the in-game menu of a level or the village (1 open,
+    // 2 its options, 3 its exit question) and the pause window.
+    if (const MainMenu* menu = widget.mMainMenu)
+        line += Vesk::FormatText(" menu=%d", menu->mStep);
+    const InGameMenu* inGame = gCurrentLevel ? gCurrentLevel->mInGameMenu : nullptr;
+    if (inGame == nullptr && widget.mMetaGame)
+        inGame = widget.mMetaGame->mMenu;
+    if (inGame)
+        line += Vesk::FormatText(" ingame=%d", inGame->mOptions ? 2 : inGame->mExitQuestion ? 3 : 1);
+    if (gPauseWindow)
+        line += " pause=1";
     return line;
 }
 

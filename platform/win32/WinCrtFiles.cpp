@@ -40,9 +40,10 @@ FILE* win_fopen(const char* path, const char* mode)
     }
     std::string host = TranslatePath(path);
     struct stat info;
-    if (stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    if (stat(host.c_str(), &info) == 0 && (S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)))
     {
-        // glibc opens a folder for reading; the Windows runtime refuses it
+        // glibc opens a folder for reading, and waits at a named pipe for a
+        // writer; the Windows runtime knows neither as a file
         errno = EACCES;
         return nullptr;
     }

@@ -1041,7 +1041,8 @@ BOOL KillTimer(HWND window, UINT_PTR id)
 
 namespace
 {
-std::map<uintptr_t, HCURSOR> gSystemCursors;
+// Held by value: the cache lives as long as the process and is freed with it.
+std::map<uintptr_t, HCURSOR__> gSystemCursors;
 
 SDL_SystemCursor SdlCursorOf(uintptr_t id)
 {
@@ -1066,14 +1067,14 @@ HCURSOR LoadCursorA(HINSTANCE, LPCSTR name)
     if (id > 0xFFFF)
         return nullptr; // named cursor resources: the program has none
     std::lock_guard<std::recursive_mutex> guard(gLock);
-    HCURSOR& cursor = gSystemCursors[id];
-    if (!cursor)
+    auto found = gSystemCursors.find(id);
+    if (found == gSystemCursors.end())
     {
-        cursor = new HCURSOR__;
+        found = gSystemCursors.emplace(id, HCURSOR__()).first;
         if (HasVisibleDisplay())
-            cursor->mSdlCursor = SDL_CreateSystemCursor(SdlCursorOf(id));
+            found->second.mSdlCursor = SDL_CreateSystemCursor(SdlCursorOf(id));
     }
-    return cursor;
+    return &found->second;
 }
 
 HCURSOR CreateCursor(HINSTANCE, int hotX, int hotY, int width, int height, const void* andPlane,

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <ftw.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -97,15 +98,33 @@ inline pid_t Start(const std::string& theRoot, const std::vector<std::string>& t
     return spawned == 0 ? child : -1;
 }
 
+// Finish's result for a program killed at its wall-time limit.
+const int kTimedOut = -2;
+
 // Waits for a started program; its output comes back in theOutput. Returns
-// the exit code, -1 when it did not exit normally.
-inline int Finish(const std::string& theRoot, pid_t theChild, std::string& theOutput)
+// the exit code, -1 when it did not exit normally, kTimedOut when it was
+// still running after theWallSeconds (when above 0) and was killed.
+inline int Finish(const std::string& theRoot, pid_t theChild, std::string& theOutput, int theWallSeconds = 0)
 {
     if (theChild < 0)
         return -1;
     int status = 0;
-    waitpid(theChild, &status, 0);
+    bool timedOut = false;
+    for (int waited = 0; theWallSeconds > 0 && waitpid(theChild, &status, WNOHANG) == 0; ++waited)
+    {
+        if (waited >= theWallSeconds * 10)
+        {
+            kill(theChild, SIGKILL);
+            timedOut = true;
+            break;
+        }
+        usleep(100000);
+    }
+    if (theWallSeconds <= 0 || timedOut)
+        waitpid(theChild, &status, 0);
     theOutput = ReadFile(theRoot + "/output.txt");
+    if (timedOut)
+        return kTimedOut;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -3,6 +3,8 @@
 #include "tests/UnprivilegedChild.h"
 #include <windows.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "TempTree.h"
@@ -207,6 +209,16 @@ TEST(Files, CrtCallsTranslateAndKeepWindowsRules)
     ASSERT_NE(f, nullptr);
     fclose(f);
     EXPECT_TRUE(tree.Exists("w\xc3\xa9.txt"));
+}
+
+// A named pipe in a file's place is refused at once: glibc's open would
+// wait for a writer, and the program with it.
+TEST(Files, APipeIsNoFileToOpen)
+{
+    TempTree tree;
+    ASSERT_EQ(mkfifo(tree.Path("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(win_fopen(At(tree, "pipe").c_str(), "rb"), nullptr);
+    EXPECT_EQ(win_fopen(At(tree, "pipe").c_str(), "wb"), nullptr);
 }
 
 TEST(Files, TempFolderAndTempNames)

@@ -477,3 +477,15 @@ TEST_F(Window, AUserResizeGoesThroughSizingFirst)
     }
     DestroyWindow(resizable);
 }
+
+// A system cursor is loaded once and kept for the process: the same handle
+// each time, freed with the process (the sanitized run's leak check at exit
+// sees a cache that dropped it).
+TEST(SystemCursors, LoadedOnceAndKept)
+{
+    HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(LoadCursorA(nullptr, IDC_ARROW), arrow);
+    EXPECT_NE(LoadCursorA(nullptr, IDC_WAIT), arrow);
+    EXPECT_FALSE(DestroyCursor(arrow)) << "a shared cursor is not the caller's to destroy";
+}

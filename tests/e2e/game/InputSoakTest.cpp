@@ -1,0 +1,305 @@
+// The real program driven by random input (InputSoak) through its screens for
+// a stretch of game time, one test per seed: every run ends cleanly with
+// nothing on its output (no crash, sanitizer or leak report, message box or
+// error line) within its wall-time limit (no hang), and the demo it recorded
+// plays back, from the same user data, to the same state log. A run the
+// input quits early is followed by another on the user data it left, until
+// the game time is used up. The screens each seed reached are listed.
+//
+// QUOBBLE_SOAK_MS sets the game time per seed, QUOBBLE_SOAK_SEEDS=1,2,...
+// the seeds (scripts/soak runs them for longer by hand), and
+// QUOBBLE_SOAK_ALT_ENTER=1 adds Alt+Enter to the input (whose playback does
+// not yet follow the recording).
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/level/ProfileRecord.h"
+#include "tests/e2e/game/GameProgram.h"
+#include "tools/inputsoak/InputSoak.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+#if defined(__SANITIZE_ADDRESS__)
+const bool kSanitized = true;
+#else
+const bool kSanitized = false;
+#endif
+// Ten minutes of game time per seed (recorded and played back) does not fit
+// the test run's time, so the default is shorter: the sanitized program
+// runs about three times slower than the game's clock.
+const int kDefaultSoakMs = kSanitized ? 60000 : 120000;
+// The game's user-data folder below the test root.
+const std::string kUserData = "data/Kelvex Entertainment Inc/Quobble/userdata";
+// A run shorter than this is not started: the start-up alone takes most of it.
+const int kShortestRunMs = 40000;
+
+// A playback that leaves its recording fails the test only with
+// QUOBBLE_SOAK_STRICT_REPLAY=1 (scripts/soak sets it): the game still picks
+// the object under the pointer in its draw pass and runs the next loading
+// step only after a drawn frame, and when frames are drawn between updates
+// follows the program's other threads on the shared virtual clock, which a
+// demo does not hold; until then the test run reports a divergence and goes on.
+bool StrictReplay()
+{
+    return std::getenv("QUOBBLE_SOAK_STRICT_REPLAY") != nullptr;
+}
+
+int SoakMs()
+{
+    const char* value = std::getenv("QUOBBLE_SOAK_MS");
+    return value && std::atoi(value) > 0 ? std::atoi(value) : kDefaultSoakMs;
+}
+
+std::vector<uint64_t> Seeds()
+{
+    std::vector<uint64_t> seeds;
+    const char* value = std::getenv("QUOBBLE_SOAK_SEEDS");
+    std::istringstream list(value ? value : "1,2,3,4");
+    std::string seed;
+    while (std::getline(list, seed, ','))
+        seeds.push_back(std::strtoull(seed.c_str(), nullptr, 10));
+    return seeds;
+}
+
+// The state log's fields of one line.
+std::map<std::string, std::string> Fields(const std::string& theLine)
+{
+    std::map<std::string, std::string> fields;
+    std::istringstream in(theLine);
+    std::string field;
+    while (in >> field)
+    {
+        size_t at = field.find('=');
+        if (at != std::string::npos)
+            fields[field.substr(0, at)] = field.substr(at + 1);
+    }
+    return fields;
+}
+
+// The screens and windows a state log shows, by name.
+std::set<std::string> Screens(const std::string& theLog)
+{
+    static const std::map<std::string, std::string> kWidget = {
+        {"0", "logo"}, {"1", "loading"}, {"3", "menu"}, {"5", "level"}, {"7", "village"}};
+    static const std::map<std::string, std::string> kMenu = {
+        {"1", "continue-question"}, {"4", "map"},        {"5", "options"},       {"6", "high-scores"},
+        {"7", "help"},              {"8", "new-player"}, {"9", "player-select"}, {"10", "quit-question"}};
+    static const std::map<std::string, std::string> kInGame = {
+        {"1", "in-game-menu"}, {"2", "in-game-options"}, {"3", "in-game-exit-question"}};
+    std::set<std::string> screens;
+    std::istringstream in(theLog);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        std::map<std::string, std::string> fields = Fields(line);
+        for (auto [field, names] : {std::make_pair("widget", &kWidget), std::make_pair("menu", &kMenu),
+                                    std::make_pair("ingame", &kInGame)})
+        {
+            auto value = fields.find(field);
+            auto name = value == fields.end() ? names->end() : names->find(value->second);
+            if (name != names->end())
+                screens.insert(name->second);
+        }
+        if (fields.count("pause"))
+            screens.insert("pause");
+        auto level = fields.find("level");
+        if (level != fields.end() && fields["widget"] == "5")
+            screens.insert(level->second == "5" ? "level-won" : "level");
+    }
+    return screens;
+}
+
+int LastUpdate(const std::string& theLog)
+{
+    size_t end = theLog.rfind("update=");
+    return end == std::string::npos ? 0 : std::atoi(theLog.c_str() + end + 7);
+}
+
+// The update of the first line where the played log leaves the recorded one.
+int FirstDifference(const std::string& theRecorded, const std::string& thePlayed)
+{
+    size_t at = 0;
+    while (at < theRecorded.size() && at < thePlayed.size() && theRecorded[at] == thePlayed[at])
+        ++at;
+    size_t line = theRecorded.rfind('\n', at);
+    return LastUpdate(theRecorded.substr(0, line == std::string::npos ? 0 : line + 1)) + 1;
+}
+
+// A copy of the user's settings and data, put back before a playback: the
+// recording started from them.
+void CopyUserFolders(const std::string& theFrom, const std::string& theTo)
+{
+    for (const char* folder : {"config", "data"})
+    {
+        fs::remove_all(theTo + "/" + folder);
+        fs::copy(theFrom + "/" + folder, theTo + "/" + folder, fs::copy_options::recursive);
+    }
+}
+
+// A profile left in the village, so that continuing it opens the village.
+std::string VillageProfiles()
+{
+    std::string bytes(ProfileRecord::kFileSize, '\0');
+    ProfileRecord record;
+    std::snprintf(record.mName, sizeof record.mName, "Soak");
+    record.mCurrent = 1;
+    record.mInUse = 1;
+    record.mInMetaGame = 1;
+    record.mLevel = 12;
+    record.mLives = 5;
+    record.mRavuvos = 700;
+    record.mTutorialDone = 1;
+    record.mHasCompletedLevel = 1;
+    record.Encode((uint8_t*)&bytes[0]);
+    for (int i = 1; i < ProfileRecord::kCount; ++i)
+    {
+        ProfileRecord free;
+        std::snprintf(free.mName, sizeof free.mName, "Player%d", i + 1);
+        free.Encode((uint8_t*)&bytes[i * ProfileRecord::kSize]);
+    }
+    return bytes;
+}
+
+class InputSoakRun : public testing::TestWithParam<uint64_t>
+{
+protected:
+    void SetUp() override
+    {
+        mRoot = GameProgram::MakeRoot("quobble-soak");
+        for (const char* folder : {"saved", "before"})
+            mkdir((mRoot + "/" + folder).c_str(), 0700);
+    }
+    void TearDown() override
+    {
+        if (!HasFailure())
+            GameProgram::RemoveRoot(mRoot);
+        else
+            std::cout << "the soak's files are kept in " << mRoot << "\n";
+    }
+
+    // The program run with a wall-time limit; false (and a failure) when it
+    // did not end by itself in time, crashed or wrote anything.
+    bool Run(const std::string& theName, const std::vector<std::string>& theArguments,
+             const std::vector<std::string>& theEnvironment, int theWallSeconds)
+    {
+        std::string output;
+        int code = GameProgram::Finish(mRoot, GameProgram::Start(mRoot, theArguments, theEnvironment), output,
+                                       theWallSeconds);
+        std::string log = GameProgram::ReadFile(mRoot + "/" + theName + ".log");
+        std::string last = log.substr(log.rfind('\n', log.size() - 2) + 1);
+        EXPECT_NE(code, GameProgram::kTimedOut) << theName << ": no end within " << theWallSeconds
+                                                << " s (a hang); its last state: " << last;
+        EXPECT_EQ(code, 0) << theName << " ended with " << code << "; its last state: " << last << "\n" << output;
+        EXPECT_EQ(output, "") << theName << " wrote to its output";
+        return code == 0 && output.empty();
+    }
+
+    std::string mRoot;
+};
+} // namespace
+
+TEST(InputSoakScript, TheSameSeedGivesTheSameScript)
+{
+    std::string first = InputSoak(7).Script(60000);
+    EXPECT_EQ(InputSoak(7).Script(60000), first);
+    EXPECT_NE(InputSoak(8).Script(60000), first);
+    std::istringstream lines(first);
+    std::string line, last;
+    while (std::getline(lines, line))
+    {
+        EXPECT_TRUE(std::isdigit((unsigned char)line[0])) << line;
+        last = line;
+    }
+    EXPECT_EQ(last, "60000 close") << "the script ends with the window's close";
+}
+
+TEST_P(InputSoakRun, NothingGoesWrongAndEachRunReplays)
+{
+    uint64_t seed = GetParam();
+    // Every other seed starts from a profile in the village, the others
+    // from fresh user data.
+    if (seed % 2 == 0)
+    {
+        fs::create_directories(mRoot + "/" + kUserData);
+        std::ofstream(mRoot + "/" + kUserData + "/profiles.dat", std::ios::binary) << VillageProfiles();
+    }
+    std::set<std::string> screens;
+    int used = 0;
+    for (int run = 0; SoakMs() - used >= kShortestRunMs || run == 0; ++run)
+    {
+        int length = SoakMs() - used;
+        std::string name = "run" + std::to_string(run);
+        bool altEnter = std::getenv("QUOBBLE_SOAK_ALT_ENTER") != nullptr;
+        std::ofstream(mRoot + "/" + name + ".txt") << InputSoak(seed * 1000 + run, altEnter).Script(length);
+        CopyUserFolders(mRoot, mRoot + "/before");
+        // The sanitized program runs several times slower than the game's clock.
+        int wallSeconds = 120 + length / 1000 * (kSanitized ? 12 : 3);
+        auto start = std::chrono::steady_clock::now();
+        bool ended = Run(name,
+                         {"-record", "-demofile=" + mRoot + "/" + name + ".dmo"},
+                         {"QUOBBLE_INPUT_SCRIPT=" + mRoot + "/" + name + ".txt",
+                          "QUOBBLE_STATE_LOG=" + mRoot + "/" + name + ".log"},
+                         wallSeconds);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::string recorded = GameProgram::ReadFile(mRoot + "/" + name + ".log");
+        std::set<std::string> reached = Screens(recorded);
+        screens.insert(reached.begin(), reached.end());
+        int played = LastUpdate(recorded) * 10;
+        std::cout << "seed " << seed << " " << name << ": " << played / 1000 << " s of game time in " << (int)seconds
+                  << " s\n";
+        if (!ended)
+            break;
+
+        // Played back from the user folders it began with, at the recorded
+        // speed: the game picks the object under the pointer while drawing
+        // and the loading screen steps once a frame showed its bar, so a
+        // fast playback without frames would go elsewhere.
+        CopyUserFolders(mRoot, mRoot + "/saved");
+        CopyUserFolders(mRoot + "/before", mRoot);
+        ended = Run("play" + std::to_string(run), {"-play", "-demofile=" + mRoot + "/" + name + ".dmo"},
+                    {"QUOBBLE_STATE_LOG=" + mRoot + "/play" + std::to_string(run) + ".log"},
+                    wallSeconds);
+        std::string playback = GameProgram::ReadFile(mRoot + "/play" + std::to_string(run) + ".log");
+        if (playback != recorded)
+        {
+            std::string difference = name + " played back differs from its recording from update " +
+                                     std::to_string(FirstDifference(recorded, playback));
+            if (StrictReplay())
+                ADD_FAILURE() << difference;
+            else
+                std::cout << "open fault: " << difference << "\n";
+            RecordProperty("replay", difference);
+        }
+        if (!ended || HasFailure())
+            break;
+        CopyUserFolders(mRoot + "/saved", mRoot);
+        // A run the input quit is followed by a new start on the data it left.
+        used += played < length - 1000 ? played : length;
+    }
+    std::string list;
+    for (const std::string& screen : screens)
+        list += " " + screen;
+    std::cout << "seed " << seed << " reached:" << list << "\n";
+    RecordProperty("screens", list);
+    EXPECT_TRUE(screens.count("menu")) << "the soak never reached the menu";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, InputSoakRun, testing::ValuesIn(Seeds()),
+                         [](const testing::TestParamInfo<uint64_t>& theInfo) { return "seed" + std::to_string(theInfo.param); });
