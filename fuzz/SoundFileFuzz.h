@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/app/DSoundManager.h"
+#include "framework/sound/DSoundManager.h"
 #include "fuzz/ScratchFile.h"
 #include "platform/directx/mixer/AudioMixer.h"
 

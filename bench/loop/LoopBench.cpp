@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "SampleApp.h"
-#include "framework/app/WidgetManager.h"
+#include "framework/widgets/WidgetManager.h"
 
 namespace
 {

@@ -7,16 +7,16 @@
 #include <memory>
 #include <mutex>
 
-#include "framework/app/SoundInstance.h"
-#include "framework/app/SoundManager.h"
 #include "framework/app/VeskAppBase.h"
-#include "framework/app/WidgetManager.h"
 #include "framework/display/D3DTester.h"
 #include "framework/display/DDImage.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/services/Common.h"
+#include "framework/sound/SoundInstance.h"
+#include "framework/sound/SoundManager.h"
+#include "framework/widgets/WidgetManager.h"
 
 namespace Vesk
 {
@@ -286,6 +286,41 @@ void VeskAppBase::PlaySoundPanned(int theSoundId, int thePan)
         instance->SetPan(thePan);
         instance->Play(false, true);
     }
+}
+
+NativeDisplay* VeskAppBase::ScreenLayout()
+{
+    return mDisplay;
+}
+
+SharedImageHandle VeskAppBase::LoadGlyphSheet(const std::string& thePath)
+{
+    // The glyph picture goes to the cache in palette form below, not as
+    // ReadImageFile would store it.
+    bool writeToCache = mWriteToCache;
+    mWriteToCache = false;
+    bool isNew = false;
+    SharedImageHandle handle = FindSharedImage(thePath, "", &isNew);
+    mWriteToCache = writeToCache;
+
+    MemoryImage* picture = handle.GetImage();
+    if (picture && isNew)
+    {
+        picture->Palletize();
+        if (DDImage* surfacePicture = dynamic_cast<DDImage*>(picture))
+            surfacePicture->StoreInCache(AbsolutePathOf(thePath), "GetImage");
+    }
+    return handle;
+}
+
+MemoryImage* VeskAppBase::CopyPicture(MemoryImage* theImage)
+{
+    return DuplicateImage(theImage);
+}
+
+Image* VeskAppBase::ScreenImage()
+{
+    return mWidgetManager ? mWidgetManager->mScreenImage : nullptr;
 }
 
 } // namespace Vesk

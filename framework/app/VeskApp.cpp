@@ -9,10 +9,10 @@
 #include <cstring>
 #include <deque>
 
+#include "framework/app/InternetManager.h"
 #include "framework/services/Buffer.h"
 #include "framework/services/Common.h"
 #include "framework/services/DataSignature.h"
-#include "framework/services/InternetManager.h"
 
 namespace Vesk
 {

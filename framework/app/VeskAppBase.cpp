@@ -2,19 +2,14 @@
 // destruction, crash hooks, the single-instance rules, the clipboard and the
 // volume operations.
 #include "framework/app/VeskAppBase.h"
-#include "framework/services/CrashHandler.h"
+#include "framework/app/CrashHandler.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "framework/app/AppModules.h"
-#include "framework/app/BassMusicInterface.h"
-#include "framework/app/DSoundManager.h"
-#include "framework/app/FModMusicInterface.h"
-#include "framework/app/MusicInterface.h"
-#include "framework/app/SoundManager.h"
-#include "framework/app/WidgetManager.h"
+#include "framework/app/ResourceManager.h"
 #include "framework/display/D3DInterface.h"
 #include "framework/display/DDImage.h"
 #include "framework/display/DDInterface.h"
@@ -22,7 +17,12 @@
 #include "framework/services/Buffer.h"
 #include "framework/services/Common.h"
 #include "framework/services/PakInterface.h"
-#include "framework/services/ResourceManager.h"
+#include "framework/sound/BassMusicInterface.h"
+#include "framework/sound/DSoundManager.h"
+#include "framework/sound/FModMusicInterface.h"
+#include "framework/sound/MusicInterface.h"
+#include "framework/sound/SoundManager.h"
+#include "framework/widgets/WidgetManager.h"
 
 namespace Vesk
 {
@@ -41,6 +41,9 @@ VeskAppBase::VeskAppBase()
 
     // 2.
     gApplication = this;
+    gPictureHost = this;
+    gDisplayHost = this;
+    gWidgetHost = this;
     gCrashApp = this;
 
     // 3. System libraries bound at run time.
@@ -292,6 +295,9 @@ VeskAppBase::~VeskAppBase()
         DestroyCursor(mGrabCursor);
     mHandCursor = mGrabCursor = nullptr;
     gApplication = nullptr;
+    gPictureHost = nullptr;
+    gDisplayHost = nullptr;
+    gWidgetHost = nullptr;
 
     SaveDemoFile();
     delete mDemoBuffer;

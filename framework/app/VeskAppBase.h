@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/app/ButtonListener.h"
 #include "framework/app/DemoFile.h"
-#include "framework/app/DialogListener.h"
 #include "framework/graphics/Rect.h"
 #include "framework/graphics/SharedImageHandle.h"
 #include "framework/services/Common.h"
+#include "framework/widgets/ButtonListener.h"
+#include "framework/widgets/WidgetHost.h"
 
 namespace Vesk
 {
@@ -40,24 +40,6 @@ class WidgetManager;
 // Exit code of a start-up that cannot go on (missing libraries, a bad
 // command line, a demo that cannot be loaded, a display that cannot start).
 const int kExitStartFailed = 1;
-
-enum CursorKind
-{
-    CURSOR_ARROW = 0,
-    CURSOR_HAND_CUSTOM = 1,
-    CURSOR_GRAB_CUSTOM = 2,
-    CURSOR_IBEAM = 3,
-    CURSOR_NO = 4,
-    CURSOR_SIZE_ALL = 5,
-    CURSOR_SIZE_NE_SW = 6,
-    CURSOR_SIZE_N_S = 7,
-    CURSOR_SIZE_NW_SE = 8,
-    CURSOR_SIZE_W_E = 9,
-    CURSOR_BUSY = 10,
-    CURSOR_HIDDEN = 11,
-    CURSOR_IMAGE = 12,
-    NUM_CURSORS = 13
-};
 
 enum PumpState
 {
@@ -114,14 +96,6 @@ struct PendingDelete
     Widget* mWidget;
 };
 
-struct SharedImage
-{
-    DDImage* mImage = nullptr;
-    int mRefCount = 0;
-    // the inserting caller is still reading the picture; others wait
-    bool mLoading = false;
-};
-
 typedef std::pair<std::string, std::string> SharedImageKey;
 typedef std::map<SharedImageKey, SharedImage> SharedImageMap;
 typedef std::map<int, Dialog*> DialogMap;
@@ -129,7 +103,7 @@ typedef std::list<Dialog*> DialogList;
 typedef std::list<QueuedMessage> MessageQueue;
 typedef std::set<MemoryImage*> MemoryImageSet;
 
-class VeskAppBase : public ButtonListener, public DialogListener
+class VeskAppBase : public ButtonListener, public WidgetHost
 {
 public:
     // --- identity and paths (lifecycle, product layer) ---
@@ -342,7 +316,7 @@ public:
     virtual int ShowMessageBoxWide(const WideString& theText, const WideString& theTitle, int theFlags);
     virtual int ShowMessageBox(const std::string& theText, const std::string& theTitle, int theFlags);
     virtual void ShowErrorWide(const WideString& theText);
-    virtual void ShowError(const std::string& theText);
+    void ShowError(const std::string& theText) override;
     virtual void AppendErrorLog(const std::string& theText);
     virtual void DeleteWidgetLater(Widget* theWidget);
     virtual void OnBrowserOpenFailed(const std::string& theAddress);
@@ -382,8 +356,8 @@ public:
     virtual DDImage* ReadImageFile(const std::string& theFileName, bool commitBits = true);
     virtual SharedImageHandle PutSharedImage(const std::string& theFileName, const std::string& theVariant,
                                              DDImage* theImage, bool* isNew = nullptr);
-    virtual SharedImageHandle FindSharedImage(const std::string& theFileName, const std::string& theVariant,
-                                              bool* isNew = nullptr);
+    SharedImageHandle FindSharedImage(const std::string& theFileName, const std::string& theVariant,
+                                      bool* isNew = nullptr) override;
     virtual void SetScreenMode(bool wantWindowed, bool is3D, bool force = false);
     virtual void SetWindowedMode(bool wantWindowed);
     virtual void ReapplyScreenMode();
@@ -394,7 +368,7 @@ public:
     virtual void AttachDialog(Dialog* theDialog);
     virtual void AttachDialogWithId(int theId, Dialog* theDialog);
     virtual bool CloseDialog(Dialog* theDialog);
-    virtual bool CloseDialogById(int theId);
+    bool CloseDialogById(int theId) override;
     virtual bool CloseDialogFull(int theId, bool removeWidget, bool deleteWidget);
     virtual int CountDialogs();
     virtual void OnModalOpened() {}
@@ -406,18 +380,32 @@ public:
     virtual bool OnDebugKeyImmediate(int theKey, bool ctrlDown, bool altDown);
     virtual void ShowVideoStats();
     virtual void OnCloseRequest() {}
-    virtual void On3DTestDone() {}
+    void On3DTestDone() override {}
     virtual std::string GetCrashReportFile() { return std::string(); }
     virtual bool VerifyFileSignature(const Buffer& theBuffer, const std::string& theFileName);
     virtual bool DrawFrame();
     virtual void PresentFrame(const Rect* theRect);
     virtual void LoadExtraProperties() {}
     virtual void RunMainLoop();
-    virtual bool PumpStep(bool& updated);
+    bool PumpStep(bool& updated) override;
     virtual bool PumpUntilUpdate();
     virtual bool CanRestoreWindow() { return !mDisabled; }
     virtual bool PreviewWindowMessage(HWND theWindow, UINT theMessage, WPARAM theWParam, LPARAM theLParam,
                                       LRESULT& theResult);
+
+    // What the pictures, the display and the widgets ask of the application.
+    NativeDisplay* ScreenLayout() override;
+    const unsigned char* SaturationTable() override { return mSaturationTable; }
+    SharedImageHandle LoadGlyphSheet(const std::string& thePath) override;
+    MemoryImage* CopyPicture(MemoryImage* theImage) override;
+    void SharedImageUnused() override { mSharedImagesDirty = true; }
+    void DescribeDisplay(DisplayOptions& theOptions) override;
+    bool IsPlayingDemo() override { return mPlayingDemo; }
+    std::string RegistryKey() override { return mRegistryKey; }
+    bool IsMinimized() override { return mMinimized; }
+    DDInterface* Display() override { return mDisplay; }
+    HWND MainWindow() override { return mHWnd; }
+    Image* ScreenImage() override;
 
     // ButtonListener / DialogListener faces.
     void OnDialogButtonPressed(int theDialogId, int theButtonId) override;
@@ -485,23 +473,23 @@ public:
     void WaitForLoaderThread();
 
     // --- cursor, pictures and 3D ---
-    void SetCursorKind(CursorKind theKind);
+    void SetCursorKind(CursorKind theKind) override;
     void SetSoftwareCursors(bool on);
-    void RegisterImage(MemoryImage* theImage);
-    void UnregisterImage(MemoryImage* theImage);
-    void Drop3DData(MemoryImage* theImage);
+    void RegisterImage(MemoryImage* theImage) override;
+    void UnregisterImage(MemoryImage* theImage) override;
+    void Drop3DData(MemoryImage* theImage) override;
     void PurgeUnusedSharedImages();
     void DeleteSharedImages();
     DDImage* DuplicateImage(Image* theImage);
     DDImage* DuplicateImageRect(Image* theImage, const Rect& theRect);
-    bool Is3DOn();
+    bool Is3DOn() override;
     bool Is3DSupported();
     bool Is3DRecommended();
     void Set3DMode(bool is3D, bool reinitialise);
 
     // --- registry settings and data files ---
     bool SettingWrite(const std::string& theValueName, DWORD theType, const BYTE* theData, DWORD theSize);
-    bool SettingWriteText(const std::string& theValueName, const std::string& theText);
+    bool SettingWriteText(const std::string& theValueName, const std::string& theText) override;
     bool SettingWriteInt(const std::string& theValueName, int theValue);
     bool SettingWriteBool(const std::string& theValueName, bool theValue);
     bool SettingRead(const std::string& theValueName, DWORD* theType, BYTE* theData, DWORD* theSize);
@@ -535,8 +523,8 @@ public:
     bool DemoRecordDue();
     void ApplyDueDemoRecords();
     void DemoExchangeBuffer(Buffer& theBuffer);
-    void DemoExchangeString(std::string& theText);
-    void DemoExchangeBool(bool& theFlag);
+    void DemoExchangeString(std::string& theText) override;
+    void DemoExchangeBool(bool& theFlag) override;
     void OnDemoPlaybackKey(int theChar);
     void ToggleDemoSound();
     void ShowMarkerListDialog();

@@ -3,19 +3,19 @@
 // demo-time display above it and the video statistics box.
 #include <map>
 
-#include "framework/app/SoundManager.h"
 #include "framework/app/VeskAppBase.h"
-#include "framework/app/WidgetManager.h"
 #include "framework/display/D3DInterface.h"
 #include "framework/display/DDImage.h"
 #include "framework/display/DDInterface.h"
+#include "framework/display/SysFont.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/SysFont.h"
 #include "framework/services/Common.h"
 #include "framework/services/CriticalLock.h"
 #include "framework/services/HiResTimer.h"
 #include "framework/services/Profiler.h"
 #include "framework/services/TunedValues.h"
+#include "framework/sound/SoundManager.h"
+#include "framework/widgets/WidgetManager.h"
 
 namespace Vesk
 {

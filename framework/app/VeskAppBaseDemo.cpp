@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "framework/app/SoundManager.h"
 #include "framework/app/VeskAppBase.h"
-#include "framework/app/WidgetManager.h"
 #include "framework/services/Buffer.h"
 #include "framework/services/Common.h"
 #include "framework/services/TwisterRandom.h"
+#include "framework/sound/SoundManager.h"
+#include "framework/widgets/WidgetManager.h"
 
 namespace Vesk
 {

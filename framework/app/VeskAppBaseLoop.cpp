@@ -5,15 +5,15 @@
 #include <cmath>
 
 #include "framework/app/AppModules.h"
-#include "framework/app/MusicInterface.h"
-#include "framework/app/SoundManager.h"
 #include "framework/app/VeskAppBase.h"
-#include "framework/app/Widget.h"
-#include "framework/app/WidgetManager.h"
 #include "framework/display/D3DInterface.h"
 #include "framework/display/DDImage.h"
 #include "framework/display/DDInterface.h"
 #include "framework/services/Common.h"
+#include "framework/sound/MusicInterface.h"
+#include "framework/sound/SoundManager.h"
+#include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManager.h"
 
 namespace Vesk
 {

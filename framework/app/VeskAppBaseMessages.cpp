@@ -6,11 +6,11 @@
 #include <win32/HostModules.h>
 #include <win32/WinPassword.h>
 
-#include "framework/app/Dialog.h"
 #include "framework/app/VeskAppBase.h"
-#include "framework/app/WidgetManager.h"
 #include "framework/display/DDInterface.h"
 #include "framework/services/Common.h"
+#include "framework/widgets/Dialog.h"
+#include "framework/widgets/WidgetManager.h"
 
 namespace Vesk
 {

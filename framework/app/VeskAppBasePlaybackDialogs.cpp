@@ -6,11 +6,11 @@
 #include <cstring>
 #include <memory>
 
-#include "framework/app/DemoJumpDialog.h"
-#include "framework/app/DemoMarkerDialog.h"
 #include "framework/app/VeskAppBase.h"
-#include "framework/app/WidgetManager.h"
 #include "framework/services/Common.h"
+#include "framework/widgets/DemoJumpDialog.h"
+#include "framework/widgets/DemoMarkerDialog.h"
+#include "framework/widgets/WidgetManager.h"
 
 namespace Vesk
 {

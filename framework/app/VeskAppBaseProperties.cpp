@@ -1,9 +1,9 @@
 // The property maps, through which framework texts and switches can be
 // replaced by properties files, and the loading of those files.
 #include "framework/app/VeskAppBase.h"
+#include "framework/app/PropertiesParser.h"
 #include "framework/services/Buffer.h"
 #include "framework/services/Common.h"
-#include "framework/services/PropertiesParser.h"
 
 namespace Vesk
 {

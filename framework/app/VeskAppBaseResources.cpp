@@ -1,7 +1,7 @@
 // The application's resource manifest: loading it at start-up and showing
 // the resource manager's error.
 #include "framework/app/VeskAppBase.h"
-#include "framework/services/ResourceManager.h"
+#include "framework/app/ResourceManager.h"
 
 namespace Vesk
 {

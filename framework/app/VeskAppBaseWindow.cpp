@@ -3,14 +3,14 @@
 // that queue one message per pump step, focus and the screen-mode switch.
 #include <cmath>
 
-#include "framework/app/SoundManager.h"
 #include "framework/app/VeskAppBase.h"
-#include "framework/app/WidgetManager.h"
 #include "framework/display/D3DTester.h"
 #include "framework/display/DDImage.h"
 #include "framework/display/DDInterface.h"
 #include "framework/services/Buffer.h"
 #include "framework/services/Common.h"
+#include "framework/sound/SoundManager.h"
+#include "framework/widgets/WidgetManager.h"
 
 namespace Vesk
 {

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <map>
 
-#include "framework/app/SoundCacheLink.h"
 #include "framework/display/ImageCacheAccess.h"
 #include "framework/graphics/FontCacheLink.h"
-#include "framework/services/CriticalLock.h"
 #include "framework/services/Common.h"
+#include "framework/services/CriticalLock.h"
+#include "framework/sound/SoundCacheLink.h"
 
 namespace Vesk
 {
@@ -125,11 +125,6 @@ public:
 CacheLink gCacheLink;
 } // namespace
 
-SoundCacheLink* VeskCacheSoundLink()
-{
-    return &gCacheLink;
-}
-
 void VeskCacheStart()
 {
     // 1.
@@ -141,6 +136,7 @@ void VeskCacheStart()
     gCacheMessage = 0;
     gCacheWindow = nullptr;
     FontCacheLink::Use(&gCacheLink);
+    SoundCacheLink::Use(&gCacheLink);
     gImageCacheAccess = &gCacheLink;
 
     // 2. and 3.

@@ -41,8 +41,4 @@ bool VeskCacheReadBytesChecked(void* theDestination, const unsigned char*& theCu
                                uint32_t theCount);
 bool VeskCacheReadStringChecked(std::string& theText, const unsigned char*& theCursor, const unsigned char* theEnd);
 
-class SoundCacheLink;
-// The client as the sound manager's link.
-SoundCacheLink* VeskCacheSoundLink();
-
 } // namespace Vesk

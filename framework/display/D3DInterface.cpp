@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/app/VeskAppBase.h"
 #include "framework/display/DDInterface.h"
 #include "framework/display/DirectXErrorText.h"
+#include "framework/display/DisplayHost.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/services/CriticalLock.h"
 
@@ -139,10 +139,11 @@ HRESULT CALLBACK CollectFormat(LPDDPIXELFORMAT theFormat, LPVOID theContext)
 
 bool ReadBackFromDisplay(MemoryImage* theImage)
 {
-    VeskAppBase* aApp = theImage->mApp != nullptr ? theImage->mApp : gApplication;
-    if (aApp == nullptr || aApp->mDisplay == nullptr || aApp->mDisplay->mD3DInterface == nullptr)
+    PictureHost* aHost = theImage->mApp != nullptr ? theImage->mApp : gPictureHost;
+    DDInterface* aDisplay = aHost != nullptr ? dynamic_cast<DDInterface*>(aHost->ScreenLayout()) : nullptr;
+    if (aDisplay == nullptr || aDisplay->mD3DInterface == nullptr)
         return false;
-    return aApp->mDisplay->mD3DInterface->CopyTextureToPixels(theImage);
+    return aDisplay->mD3DInterface->CopyTextureToPixels(theImage);
 }
 }
 
@@ -231,10 +232,10 @@ bool ReportD3DError(const char* theStep, HRESULT theResult)
     if (SUCCEEDED(theResult))
         return false;
     gD3DErrorText = std::string(theStep) + ": " + DirectXErrorText(theResult);
-    if (gApplication != nullptr && gD3DErrorText != gStoredRuntimeError)
+    if (gDisplayHost != nullptr && gD3DErrorText != gStoredRuntimeError)
     {
         gStoredRuntimeError = gD3DErrorText;
-        gApplication->SettingWriteText("Test3D\\RuntimeError", gD3DErrorText);
+        gDisplayHost->SettingWriteText("Test3D\\RuntimeError", gD3DErrorText);
     }
     return true;
 }
@@ -344,9 +345,9 @@ D3DInterface::~D3DInterface()
     ReleaseAll();
 }
 
-VeskAppBase* D3DInterface::App() const
+DisplayHost* D3DInterface::App() const
 {
-    return mDisplay != nullptr && mDisplay->mApp != nullptr ? mDisplay->mApp : gApplication;
+    return mDisplay != nullptr && mDisplay->mApp != nullptr ? mDisplay->mApp : gDisplayHost;
 }
 
 bool D3DInterface::Initialise(DDInterface* theDisplay)
@@ -425,8 +426,8 @@ void D3DInterface::ReleaseAll()
 
 bool D3DInterface::EnsureScene()
 {
-    VeskAppBase* aApp = App();
-    if (aApp != nullptr && aApp->mMinimized)
+    DisplayHost* aApp = App();
+    if (aApp != nullptr && aApp->IsMinimized())
         return false;
     if (mSceneOpen)
         return true;

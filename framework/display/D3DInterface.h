@@ -17,7 +17,7 @@ class DDInterface;
 class FloatMatrix3;
 class MemoryImage;
 class Rect;
-class VeskAppBase;
+class DisplayHost;
 struct TriVertex;
 
 enum TextureFormat
@@ -159,7 +159,7 @@ public:
                                        bool linearFilter);
 
 private:
-    VeskAppBase* App() const;
+    DisplayHost* App() const;
     bool BuildTexture(TextureData* theData, MemoryImage* theImage);
     IDirectDrawSurface7* CreateTexture(int theWidth, int theHeight, int theFormat);
     void UploadPiece(MemoryImage* theImage, TexturePiece& thePiece, int theX, int theY, int theFormat);

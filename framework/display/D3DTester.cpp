@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "framework/app/VeskAppBase.h"
 #include "framework/display/D3DInterface.h"
 #include "framework/display/DirectXErrorText.h"
+#include "framework/display/DisplayHost.h"
 #include "framework/services/Common.h"
 
 namespace Vesk
@@ -172,9 +172,9 @@ D3DTester::~D3DTester()
     ReleaseTestObjects();
 }
 
-VeskAppBase* D3DTester::App() const
+DisplayHost* D3DTester::App() const
 {
-    return mApp != nullptr ? mApp : gApplication;
+    return mApp != nullptr ? mApp : gDisplayHost;
 }
 
 void D3DTester::SetVideoMemoryLimits(int theMinimum, int theRecommended)
@@ -203,8 +203,8 @@ void D3DTester::CheckResult(const char* theStep, HRESULT theResult)
 
 void D3DTester::Test(IDirectDraw7* theDirectDraw, HWND theWindow)
 {
-    VeskAppBase* aApp = App();
-    if (aApp == nullptr || !aApp->mPlayingDemo)
+    DisplayHost* aApp = App();
+    if (aApp == nullptr || !aApp->IsPlayingDemo())
     {
         mStoreResult = false;
         bool aPrepared = Prepare(theDirectDraw, theWindow);
@@ -235,10 +235,10 @@ bool D3DTester::Prepare(IDirectDraw7* theDirectDraw, HWND theWindow)
     {
         ReleaseTestObjects();
         mDriverYear = 0;
-        VeskAppBase* aApp = App();
+        DisplayHost* aApp = App();
         if (mUseRegistry && aApp != nullptr)
         {
-            std::string aKey = "SOFTWARE\\" + StripTrailingSeparator(aApp->mRegistryKey) + "\\Test3D";
+            std::string aKey = "SOFTWARE\\" + StripTrailingSeparator(aApp->RegistryKey()) + "\\Test3D";
             if (RegCreateKeyExA(HKEY_CURRENT_USER, aKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &mRegistryKey,
                                 nullptr) != ERROR_SUCCESS)
                 mRegistryKey = nullptr;

@@ -14,7 +14,7 @@
 
 namespace Vesk
 {
-class VeskAppBase;
+class DisplayHost;
 
 class TestException : public std::exception
 {
@@ -51,7 +51,7 @@ public:
     bool mStoreResult;
     bool mFresh;
     int mDriverYear;
-    VeskAppBase* mApp; // settings key and demo exchange; gApplication when null
+    DisplayHost* mApp; // settings key and demo exchange; gDisplayHost when null
 
 public:
     D3DTester();
@@ -64,7 +64,7 @@ public:
 
     // The display's names for the same steps.
     void SetVidMemoryConstraints(int theMinimum, int theRecommended) { SetVideoMemoryLimits(theMinimum, theRecommended); }
-    void TestD3D(VeskAppBase* theApp, IDirectDraw7* theDirectDraw, HWND theWindow)
+    void TestD3D(DisplayHost* theApp, IDirectDraw7* theDirectDraw, HWND theWindow)
     {
         mApp = theApp;
         Test(theDirectDraw, theWindow);
@@ -107,7 +107,7 @@ public:
     void CheckResult(const char* theStep, HRESULT theResult);
 
 private:
-    VeskAppBase* App() const;
+    DisplayHost* App() const;
     struct BlendCase;
     bool RunBlendTest(const BlendCase& theCase);
     void ReadDriverYear();

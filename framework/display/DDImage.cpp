@@ -5,8 +5,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "framework/app/VeskAppBase.h"
 #include "framework/display/DDInterface.h"
+#include "framework/display/DisplayHost.h"
 
 namespace Vesk
 {
@@ -90,9 +90,9 @@ DDImage::DDImage(DDInterface* theDisplay) : MemoryImage(theDisplay != nullptr ? 
     InitSurfaceMembers();
 }
 
-DDImage::DDImage() : MemoryImage(gApplication)
+DDImage::DDImage() : MemoryImage(gDisplayHost)
 {
-    mDisplay = gApplication != nullptr ? gApplication->mDisplay : nullptr;
+    mDisplay = gDisplayHost != nullptr ? gDisplayHost->Display() : nullptr;
     InitSurfaceMembers();
 }
 

@@ -5,8 +5,8 @@
 #include "framework/display/D3DInterface.h"
 #include "framework/display/D3DTester.h"
 #include "framework/display/DDImage.h"
-#include "framework/app/VeskAppBase.h"
 #include "framework/display/DirectXErrorText.h"
+#include "framework/display/DisplayHost.h"
 #include "framework/services/Profiler.h"
 
 namespace Vesk
@@ -81,7 +81,7 @@ bool IsNarrowerAspect(const Fraction& theReference, const Fraction& theCandidate
            theCandidate.mNumerator < theReference.mNumerator * theCandidate.mDenominator / theReference.mDenominator;
 }
 
-DDInterface::DDInterface(VeskAppBase* theApp)
+DDInterface::DDInterface(DisplayHost* theApp)
     : mApp(theApp), mD3DInterface(nullptr), mD3DTester(nullptr), mIs3D(false), mPresenting(false),
       mDirectDraw(nullptr), mDirectDraw7(nullptr), mPrimarySurface(nullptr), mSecondarySurface(nullptr),
       mDrawSurface(nullptr), mStepDownSurfaces{nullptr, nullptr, nullptr, nullptr}, mWidth(0), mHeight(0),
@@ -258,6 +258,15 @@ void DDInterface::BuildLayout(const DDSURFACEDESC& theDesc)
     mRedAddTable = MakeAddTable(mRedWidth);
     mGreenAddTable = MakeAddTable(mGreenWidth);
     mBlueAddTable = MakeAddTable(mBlueWidth);
+}
+
+void DDInterface::ReadOptions()
+{
+    if (mApp == nullptr)
+        return;
+    mApp->DescribeDisplay(mOptions);
+    mOptions.mDesktopWidth = GetSystemMetrics(SM_CXSCREEN);
+    mOptions.mDesktopHeight = GetSystemMetrics(SM_CYSCREEN);
 }
 
 DisplayResult DDInterface::Initialise(HWND theWindow, bool isWindowed)

@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "framework/display/NativeDisplay.h"
+#include "framework/graphics/NativeDisplay.h"
 #include "framework/graphics/Rect.h"
 #include "framework/services/CriticalLock.h"
 #include "framework/services/Fraction.h"
@@ -23,7 +23,7 @@ class D3DTester;
 class DDImage;
 class Image;
 class MemoryImage;
-class VeskAppBase;
+class DisplayHost;
 
 enum DisplayResult
 {
@@ -73,7 +73,7 @@ bool IsNarrowerAspect(const Fraction& theReference, const Fraction& theCandidate
 class DDInterface : public NativeDisplay
 {
 public:
-    VeskAppBase* mApp;
+    DisplayHost* mApp;
     D3DInterface* mD3DInterface;
     D3DTester* mD3DTester;
     bool mIs3D;
@@ -124,7 +124,7 @@ public:
     DisplayOptions mOptions;
 
 public:
-    explicit DDInterface(VeskAppBase* theApp);
+    explicit DDInterface(DisplayHost* theApp);
     ~DDInterface() override;
 
     DisplayResult Initialise(HWND theWindow, bool isWindowed);

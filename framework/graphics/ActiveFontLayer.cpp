@@ -1,8 +1,8 @@
 #include "framework/graphics/ActiveFontLayer.h"
 
-#include "framework/app/VeskAppBase.h"
-#include "framework/display/DDImage.h"
 #include "framework/graphics/FontData.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/PictureHost.h"
 
 namespace Vesk
 {
@@ -20,9 +20,9 @@ ActiveFontLayer::ActiveFontLayer(const ActiveFontLayer& theOther)
     if (mOwnsSheet && mGlyphSheet)
     {
         // A font read from a metrics file has no application of its own.
-        VeskAppBase* app = mSourceLayer->mOwnerData->mOwnerApp ? mSourceLayer->mOwnerData->mOwnerApp : gApplication;
+        PictureHost* app = mSourceLayer->mOwnerData->mOwnerApp ? mSourceLayer->mOwnerData->mOwnerApp : gPictureHost;
         if (app)
-            mGlyphSheet = app->DuplicateImage(theOther.mGlyphSheet);
+            mGlyphSheet = app->CopyPicture(theOther.mGlyphSheet);
         else
             mGlyphSheet = new MemoryImage(*theOther.mGlyphSheet);
     }

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <windows.h>
 
-#include "framework/app/VeskAppBase.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/PictureHost.h"
 #include "framework/services/Common.h"
 
 namespace Vesk
@@ -34,7 +34,7 @@ bool FontData::ReportError(const std::string& theText)
     return false;
 }
 
-bool FontData::Load(VeskAppBase* theApp, const std::string& thePath)
+bool FontData::Load(PictureHost* theApp, const std::string& thePath)
 {
     if (mReady)
         return false;

@@ -17,7 +17,7 @@ namespace Vesk
 {
 
 class MemoryImage;
-class VeskAppBase;
+class PictureHost;
 
 typedef std::list<FontLayer> FontLayerList;
 typedef std::map<std::string, FontLayer*> FontLayerMap;
@@ -27,7 +27,7 @@ class FontData : public DescParser
 public:
     bool mReady;
     int mUseCount;
-    VeskAppBase* mOwnerApp;
+    PictureHost* mOwnerApp;
     int mDescriptorPointSize;
     unsigned char mCharRemap[256];
     FontLayerList mLayers;
@@ -44,7 +44,7 @@ public:
 
     // False without reading when the data is filled already; otherwise true,
     // with the outcome in mReady.
-    bool Load(VeskAppBase* theApp, const std::string& thePath);
+    bool Load(PictureHost* theApp, const std::string& thePath);
     // thePicture must outlive the font.
     bool LoadLegacyMetrics(MemoryImage* thePicture, const std::string& thePath);
     void AddRef();

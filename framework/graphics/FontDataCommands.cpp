@@ -2,10 +2,9 @@
 // checking its parameters before it changes anything.
 #include <windows.h>
 
-#include "framework/app/VeskAppBase.h"
-#include "framework/display/DDImage.h"
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/PictureHost.h"
 #include "framework/services/Common.h"
 
 namespace Vesk
@@ -271,23 +270,9 @@ bool FontData::DoLayerSetImage(std::vector<DataElement*>& theParams)
     if (!mOwnerApp)
         return ReportError("Failed to Load Image");
 
-    // The glyph picture goes to the cache in palette form below, not as
-    // ReadImageFile would store it.
-    bool writeToCache = mOwnerApp->mWriteToCache;
-    mOwnerApp->mWriteToCache = false;
-    bool isNew = false;
-    SharedImageHandle handle = mOwnerApp->FindSharedImage(path, "", &isNew);
-    mOwnerApp->mWriteToCache = writeToCache;
-
-    MemoryImage* picture = handle.GetImage();
-    if (!picture)
+    SharedImageHandle handle = mOwnerApp->LoadGlyphSheet(path);
+    if (!handle.GetImage())
         return ReportError("Failed to Load Image");
-    if (isNew)
-    {
-        picture->Palletize();
-        if (DDImage* surfacePicture = handle.GetDDImage())
-            surfacePicture->StoreInCache(AbsolutePathOf(path), "GetImage");
-    }
     layer->mSheet = handle;
     return true;
 }

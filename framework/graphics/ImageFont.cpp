@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/app/VeskAppBase.h"
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/PictureHost.h"
 #include "framework/services/Common.h"
 
 namespace Vesk
@@ -58,7 +58,7 @@ ImageFont::ImageFont()
     mDescriptor->AddRef();
 }
 
-ImageFont::ImageFont(VeskAppBase* theApp, const std::string& theDescriptorPath) : ImageFont()
+ImageFont::ImageFont(PictureHost* theApp, const std::string& theDescriptorPath) : ImageFont()
 {
     mDescriptor->Load(theApp, theDescriptorPath);
     mCurrentPointSize = mDescriptor->mDescriptorPointSize;
@@ -184,7 +184,7 @@ void ImageFont::MakeScaledSheet(ActiveFontLayer& theActive, double theMultiplier
         return;
     thePixelsLeft -= totalWidth * tallest;
 
-    VeskAppBase* app = mDescriptor->mOwnerApp ? mDescriptor->mOwnerApp : gApplication;
+    PictureHost* app = mDescriptor->mOwnerApp ? mDescriptor->mOwnerApp : gPictureHost;
     MemoryImage* sheet = new MemoryImage(app);
     sheet->CreateEmpty(static_cast<int>(totalWidth), tallest);
     theActive.mGlyphSheet = sheet;

@@ -17,7 +17,7 @@ namespace Vesk
 
 class FontData;
 class MemoryImage;
-class VeskAppBase;
+class PictureHost;
 
 struct FontDrawRecord
 {
@@ -54,7 +54,7 @@ public:
     bool mWhiteScaledGlyphs;
 
 public:
-    ImageFont(VeskAppBase* theApp, const std::string& theDescriptorPath);
+    ImageFont(PictureHost* theApp, const std::string& theDescriptorPath);
     // thePicture must outlive the font.
     ImageFont(MemoryImage* thePicture, const std::string& theMetricsPath);
     ImageFont(const ImageFont& theOther);

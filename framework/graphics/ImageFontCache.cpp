@@ -3,11 +3,11 @@
 // as a 32-bit length and their bytes.
 #include <cstring>
 
-#include "framework/app/VeskAppBase.h"
 #include "framework/graphics/FontCacheLink.h"
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/PictureHost.h"
 
 namespace Vesk
 {
@@ -251,7 +251,7 @@ ImageFont* ImageFont::ReadFromCache(const std::string& thePath, const std::strin
 
     ImageFont* font = new ImageFont();
     FontData& data = *font->mDescriptor;
-    data.mOwnerApp = gApplication;
+    data.mOwnerApp = gPictureHost;
     RecordReader in(static_cast<const unsigned char*>(view), view ? size : 0);
     bool sane = true;
 
@@ -295,8 +295,8 @@ ImageFont* ImageFont::ReadFromCache(const std::string& thePath, const std::strin
                            &layer.mAscentValue, &layer.mAscentPaddingValue, &layer.mHeightValue, &layer.mMapHeight,
                            &layer.mLineGapValue, &layer.mLayerOrder})
             *field = in.Int();
-        if (in.Ok() && !layer.mSheetPath.empty() && gApplication)
-            layer.mSheet = gApplication->FindSharedImage(layer.mSheetPath, "", nullptr);
+        if (in.Ok() && !layer.mSheetPath.empty() && gPictureHost)
+            layer.mSheet = gPictureHost->FindSharedImage(layer.mSheetPath, "", nullptr);
         if (in.Ok() && !GlyphsFitSheet(layer))
             sane = false;
     }

@@ -4,9 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/app/VeskAppBase.h"
-#include "framework/display/DDInterface.h"
-#include "framework/display/NativeDisplay.h"
+#include "framework/graphics/NativeDisplay.h"
+#include "framework/graphics/PictureHost.h"
 
 namespace Vesk
 {
@@ -137,15 +136,15 @@ bool (*gTextureReadBack)(MemoryImage* theImage) = nullptr;
 
 MemoryImage::MemoryImage()
 {
-    InitMembers(gApplication);
+    InitMembers(gPictureHost);
 }
 
-MemoryImage::MemoryImage(VeskAppBase* theApp)
+MemoryImage::MemoryImage(PictureHost* theApp)
 {
     InitMembers(theApp);
 }
 
-void MemoryImage::InitMembers(VeskAppBase* theApp)
+void MemoryImage::InitMembers(PictureHost* theApp)
 {
     mBits = nullptr;
     mChangeCount = 0;
@@ -521,15 +520,13 @@ void MemoryImage::Reinitialise()
 
 NativeDisplay* MemoryImage::AppDisplay() const
 {
-    if (mApp != nullptr && mApp->mDisplay != nullptr)
-        return mApp->mDisplay;
-    return nullptr;
+    return mApp != nullptr ? mApp->ScreenLayout() : nullptr;
 }
 
 const unsigned char* MemoryImage::SaturationTable() const
 {
     if (mApp != nullptr)
-        return mApp->mSaturationTable;
+        return mApp->SaturationTable();
     static unsigned char aTable[512];
     static bool filled = [] {
         for (int i = 0; i < 512; i++)

@@ -1,7 +1,7 @@
 // A picture whose pixels live in memory: 32-bit 0xAARRGGBB pixels, or a
 // palette of at most 256 colours with one index byte per pixel, plus the
 // alpha flags and the derived blending buffers rebuilt after every change.
-// Every instance is registered with its application object for its life.
+// Every instance is registered with its application's picture host for its life.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@ namespace Vesk
 {
 
 class NativeDisplay;
-class VeskAppBase;
+class PictureHost;
 struct TextureData;
 
 // Stored in the slot after the last pixel of every 32-bit pixel array.
@@ -45,11 +45,11 @@ public:
     unsigned char* mRLAlphaData;     // run lengths of alpha classes
     unsigned char* mRLAdditiveData;  // run lengths of black / non-black
     bool mNeedsCommit;
-    VeskAppBase* mApp;
+    PictureHost* mApp; // gPictureHost when made, or the given host; may be null
 
 public:
     MemoryImage();
-    explicit MemoryImage(VeskAppBase* theApp);
+    explicit MemoryImage(PictureHost* theApp);
     MemoryImage(const MemoryImage& theOther);
     MemoryImage& operator=(const MemoryImage&) = delete;
     ~MemoryImage() override;
@@ -129,7 +129,7 @@ protected:
     const unsigned char* SaturationTable() const;
 
 private:
-    void InitMembers(VeskAppBase* theApp);
+    void InitMembers(PictureHost* theApp);
 };
 
 // Set by the 3D renderer: copies a picture's texture back into its freshly

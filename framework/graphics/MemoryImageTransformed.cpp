@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/graphics/MemoryImage.h"
-#include "framework/raster/TriangleRasterizer.h"
+#include "framework/graphics/PictureTriangleStrip.h"
 #include "framework/services/FloatMatrix3.h"
 
 namespace Vesk

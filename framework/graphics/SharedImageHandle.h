@@ -5,9 +5,16 @@
 namespace Vesk
 {
 
-class DDImage;
 class MemoryImage;
-struct SharedImage;
+
+// An entry of the application's shared-picture map.
+struct SharedImage
+{
+    MemoryImage* mImage = nullptr;
+    int mRefCount = 0;
+    // the inserting caller is still reading the picture; others wait
+    bool mLoading = false;
+};
 
 class SharedImageHandle
 {
@@ -28,7 +35,6 @@ public:
     SharedImageHandle& operator=(MemoryImage* theImage);
 
     MemoryImage* GetImage() const;
-    DDImage* GetDDImage() const;
     operator MemoryImage*() const { return GetImage(); }
 };
 

@@ -1,5 +1,5 @@
 // The vertex and destination-layout types through which pictures hand
-// triangles to the software rasteriser (RasterizeTriangleStrip).
+// triangles to the software rasteriser (RasterizeStrip).
 #pragma once
 
 #include <cstdint>

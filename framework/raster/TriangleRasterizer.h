@@ -1,6 +1,7 @@
 // The software triangle rasteriser's entry point: clips a strip of
 // triangles to a rectangle and draws them into raw 32- or 16-bit pixel
-// memory through the routine table (TriangleRoutines.h).
+// memory through the routine table (TriangleRoutines.h). Plain values only;
+// pictures hand their strips in through PictureTriangleStrip.h.
 #pragma once
 
 #include <cstdint>
@@ -11,20 +12,8 @@
 namespace Vesk
 {
 
-class Color;
-class MemoryImage;
-class Rect;
-
-// Triangle k uses vertices k, k+1, k+2, the last two swapped for odd k.
-// theClip must lie inside the destination. theFormat must be one of the four
-// PixelFormatCode values: any other draws nothing, since the buffer's pixel
-// size is unknown here. Coordinates that are not finite skip their triangle.
-void RasterizeTriangleStrip(const Rect& theClip, const Color& theColor, const TriVertex* theVertices,
-                            int theCount, MemoryImage* theTexture, void* theBits, int thePitch,
-                            int theFormat, bool linear, bool vertexColours);
-
-// The strip front end over plain values, once the picture types have been
-// read: what RasterizeTriangleStrip hands on.
+// The strip front end over plain values: the clip rectangle, the tint, the
+// texture's texels and the destination memory.
 struct TriStripTarget
 {
     int mClipX, mClipY, mClipWidth, mClipHeight;

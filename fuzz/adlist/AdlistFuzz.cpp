@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/services/InternetManager.h"
+#include "framework/app/InternetManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "framework/app/DSoundManager.h"
-#include "framework/app/SoundCacheLink.h"
 #include "framework/app/VeskAppBase.h"
 #include "framework/display/DDImage.h"
 #include "framework/display/ImageCacheAccess.h"
 #include "framework/graphics/FontCacheLink.h"
 #include "framework/graphics/ImageFont.h"
+#include "framework/sound/DSoundManager.h"
+#include "framework/sound/SoundCacheLink.h"
 #include "platform/directx/mixer/AudioMixer.h"
 
 namespace

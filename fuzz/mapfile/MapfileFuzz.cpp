@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/services/CrashHandler.h"
+#include "framework/app/CrashHandler.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

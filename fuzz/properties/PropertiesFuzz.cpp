@@ -1,9 +1,9 @@
 // The properties reader over arbitrary bytes, as a properties file's buffer.
 #include <cstdint>
 
+#include "framework/app/PropertiesParser.h"
 #include "framework/app/VeskAppBase.h"
 #include "framework/services/Buffer.h"
-#include "framework/services/PropertiesParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* theData, size_t theSize)
 {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "framework/app/ResourceManager.h"
 #include "framework/app/VeskAppBase.h"
-#include "framework/services/ResourceManager.h"
 #include "fuzz/ScratchFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* theData, size_t theSize)

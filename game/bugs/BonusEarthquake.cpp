@@ -15,12 +15,16 @@ const int kRocks = 25;
 
 ObjBase* Board() { return gCurrentPlayer != nullptr ? (ObjBase*)gCurrentPlayer->mScoreBoard : nullptr; }
 
+// Moves obj inside its parent. SetParam also writes the world position, so
+// the world position is worked out again: the frame drawn next shows obj
+// shaken where it stands, not at its parent's origin.
 void PlaceAt(ObjBase* obj, float x, float y)
 {
     if (obj == nullptr)
         return;
     obj->SetParam(PARAM_X, x);
     obj->SetParam(PARAM_Y, y);
+    obj->UpdateWorld();
 }
 } // namespace
 

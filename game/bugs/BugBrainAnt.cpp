@@ -2,21 +2,17 @@
 
 #include "game/bugs/Ant.h"
 
-BugBrainAnt::BugBrainAnt()
+BugBrainAnt::BugBrainAnt() : BugBrainCrawler(2, 5, 0.17f)
 {
     SetName("BugBrainAnt");
     SetKindAndSize(BUG_ANT, 2, 2);
 }
 
-void BugBrainAnt::Spawn(int segmentKind, int spacing, BugObj* leader, BugObj* prev)
+BugImg* BugBrainAnt::MakeSprite(int)
 {
-    BugObj::Spawn(segmentKind, spacing, leader, prev);
-    SetSpawnSpacing(spacing);
     Ant* sprite = new Ant();
     sprite->SetBrain(this);
-    mSprite = sprite;
-    BuildWalk();
-    Activate(this, false);
+    return sprite;
 }
 
 void BugBrainAnt::PlaceAtCell(int column, int row)
@@ -29,21 +25,14 @@ void BugBrainAnt::PlaceAtCell(int column, int row)
 
 void BugBrainAnt::Walk(bool random)
 {
-    PipeObj* target = CornerAhead(this);
+    PipeObj* target = TurnAhead(random, true);
     if (!target)
         return;
-    mHeading = mNextHeading;
-    mNextHeading = ChooseDirection(this, target, random, true);
     AimStretch(this, &mWalk, target, mNextHeading, 3, 88, 0);
-    if (mSprite)
+    if (SwitchesSides(mHeading))
     {
-        int side = TurnSide(mHeading, mNextHeading);
-        float y = mSprite->mParams[PARAM_Y];
-        if ((y >= 0 && side == -1) || (y < 0 && side == 1))
-        {
-            mSprite->Command(106, 0, 0);
-            mTurnState = 2;
-        }
+        mSprite->Command(106, 0, 0);
+        mTurnState = 2;
     }
     PlaySequence(mWalk.mSequence);
 }
@@ -89,21 +78,11 @@ int BugBrainAnt::Kill(bool chain, bool animate, bool mark)
     return CrawlerKill(this, &mDeath, chain, animate, mark, 80, 21, 8, false);
 }
 
+// Entering the corner key, the ant turns; the crawler's events are the others.
 void BugBrainAnt::OnSequenceEvent(ObjBase* source)
 {
-    if (!mPlaced || !source || !source->mCurrentKeyFrame)
-        return;
-    switch (source->mCurrentKeyFrame->mEventId)
-    {
-    case 2: break;
-    case 3: mTurnState = 1; break;
-    case 4:
-        mHeading = mNextHeading;
-        Walk(true);
-        mTurnState = 0;
-        break;
-    case 5: DeleteLater(); break;
-    case 6: SetDeathPositions(this, &mDeath); break;
-    default: BugObj::OnSequenceEvent(source); break;
-    }
+    if (mPlaced && source && source->mCurrentKeyFrame && source->mCurrentKeyFrame->mEventId == 3)
+        mTurnState = 1;
+    else
+        BugBrainCrawler::OnSequenceEvent(source);
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "game/bugs/BugBrainCaterpillar.h"
 #include "game/bugs/BugImg.h"
 #include "game/bugs/BugKeys.h"
 #include "game/bugs/Centipede.h"
@@ -28,21 +27,13 @@ void Along(int heading, float distance, float* x, float* y)
 float Distance(float x0, float y0, float x1, float y1) { return std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0)); }
 } // namespace
 
-BugBrainCentipede::BugBrainCentipede()
+BugBrainCentipede::BugBrainCentipede() : BugBrainCrawler(3, 6, 0.17f)
 {
     SetName("BugBrainCentipede");
     SetKindAndSize(BUG_CENTIPEDE, 4, 4);
 }
 
-void BugBrainCentipede::Spawn(int segmentKind, int spacing, BugObj* leader, BugObj* prev)
-{
-    BugObj::Spawn(segmentKind, spacing, leader, prev);
-    SetSpawnSpacing(spacing);
-    mSprite = new Centipede(segmentKind);
-    mSprite->SetParent(this, nullptr);
-    BuildWalkSequence(this, &mWalk, 3, 4, 5);
-    Activate(this, false);
-}
+BugImg* BugBrainCentipede::MakeSprite(int segmentKind) { return new Centipede(segmentKind); }
 
 void BugBrainCentipede::PlaceAtCell(int column, int row)
 {
@@ -55,11 +46,9 @@ void BugBrainCentipede::PlaceAtCell(int column, int row)
 void BugBrainCentipede::Walk()
 {
     int h = mHeading;
-    PipeObj* corner = ChainRouteAhead(this);
+    PipeObj* corner = TurnAlongRoute();
     if (!corner)
         return;
-    mHeading = mNextHeading;
-    mNextHeading = ChainDirection(h, corner);
 
     float qx = 31.0f * corner->mColumn;
     float qy = 31.0f * corner->mRow;
@@ -122,22 +111,4 @@ int BugBrainCentipede::Kill(bool chain, bool animate, bool mark)
         return 0;
     mStunFrames = 0;
     return 1;
-}
-
-void BugBrainCentipede::OnSequenceEvent(ObjBase* source)
-{
-    if (!mPlaced || !source || !source->mCurrentKeyFrame)
-        return;
-    switch (source->mCurrentKeyFrame->mEventId)
-    {
-    case 3:
-    case 4: break;
-    case 5:
-        mHeading = mNextHeading;
-        Walk();
-        break;
-    case 6: DeleteLater(); break;
-    case 7: SetDeathPositions(this, &mDeath); break;
-    default: BugObj::OnSequenceEvent(source); break;
-    }
 }

@@ -14,29 +14,13 @@ const float kPi = 3.1415927f;
 const float kDegree = kPi / 180.0f;
 } // namespace
 
-BugBrainFly::BugBrainFly()
+BugBrainFly::BugBrainFly() : BugBrainPathFlyer(gFlyPaths, 50)
 {
     SetName("BugBrainFly");
     SetKindAndSize(BUG_FLY, 2, 2);
 }
 
-void BugBrainFly::Spawn(int segmentKind, int spacing, BugObj* leader, BugObj* prev)
-{
-    BugObj::Spawn(segmentKind, spacing, leader, prev);
-    SetSpawnSpacing(spacing);
-    mSprite = new FlyObj();
-    mSprite->SetParent(this, nullptr);
-    BuildDart();
-    BuildFlightPath();
-    StartDart(0);
-    Activate(this, false);
-}
-
-void BugBrainFly::PlaceAtCell(int column, int row)
-{
-    BugObj::PlaceAtCell(column, row);
-    StartDart(0);
-}
+BugImg* BugBrainFly::MakeSprite() { return new FlyObj(); }
 
 bool BugBrainFly::Update()
 {
@@ -45,33 +29,15 @@ bool BugBrainFly::Update()
     if (mLeaving)
         return true;
     mFrameCounter += 1;
-    if (!mAlive)
-        return true;
-
-    MotionPath* path = gFlyPaths[mPathSlot];
-    if (mFlightState != FLIGHT_FLEEING && mStunKind == STUN_NONE && PathFlyable(path) && MonkeyScares(this))
-    {
-        mLeaving = true;
-        mFlightState = FLIGHT_FLEEING;
-        mAirborne = true;
-        if (mFrameCounter > 10)
-            RequestSound(21, static_cast<int>(GameRandom() & 1));
-        StartFlee();
-        return true;
-    }
-    if (mFlightState == FLIGHT_WALKING)
-    {
-        if (IsBlockedAhead())
-            StartDart(kPi);
-    }
-    else if (mFlightState == FLIGHT_LANDED)
-    {
-        mAirborne = false;
-        mFlightState = FLIGHT_WALKING;
-    }
-    if (mStunKind == STUN_DANCE && OnUnsafeCell(this))
-        Kill(true, true, false);
+    if (mAlive)
+        UpdateFlight();
     return true;
+}
+
+void BugBrainFly::LookAhead()
+{
+    if (IsBlockedAhead())
+        StartDart(kPi);
 }
 
 bool BugBrainFly::IsBlockedAhead()
@@ -104,52 +70,13 @@ void BugBrainFly::StartDart(float turn)
     mDartAngle = angle;
 }
 
+// A fly that has walked more than 10 frames since its last dart buzzes off.
 void BugBrainFly::StartFlee()
 {
+    if (mFrameCounter > 10)
+        RequestSound(21, static_cast<int>(GameRandom() & 1));
     MotionPath* path = gFlyPaths[mPathSlot];
     mFrameCounter = 0;
     int frames = static_cast<int>(path->mCount * 0.125f + static_cast<float>(GameRandom() % 26));
     StartPathFlight(this, &mKeys, path, frames, &mStartX, &mStartY, &mStartRotation);
-}
-
-int BugBrainFly::EndStun()
-{
-    if (!mAlive)
-        return 0;
-    SendStunEnd(this, BugObj::EndStun(), true);
-    if (OnUnsafeCell(this))
-        Kill(true, true, false);
-    return 0;
-}
-
-int BugBrainFly::Kill(bool chain, bool animate, bool mark)
-{
-    return LaunchKill(this, &mDeath, chain, animate, mark, 8);
-}
-
-void BugBrainFly::OnSequenceEvent(ObjBase* source)
-{
-    if (!mPlaced || !source || !source->mCurrentKeyFrame)
-        return;
-    switch (source->mCurrentKeyFrame->mEventId)
-    {
-    case 3:
-    case 6: break;
-    case 4: mLeaving = false; break;
-    case 5:
-        if (!OnUnsafeCell(this))
-        {
-            StartDart(0);
-            mFlightState = FLIGHT_LANDED;
-        }
-        else
-        {
-            Kill(true, true, false);
-        }
-        break;
-    case 7: StartDart(0); break;
-    case 8: DeleteLater(); break;
-    case 9: SetDeathPositions(this, &mDeath); break;
-    default: BugObj::OnSequenceEvent(source); break;
-    }
 }

@@ -13,29 +13,13 @@ namespace
 const float kDegree = 3.1415927f / 180.0f;
 } // namespace
 
-BugBrainMoth::BugBrainMoth()
+BugBrainMoth::BugBrainMoth() : BugBrainPathFlyer(gMothPaths, 100)
 {
     SetName("BugBrainMoth");
     SetKindAndSize(BUG_FLY, 2, 1);
 }
 
-void BugBrainMoth::Spawn(int segmentKind, int spacing, BugObj* leader, BugObj* prev)
-{
-    BugObj::Spawn(segmentKind, spacing, leader, prev);
-    SetSpawnSpacing(spacing);
-    mSprite = new MothObj();
-    mSprite->SetParent(this, nullptr);
-    BuildDart();
-    BuildFlightPath();
-    StartDart(false);
-    Activate(this, false);
-}
-
-void BugBrainMoth::PlaceAtCell(int column, int row)
-{
-    BugObj::PlaceAtCell(column, row);
-    StartDart(false);
-}
+BugImg* BugBrainMoth::MakeSprite() { return new MothObj(); }
 
 bool BugBrainMoth::Update()
 {
@@ -45,34 +29,18 @@ bool BugBrainMoth::Update()
         return true;
     if (mCooldown > 0)
         mCooldown -= 1;
-    if (!mAlive)
-        return true;
-
-    if (mFlightState != FLIGHT_FLEEING && mStunKind == STUN_NONE && PathFlyable(gMothPaths[mPathSlot]) &&
-        MonkeyScares(this))
-    {
-        mLeaving = true;
-        mFlightState = FLIGHT_FLEEING;
-        mAirborne = true;
-        StartFlee();
-        return true;
-    }
-    if (mFlightState == FLIGHT_WALKING)
-    {
-        if (IsBlockedAhead())
-        {
-            mCooldown = 120;
-            StartDart(true);
-        }
-    }
-    else if (mFlightState == FLIGHT_LANDED)
-    {
-        mAirborne = false;
-        mFlightState = FLIGHT_WALKING;
-    }
-    if (mStunKind == STUN_DANCE && OnUnsafeCell(this))
-        Kill(true, true, false);
+    if (mAlive)
+        UpdateFlight();
     return true;
+}
+
+void BugBrainMoth::LookAhead()
+{
+    if (IsBlockedAhead())
+    {
+        mCooldown = 120;
+        StartDart(true);
+    }
 }
 
 bool BugBrainMoth::IsBlockedAhead()
@@ -106,46 +74,4 @@ void BugBrainMoth::StartFlee()
     MotionPath* path = gMothPaths[mPathSlot];
     int frames = static_cast<int>(path->mCount * 0.155f + static_cast<float>(GameRandom() % 41) + 5);
     StartPathFlight(this, &mKeys, path, frames, &mStartX, &mStartY, &mStartRotation);
-}
-
-int BugBrainMoth::EndStun()
-{
-    if (!mAlive)
-        return 0;
-    SendStunEnd(this, BugObj::EndStun(), true);
-    if (OnUnsafeCell(this))
-        Kill(true, true, false);
-    return 0;
-}
-
-int BugBrainMoth::Kill(bool chain, bool animate, bool mark)
-{
-    return LaunchKill(this, &mDeath, chain, animate, mark, 8);
-}
-
-void BugBrainMoth::OnSequenceEvent(ObjBase* source)
-{
-    if (!mPlaced || !source || !source->mCurrentKeyFrame)
-        return;
-    switch (source->mCurrentKeyFrame->mEventId)
-    {
-    case 3:
-    case 6: break;
-    case 4: mLeaving = false; break;
-    case 5:
-        if (!OnUnsafeCell(this))
-        {
-            StartDart(false);
-            mFlightState = FLIGHT_LANDED;
-        }
-        else
-        {
-            Kill(true, true, false);
-        }
-        break;
-    case 7: StartDart(false); break;
-    case 8: DeleteLater(); break;
-    case 9: SetDeathPositions(this, &mDeath); break;
-    default: BugObj::OnSequenceEvent(source); break;
-    }
 }

@@ -2,21 +2,13 @@
 
 #include "game/bugs/Roach.h"
 
-BugBrainRoach::BugBrainRoach()
+BugBrainRoach::BugBrainRoach() : BugBrainCrawler(3, 6, 0.17f)
 {
     SetName("BugBrainRoach");
     SetKindAndSize(BUG_ROACH, 2, 2);
 }
 
-void BugBrainRoach::Spawn(int segmentKind, int spacing, BugObj* leader, BugObj* prev)
-{
-    BugObj::Spawn(segmentKind, spacing, leader, prev);
-    SetSpawnSpacing(spacing);
-    mSprite = new Roach();
-    mSprite->SetParent(this, nullptr);
-    BuildWalk();
-    Activate(this, false);
-}
+BugImg* BugBrainRoach::MakeSprite(int) { return new Roach(); }
 
 void BugBrainRoach::PlaceAtCell(int column, int row)
 {
@@ -28,11 +20,9 @@ void BugBrainRoach::PlaceAtCell(int column, int row)
 
 void BugBrainRoach::Walk(bool random)
 {
-    PipeObj* target = CornerAhead(this);
+    PipeObj* target = TurnAhead(random, false);
     if (!target)
         return;
-    mHeading = mNextHeading;
-    mNextHeading = ChooseDirection(this, target, random, false);
     bool longRun = DistanceToCorner(this, target) > 128;
     AimStretch(this, &mWalk, target, mNextHeading, longRun ? 0.25f : 1.8f, 12, longRun ? 4 : 0);
     PlaySequence(mWalk.mSequence);
@@ -41,22 +31,4 @@ void BugBrainRoach::Walk(bool random)
 int BugBrainRoach::Kill(bool chain, bool animate, bool mark)
 {
     return CrawlerKill(this, &mDeath, chain, animate, mark, 80, 21, 8, false);
-}
-
-void BugBrainRoach::OnSequenceEvent(ObjBase* source)
-{
-    if (!mPlaced || !source || !source->mCurrentKeyFrame)
-        return;
-    switch (source->mCurrentKeyFrame->mEventId)
-    {
-    case 3:
-    case 4: break;
-    case 5:
-        mHeading = mNextHeading;
-        Walk(true);
-        break;
-    case 6: DeleteLater(); break;
-    case 7: SetDeathPositions(this, &mDeath); break;
-    default: BugObj::OnSequenceEvent(source); break;
-    }
 }

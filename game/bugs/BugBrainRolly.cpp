@@ -4,7 +4,7 @@
 #include "game/bugs/Rolly.h"
 #include "game/shell/EffectSet.h"
 
-BugBrainRolly::BugBrainRolly()
+BugBrainRolly::BugBrainRolly() : BugBrainCrawler(2, 6, 0.18f)
 {
     SetName("BugBrainRolly");
     SetKindAndSize(BUG_ROLLY, 1, 1);
@@ -12,15 +12,12 @@ BugBrainRolly::BugBrainRolly()
     mEffectSet->CreatePreset3(-1);
 }
 
+BugImg* BugBrainRolly::MakeSprite(int) { return new Rolly(); }
+
 void BugBrainRolly::Spawn(int segmentKind, int spacing, BugObj* leader, BugObj* prev)
 {
-    BugObj::Spawn(segmentKind, spacing, leader, prev);
-    SetSpawnSpacing(spacing);
-    mSprite = new Rolly();
-    mSprite->SetParent(this, nullptr);
-    BuildWalk();
+    BugBrainCrawler::Spawn(segmentKind, spacing, leader, prev);
     BuildCurl();
-    Activate(this, false);
 }
 
 void BugBrainRolly::BuildCurl()
@@ -62,11 +59,9 @@ void BugBrainRolly::Walk(bool random)
             mRolling = 0;
         }
     }
-    PipeObj* target = CornerAhead(this);
+    PipeObj* target = TurnAhead(random, true);
     if (!target)
         return;
-    mHeading = mNextHeading;
-    mNextHeading = ChooseDirection(this, target, random, true);
     AimStretch(this, &mWalk, target, mNextHeading, mFramesPerUnit, mRolling ? 3 : 15, 0);
     PlaySequence(mWalk.mSequence);
 }
@@ -76,26 +71,16 @@ int BugBrainRolly::Kill(bool chain, bool animate, bool mark)
     return CrawlerKill(this, &mDeath, chain, animate, mark, 80, 21, 8, false);
 }
 
+// The curl's end walks on; the crawler's events are the others.
 void BugBrainRolly::OnSequenceEvent(ObjBase* source)
 {
-    if (!mPlaced || !source || !source->mCurrentKeyFrame)
-        return;
-    switch (source->mCurrentKeyFrame->mEventId)
+    if (!(mPlaced && source && source->mCurrentKeyFrame && source->mCurrentKeyFrame->mEventId == 5))
     {
-    case 2:
-    case 3: break;
-    case 4:
-        mHeading = mNextHeading;
-        Walk(true);
-        break;
-    case 5:
-        Walk(true);
-        if (mEffectSet && mSprite)
-            mEffectSet->FirePreset3(mSprite->mParams[PARAM_X], mSprite->mParams[PARAM_Y]);
-        RequestSound(55, 0);
-        break;
-    case 6: DeleteLater(); break;
-    case 7: SetDeathPositions(this, &mDeath); break;
-    default: BugObj::OnSequenceEvent(source); break;
+        BugBrainCrawler::OnSequenceEvent(source);
+        return;
     }
+    Walk(true);
+    if (mEffectSet && mSprite)
+        mEffectSet->FirePreset3(mSprite->mParams[PARAM_X], mSprite->mParams[PARAM_Y]);
+    RequestSound(55, 0);
 }

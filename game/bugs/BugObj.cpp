@@ -543,48 +543,44 @@ BugObj* BugObj::FindNearest(float x, float y, float* distance)
     return best;
 }
 
-BugObj* BugObj::PickRandomTarget()
+namespace
+{
+// Walks the registry once round from a random start to the first live,
+// pickable bug that is accepted; the registry holds at least one bug.
+template <class Accepts> BugObj* FirstFromRandomStart(Accepts accepts)
 {
     int count = gBugRegistryCount;
-    if (count < 1)
-        return nullptr;
     int start = static_cast<int>(static_cast<unsigned>(GameRandom()) % static_cast<unsigned>(count));
     for (int n = 0; n < count; ++n)
     {
         BugObj* bug = gBugRegistry[(start + n) % count];
-        if (bug->mAlive && bug->mPickable && !bug->mPicked && bug->mBugKind != BUG_CATERPILLAR &&
-            bug->mBugKind != BUG_CENTIPEDE)
-        {
-            bug->mPicked = true;
+        if (bug->mAlive && bug->mPickable && accepts(bug))
             return bug;
-        }
-    }
-    start = static_cast<int>(static_cast<unsigned>(GameRandom()) % static_cast<unsigned>(count));
-    for (int n = 0; n < count; ++n)
-    {
-        BugObj* bug = gBugRegistry[(start + n) % count];
-        if (bug->mAlive && bug->mPickable && !bug->mPicked && bug->mLeader == bug)
-        {
-            bug->mPicked = true;
-            return bug;
-        }
     }
     return nullptr;
+}
+} // namespace
+
+BugObj* BugObj::PickRandomTarget()
+{
+    if (gBugRegistryCount < 1)
+        return nullptr;
+    // Chains only when no single bug is left, and then only their heads.
+    BugObj* bug = FirstFromRandomStart(
+        [](BugObj* b)
+        { return !b->mPicked && b->mBugKind != BUG_CATERPILLAR && b->mBugKind != BUG_CENTIPEDE; });
+    if (!bug)
+        bug = FirstFromRandomStart([](BugObj* b) { return !b->mPicked && b->mLeader == b; });
+    if (bug)
+        bug->mPicked = true;
+    return bug;
 }
 
 BugObj* BugObj::PickRandomBugAbove(float y)
 {
-    int count = gBugRegistryCount;
-    if (count < 1)
+    if (gBugRegistryCount < 1)
         return nullptr;
-    int start = static_cast<int>(static_cast<unsigned>(GameRandom()) % static_cast<unsigned>(count));
-    for (int n = 0; n < count; ++n)
-    {
-        BugObj* bug = gBugRegistry[(start + n) % count];
-        if (bug->mAlive && bug->mPickable && bug->ScreenY() < y)
-            return bug;
-    }
-    return nullptr;
+    return FirstFromRandomStart([y](BugObj* b) { return b->ScreenY() < y; });
 }
 
 void BugObj::WarnRopeNear(PipeObj* endA, PipeObj* endB, bool vertical)

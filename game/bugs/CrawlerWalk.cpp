@@ -123,3 +123,23 @@ int PlacedHeading(const BugObj* bug, int verticalHeading)
         return verticalHeading;
     return HEADING_RIGHT;
 }
+
+PipeObj* ChainRouteAhead(BugObj* segment)
+{
+    PipeObj* pipe = PipeUnderBug(segment);
+    int h = segment->mHeading;
+    if (!pipe || h < 0 || h > 3)
+        return nullptr;
+    if (!pipe->mRoute[h])
+        pipe->mRoute[h] = pipe->mLinks[h];
+    return pipe->mRoute[h];
+}
+
+int ChainDirection(int heading, PipeObj* corner)
+{
+    const int order[4] = {(heading + 1) & 3, (heading + 3) & 3, heading & 3, (heading + 2) & 3};
+    for (int d : order)
+        if (corner->mLinks[d])
+            return d;
+    return (heading + 2) & 3;
+}

@@ -1,6 +1,7 @@
 // The walking rule of the bugs that crawl the pipes from corner to corner:
 // the three-key walk sequence, the stretch to the next corner with its turn,
-// and the heading arithmetic the crawlers and their sprites share.
+// the chains' remembered route and the heading arithmetic the crawlers and
+// their sprites share.
 #pragma once
 
 class BugObj;
@@ -37,3 +38,8 @@ float DistanceToCorner(const BugObj* bug, const PipeObj* target);
 void CrawlerPreStep(BugObj* bug);
 // Heading right on a horizontal piece, up (or down) on a vertical one.
 int PlacedHeading(const BugObj* bug, int verticalHeading);
+// The corner a chain segment walks to from the pipe it stands on: the
+// route remembered for its heading, written by the first segment to leave.
+PipeObj* ChainRouteAhead(BugObj* segment);
+// The chains' choice at a corner: right, left, straight, then back.
+int ChainDirection(int heading, PipeObj* corner);

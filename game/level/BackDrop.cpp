@@ -1,8 +1,9 @@
 #include "game/level/BackDrop.h"
 
-#include "game/level/KeyHelpers.h"
+#include "game/level/KeyScript.h"
 #include "game/level/Player.h"
 #include "game/shell/Anim.h"
+#include "game/shell/KeyFrame.h"
 #include "game/shell/KeySequence.h"
 
 #include <cstdio>
@@ -16,8 +17,8 @@ constexpr float kDimming = -0.65f;
 
 KeyFrame* ColourKey(int theLength, float theShift, int theKind)
 {
-    KeyFrame* aKey = NewKey(theLength);
-    KeyColour(aKey, theShift, theShift, theShift, theKind);
+    KeyFrame* aKey = KeyScript::Frame(theLength);
+    KeyScript::Colour(aKey, theShift, theShift, theShift, theKind);
     return aKey;
 }
 } // namespace
@@ -38,20 +39,20 @@ BackDrop::BackDrop()
     std::snprintf(mPicturePath, sizeof(mPicturePath), "images/backdrops/background%02d", mBackdropNumber);
     mStrip = LoadAnim(mPicturePath, 2, false, 0, 0, 1, false);
 
-    KeyFrame* aNormal = ColourKey(50, 0, KEY_SET);
+    KeyFrame* aNormal = ColourKey(50, 0, MOD_SET);
     KeySequence* aNormalSequence = new KeySequence();
     aNormalSequence->AddFrame(aNormal, aNormal);
     AddSequence(aNormalSequence, nullptr);
 
     KeySequence* aDim = new KeySequence();
-    KeyFrame* aDark = ColourKey(25, kDimming, KEY_SET);
-    aDim->AddFrame(ColourKey(200, 0, KEY_TOWARD_NEXT), nullptr);
+    KeyFrame* aDark = ColourKey(25, kDimming, MOD_SET);
+    aDim->AddFrame(ColourKey(200, 0, MOD_INTERPOLATE), nullptr);
     aDim->AddFrame(aDark, aDark);
     mDimSequence = AddSequence(aDim, nullptr);
 
     KeySequence* aUndim = new KeySequence();
-    aUndim->AddFrame(ColourKey(200, kDimming, KEY_TOWARD_NEXT), nullptr);
-    aUndim->AddFrame(ColourKey(1, 0, KEY_SET), nullptr);
+    aUndim->AddFrame(ColourKey(200, kDimming, MOD_INTERPOLATE), nullptr);
+    aUndim->AddFrame(ColourKey(1, 0, MOD_SET), nullptr);
     mUndimSequence = AddSequence(aUndim, aNormalSequence);
 
     gBackDrop = this;
@@ -102,12 +103,12 @@ void CreateGroundStrip(BackDrop* theDrop)
     aGround->SetParam(PARAM_DEPTH, 50);
     aGround->SetParam(PARAM_Y, 600 - aHalf + 10);
     aGround->SetParam(PARAM_SCALE_X, 1.055f);
-    KeyFrame* aOut = NewKey(200);
-    KeyValue(aOut, PARAM_OFFSET_X, 0, KEY_TOWARD_NEXT);
-    KeyValue(aOut, PARAM_SCALE_Y, 0, KEY_TOWARD_NEXT);
-    KeyFrame* aBack = NewKey(200);
-    KeyValue(aBack, PARAM_OFFSET_X, 1, KEY_TOWARD_NEXT);
-    KeyValue(aBack, PARAM_SCALE_Y, -0.01f, KEY_TOWARD_NEXT);
+    KeyFrame* aOut = KeyScript::Frame(200);
+    KeyScript::Lerp(aOut, PARAM_OFFSET_X, 0);
+    KeyScript::Lerp(aOut, PARAM_SCALE_Y, 0);
+    KeyFrame* aBack = KeyScript::Frame(200);
+    KeyScript::Lerp(aBack, PARAM_OFFSET_X, 1);
+    KeyScript::Lerp(aBack, PARAM_SCALE_Y, -0.01f);
     KeySequence* aSway = new KeySequence();
     aSway->AddFrame(aOut, nullptr);
     aSway->AddFrame(aBack, aOut);

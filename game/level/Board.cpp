@@ -2,10 +2,11 @@
 
 #include "game/bugs/BugObj.h"
 #include "game/level/BackDrop.h"
-#include "game/level/KeyHelpers.h"
+#include "game/level/KeyScript.h"
 #include "game/level/LevelObj.h"
 #include "game/level/Player.h"
 #include "game/level/ScoreBoard.h"
+#include "game/shell/KeyFrame.h"
 #include "game/shell/KeySequence.h"
 
 #include <cstring>
@@ -17,23 +18,23 @@ namespace
 // Scale, alpha and rotation of one key of the screen's zoom.
 KeyFrame* ZoomKey(int theLength, int theEvent, float theScale, float theAlpha, int theKind)
 {
-    KeyFrame* aKey = NewKey(theLength, theEvent);
-    KeyScale(aKey, theScale, theKind);
-    KeyValue(aKey, PARAM_ALPHA, theAlpha, theKind);
-    KeyValue(aKey, PARAM_ROTATION, 0, theKind);
+    KeyFrame* aKey = KeyScript::Frame(theLength, theEvent);
+    KeyScript::Scale(aKey, theScale, theKind);
+    KeyScript::Mod(aKey, PARAM_ALPHA, theAlpha, theKind);
+    KeyScript::Mod(aKey, PARAM_ROTATION, 0, theKind);
     return aKey;
 }
 } // namespace
 
 int Board::BuildOpenSequence(ObjBase* theRoot)
 {
-    KeyFrame* aZoom = ZoomKey(120, 0, 1.5f, 0, KEY_TOWARD_NEXT);
+    KeyFrame* aZoom = ZoomKey(120, 0, 1.5f, 0, MOD_INTERPOLATE);
     aZoom->SetEasing(1);
-    KeyFrame* aSettle = NewKey(10, 1);
-    KeyScale(aSettle, 0);
-    KeyValue(aSettle, PARAM_ROTATION, 0);
-    KeyValue(aSettle, PARAM_ALPHA, 0.8f, KEY_TOWARD_NEXT);
-    KeyFrame* aShown = ZoomKey(1, 3, 0, 1, KEY_SET);
+    KeyFrame* aSettle = KeyScript::Frame(10, 1);
+    KeyScript::Scale(aSettle, 0);
+    KeyScript::Set(aSettle, PARAM_ROTATION, 0);
+    KeyScript::Lerp(aSettle, PARAM_ALPHA, 0.8f);
+    KeyFrame* aShown = ZoomKey(1, 3, 0, 1, MOD_SET);
     aShown->SetDeleteAtEnd();
     KeySequence* aSequence = new KeySequence();
     aSequence->AddFrame(aZoom, nullptr);
@@ -47,11 +48,11 @@ int Board::BuildOpenSequence(ObjBase* theRoot)
 
 int Board::BuildCloseSequence(ObjBase* theRoot)
 {
-    KeyFrame* aShrink = ZoomKey(120, 0, 0, 0.9f, KEY_TOWARD_NEXT);
+    KeyFrame* aShrink = ZoomKey(120, 0, 0, 0.9f, MOD_INTERPOLATE);
     aShrink->SetEasing(1);
-    KeyFrame* aGone = ZoomKey(10, 0, 1.5f, 0.5f, KEY_TOWARD_NEXT);
+    KeyFrame* aGone = ZoomKey(10, 0, 1.5f, 0.5f, MOD_INTERPOLATE);
     aGone->SetDeleteAtEnd();
-    KeyFrame* aHeld = ZoomKey(1, 0, 1.5f, 0.5f, KEY_SET);
+    KeyFrame* aHeld = ZoomKey(1, 0, 1.5f, 0.5f, MOD_SET);
     KeySequence* aSequence = new KeySequence();
     aSequence->AddFrame(aShrink, nullptr);
     aSequence->AddFrame(aGone, nullptr);

@@ -1,7 +1,8 @@
 #include "game/level/Cursor.h"
 
-#include "game/level/KeyHelpers.h"
+#include "game/level/KeyScript.h"
 #include "game/shell/Anim.h"
+#include "game/shell/KeyFrame.h"
 #include "game/shell/KeySequence.h"
 
 Cursor* gGameCursor = nullptr;
@@ -15,7 +16,7 @@ Cursor::Cursor()
     // The picture's top-left corner is the pointer's spot.
     SetParam(PARAM_OFFSET_X, aHalfW);
     SetParam(PARAM_OFFSET_Y, aHalfH);
-    KeyFrame* aSpin = NewKey(32);
+    KeyFrame* aSpin = KeyScript::Frame(32);
     aSpin->AddParamKey(false, PARAM_FRAME, 0, 8, 100, 32, 0, nullptr);
     KeySequence* aSequence = new KeySequence();
     aSequence->AddFrame(aSpin, aSpin);

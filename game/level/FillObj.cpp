@@ -3,12 +3,13 @@
 #include "game/bugs/BonusCoin.h"
 #include "game/level/FillWave.h"
 #include "game/level/GridCell.h"
-#include "game/level/KeyHelpers.h"
+#include "game/level/KeyScript.h"
 #include "game/level/LevelObj.h"
 #include "game/level/PipeObj.h"
 #include "game/shell/Anim.h"
 #include "game/shell/EffectSet.h"
 #include "game/shell/GameRandom.h"
+#include "game/shell/KeyFrame.h"
 #include "game/shell/KeySequence.h"
 
 #include <cmath>
@@ -39,15 +40,6 @@ float Radians(float theDegrees) { return theDegrees * kPi / 180.0f; }
 float RandomDegrees(int theSpread, int theOffset)
 {
     return Radians(static_cast<float>(static_cast<int>(Rand() % static_cast<uint32_t>(theSpread)) - theOffset));
-}
-
-KeySequence* Chain(std::initializer_list<KeyFrame*> theKeys, KeyFrame* theLoop)
-{
-    KeySequence* aSequence = new KeySequence();
-    const KeyFrame* aLast = *(theKeys.end() - 1);
-    for (KeyFrame* aKey : theKeys)
-        aSequence->AddFrame(aKey, aKey == aLast ? theLoop : nullptr);
-    return aSequence;
 }
 
 // The square's own sequences and the marker's start later on even rows.
@@ -95,24 +87,24 @@ void FillObj::BuildMarker()
     mMarker->SetEventTarget(this);
     for (int i = 0; i < 2; ++i)
     {
-        KeyFrame* aStart = NewKey(1);
-        KeyValue(aStart, PARAM_X, 0);
-        KeyValue(aStart, PARAM_Y, 0);
-        KeyValue(aStart, PARAM_ALPHA, 0);
-        KeyFrame* aFly = NewKey(i == 0 ? 65 : 75, i == 0 ? EVENT_MARKER_FLY : 0);
+        KeyFrame* aStart = KeyScript::Frame(1);
+        KeyScript::Set(aStart, PARAM_X, 0);
+        KeyScript::Set(aStart, PARAM_Y, 0);
+        KeyScript::Set(aStart, PARAM_ALPHA, 0);
+        KeyFrame* aFly = KeyScript::Frame(i == 0 ? 65 : 75, i == 0 ? EVENT_MARKER_FLY : 0);
         aFly->AddParamKey(false, PARAM_X, 0, 4, 0, 0, 0, nullptr);
         aFly->AddParamKey(false, PARAM_Y, 0, 3, 0, 0, 0, nullptr);
-        KeyValue(aFly, PARAM_ALPHA, 0.55f);
-        aFly->AddParamKey(false, PARAM_SCALE_X, 0, KEY_WOBBLE, 3, 0.2f, 0, nullptr);
-        KeyFrame* aEnd = NewKey(1);
-        KeyValue(aEnd, PARAM_ALPHA, 0);
+        KeyScript::Set(aFly, PARAM_ALPHA, 0.55f);
+        aFly->AddParamKey(false, PARAM_SCALE_X, 0, MOD_WOBBLE, 3, 0.2f, 0, nullptr);
+        KeyFrame* aEnd = KeyScript::Frame(1);
+        KeyScript::Set(aEnd, PARAM_ALPHA, 0);
         if (i == 1)
         {
-            KeyValue(aEnd, PARAM_SPEED, 0.02f);
-            KeyValue(aEnd, PARAM_HEADING, 0);
+            KeyScript::Set(aEnd, PARAM_SPEED, 0.02f);
+            KeyScript::Set(aEnd, PARAM_HEADING, 0);
         }
         mMarkerKeys[i] = aFly;
-        mMarker->AddSequence(Chain({aStart, aFly, aEnd}, nullptr), nullptr);
+        mMarker->AddSequence(KeyScript::Chain({aStart, aFly, aEnd}, nullptr), nullptr);
     }
     mMarker->Deactivate(mMarker);
 }
@@ -121,36 +113,37 @@ void FillObj::BuildSequences()
 {
     int aDelay = RowDelay(mRow);
     // The appear timer, then the marker's beat.
-    KeyFrame* aBeat = NewKey(10, EVENT_MARKER);
-    KeySequence* aAppear = Chain({NewKey(1), NewKey(20), NewKey(10, EVENT_APPEARED), aBeat}, aBeat);
+    KeyFrame* aBeat = KeyScript::Frame(10, EVENT_MARKER);
+    KeySequence* aAppear = KeyScript::Chain(
+        {KeyScript::Frame(1), KeyScript::Frame(20), KeyScript::Frame(10, EVENT_APPEARED), aBeat}, aBeat);
     aAppear->SetStartDelay(false, aDelay);
     AddSequence(aAppear, nullptr);
 
-    mFadeKey = NewKey(25);
-    KeyValue(mFadeKey, PARAM_SCALE_X, 0, KEY_TOWARD_NEXT);
-    KeyValue(mFadeKey, PARAM_SCALE_Y, 0, KEY_TOWARD_NEXT);
-    mFadeKey->AddParamKey(true, PARAM_ALPHA, 0, KEY_TOWARD_NEXT, 0, 0, 0, nullptr);
-    KeyValue(mFadeKey, PARAM_ROTATION, 0, KEY_TOWARD_NEXT);
-    KeyFrame* aGone = NewKey(1, EVENT_FADED);
-    KeyScale(aGone, -1); // base scale 1: shrunk to nothing
-    KeyValue(aGone, PARAM_ALPHA, 0);
-    KeyValue(aGone, PARAM_ROTATION, 0);
-    AddSequence(Chain({mFadeKey, aGone}, nullptr), nullptr);
+    mFadeKey = KeyScript::Frame(25);
+    KeyScript::Lerp(mFadeKey, PARAM_SCALE_X, 0);
+    KeyScript::Lerp(mFadeKey, PARAM_SCALE_Y, 0);
+    mFadeKey->AddParamKey(true, PARAM_ALPHA, 0, MOD_INTERPOLATE, 0, 0, 0, nullptr);
+    KeyScript::Lerp(mFadeKey, PARAM_ROTATION, 0);
+    KeyFrame* aGone = KeyScript::Frame(1, EVENT_FADED);
+    KeyScript::Scale(aGone, -1); // base scale 1: shrunk to nothing
+    KeyScript::Set(aGone, PARAM_ALPHA, 0);
+    KeyScript::Set(aGone, PARAM_ROTATION, 0);
+    AddSequence(KeyScript::Chain({mFadeKey, aGone}, nullptr), nullptr);
 
-    KeyFrame* aWait = NewKey(15);
-    KeyFrame* aGrow = NewKey(15);
-    aGrow->AddParamKey(true, PARAM_ALPHA, 0, KEY_TOWARD_NEXT, 0, 0, 0, nullptr);
-    KeyFrame* aShown = NewKey(10, EVENT_MARKER);
-    KeyValue(aShown, PARAM_ALPHA, 1);
-    KeySequence* aHighlight = Chain({aWait, aGrow, aShown}, aShown);
+    KeyFrame* aWait = KeyScript::Frame(15);
+    KeyFrame* aGrow = KeyScript::Frame(15);
+    aGrow->AddParamKey(true, PARAM_ALPHA, 0, MOD_INTERPOLATE, 0, 0, 0, nullptr);
+    KeyFrame* aShown = KeyScript::Frame(10, EVENT_MARKER);
+    KeyScript::Set(aShown, PARAM_ALPHA, 1);
+    KeySequence* aHighlight = KeyScript::Chain({aWait, aGrow, aShown}, aShown);
     aHighlight->SetStartDelay(false, aDelay);
     AddSequence(aHighlight, nullptr);
 
-    KeyFrame* aDim = NewKey(10);
-    aDim->AddParamKey(true, PARAM_ALPHA, 0, KEY_TOWARD_NEXT, 0, 0, 0, nullptr);
-    KeyFrame* aDimBeat = NewKey(10, EVENT_MARKER);
-    KeyValue(aDimBeat, PARAM_ALPHA, 0);
-    KeySequence* aUnhighlight = Chain({aDim, aDimBeat}, aDimBeat);
+    KeyFrame* aDim = KeyScript::Frame(10);
+    aDim->AddParamKey(true, PARAM_ALPHA, 0, MOD_INTERPOLATE, 0, 0, 0, nullptr);
+    KeyFrame* aDimBeat = KeyScript::Frame(10, EVENT_MARKER);
+    KeyScript::Set(aDimBeat, PARAM_ALPHA, 0);
+    KeySequence* aUnhighlight = KeyScript::Chain({aDim, aDimBeat}, aDimBeat);
     aUnhighlight->SetStartDelay(false, aDelay);
     AddSequence(aUnhighlight, nullptr);
 }
@@ -158,39 +151,40 @@ void FillObj::BuildSequences()
 void FillObj::BuildPictureSequences()
 {
     // Fly in, land, wobble the corners, fill, settle.
-    mPictureFlyKey = NewKey(15, EVENT_FLY_IN);
+    mPictureFlyKey = KeyScript::Frame(15, EVENT_FLY_IN);
     mPictureFlyKey->SetAction(KEY_ACTION_SOUND, kSoundFillFly, 4);
     float aFrom = mColumn % 2 == 0 ? -32.0f : 32.0f;
-    KeyValue(mPictureFlyKey, PARAM_X, aFrom, KEY_TOWARD_NEXT);
-    KeyValue(mPictureFlyKey, PARAM_Y, aFrom, KEY_TOWARD_NEXT);
-    KeyScale(mPictureFlyKey, 1.5f, KEY_TOWARD_NEXT); // base scale 1: 2.5 times
-    KeyValue(mPictureFlyKey, PARAM_ALPHA, 0, KEY_TOWARD_NEXT);
-    KeyValue(mPictureFlyKey, PARAM_ROTATION, RandomDegrees(91, -90), KEY_TOWARD_NEXT);
+    KeyScript::Lerp(mPictureFlyKey, PARAM_X, aFrom);
+    KeyScript::Lerp(mPictureFlyKey, PARAM_Y, aFrom);
+    KeyScript::Scale(mPictureFlyKey, 1.5f, MOD_INTERPOLATE); // base scale 1: 2.5 times
+    KeyScript::Lerp(mPictureFlyKey, PARAM_ALPHA, 0);
+    KeyScript::Lerp(mPictureFlyKey, PARAM_ROTATION, RandomDegrees(91, -90));
     auto aHeld = [](int theLength, int theEvent) {
-        KeyFrame* aKey = NewKey(theLength, theEvent);
-        KeyValue(aKey, PARAM_X, 0);
-        KeyValue(aKey, PARAM_Y, 0);
-        KeyScale(aKey, 0);
-        KeyValue(aKey, PARAM_ALPHA, 1);
-        KeyValue(aKey, PARAM_ROTATION, 0);
+        KeyFrame* aKey = KeyScript::Frame(theLength, theEvent);
+        KeyScript::Set(aKey, PARAM_X, 0);
+        KeyScript::Set(aKey, PARAM_Y, 0);
+        KeyScript::Scale(aKey, 0);
+        KeyScript::Set(aKey, PARAM_ALPHA, 1);
+        KeyScript::Set(aKey, PARAM_ROTATION, 0);
         return aKey;
     };
     mLandingKey = aHeld(1, 0);
     KeyFrame* aRest = aHeld(1, 0);
-    mPicture->AddSequence(Chain({mPictureFlyKey, mLandingKey, aHeld(1, EVENT_CORNERS), aHeld(6, EVENT_FILLED),
-                                 aHeld(50, EVENT_SETTLED), aHeld(1, 5), aRest},
-                                aRest),
-                          nullptr);
+    mPicture->AddSequence(
+        KeyScript::Chain({mPictureFlyKey, mLandingKey, aHeld(1, EVENT_CORNERS), aHeld(6, EVENT_FILLED),
+                          aHeld(50, EVENT_SETTLED), aHeld(1, 5), aRest},
+                         aRest),
+        nullptr);
 
-    mPictureFadeKey = NewKey(25);
-    KeyScale(mPictureFadeKey, 0, KEY_TOWARD_NEXT);
-    KeyValue(mPictureFadeKey, PARAM_ALPHA, 1, KEY_TOWARD_NEXT);
-    KeyValue(mPictureFadeKey, PARAM_ROTATION, 0, KEY_TOWARD_NEXT);
-    KeyFrame* aGone = NewKey(1, EVENT_FADED);
-    KeyScale(aGone, -1);
-    KeyValue(aGone, PARAM_ALPHA, 0);
-    KeyValue(aGone, PARAM_ROTATION, 0);
-    mPicture->AddSequence(Chain({mPictureFadeKey, aGone}, nullptr), nullptr);
+    mPictureFadeKey = KeyScript::Frame(25);
+    KeyScript::Scale(mPictureFadeKey, 0, MOD_INTERPOLATE);
+    KeyScript::Lerp(mPictureFadeKey, PARAM_ALPHA, 1);
+    KeyScript::Lerp(mPictureFadeKey, PARAM_ROTATION, 0);
+    KeyFrame* aGone = KeyScript::Frame(1, EVENT_FADED);
+    KeyScript::Scale(aGone, -1);
+    KeyScript::Set(aGone, PARAM_ALPHA, 0);
+    KeyScript::Set(aGone, PARAM_ROTATION, 0);
+    mPicture->AddSequence(KeyScript::Chain({mPictureFadeKey, aGone}, nullptr), nullptr);
 }
 
 bool FillObj::IsPlaying(int theSequence) const

@@ -1,8 +1,5 @@
 #include "game/level/KeyScript.h"
 
-#include <cstddef>
-#include <vector>
-
 #include "game/shell/Anim.h"
 #include "game/shell/KeyFrame.h"
 #include "game/shell/KeyModifier.h"
@@ -33,6 +30,32 @@ KeyFrame* KeyScript::Mod(KeyFrame* kf, int param, float value, int kind, float a
     return kf;
 }
 
+KeyFrame* KeyScript::Colour(KeyFrame* kf, float red, float green, float blue, int kind)
+{
+    Mod(kf, PARAM_RED, red, kind);
+    Mod(kf, PARAM_GREEN, green, kind);
+    return Mod(kf, PARAM_BLUE, blue, kind);
+}
+
+KeyFrame* KeyScript::Scale(KeyFrame* kf, float scale, int kind)
+{
+    Mod(kf, PARAM_SCALE_X, scale, kind);
+    return Mod(kf, PARAM_SCALE_Y, scale, kind);
+}
+
+void KeyScript::Recolour(KeyFrame* kf, float red, float green, float blue)
+{
+    kf->mValues[PARAM_RED] = red;
+    kf->mValues[PARAM_GREEN] = green;
+    kf->mValues[PARAM_BLUE] = blue;
+}
+
+void KeyScript::Rescale(KeyFrame* kf, float scale)
+{
+    kf->mValues[PARAM_SCALE_X] = scale;
+    kf->mValues[PARAM_SCALE_Y] = scale;
+}
+
 KeyFrame* KeyScript::Strip(KeyFrame* kf, Anim* strip)
 {
     if (strip != nullptr)
@@ -46,12 +69,16 @@ KeyFrame* KeyScript::Sound(KeyFrame* kf, int soundId, int pitchRange)
     return kf;
 }
 
+KeySequence* KeyScript::Chain(std::initializer_list<KeyFrame*> frames, KeyFrame* loop)
+{
+    KeySequence* seq = new KeySequence();
+    for (KeyFrame* const* it = frames.begin(); it != frames.end(); ++it)
+        seq->AddFrame(*it, it + 1 != frames.end() ? *(it + 1) : loop);
+    return seq;
+}
+
 int KeyScript::Add(ObjBase* obj, std::initializer_list<KeyFrame*> frames, int loopTo)
 {
-    std::vector<KeyFrame*> list(frames);
-    KeySequence* seq = new KeySequence();
-    KeyFrame* loop = loopTo >= 0 && loopTo < (int)list.size() ? list[loopTo] : nullptr;
-    for (size_t i = 0; i < list.size(); ++i)
-        seq->AddFrame(list[i], i + 1 < list.size() ? list[i + 1] : loop);
-    return obj->AddSequence(seq, nullptr);
+    KeyFrame* loop = loopTo >= 0 && loopTo < (int)frames.size() ? frames.begin()[loopTo] : nullptr;
+    return obj->AddSequence(Chain(frames, loop), nullptr);
 }

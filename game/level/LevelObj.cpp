@@ -13,7 +13,7 @@
 #include "game/level/FillObj.h"
 #include "game/level/FillWave.h"
 #include "game/level/Intro.h"
-#include "game/level/KeyHelpers.h"
+#include "game/level/KeyScript.h"
 #include "game/level/PipeObj.h"
 #include "game/level/Player.h"
 #include "game/level/RopeObj.h"
@@ -27,6 +27,7 @@
 #include "game/shell/FireWorks.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameRandom.h"
+#include "game/shell/KeyFrame.h"
 #include "game/shell/KeySequence.h"
 #include "game/shell/ObjString.h"
 #include "game/shell/TextFade.h"
@@ -91,17 +92,17 @@ template <typename F> void ForEachCell(F theStep)
 // The pop sequence of a panel text: grow, shrink back, rest.
 KeyFrame* PopKey(int theLength, float theScaleX, float theScaleY, int theKind)
 {
-    KeyFrame* aKey = NewKey(theLength);
-    KeyValue(aKey, PARAM_SCALE_X, theScaleX, theKind);
-    KeyValue(aKey, PARAM_SCALE_Y, theScaleY, theKind);
+    KeyFrame* aKey = KeyScript::Frame(theLength);
+    KeyScript::Mod(aKey, PARAM_SCALE_X, theScaleX, theKind);
+    KeyScript::Mod(aKey, PARAM_SCALE_Y, theScaleY, theKind);
     return aKey;
 }
 
 int AddPopSequence(ObjString* theText)
 {
-    KeyFrame* aGrow = PopKey(20, 0, 0, KEY_TOWARD_NEXT);
-    KeyFrame* aBack = PopKey(20, 0.2f, 0.2f, KEY_TOWARD_NEXT);
-    KeyFrame* aRest = PopKey(10, 0, 0, KEY_SET);
+    KeyFrame* aGrow = PopKey(20, 0, 0, MOD_INTERPOLATE);
+    KeyFrame* aBack = PopKey(20, 0.2f, 0.2f, MOD_INTERPOLATE);
+    KeyFrame* aRest = PopKey(10, 0, 0, MOD_SET);
     KeySequence* aSequence = new KeySequence();
     aSequence->AddFrame(aGrow, nullptr);
     aSequence->AddFrame(aBack, nullptr);
@@ -270,24 +271,24 @@ void LevelObj::BuildSign()
     mSign->mStrip = LoadAnim("images/youwin", 2, false, 971, 95, 2, false);
     mSign->SetParam(PARAM_DEPTH, 210);
     KeySequence* aSequence = new KeySequence();
-    KeyFrame* aTurnIn = NewKey(60);
+    KeyFrame* aTurnIn = KeyScript::Frame(60);
     aTurnIn->SetEasing(2);
-    KeyScale(aTurnIn, 0.3f, KEY_TOWARD_NEXT);
-    aTurnIn->AddParamKey(false, PARAM_SCALE_X, 0.3f, KEY_WOBBLE, 2, 0.3f, 0, nullptr);
-    KeyValue(aTurnIn, PARAM_ROTATION, 3 * kPi, KEY_TOWARD_NEXT);
+    KeyScript::Scale(aTurnIn, 0.3f, MOD_INTERPOLATE);
+    aTurnIn->AddParamKey(false, PARAM_SCALE_X, 0.3f, MOD_WOBBLE, 2, 0.3f, 0, nullptr);
+    KeyScript::Lerp(aTurnIn, PARAM_ROTATION, 3 * kPi);
     aSequence->AddFrame(aTurnIn, nullptr);
     const int kLengths[] = {30, 20, 30, 20, 25};
     const float kScales[] = {1.3f, 1, 1.2f, 1, 1.2f};
     for (int i = 0; i < 5; ++i)
     {
-        KeyFrame* aKey = NewKey(kLengths[i]);
-        KeyScale(aKey, kScales[i], KEY_TOWARD_NEXT);
-        KeyValue(aKey, PARAM_ROTATION, 0);
+        KeyFrame* aKey = KeyScript::Frame(kLengths[i]);
+        KeyScript::Scale(aKey, kScales[i], MOD_INTERPOLATE);
+        KeyScript::Set(aKey, PARAM_ROTATION, 0);
         aSequence->AddFrame(aKey, nullptr);
     }
-    KeyFrame* aShrink = NewKey(30);
-    KeyScale(aShrink, 0.1f);
-    KeyValue(aShrink, PARAM_ROTATION, 0);
+    KeyFrame* aShrink = KeyScript::Frame(30);
+    KeyScript::Scale(aShrink, 0.1f);
+    KeyScript::Set(aShrink, PARAM_ROTATION, 0);
     aSequence->AddFrame(aShrink, nullptr);
     mSignSequence = mSign->AddSequence(aSequence, nullptr);
 }

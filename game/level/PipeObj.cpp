@@ -1,11 +1,12 @@
 #include "game/level/PipeObj.h"
 
 #include "game/level/GridCell.h"
-#include "game/level/KeyHelpers.h"
+#include "game/level/KeyScript.h"
 #include "game/level/MorphPictures.h"
 #include "game/level/SoundRequest.h"
 #include "game/shell/Anim.h"
 #include "game/shell/GameRandom.h"
+#include "game/shell/KeyFrame.h"
 #include "game/shell/KeySequence.h"
 
 #include <cmath>
@@ -24,23 +25,14 @@ float Radians(float theDegrees) { return theDegrees * kPi / 180.0f; }
 uint32_t Rand() { return GameRandom(); }
 
 // Place, white, full size and opaque: the look of a piece at rest.
-void KeyAtRest(KeyFrame* theKey, int theKind = KEY_SET)
+void KeyAtRest(KeyFrame* theKey, int theKind = MOD_SET)
 {
-    KeyValue(theKey, PARAM_X, 0, theKind);
-    KeyValue(theKey, PARAM_Y, 0, theKind);
-    KeyColour(theKey, 1, 1, 1, theKind);
-    KeyScale(theKey, 1, theKind);
-    KeyValue(theKey, PARAM_ALPHA, 1, theKind);
-    KeyValue(theKey, PARAM_ROTATION, 0, theKind);
-}
-
-KeySequence* Sequence(std::initializer_list<KeyFrame*> theKeys, KeyFrame* theLoop)
-{
-    KeySequence* aSequence = new KeySequence();
-    const KeyFrame* aLast = *(theKeys.end() - 1);
-    for (KeyFrame* aKey : theKeys)
-        aSequence->AddFrame(aKey, aKey == aLast ? theLoop : nullptr);
-    return aSequence;
+    KeyScript::Mod(theKey, PARAM_X, 0, theKind);
+    KeyScript::Mod(theKey, PARAM_Y, 0, theKind);
+    KeyScript::Colour(theKey, 1, 1, 1, theKind);
+    KeyScript::Scale(theKey, 1, theKind);
+    KeyScript::Mod(theKey, PARAM_ALPHA, 1, theKind);
+    KeyScript::Mod(theKey, PARAM_ROTATION, 0, theKind);
 }
 
 enum
@@ -57,17 +49,17 @@ PipeObj::PipeObj(int theCol, int theRow) : mColumn(theCol), mRow(theRow)
     std::strncpy(mName, "Pipe", sizeof(mName) - 1);
     mLayer = 2;
     // The wall flash is the piece's first sequence.
-    mFlashKey = NewKey(15);
+    mFlashKey = KeyScript::Frame(15);
     mFlashKey->SetAction(KEY_ACTION_SOUND, kSoundWallFlash, 2);
-    KeyValue(mFlashKey, PARAM_X, 0);
-    KeyValue(mFlashKey, PARAM_Y, 0);
-    KeyScale(mFlashKey, 3.6f, KEY_TOWARD_NEXT);
-    KeyValue(mFlashKey, PARAM_ALPHA, 0, KEY_TOWARD_NEXT);
-    KeyValue(mFlashKey, PARAM_ROTATION, 0, KEY_TOWARD_NEXT);
-    KeyColour(mFlashKey, 1, 1, 1);
-    mFlashRestKey = NewKey(100);
+    KeyScript::Set(mFlashKey, PARAM_X, 0);
+    KeyScript::Set(mFlashKey, PARAM_Y, 0);
+    KeyScript::Scale(mFlashKey, 3.6f, MOD_INTERPOLATE);
+    KeyScript::Lerp(mFlashKey, PARAM_ALPHA, 0);
+    KeyScript::Lerp(mFlashKey, PARAM_ROTATION, 0);
+    KeyScript::Colour(mFlashKey, 1, 1, 1);
+    mFlashRestKey = KeyScript::Frame(100);
     KeyAtRest(mFlashRestKey);
-    mFlashSequence = AddSequence(Sequence({mFlashKey, mFlashRestKey}, mFlashRestKey), nullptr);
+    mFlashSequence = AddSequence(KeyScript::Chain({mFlashKey, mFlashRestKey}, mFlashRestKey), nullptr);
     BuildSequences();
 }
 
@@ -78,99 +70,100 @@ void PipeObj::LoadImages() { gPipeStrip = LoadAnim("images/pipes01", 2, false, 3
 void PipeObj::BuildSequences()
 {
     // Arrival: wait below the field, rise into morph picture 0, drift, arrive.
-    mArrivalWaitKey = NewKey(800 + static_cast<int>(Rand() % 41));
+    mArrivalWaitKey = KeyScript::Frame(800 + static_cast<int>(Rand() % 41));
     float aStartX = static_cast<float>(static_cast<int>(Rand() % 129) - 64);
     float aStartY = static_cast<float>(1150 + static_cast<int>(Rand() % 17)) - kCellSize * static_cast<float>(mRow);
     float aTurn = Radians(static_cast<float>(Rand() % 361));
-    KeyValue(mArrivalWaitKey, PARAM_X, aStartX);
-    KeyValue(mArrivalWaitKey, PARAM_Y, aStartY);
-    KeyColour(mArrivalWaitKey, 0.05f, 0.1f, 0);
-    KeyScale(mArrivalWaitKey, 1);
-    KeyValue(mArrivalWaitKey, PARAM_ALPHA, 1);
-    KeyValue(mArrivalWaitKey, PARAM_ROTATION, aTurn);
+    KeyScript::Set(mArrivalWaitKey, PARAM_X, aStartX);
+    KeyScript::Set(mArrivalWaitKey, PARAM_Y, aStartY);
+    KeyScript::Colour(mArrivalWaitKey, 0.05f, 0.1f, 0);
+    KeyScript::Scale(mArrivalWaitKey, 1);
+    KeyScript::Set(mArrivalWaitKey, PARAM_ALPHA, 1);
+    KeyScript::Set(mArrivalWaitKey, PARAM_ROTATION, aTurn);
 
-    mArrivalRiseKey = NewKey(100, EVENT_PIPES_MOVE);
-    KeyValue(mArrivalRiseKey, PARAM_X, aStartX, KEY_TOWARD_NEXT);
-    mArrivalRiseKey->AddParamKey(false, PARAM_X, aStartX, KEY_WOBBLE, 4, 2, 0, nullptr);
-    KeyValue(mArrivalRiseKey, PARAM_Y, aStartY, KEY_TOWARD_NEXT);
-    KeyColour(mArrivalRiseKey, 0.1f, 0.12f, 0, KEY_TOWARD_NEXT);
-    KeyScale(mArrivalRiseKey, 1);
-    KeyValue(mArrivalRiseKey, PARAM_ALPHA, 1);
-    KeyValue(mArrivalRiseKey, PARAM_ROTATION, aTurn, KEY_TOWARD_NEXT);
+    mArrivalRiseKey = KeyScript::Frame(100, EVENT_PIPES_MOVE);
+    KeyScript::Lerp(mArrivalRiseKey, PARAM_X, aStartX);
+    mArrivalRiseKey->AddParamKey(false, PARAM_X, aStartX, MOD_WOBBLE, 4, 2, 0, nullptr);
+    KeyScript::Lerp(mArrivalRiseKey, PARAM_Y, aStartY);
+    KeyScript::Colour(mArrivalRiseKey, 0.1f, 0.12f, 0, MOD_INTERPOLATE);
+    KeyScript::Scale(mArrivalRiseKey, 1);
+    KeyScript::Set(mArrivalRiseKey, PARAM_ALPHA, 1);
+    KeyScript::Lerp(mArrivalRiseKey, PARAM_ROTATION, aTurn);
 
-    mArrivalDriftKey = NewKey(60);
-    KeyAtRest(mArrivalDriftKey, KEY_TOWARD_NEXT);
-    mArrivalEndKey = NewKey(1, EVENT_ARRIVED_AT_POINT);
+    mArrivalDriftKey = KeyScript::Frame(60);
+    KeyAtRest(mArrivalDriftKey, MOD_INTERPOLATE);
+    mArrivalEndKey = KeyScript::Frame(1, EVENT_ARRIVED_AT_POINT);
     KeyAtRest(mArrivalEndKey);
     mArrivalSequence = AddSequence(
-        Sequence({mArrivalWaitKey, mArrivalRiseKey, mArrivalDriftKey, mArrivalEndKey}, nullptr), nullptr);
+        KeyScript::Chain({mArrivalWaitKey, mArrivalRiseKey, mArrivalDriftKey, mArrivalEndKey}, nullptr),
+        nullptr);
 
     // Settle from the morph point to the place: a pipe stays, the others vanish.
-    KeyFrame* aRest = NewKey(10);
+    KeyFrame* aRest = KeyScript::Frame(10);
     KeyAtRest(aRest);
     for (int aNoPipe = 0; aNoPipe < 2; ++aNoPipe)
     {
-        KeyFrame* aFly = NewKey(aNoPipe ? 50 : 60);
+        KeyFrame* aFly = KeyScript::Frame(aNoPipe ? 50 : 60);
         aFly->SetEasing(4);
-        KeyAtRest(aFly, KEY_TOWARD_NEXT);
-        KeyFrame* aLand = NewKey(1, EVENT_SETTLED);
+        KeyAtRest(aFly, MOD_INTERPOLATE);
+        KeyFrame* aLand = KeyScript::Frame(1, EVENT_SETTLED);
         KeyAtRest(aLand);
         mSettleKey[aNoPipe] = aFly;
         if (aNoPipe)
         {
-            SetKeyScale(aLand, 0);
+            KeyScript::Rescale(aLand, 0);
             aLand->mValues[PARAM_ALPHA] = 0;
-            mSettleSequence[1] = AddSequence(Sequence({aFly, aLand}, nullptr), nullptr);
+            mSettleSequence[1] = AddSequence(KeyScript::Chain({aFly, aLand}, nullptr), nullptr);
         }
         else
-            mSettleSequence[0] = AddSequence(Sequence({aFly, aLand, aRest}, aRest), nullptr);
+            mSettleSequence[0] = AddSequence(KeyScript::Chain({aFly, aLand, aRest}, aRest), nullptr);
     }
 
     // The statistics picture: fly to morph picture 1 and turn there slowly.
     for (int aNoPipe = 0; aNoPipe < 2; ++aNoPipe)
     {
-        KeyFrame* aFly = NewKey(100 + static_cast<int>(Rand() % 26));
+        KeyFrame* aFly = KeyScript::Frame(100 + static_cast<int>(Rand() % 26));
         aFly->SetEasing(4);
-        KeyAtRest(aFly, KEY_TOWARD_NEXT);
+        KeyAtRest(aFly, MOD_INTERPOLATE);
         if (aNoPipe)
         {
-            SetKeyScale(aFly, 0);
+            KeyScript::Rescale(aFly, 0);
             aFly->mValues[PARAM_ALPHA] = 0;
         }
-        KeyFrame* aSpin = NewKey(360, EVENT_MORPHED);
-        KeyValue(aSpin, PARAM_X, 0);
-        KeyValue(aSpin, PARAM_Y, 0);
-        KeyColour(aSpin, 1, 1, 1);
-        KeyScale(aSpin, 1);
-        KeyValue(aSpin, PARAM_ALPHA, 1);
+        KeyFrame* aSpin = KeyScript::Frame(360, EVENT_MORPHED);
+        KeyScript::Set(aSpin, PARAM_X, 0);
+        KeyScript::Set(aSpin, PARAM_Y, 0);
+        KeyScript::Colour(aSpin, 1, 1, 1);
+        KeyScript::Scale(aSpin, 1);
+        KeyScript::Set(aSpin, PARAM_ALPHA, 1);
         aSpin->AddParamKey(false, PARAM_ROTATION, Radians(static_cast<float>(Rand() % 361)), 15, 1, 1, 0, nullptr);
         mStatsKey[aNoPipe] = aFly;
         mStatsSpinKey[aNoPipe] = aSpin;
-        mStatsSequence[aNoPipe] = AddSequence(Sequence({aFly, aSpin}, aSpin), nullptr);
+        mStatsSequence[aNoPipe] = AddSequence(KeyScript::Chain({aFly, aSpin}, aSpin), nullptr);
     }
 
     // Fall away: thrown off, turn, fade.
-    KeyFrame* aThrow = NewKey(1900);
+    KeyFrame* aThrow = KeyScript::Frame(1900);
     aThrow->AddVelocityKey(PARAM_X, 0, 4, 1, 0, 0.99f);
     aThrow->AddVelocityKey(PARAM_Y, 0, 4, 1, -0.28f, 0.99f);
     aThrow->SetAction(KEY_ACTION_PARAM_ABOVE, PARAM_Y, 1040);
-    KeyFrame* aTurnKey = NewKey(50, EVENT_PIPES_MOVE);
-    aTurnKey->AddParamKey(true, PARAM_ROTATION, 0, KEY_TOWARD_NEXT, 0, 0, 0, nullptr);
-    KeyFrame* aFade = NewKey(100);
-    KeyValue(aFade, PARAM_ROTATION, 0);
-    KeyValue(aFade, PARAM_ALPHA, 1, KEY_TOWARD_NEXT);
-    KeyFrame* aGone = NewKey(0);
-    KeyValue(aGone, PARAM_ALPHA, 0);
-    mFallSequence = AddSequence(Sequence({aThrow, aTurnKey, aFade, aGone}, nullptr), nullptr);
+    KeyFrame* aTurnKey = KeyScript::Frame(50, EVENT_PIPES_MOVE);
+    aTurnKey->AddParamKey(true, PARAM_ROTATION, 0, MOD_INTERPOLATE, 0, 0, 0, nullptr);
+    KeyFrame* aFade = KeyScript::Frame(100);
+    KeyScript::Set(aFade, PARAM_ROTATION, 0);
+    KeyScript::Lerp(aFade, PARAM_ALPHA, 1);
+    KeyFrame* aGone = KeyScript::Frame(0);
+    KeyScript::Set(aGone, PARAM_ALPHA, 0);
+    mFallSequence = AddSequence(KeyScript::Chain({aThrow, aTurnKey, aFade, aGone}, nullptr), nullptr);
 
     // Wobble: out by the push and back.
-    KeyFrame* aStill = NewKey(6);
-    KeyAtRest(aStill, KEY_TOWARD_NEXT);
-    mWobbleOutKey = NewKey(6);
-    KeyAtRest(mWobbleOutKey, KEY_TOWARD_NEXT);
-    KeyFrame* aBack = NewKey(6);
+    KeyFrame* aStill = KeyScript::Frame(6);
+    KeyAtRest(aStill, MOD_INTERPOLATE);
+    mWobbleOutKey = KeyScript::Frame(6);
+    KeyAtRest(mWobbleOutKey, MOD_INTERPOLATE);
+    KeyFrame* aBack = KeyScript::Frame(6);
     KeyAtRest(aBack);
-    mWobbleSequence = AddSequence(Sequence({aStill, mWobbleOutKey, aBack, aRest}, aRest), nullptr);
+    mWobbleSequence = AddSequence(KeyScript::Chain({aStill, mWobbleOutKey, aBack, aRest}, aRest), nullptr);
 }
 
 void PipeObj::Restart()
@@ -304,9 +297,9 @@ void PipeObj::SetPointTargets(int thePicture, KeyFrame* theKey, bool theColour)
         return;
     const MorphPoint* aPoint = mMorphPoints[thePicture];
     if (aPoint != nullptr)
-        SetKeyColour(theKey, aPoint->mRed, aPoint->mGreen, aPoint->mBlue);
+        KeyScript::Recolour(theKey, aPoint->mRed, aPoint->mGreen, aPoint->mBlue);
     else
-        SetKeyColour(theKey, 1, 1, 1);
+        KeyScript::Recolour(theKey, 1, 1, 1);
 }
 
 void PipeObj::ResetForLevel()
@@ -392,18 +385,18 @@ void PipeObj::StartWallFlash(int theDelay, bool theEnd)
     SetParam(PARAM_SCALE_X, 0);
     SetParam(PARAM_SCALE_Y, 0);
     mFlashKey->SetLength(15);
-    SetKeyColour(mFlashKey, 1, 1, 1);
+    KeyScript::Recolour(mFlashKey, 1, 1, 1);
     mFlashRestKey->SetLength(100);
     if (theEnd)
     {
-        SetKeyScale(mFlashKey, 1);
+        KeyScript::Rescale(mFlashKey, 1);
         mFlashKey->mValues[PARAM_ALPHA] = 1;
         mFlashKey->mValues[PARAM_ROTATION] = 0;
         theDelay = 0;
     }
     else
     {
-        SetKeyScale(mFlashKey, 3.6f);
+        KeyScript::Rescale(mFlashKey, 3.6f);
         mFlashKey->mValues[PARAM_ALPHA] = 0;
         mFlashKey->mValues[PARAM_ROTATION] = Radians(static_cast<float>(static_cast<int>(Rand() % 91) - 45));
     }

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "framework/app/MusicInterface.h"
-#include "framework/app/WidgetManager.h"
+#include "framework/sound/MusicInterface.h"
+#include "framework/widgets/WidgetManager.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/raster/TriangleRoutines.h"
 #include "framework/services/Buffer.h"
 #include "framework/services/Common.h"
-#include "framework/services/ResourceManager.h"
+#include "framework/app/ResourceManager.h"
 #include "framework/services/XMLParser.h"
 #include "game/frontend/HighScore.h"
 #include "game/level/Player.h"

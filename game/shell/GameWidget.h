@@ -3,7 +3,7 @@
 // the door transition), the scene passes, the sound queue and the input.
 #pragma once
 
-#include "framework/app/Widget.h"
+#include "framework/widgets/Widget.h"
 
 class Board;
 class GameApp;

@@ -1,6 +1,6 @@
 #include "game/shell/SoundIds.h"
 
-#include "framework/services/ResourceManager.h"
+#include "framework/app/ResourceManager.h"
 
 const char* const kGameSoundNames[kGameSoundNameCount] = {
     "SOUND_APPEAR", "SOUND_AREAFILLED", "SOUND_ARROWHIT", "SOUND_ARROWSHOOT", "SOUND_BEEWINDUP",

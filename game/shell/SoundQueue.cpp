@@ -1,7 +1,7 @@
 #include "game/shell/SoundQueue.h"
 
-#include "framework/app/SoundInstance.h"
-#include "framework/app/SoundManager.h"
+#include "framework/sound/SoundInstance.h"
+#include "framework/sound/SoundManager.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameRandom.h"
 

@@ -6,6 +6,7 @@
 
 #include "framework/services/Common.h"
 #include "game/bugs/Bonus.h"
+#include "game/bugs/BonusCoin.h"
 #include "game/bugs/BugObj.h"
 #include "game/shell/GameApp.h"
 #include "game/frontend/Kelvex.h"
@@ -68,6 +69,10 @@ std::string StateLog::FormatLine(const GameWidget& widget)
                                  p->mMonkeyState, (int)p->mParams[PARAM_X], (int)p->mParams[PARAM_Y], p->mAimCol,
                                  p->mAimRow, p->mShotPhase,
                                  RopeObj::State(gCurrentLevel ? gCurrentLevel->mRope : nullptr));
+    // The span the monkey aims along: 1 along a column, its first and last
+    // lattice points.
+    if (const Player* p = gCurrentPlayer)
+        line += Vesk::FormatText(" span=%d,%d,%d", p->mVertical ? 1 : 0, p->mSpanStart, p->mSpanEnd);
     // The level in play: its state and the fill waves on their way.
     if (gCurrentLevel)
     {
@@ -79,9 +84,22 @@ std::string StateLog::FormatLine(const GameWidget& widget)
                                  WalkThru::ShownText(),
                                  victory == nullptr ? 0 : Victory::IsClosing(victory) ? 2 : victory->IsActive() ? 1 : 0);
     }
-    // The power-up in use (-1: none) and the bugs' slow-down.
-    line += Vesk::FormatText(" bonus=%d:%d slow=%d", gCurrentBonus ? gCurrentBonus->mType : -1,
-                             gCurrentBonus ? gCurrentBonus->mBonusState : 0, gBugSlowDown);
+    // The power-up in use (-1: none), the bugs' slow-down and the square of
+    // the bonus coin still waiting for its fill (-1,-1: none).
+    const BonusCoin* coin = gBonusCoin;
+    bool waiting = coin != nullptr && !coin->mCollected && !coin->mLeaving;
+    line += Vesk::FormatText(" bonus=%d:%d slow=%d coin=%d,%d", gCurrentBonus ? gCurrentBonus->mType : -1,
+                             gCurrentBonus ? gCurrentBonus->mBonusState : 0, gBugSlowDown,
+                             waiting ? coin->mColumn : -1, waiting ? coin->mRow : -1);
+    // Where the live bugs are, in scene units.
+    std::string bugs;
+    for (int i = 0; i < BugObj::RegistryCount(); ++i)
+    {
+        const BugObj* bug = BugObj::RegistryAt(i);
+        if (bug != nullptr && bug->mAlive && bug->mPlaced)
+            bugs += Vesk::FormatText("%s%d,%d", bugs.empty() ? "" : ";", (int)bug->ScreenX(), (int)bug->ScreenY());
+    }
+    line += " bugat=" + (bugs.empty() ? std::string("-") : bugs);
     // The village visit: its state, the bananas, the slot machine's state
     // and the C runtime generator the reels draw from.
     if (const MetaGame* village = widget.mMetaGame)

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ddraw/DDrawHost.h"
+#include "win32/HostWindowSwitches.h"
 
 namespace DDrawHost
 {
@@ -145,6 +146,9 @@ void CaptureDue(const Frame& theFrame)
         gCapture.mDone[i] = true;
         WriteFramePng(theFrame, gCapture.mFolder + "/capture-" + std::to_string(gCapture.mTimes[i]) + ".png");
     }
+    std::string aAsked = Win32Host::TakeScriptCapture();
+    if (!aAsked.empty() && !gCapture.mFolder.empty())
+        WriteFramePng(theFrame, gCapture.mFolder + "/capture-" + aAsked + ".png");
 }
 
 // The window that shows the primary and whether it is in full-screen mode.

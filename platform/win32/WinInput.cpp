@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
+
+#include <time.h>
 
 #include "WindowHost.h"
 #include "win32/HostSwitches.h"
@@ -33,6 +36,18 @@ struct ScriptEvent
 std::vector<ScriptEvent> gScript;
 size_t gScriptNext = 0;
 bool gScriptLoaded = false;
+// Bytes of the script file read so far: a hold waits for lines appended
+// after them.
+std::streamoff gScriptRead = 0;
+int gScriptLines = 0;
+// A "hold" line's event: the script stops there until lines are appended.
+const Uint32 kHoldEvent = SDL_USEREVENT;
+// A "capture" line's event; its names are kept in order in gCaptureNames.
+const Uint32 kCaptureEvent = SDL_USEREVENT + 1;
+std::vector<std::string> gCaptureNames;
+std::string gCaptureDue;
+// Real seconds a hold waits for more lines before the script goes on.
+const int kHoldSeconds = 60;
 bool gScriptClockStarted = false;
 DWORD gScriptStart = 0;
 
@@ -385,6 +400,23 @@ bool ParseScriptLine(const std::string& line, std::vector<ScriptEvent>& out)
         std::memcpy(event.text.text, text.data(), text.size());
         add(event);
     }
+    else if (verb == "capture")
+    {
+        std::string name;
+        if (!(in >> name) || name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-_") != std::string::npos)
+            return false;
+        SDL_Event event = {};
+        event.type = kCaptureEvent;
+        event.user.code = (Sint32)gCaptureNames.size();
+        gCaptureNames.push_back(name);
+        add(event);
+    }
+    else if (verb == "hold")
+    {
+        SDL_Event event = {};
+        event.type = kHoldEvent;
+        add(event);
+    }
     else if (verb == "focus" || verb == "minimize" || verb == "restore" || verb == "close")
     {
         SDL_Event event = {};
@@ -409,33 +441,66 @@ bool ParseScriptLine(const std::string& line, std::vector<ScriptEvent>& out)
     return true;
 }
 
-void LoadScript()
+// Reads the script's complete lines from where the last read stopped.
+// Returns whether any were read.
+bool ReadScriptLines()
 {
-    gScriptLoaded = true;
     const char* path = Win32Host::SwitchValue(Win32Host::kSwitchInputScript);
     if (!path || !*path)
-        return;
-    std::ifstream file(path);
+        return false;
+    std::ifstream file(path, std::ios::binary);
     if (!file)
     {
-        std::fprintf(stderr, "input script %s: cannot be opened\n", path);
-        return;
+        if (gScriptRead == 0)
+            std::fprintf(stderr, "input script %s: cannot be opened\n", path);
+        return false;
     }
+    file.seekg(gScriptRead);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    size_t end = text.rfind('\n');
+    if (end == std::string::npos)
+        return false;
+    gScriptRead += (std::streamoff)end + 1;
+    std::istringstream lines(text.substr(0, end + 1));
     std::string line;
-    int number = 0;
-    while (std::getline(file, line))
+    size_t first = gScript.size();
+    while (std::getline(lines, line))
     {
-        ++number;
+        ++gScriptLines;
         size_t start = line.find_first_not_of(" \t\r");
         if (start == std::string::npos || line[start] == '#')
             continue;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (!ParseScriptLine(line, gScript))
-            std::fprintf(stderr, "input script %s:%d: cannot read \"%s\"\n", path, number, line.c_str());
+            std::fprintf(stderr, "input script %s:%d: cannot read \"%s\"\n", path, gScriptLines, line.c_str());
     }
-    std::stable_sort(gScript.begin(), gScript.end(),
+    // Lines appended after a hold are sorted among the events not yet fed.
+    std::stable_sort(gScript.begin() + (std::ptrdiff_t)std::min(gScriptNext, first), gScript.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.mTime < b.mTime; });
+    return true;
+}
+
+void LoadScript()
+{
+    gScriptLoaded = true;
+    ReadScriptLines();
+}
+
+// A hold: says so on stderr and waits, in real time, until lines are
+// appended to the script (the one driving it reads the program's state in
+// the meantime), for at most kHoldSeconds.
+void HoldScript(DWORD at)
+{
+    std::fprintf(stderr, "input script: held at %lu\n", (unsigned long)at);
+    for (int waited = 0; waited < kHoldSeconds * 1000; waited += 2)
+    {
+        if (ReadScriptLines())
+            return;
+        struct timespec pause = {0, 2 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+    std::fprintf(stderr, "input script: nothing appended after the hold at %lu\n", (unsigned long)at);
 }
 } // namespace
 
@@ -542,10 +607,20 @@ void TranslateSdlEvent(const SDL_Event& event)
     }
 }
 
+std::string TakeScriptCapture()
+{
+    std::string name;
+    name.swap(gCaptureDue);
+    return name;
+}
+
 bool ReadsAsInputScriptLine(const std::string& theLine)
 {
     std::vector<ScriptEvent> events;
-    return ParseScriptLine(theLine, events);
+    size_t names = gCaptureNames.size();
+    bool reads = ParseScriptLine(theLine, events);
+    gCaptureNames.resize(names);
+    return reads;
 }
 
 void PumpInputScript(DWORD now)
@@ -562,6 +637,16 @@ void PumpInputScript(DWORD now)
     while (gScriptNext < gScript.size() && now - gScriptStart >= gScript[gScriptNext].mTime)
     {
         SDL_Event event = gScript[gScriptNext++].mEvent;
+        if (event.type == kHoldEvent)
+        {
+            HoldScript(gScript[gScriptNext - 1].mTime);
+            continue;
+        }
+        if (event.type == kCaptureEvent)
+        {
+            gCaptureDue = gCaptureNames[(size_t)event.user.code];
+            continue;
+        }
         HWND window = InputTargetWindow();
         // Script coordinates are client pixels of the window input goes to.
         if (window)

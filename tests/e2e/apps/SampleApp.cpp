@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "framework/app/WidgetManager.h"
+#include "framework/widgets/WidgetManager.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/services/Common.h"

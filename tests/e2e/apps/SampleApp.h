@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/app/VeskApp.h"
-#include "framework/app/Widget.h"
+#include "framework/widgets/Widget.h"
 
 class SampleWidget : public Vesk::Widget
 {

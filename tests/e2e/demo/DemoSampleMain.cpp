@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "SampleApp.h"
-#include "framework/app/WidgetManager.h"
+#include "framework/widgets/WidgetManager.h"
 #include "framework/services/Common.h"
 
 namespace

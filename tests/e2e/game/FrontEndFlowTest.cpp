@@ -7,8 +7,6 @@
 // and checked by their colours.
 #include <gtest/gtest.h>
 
-#include <ftw.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -61,25 +59,7 @@ const char* const kScript = R"(30000 text K
 // high scores, the help, the map, the in-level menu and its exit question.
 const char* const kCaptureTimes = "30200,32750,36000,40000,45000,53000,55000";
 
-// Pixels in the box (window pixels) for which theTest holds.
-template <class Test> int Count(const GameProgram::Picture& thePicture, int x0, int y0, int x1, int y1, Test theTest)
-{
-    int count = 0;
-    for (int y = y0; y < y1 && y < thePicture.mHeight; ++y)
-        for (int x = x0; x < x1 && x < thePicture.mWidth; ++x)
-        {
-            int r, g, b;
-            thePicture.At(x, y, r, g, b);
-            if (theTest(r, g, b))
-                ++count;
-        }
-    return count;
-}
-
-bool Parchment(int r, int g, int b)
-{
-    return r > 190 && g > 160 && b > 100 && b < 215 && r > b + 25;
-}
+using GameProgram::Parchment;
 
 class FrontEndFlow : public testing::Test
 {
@@ -94,13 +74,7 @@ protected:
     {
         if (GameProgram::ScriptedRunsSkipped())
             return;
-        std::string pattern = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/quobble-frontend-e2e-XXXXXX";
-        sRoot = mkdtemp(&pattern[0]);
-        for (const char* folder : {"config", "config/quobble", "data", "run", "captures"})
-            mkdir((sRoot + "/" + folder).c_str(), 0700);
-        std::ofstream(sRoot + "/config/quobble/registry.txt")
-            << "quobble-registry 1\nK SOFTWARE\nK SOFTWARE\\Kelvex\nK SOFTWARE\\Kelvex\\Quobble\n"
-               "V SOFTWARE\\Kelvex\\Quobble ScreenMode 4 00000000\n";
+        sRoot = GameProgram::MakeRoot("quobble-frontend-e2e");
         std::ofstream(sRoot + "/script.txt") << kScript;
         std::string output;
         sExitCode = GameProgram::Run(sRoot, {},
@@ -111,9 +85,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        nftw(
-            sRoot.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
-            FTW_DEPTH | FTW_PHYS);
+        GameProgram::RemoveRoot(sRoot);
     }
 
     static std::string Read(const std::string& thePath) { return GameProgram::ReadFile(thePath); }
@@ -177,29 +149,29 @@ TEST_F(FrontEndFlow, EachWindowShowsOverTheMenu)
     auto green = [](int r, int g, int b) { return g > 170 && r < 140 && b < 140; };
 
     GameProgram::Picture newPlayer = Capture("30200");
-    EXPECT_GT(Count(newPlayer, 300, 240, 420, 300, Parchment), 500) << "the window's face";
-    EXPECT_GT(Count(newPlayer, 190, 150, 530, 215, yellow), 100) << "NEW PLAYER and its prompt";
+    EXPECT_GT(newPlayer.Count(300, 240, 420, 300, Parchment), 500) << "the window's face";
+    EXPECT_GT(newPlayer.Count(190, 150, 530, 215, yellow), 100) << "NEW PLAYER and its prompt";
 
     GameProgram::Picture options = Capture("32750");
-    EXPECT_GT(Count(options, 170, 150, 330, 290, yellow), 200) << "the four labels";
+    EXPECT_GT(options.Count(170, 150, 330, 290, yellow), 200) << "the four labels";
 
     GameProgram::Picture scores = Capture("36000");
-    EXPECT_GT(Count(scores, 260, 60, 450, 90, red), 100) << "HIGH SCORES";
-    EXPECT_GT(Count(scores, 400, 110, 540, 400, green), 300) << "the eight scores";
+    EXPECT_GT(scores.Count(260, 60, 450, 90, red), 100) << "HIGH SCORES";
+    EXPECT_GT(scores.Count(400, 110, 540, 400, green), 300) << "the eight scores";
 
     GameProgram::Picture help = Capture("40000");
-    EXPECT_GT(Count(help, 40, 300, 680, 480, Parchment), 20000) << "the bottom panel slid in";
+    EXPECT_GT(help.Count(40, 300, 680, 480, Parchment), 20000) << "the bottom panel slid in";
 
     GameProgram::Picture map = Capture("45000");
-    EXPECT_GT(Count(map, 40, 60, 680, 480, Parchment), 100000) << "the map unfolded";
-    EXPECT_GT(Count(map, 330, 370, 410, 440, red), 10) << "the pulsing dot on the first section";
+    EXPECT_GT(map.Count(40, 60, 680, 480, Parchment), 100000) << "the map unfolded";
+    EXPECT_GT(map.Count(330, 370, 410, 440, red), 10) << "the pulsing dot on the first section";
 
     GameProgram::Picture menu = Capture("53000");
-    EXPECT_GT(Count(menu, 250, 170, 470, 360, Parchment), 10000) << "the in-level menu";
-    EXPECT_GT(Count(menu, 290, 185, 425, 350, green), 3000) << "its three buttons";
+    EXPECT_GT(menu.Count(250, 170, 470, 360, Parchment), 10000) << "the in-level menu";
+    EXPECT_GT(menu.Count(290, 185, 425, 350, green), 3000) << "its three buttons";
 
     GameProgram::Picture question = Capture("55000");
-    EXPECT_GT(Count(question, 240, 195, 480, 280, [](int r, int g, int b) { return r > 200 && g > 120 && g < 200 && b < 80; }),
+    EXPECT_GT(question.Count(240, 195, 480, 280, [](int r, int g, int b) { return r > 200 && g > 120 && g < 200 && b < 80; }),
               300)
         << "EXIT GAME ? / ARE YOU SURE?";
 }

@@ -6,7 +6,9 @@
 #include <png.h>
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,11 +41,11 @@ inline std::string ReadFile(const std::string& thePath)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Runs bin/quobble with the arguments and extra environment entries; its
-// output goes to theRoot/output.txt and back in theOutput. Returns the exit
-// code, -1 when it did not exit normally.
-inline int Run(const std::string& theRoot, const std::vector<std::string>& theArguments,
-               const std::vector<std::string>& theExtraEnvironment, std::string& theOutput)
+// Starts bin/quobble with the arguments and extra environment entries; its
+// output goes to theRoot/output.txt. Returns the process, -1 when it could
+// not be started.
+inline pid_t Start(const std::string& theRoot, const std::vector<std::string>& theArguments,
+                   const std::vector<std::string>& theExtraEnvironment)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
@@ -77,12 +81,103 @@ inline int Run(const std::string& theRoot, const std::vector<std::string>& theAr
     pid_t child = -1;
     int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    return spawned == 0 ? child : -1;
+}
+
+// Waits for a started program; its output comes back in theOutput. Returns
+// the exit code, -1 when it did not exit normally.
+inline int Finish(const std::string& theRoot, pid_t theChild, std::string& theOutput)
+{
+    if (theChild < 0)
         return -1;
     int status = 0;
-    waitpid(child, &status, 0);
-    theOutput = ReadFile(output);
+    waitpid(theChild, &status, 0);
+    theOutput = ReadFile(theRoot + "/output.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs bin/quobble to its end (see Start and Finish).
+inline int Run(const std::string& theRoot, const std::vector<std::string>& theArguments,
+               const std::vector<std::string>& theExtraEnvironment, std::string& theOutput)
+{
+    return Finish(theRoot, Start(theRoot, theArguments, theExtraEnvironment), theOutput);
+}
+
+// A fresh test root below TMPDIR named after thePrefix, with the program's
+// configuration, data and runtime folders and a "captures" folder; the
+// registry asks for the window (716 x 537), so frames are small.
+inline std::string MakeRoot(const std::string& thePrefix)
+{
+    std::string pattern = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/" + thePrefix + "-XXXXXX";
+    std::string root = mkdtemp(&pattern[0]);
+    for (const char* folder : {"config", "config/quobble", "data", "run", "captures"})
+        mkdir((root + "/" + folder).c_str(), 0700);
+    std::ofstream(root + "/config/quobble/registry.txt")
+        << "quobble-registry 1\nK SOFTWARE\nK SOFTWARE\\Kelvex\nK SOFTWARE\\Kelvex\\Quobble\n"
+           "V SOFTWARE\\Kelvex\\Quobble ScreenMode 4 00000000\n";
+    return root;
+}
+
+// Removes a test root and everything below it.
+inline void RemoveRoot(const std::string& theRoot)
+{
+    if (theRoot.empty())
+        return;
+    nftw(
+        theRoot.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
+        FTW_DEPTH | FTW_PHYS);
+}
+
+// One state-log line: its "name=value" words.
+struct StateLine
+{
+    std::map<std::string, std::string> mFields;
+
+    static StateLine Parse(const std::string& theText)
+    {
+        StateLine line;
+        std::istringstream words(theText);
+        std::string word;
+        while (words >> word)
+        {
+            size_t eq = word.find('=');
+            if (eq != std::string::npos)
+                line.mFields[word.substr(0, eq)] = word.substr(eq + 1);
+        }
+        return line;
+    }
+    bool Has(const std::string& theName) const { return mFields.count(theName) != 0; }
+    std::string Text(const std::string& theName) const
+    {
+        auto it = mFields.find(theName);
+        return it == mFields.end() ? std::string() : it->second;
+    }
+    int Int(const std::string& theName) const
+    {
+        auto it = mFields.find(theName);
+        return it == mFields.end() ? -9999 : std::atoi(it->second.c_str());
+    }
+    // The numbers of a "name=a,b,..." field.
+    std::vector<int> Ints(const std::string& theName) const
+    {
+        std::vector<int> values;
+        std::istringstream in(Text(theName));
+        std::string item;
+        while (std::getline(in, item, ','))
+            values.push_back(std::atoi(item.c_str()));
+        return values;
+    }
+};
+
+// Every line of a state log.
+inline std::vector<StateLine> ReadStateLog(const std::string& thePath)
+{
+    std::vector<StateLine> lines;
+    std::ifstream in(thePath);
+    std::string text;
+    while (std::getline(in, text))
+        lines.push_back(StateLine::Parse(text));
+    return lines;
 }
 
 // A captured frame.
@@ -118,6 +213,20 @@ struct Picture
     {
         At((int)(mWidth / 2 + theX * mWidth / 1920), (int)(mHeight / 2 + theY * mHeight / 1200), r, g, b);
     }
+    // Pixels in the box (window pixels) for which theTest (r, g, b) holds.
+    template <class Test> int Count(int x0, int y0, int x1, int y1, Test theTest) const
+    {
+        int count = 0;
+        for (int y = y0 < 0 ? 0 : y0; y < y1 && y < mHeight; ++y)
+            for (int x = x0 < 0 ? 0 : x0; x < x1 && x < mWidth; ++x)
+            {
+                int r, g, b;
+                At(x, y, r, g, b);
+                if (theTest(r, g, b))
+                    ++count;
+            }
+        return count;
+    }
     // Pixels of a box around a window point that differ from the frame's
     // top-left corner.
     int Ink(int theX, int theY, int theHalf) const
@@ -130,5 +239,11 @@ struct Picture
         return count;
     }
 };
+
+// The menus' parchment.
+inline bool Parchment(int r, int g, int b)
+{
+    return r > 190 && g > 160 && b > 100 && b < 215 && r > b + 25;
+}
 
 } // namespace GameProgram

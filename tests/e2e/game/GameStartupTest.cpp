@@ -4,9 +4,6 @@
 // played back gives the same state log, update for update.
 #include <gtest/gtest.h>
 
-#include <ftw.h>
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -48,14 +45,7 @@ protected:
     {
         if (GameProgram::ScriptedRunsSkipped())
             return;
-        std::string pattern = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/quobble-game-e2e-XXXXXX";
-        sRoot = mkdtemp(&pattern[0]);
-        for (const char* folder : {"config", "config/quobble", "data", "run", "captures"})
-            mkdir((sRoot + "/" + folder).c_str(), 0700);
-        // Windowed, so frames are small.
-        std::ofstream(sRoot + "/config/quobble/registry.txt")
-            << "quobble-registry 1\nK SOFTWARE\nK SOFTWARE\\Kelvex\nK SOFTWARE\\Kelvex\\Quobble\n"
-               "V SOFTWARE\\Kelvex\\Quobble ScreenMode 4 00000000\n";
+        sRoot = GameProgram::MakeRoot("quobble-game-e2e");
         std::ofstream(sRoot + "/script.txt") << kCloseAtMs << " close\n";
         std::string times;
         for (int t = kCaptureStepMs; t < kCloseAtMs; t += kCaptureStepMs)
@@ -67,9 +57,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        nftw(
-            sRoot.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
-            FTW_DEPTH | FTW_PHYS);
+        GameProgram::RemoveRoot(sRoot);
     }
 
     static std::string Read(const std::string& thePath) { return GameProgram::ReadFile(thePath); }

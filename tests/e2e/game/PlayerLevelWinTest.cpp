@@ -5,8 +5,6 @@
 // run reads the profiles back and writes them unchanged.
 #include <gtest/gtest.h>
 
-#include <ftw.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -30,48 +28,8 @@ const int kMenuClickMs = 34500;
 
 using GameProgram::Picture;
 using GameProgram::ReadFile;
-
-// One state-log line: the named fields of "name=value" words.
-struct StateLine
-{
-    std::map<std::string, std::string> mFields;
-
-    int Int(const std::string& theName) const
-    {
-        auto it = mFields.find(theName);
-        return it == mFields.end() ? -9999 : std::stoi(it->second);
-    }
-    // The two numbers of a "name=a,b" field.
-    std::pair<int, int> Pair(const std::string& theName) const
-    {
-        auto it = mFields.find(theName);
-        if (it == mFields.end())
-            return {-9999, -9999};
-        size_t comma = it->second.find(',');
-        return {std::stoi(it->second.substr(0, comma)), std::stoi(it->second.substr(comma + 1))};
-    }
-};
-
-std::vector<StateLine> ReadStateLog(const std::string& thePath)
-{
-    std::vector<StateLine> lines;
-    std::ifstream in(thePath);
-    std::string text;
-    while (std::getline(in, text))
-    {
-        StateLine line;
-        std::istringstream words(text);
-        std::string word;
-        while (words >> word)
-        {
-            size_t eq = word.find('=');
-            if (eq != std::string::npos)
-                line.mFields[word.substr(0, eq)] = word.substr(eq + 1);
-        }
-        lines.push_back(line);
-    }
-    return lines;
-}
+using GameProgram::ReadStateLog;
+using GameProgram::StateLine;
 
 int32_t RecordInt(const std::string& theFile, int theRecord, int theOffset)
 {
@@ -94,15 +52,8 @@ protected:
     {
         if (GameProgram::ScriptedRunsSkipped())
             return;
-        std::string pattern =
-            std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/quobble-win-e2e-XXXXXX";
-        sRoot = mkdtemp(&pattern[0]);
-        for (const char* folder : {"config", "config/quobble", "data", "run", "probe", "captures"})
-            mkdir((sRoot + "/" + folder).c_str(), 0700);
-        // Windowed, the size the menu clicks of MenuToLevel are for.
-        std::ofstream(sRoot + "/config/quobble/registry.txt")
-            << "quobble-registry 1\nK SOFTWARE\nK SOFTWARE\\Kelvex\nK SOFTWARE\\Kelvex\\Quobble\n"
-               "V SOFTWARE\\Kelvex\\Quobble ScreenMode 4 00000000\n";
+        sRoot = GameProgram::MakeRoot("quobble-win-e2e");
+        mkdir((sRoot + "/probe").c_str(), 0700);
         Probe();
         if (!sCalibrated)
             return;
@@ -128,9 +79,7 @@ protected:
     {
         if (getenv("QUOBBLE_KEEP_E2E") != nullptr)
             return;
-        nftw(
-            sRoot.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
-            FTW_DEPTH | FTW_PHYS);
+        GameProgram::RemoveRoot(sRoot);
     }
 
     static int Run(const std::vector<std::string>& theExtra, std::string& theOutput)
@@ -217,7 +166,11 @@ protected:
         {
             int t = TimeOf(line.Int("update"));
             if (line.Int("monkey") == 2 && t % 1000 >= 400 && t % 1000 < 410 && sPlayMs >= 0 && t > sPlayMs)
-                at[(t / 1000) % 2] = line.Pair("at");
+            {
+                std::vector<int> xy = line.Ints("at");
+                if (xy.size() == 2)
+                    at[(t / 1000) % 2] = {xy[0], xy[1]};
+            }
         }
         if (at.size() < 2 || sPlayMs < 0)
             return;

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "framework/app/WidgetManager.h"
+#include "framework/widgets/WidgetManager.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 // The window procedure's queue and the handling of queued input.
 #include "AppFixture.h"
 
-#include "framework/app/WidgetManager.h"
 #include "framework/display/DDInterface.h"
+#include "framework/widgets/WidgetManager.h"
 
 namespace
 {

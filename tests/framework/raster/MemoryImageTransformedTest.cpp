@@ -12,6 +12,7 @@
 #include "RasterTestSupport.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/PictureTriangleStrip.h"
 #include "framework/raster/TriangleRasterizer.h"
 #include "framework/raster/TriangleRoutines.h"
 #include "framework/services/FloatMatrix3.h"

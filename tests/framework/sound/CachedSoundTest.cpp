@@ -12,8 +12,8 @@
 
 #include "OggFixture.h"
 #include "SoundFixtures.h"
-#include "framework/app/DSoundManager.h"
-#include "framework/app/SoundCacheLink.h"
+#include "framework/sound/DSoundManager.h"
+#include "framework/sound/SoundCacheLink.h"
 #include "framework/services/Common.h"
 
 using namespace SoundFixtures;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "SoundFixtures.h"
-#include "framework/app/BassMusicInterface.h"
+#include "framework/sound/BassMusicInterface.h"
 #include "win32/HostModules.h"
 
 using Vesk::BassMusicInterface;

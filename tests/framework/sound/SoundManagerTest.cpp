@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "SoundFixtures.h"
-#include "framework/app/DSoundInstance.h"
-#include "framework/app/DSoundManager.h"
+#include "framework/sound/DSoundInstance.h"
+#include "framework/sound/DSoundManager.h"
 #include "framework/services/Common.h"
 
 using namespace SoundFixtures;

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "framework/app/DemoJumpDialog.h"
-#include "framework/app/DemoMarkerDialog.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/widgets/DemoJumpDialog.h"
+#include "framework/widgets/DemoMarkerDialog.h"
 
 using namespace Vesk;
 

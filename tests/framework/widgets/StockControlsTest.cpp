@@ -2,11 +2,11 @@
 // drawn frame, and the dialog's buttons, layout, dragging and answer loop.
 #include "WidgetTestSupport.h"
 
-#include "framework/app/ButtonWidget.h"
-#include "framework/app/Dialog.h"
-#include "framework/app/DialogButton.h"
-#include "framework/app/DialogListener.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/Dialog.h"
+#include "framework/widgets/DialogButton.h"
+#include "framework/widgets/DialogListener.h"
 
 using namespace Vesk;
 using WidgetTest::CellFont;

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "framework/app/VeskAppBase.h"
-#include "framework/app/Widget.h"
-#include "framework/app/WidgetManager.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManager.h"
 
 namespace WidgetTest
 {

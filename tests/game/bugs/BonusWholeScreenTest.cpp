@@ -2,6 +2,9 @@
 // the slow-down, the dimmed backdrop, the shaken score board and the loop
 // sounds undone on every way out, the falling objects' stopping phase and
 // the quarter of them drawn at scale 0.
+#include <algorithm>
+#include <string>
+
 #include "PowerUpScene.h"
 #include "game/bugs/BonusDisco.h"
 #include "game/bugs/BonusEarthquake.h"
@@ -175,6 +178,39 @@ TEST_F(BonusWholeScreenTest, EarthquakeEndedByALostLifePutsBoardAndBackdropBack)
     EXPECT_FLOAT_EQ(mBoard->mParams[PARAM_Y], -500);
     EXPECT_FLOAT_EQ(mBackDrop->mParams[PARAM_X], 0);
     EXPECT_FLOAT_EQ(mBackDrop->mParams[PARAM_Y], 0);
+}
+
+// The shake moves the board and the backdrop a few units from where they
+// stand inside their parents, in every frame drawn: never to the parents'
+// origin.
+TEST_F(BonusWholeScreenTest, EarthquakeShakesBoardAndBackdropWhereTheyStand)
+{
+    ObjBase* stage = new ObjBase();
+    stage->SetParam(PARAM_X, 700);
+    stage->SetParam(PARAM_Y, 450);
+    stage->Activate(stage, true);
+    mBackDrop->SetParent(stage, nullptr);
+    mBoard->SetParent(stage, nullptr);
+    Tick(1);
+    mBackDrop->UpdateWorld();
+    mBoard->UpdateWorld();
+    const float backdropX = mBackDrop->mWorldParams[PARAM_X], backdropY = mBackDrop->mWorldParams[PARAM_Y];
+    const float boardX = mBoard->mWorldParams[PARAM_X], boardY = mBoard->mWorldParams[PARAM_Y];
+    const float reach = 4 * std::max(gPositionScaleX, gPositionScaleY) + 0.01f;
+    Bonus* quake = Make(BONUS_EARTHQUAKE);
+    quake->Use();
+    for (int i = 0; i < 40; ++i)
+    {
+        Tick(1);
+        SCOPED_TRACE("update " + std::to_string(i));
+        ASSERT_NEAR(mBackDrop->mWorldParams[PARAM_X], backdropX, reach);
+        ASSERT_NEAR(mBackDrop->mWorldParams[PARAM_Y], backdropY, reach);
+        ASSERT_NEAR(mBoard->mWorldParams[PARAM_X], boardX, reach);
+        ASSERT_NEAR(mBoard->mWorldParams[PARAM_Y], boardY, reach);
+    }
+    EndCurrentBonus();
+    EXPECT_FLOAT_EQ(mBackDrop->mWorldParams[PARAM_X], backdropX);
+    EXPECT_FLOAT_EQ(mBoard->mWorldParams[PARAM_Y], boardY);
 }
 
 TEST_F(BonusWholeScreenTest, AQuarterOfTheFallingObjectsHaveScaleZero)

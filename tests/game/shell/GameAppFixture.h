@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/app/MusicInterface.h"
-#include "framework/app/SoundInstance.h"
-#include "framework/app/SoundManager.h"
+#include "framework/sound/MusicInterface.h"
+#include "framework/sound/SoundInstance.h"
+#include "framework/sound/SoundManager.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "game/shell/GameApp.h"

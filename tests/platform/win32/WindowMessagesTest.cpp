@@ -384,7 +384,8 @@ TEST(InputScript, LinesThatReadAndLinesThatDoNot)
     } cases[] = {
         {"0 move 10 20", true},        {"5 down left 10 20", true}, {"7 click right 1 2", true},
         {"9 wheel -2", true},          {"10 keydown Escape", true}, {"13 text hello world", true},
-        {"14 focus 0", true},          {"15 minimize", true},       {"17 close", true},
+        {"14 focus 0", true},          {"15 minimize", true},       {"17 close", true},           {"19 hold", true},            {"20 capture map-1", true},
+        {"20 capture", false},         {"20 capture ../x", false},
         {"x move 1 1", false},         {"-1 move 1 1", false},      {"5 down left", false},
         {"5 key NoSuchKeyName", false}, {"5 jump 1 2", false},      {"", false},
     };

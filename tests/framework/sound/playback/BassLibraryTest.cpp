@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "framework/app/BassMusicInterface.h"
+#include "framework/sound/BassMusicInterface.h"
 #include "tests/framework/sound/SoundFixtures.h"
 
 using namespace SoundFixtures;

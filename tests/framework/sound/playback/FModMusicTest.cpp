@@ -4,9 +4,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "framework/app/DSoundManager.h"
-#include "framework/app/FModMusicInterface.h"
 #include "framework/services/Common.h"
+#include "framework/sound/DSoundManager.h"
+#include "framework/sound/FModMusicInterface.h"
 #include "tests/framework/sound/OggFixture.h"
 #include "tests/framework/sound/SoundFixtures.h"
 

@@ -6,10 +6,10 @@
 
 #include <cstdio>
 
-#include "framework/app/BassMusicInterface.h"
-#include "framework/app/DSoundManager.h"
-#include "framework/app/SoundInstance.h"
 #include "framework/services/Common.h"
+#include "framework/sound/BassMusicInterface.h"
+#include "framework/sound/DSoundManager.h"
+#include "framework/sound/SoundInstance.h"
 
 namespace
 {

@@ -1,0 +1,8 @@
+#include "framework/display/DisplayHost.h"
+
+namespace Vesk
+{
+
+DisplayHost* gDisplayHost = nullptr;
+
+} // namespace Vesk

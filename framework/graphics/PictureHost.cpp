@@ -1,0 +1,8 @@
+#include "framework/graphics/PictureHost.h"
+
+namespace Vesk
+{
+
+PictureHost* gPictureHost = nullptr;
+
+} // namespace Vesk

@@ -1,0 +1,8 @@
+#include "framework/widgets/WidgetHost.h"
+
+namespace Vesk
+{
+
+WidgetHost* gWidgetHost = nullptr;
+
+} // namespace Vesk
