@@ -143,6 +143,10 @@ bool EnsureVideo()
     }
     // The close signals are ours: they close the window (CloseSignals).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Frames are scaled by the presenter into the window surface; a surface
+    // kept in an OpenGL texture only adds an upload and, without a GPU, the
+    // threads of Mesa's software renderer (the environment may still ask).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         if (gDisplayRequired && !asked)
