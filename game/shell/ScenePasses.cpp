@@ -181,6 +181,10 @@ bool SceneMouseDown()
 
 void SceneMouseDrag(int x, int y)
 {
+    // A drag that does not move is no drag: the position report of a
+    // button's own message comes so, and a demo records none of it.
+    if ((float)x == gMouseWindowPos.mX && (float)y == gMouseWindowPos.mY)
+        return;
     gMouseButtonDown = true;
     SetMousePos(x, y);
     if (ObjBase* hover = gHoverObject)
@@ -197,10 +201,6 @@ void SceneMouseUp()
 
 void SetMousePos(int x, int y)
 {
-    // A report of the pointer where it already is changes nothing: a demo
-    // records no move in place, so its playback must see none either.
-    if ((float)x == gMouseWindowPos.mX && (float)y == gMouseWindowPos.mY)
-        return;
     ScenePoint previous = gMouseVirtualPos;
     gMouseWindowPos = {(float)x, (float)y};
     float toVirtualX = gGameApp ? gGameApp->mWindowToVirtualX : 1.0f;

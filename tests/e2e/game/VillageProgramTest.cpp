@@ -121,6 +121,7 @@ std::string Script()
     click(3300, casinoOffer);
     s << "3200 capture offer\n";
     // The casino sign, once it has arrived; the free spin; the exit.
+    s << "5400 capture bought\n";
     click(5600, Pixel(0, 508));
     s << "0 wait 10000 slots=0\n1500 capture slots\n";
     click(1700, Pixel(-1, 380));
