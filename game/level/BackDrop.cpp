@@ -40,19 +40,15 @@ BackDrop::BackDrop()
     mStrip = LoadAnim(mPicturePath, 2, false, 0, 0, 1, false);
 
     KeyFrame* aNormal = ColourKey(50, 0, MOD_SET);
-    KeySequence* aNormalSequence = new KeySequence();
-    aNormalSequence->AddFrame(aNormal, aNormal);
+    KeySequence* aNormalSequence = KeyScript::Chain({aNormal}, aNormal);
     AddSequence(aNormalSequence, nullptr);
 
-    KeySequence* aDim = new KeySequence();
     KeyFrame* aDark = ColourKey(25, kDimming, MOD_SET);
-    aDim->AddFrame(ColourKey(200, 0, MOD_INTERPOLATE), nullptr);
-    aDim->AddFrame(aDark, aDark);
-    mDimSequence = AddSequence(aDim, nullptr);
+    mDimSequence = KeyScript::Add(this, {ColourKey(200, 0, MOD_INTERPOLATE), aDark}, 1);
 
-    KeySequence* aUndim = new KeySequence();
-    aUndim->AddFrame(ColourKey(200, kDimming, MOD_INTERPOLATE), nullptr);
-    aUndim->AddFrame(ColourKey(1, 0, MOD_SET), nullptr);
+    // Undimmed, the backdrop goes on with its normal colour.
+    KeySequence* aUndim =
+        KeyScript::Chain({ColourKey(200, kDimming, MOD_INTERPOLATE), ColourKey(1, 0, MOD_SET)}, nullptr);
     mUndimSequence = AddSequence(aUndim, aNormalSequence);
 
     gBackDrop = this;
@@ -109,10 +105,7 @@ void CreateGroundStrip(BackDrop* theDrop)
     KeyFrame* aBack = KeyScript::Frame(200);
     KeyScript::Lerp(aBack, PARAM_OFFSET_X, 1);
     KeyScript::Lerp(aBack, PARAM_SCALE_Y, -0.01f);
-    KeySequence* aSway = new KeySequence();
-    aSway->AddFrame(aOut, nullptr);
-    aSway->AddFrame(aBack, aOut);
-    aGround->AddSequence(aSway, nullptr);
+    KeyScript::Add(aGround, {aOut, aBack}, 0);
     aGround->Activate(aGround, false);
     theDrop->mGround = aGround;
 }

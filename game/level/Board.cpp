@@ -7,7 +7,6 @@
 #include "game/level/Player.h"
 #include "game/level/ScoreBoard.h"
 #include "game/shell/KeyFrame.h"
-#include "game/shell/KeySequence.h"
 
 #include <cstring>
 
@@ -36,11 +35,7 @@ int Board::BuildOpenSequence(ObjBase* theRoot)
     KeyScript::Lerp(aSettle, PARAM_ALPHA, 0.8f);
     KeyFrame* aShown = ZoomKey(1, 3, 0, 1, MOD_SET);
     aShown->SetDeleteAtEnd();
-    KeySequence* aSequence = new KeySequence();
-    aSequence->AddFrame(aZoom, nullptr);
-    aSequence->AddFrame(aSettle, nullptr);
-    aSequence->AddFrame(aShown, aShown);
-    int aIndex = theRoot->AddSequence(aSequence, nullptr);
+    int aIndex = KeyScript::Add(theRoot, {aZoom, aSettle, aShown}, 2);
     if (ScreenObj* aBoard = dynamic_cast<ScreenObj*>(theRoot))
         aBoard->mOpenSequence = aIndex;
     return aIndex;
@@ -53,11 +48,7 @@ int Board::BuildCloseSequence(ObjBase* theRoot)
     KeyFrame* aGone = ZoomKey(10, 0, 1.5f, 0.5f, MOD_INTERPOLATE);
     aGone->SetDeleteAtEnd();
     KeyFrame* aHeld = ZoomKey(1, 0, 1.5f, 0.5f, MOD_SET);
-    KeySequence* aSequence = new KeySequence();
-    aSequence->AddFrame(aShrink, nullptr);
-    aSequence->AddFrame(aGone, nullptr);
-    aSequence->AddFrame(aHeld, aHeld);
-    int aIndex = theRoot->AddSequence(aSequence, nullptr);
+    int aIndex = KeyScript::Add(theRoot, {aShrink, aGone, aHeld}, 2);
     if (ScreenObj* aBoard = dynamic_cast<ScreenObj*>(theRoot))
         aBoard->mCloseSequence = aIndex;
     return aIndex;

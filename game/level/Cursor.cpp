@@ -3,7 +3,6 @@
 #include "game/level/KeyScript.h"
 #include "game/shell/Anim.h"
 #include "game/shell/KeyFrame.h"
-#include "game/shell/KeySequence.h"
 
 Cursor* gGameCursor = nullptr;
 
@@ -18,9 +17,7 @@ Cursor::Cursor()
     SetParam(PARAM_OFFSET_Y, aHalfH);
     KeyFrame* aSpin = KeyScript::Frame(32);
     aSpin->AddParamKey(false, PARAM_FRAME, 0, 8, 100, 32, 0, nullptr);
-    KeySequence* aSequence = new KeySequence();
-    aSequence->AddFrame(aSpin, aSpin);
-    AddSequence(aSequence, nullptr);
+    KeyScript::Add(this, {aSpin}, 0);
     Activate(this, false);
     mLayer = 0;
 }

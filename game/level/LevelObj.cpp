@@ -103,11 +103,7 @@ int AddPopSequence(ObjString* theText)
     KeyFrame* aGrow = PopKey(20, 0, 0, MOD_INTERPOLATE);
     KeyFrame* aBack = PopKey(20, 0.2f, 0.2f, MOD_INTERPOLATE);
     KeyFrame* aRest = PopKey(10, 0, 0, MOD_SET);
-    KeySequence* aSequence = new KeySequence();
-    aSequence->AddFrame(aGrow, nullptr);
-    aSequence->AddFrame(aBack, nullptr);
-    aSequence->AddFrame(aRest, aRest);
-    return theText->AddSequence(aSequence, nullptr);
+    return KeyScript::Add(theText, {aGrow, aBack, aRest}, 2);
 }
 
 ObjString* MakePanelText(ObjBase* theParent, const char* theLayout, float theX, float theY, float theRed,

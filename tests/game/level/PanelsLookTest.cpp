@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "PanelScene.h"
-#include "framework/graphics/Graphics.h"
-#include "framework/graphics/MemoryImage.h"
 #include "game/level/Intro.h"
 #include "game/level/Victory.h"
 #include "game/level/WalkThru.h"
@@ -35,21 +33,6 @@ protected:
         PanelScene::TearDown();
         gWalkThru = nullptr;
         gIntroDone = gIntroFinished = true;
-    }
-
-    std::vector<uint32_t> Frame(const std::string& name)
-    {
-        Vesk::MemoryImage screen;
-        screen.CreateEmpty(1920, 1200);
-        {
-            Vesk::Graphics g(&screen);
-            g.SetColor(Vesk::Color(20, 40, 20, 255));
-            g.FillRectangle(0, 0, 1920, 1200);
-            SceneDraw(&g);
-        }
-        std::vector<uint32_t> pixels(screen.GetPixels(), screen.GetPixels() + 1920 * 1200);
-        ShellTests::WritePicture(std::string(QUOBBLE_BINARY_DIR) + "/look/" + name, 1920, 1200, pixels);
-        return pixels;
     }
 
     // Pixels off the ground colour in a box around a virtual-space point.

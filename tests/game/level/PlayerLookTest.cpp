@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "PlayerLevelScene.h"
-#include "framework/graphics/Graphics.h"
-#include "framework/graphics/MemoryImage.h"
 #include "game/level/ScoreBoard.h"
 #include "game/level/Stats.h"
 #include "game/shell/QBFont.h"
@@ -20,22 +18,6 @@ class Look : public PlayerLevelScene
 {
 protected:
     bool WithContent() override { return true; }
-
-    // Draws the scene into a 1920 x 1200 picture and writes it.
-    std::vector<uint32_t> Frame(const std::string& name)
-    {
-        Vesk::MemoryImage screen;
-        screen.CreateEmpty(1920, 1200);
-        {
-            Vesk::Graphics g(&screen);
-            g.SetColor(Vesk::Color(20, 40, 20, 255));
-            g.FillRectangle(0, 0, 1920, 1200);
-            SceneDraw(&g);
-        }
-        std::vector<uint32_t> pixels(screen.GetPixels(), screen.GetPixels() + 1920 * 1200);
-        ShellTests::WritePicture(std::string(QUOBBLE_BINARY_DIR) + "/look/" + name, 1920, 1200, pixels);
-        return pixels;
-    }
 
     // Pixels within a box around a window point that differ from the
     // background.
