@@ -181,6 +181,10 @@ bool SceneMouseDown()
 
 void SceneMouseDrag(int x, int y)
 {
+    // A drag that does not move is no drag: the position report of a
+    // button's own message comes so, and a demo records none of it.
+    if ((float)x == gMouseWindowPos.mX && (float)y == gMouseWindowPos.mY)
+        return;
     gMouseButtonDown = true;
     SetMousePos(x, y);
     if (ObjBase* hover = gHoverObject)

@@ -160,6 +160,14 @@ void PictureCatalog::AddVillagePictures(std::vector<PictureSpec>& list)
 {
     list.push_back(Whole(Meta("meta_back"), 1920, 1200, [](cairo_t* cr, double w, double h, int, int) {
         Scenery::Jungle(cr, w, h, 1);
+        // A grassy hillside up to the highest building plots, so every
+        // building stands on ground.
+        cairo_move_to(cr, 0, h * 0.44);
+        cairo_curve_to(cr, w * 0.25, h * 0.30, w * 0.7, h * 0.30, w, h * 0.41);
+        cairo_line_to(cr, w, h);
+        cairo_line_to(cr, 0, h);
+        cairo_close_path(cr);
+        FillVertical(cr, h * 0.3, h * 0.72, {0.5, 0.72, 0.3}, {0.45, 0.65, 0.25});
         cairo_rectangle(cr, 0, h * 0.72, w, h * 0.28);
         FillVertical(cr, h * 0.72, h, {0.55, 0.75, 0.3}, {0.4, 0.55, 0.2});
         cairo_new_path(cr);
@@ -168,6 +176,16 @@ void PictureCatalog::AddVillagePictures(std::vector<PictureSpec>& list)
         cairo_set_line_width(cr, 50);
         SetColor(cr, {0.8, 0.68, 0.45});
         cairo_stroke(cr);
+        // A bare plot at each building's base point (the village's picture
+        // points of the ten building kinds).
+        const double plots[10][2] = {{780, 454},  {1274, 448}, {420, 1160}, {970, 612}, {1232, 1170},
+                                     {1240, 900}, {270, 925},  {400, 430},  {755, 850}, {540, 670}};
+        for (const auto& plot : plots)
+        {
+            Ellipse(cr, plot[0] * w / 1920, plot[1] * h / 1200, 120, 26);
+            SetColor(cr, {0.62, 0.5, 0.3});
+            cairo_fill(cr);
+        }
     }));
     list.push_back(Whole(Meta("meta_monkey"), 64, 64, [](cairo_t* cr, double w, double h, int, int) {
         Painter::MonkeyHead(cr, w / 2, h / 2 + 2, w * 0.32, MonkeyPose{});

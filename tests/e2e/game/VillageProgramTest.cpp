@@ -121,6 +121,7 @@ std::string Script()
     click(3300, casinoOffer);
     s << "3200 capture offer\n";
     // The casino sign, once it has arrived; the free spin; the exit.
+    s << "5400 capture bought\n";
     click(5600, Pixel(0, 508));
     s << "0 wait 10000 slots=0\n1500 capture slots\n";
     click(1700, Pixel(-1, 380));
@@ -311,6 +312,11 @@ TEST_F(VillageProgram, FramesShowTheVillageTheShopTheSlotMachineAndTheMap)
     EXPECT_GT(offer.Count(490, 240, 580, 310, [](int r, int g, int b) { return g > 50 && g < 110 && r < 60 && b < 50; }),
               2000);
     EXPECT_GT(offer.Count(490, 240, 580, 310, [](int r, int g, int b) { return g > 150 && r < 120 && b < 120; }), 300);
+    // Once bought: the offer stamped sold, the casino sign arrived below.
+    Picture bought = Capture("bought");
+    EXPECT_GT(bought.Count(595, 230, 675, 325, [](int r, int g, int b) { return r > 80 && g < 50 && b < 50; }), 500);
+    EXPECT_GT(bought.Count(325, 465, 390, 525, [](int r, int g, int b) { return r > 100 && r < 170 && g < 80 && b > 60; }),
+              1000);
     // The slot machine in the middle, the shop slid away to the right.
     Picture slots = Capture("slots");
     EXPECT_GT(slots.Count(170, 70, 550, 490, MachineRed), 40000);

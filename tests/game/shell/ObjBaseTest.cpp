@@ -194,6 +194,22 @@ TEST_F(ObjBaseTest, MovingBetweenObjectsEntersTheNewOneThenLeavesTheOld)
     EXPECT_EQ(mLog, (std::vector<std::string>{"enter 1", "over 1", "enter 2", "leave 1", "leave 2"}));
 }
 
+TEST_F(ObjBaseTest, DragReportWhereThePointerIsChangesNothing)
+{
+    Target(1, 0, 0, 1);
+    SceneTick(1);
+    MouseAt(-2, 0);
+    MouseAt(0, 0);
+    Draw();
+    EXPECT_TRUE(SceneMouseDown());
+    float average = gMouseVirtualAvg.mX;
+    // A button's own message reports the pointer so; a played demo has none.
+    SceneMouseDrag((int)gMouseWindowPos.mX, (int)gMouseWindowPos.mY);
+    EXPECT_EQ(gMouseVirtualAvg.mX, average);
+    SceneMouseUp();
+    EXPECT_EQ(mLog, (std::vector<std::string>{"enter 1", "down 1", "click 1"}));
+}
+
 TEST_F(ObjBaseTest, ReleaseAwayFromThePressedObjectStillClicks)
 {
     Target(1, 0, 0, 1);
