@@ -299,22 +299,15 @@ void GameWidget::Draw(Vesk::Graphics* g)
     SceneDraw(g);
 }
 
-// A demo records no move for a pointer report where the pointer already
-// is, so its playback sees none: the live run must ignore it too.
-static bool PointerStays(int theX, int theY)
-{
-    return (float)theX == gMouseWindowPos.mX && (float)theY == gMouseWindowPos.mY;
-}
-
 void GameWidget::MouseMove(int theX, int theY)
 {
-    if (!InputBlocked() && !PointerStays(theX, theY))
+    if (!InputBlocked())
         SetMousePos(theX, theY);
 }
 
 void GameWidget::MouseDrag(int theX, int theY)
 {
-    if (!InputBlocked() && !PointerStays(theX, theY))
+    if (!InputBlocked())
         SceneMouseDrag(theX, theY);
 }
 

@@ -89,12 +89,9 @@ protected:
     void Shoot(int c, int r, bool right = false)
     {
         float x = -844 + 31.0f * c, y = -480 + 31.0f * r - 24;
-        // The pointer wiggles onto the point: the monkey follows the average
-        // of its last two places, and a report where it already is counts
-        // for nothing.
         for (int i = 0; i < 30; ++i)
         {
-            mWidget->MouseMove(WindowX(x) + (i + 1) % 2, WindowY(y));
+            mWidget->MouseMove(WindowX(x), WindowY(y));
             Frame();
         }
         Click(x, y, right);

@@ -196,16 +196,3 @@ TEST_F(GameWidgetTest, TheClickThatEndsAPauseFiresNoShot)
     mWidget->MouseDown(50, 50, 1);
     EXPECT_EQ(player.mClicks, 2);
 }
-
-TEST_F(GameWidgetTest, PointerReportedWhereItIsLeavesTheAverageOfItsLastTwoPlaces)
-{
-    Player player;
-    gCurrentPlayer = &player;
-    ASSERT_NO_FATAL_FAILURE(EnterLevel());
-    mWidget->MouseMove(100, 300);
-    mWidget->MouseMove(102, 300);
-    ASSERT_FLOAT_EQ(gMouseVirtualAvg.mX, gMouseVirtualPos.mX - mApp->mWindowToVirtualX);
-    // A click's own report, which a played demo never sees.
-    mWidget->MouseMove(102, 300);
-    EXPECT_FLOAT_EQ(gMouseVirtualAvg.mX, gMouseVirtualPos.mX - mApp->mWindowToVirtualX);
-}
