@@ -30,8 +30,9 @@ protected:
         std::ofstream(mRoot + "/config/quobble/registry.txt")
             << "quobble-registry 1\nK SOFTWARE\nK SOFTWARE\\Kelvex\nK SOFTWARE\\Kelvex\\Quobble\n"
                "V SOFTWARE\\Kelvex\\Quobble ScreenMode 4 01000000\n";
-        // Past the logo and the loading screen, into the doors.
-        std::ofstream(mRoot + "/script.txt") << "9000 close\n";
+        // Past the logo and the loading screen, into the doors: the wait
+        // holds however long the loading takes the clock.
+        std::ofstream(mRoot + "/script.txt") << "0 wait 600000 widget=2\n1000 close\n";
     }
     void TearDown() override
     {
