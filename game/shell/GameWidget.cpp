@@ -112,6 +112,7 @@ void GameWidget::Update()
     // 6.
     Widget::Update();
     SceneTick(mFrameCounter);
+    SceneHoverPass();
     if (mApp->mSoundQueue)
         mApp->mSoundQueue->Service();
     InvalidateFull();

@@ -190,6 +190,7 @@ extern float gPositionScaleY;
 void InitScene(GameApp* app);
 void SceneTick(int frame);
 void SceneDraw(Vesk::Graphics* g);
+void SceneHoverPass();
 bool SceneMouseDown();
 void SceneMouseDrag(int x, int y);
 void SceneMouseUp();

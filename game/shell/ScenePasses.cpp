@@ -137,27 +137,47 @@ static bool UnderMouse(const ObjBase* obj)
     return dx <= halfW && dy <= halfH;
 }
 
+// Gathers what is shown, in drawing order.
+static void CollectSortedDrawList()
+{
+    gDrawCount = 0;
+    CollectDrawList(gSceneRoot);
+    if (gDrawCount > kSceneListCapacity)
+        gDrawCount = kSceneListCapacity;
+    std::sort(gDrawList, gDrawList + gDrawCount, CompareDepth);
+}
+
 void SceneDraw(Vesk::Graphics* g)
+{
+    gDrawCount = 0;
+    if (!gSceneRoot)
+        return;
+    CollectSortedDrawList();
+    // A destructor run by a callback empties the list; the walk then ends.
+    for (int i = 0; i < gDrawCount; ++i)
+        gDrawList[i]->Draw(g);
+}
+
+// The object under the pointer is found once per update, over what that
+// update shows in drawing order, rather than while drawing: how many frames
+// are drawn between updates, and whether input came before or after one,
+// differs between a run and its demo played back.
+void SceneHoverPass()
 {
     ObjBase* previous = gHoverObject;
     gHoverObject = nullptr;
     gDrawCount = 0;
     if (!gSceneRoot)
         return;
-    CollectDrawList(gSceneRoot);
-    if (gDrawCount > kSceneListCapacity)
-        gDrawCount = kSceneListCapacity;
-    std::sort(gDrawList, gDrawList + gDrawCount, CompareDepth);
-    // A destructor run by a callback empties the list; the walk then ends.
+    CollectSortedDrawList();
     for (int i = 0; i < gDrawCount; ++i)
     {
         ObjBase* obj = gDrawList[i];
-        obj->Draw(g);
-        if (!gHoverObject && obj->mHitTestable && obj->mWorldParams[PARAM_DEPTH] >= gMinHitDepth &&
-            UnderMouse(obj))
+        if (obj->mHitTestable && obj->mWorldParams[PARAM_DEPTH] >= gMinHitDepth && UnderMouse(obj))
         {
             gHoverObject = obj;
             obj->mListener->OnMouseOver(obj, obj != previous);
+            break;
         }
     }
     if (previous && previous != gHoverObject)

@@ -637,22 +637,12 @@ TEST_F(FullSession, FromFreshUserDataToGameOverReadBackAndReplayed)
         EXPECT_GT(Frame("again-highscores").Count(260, 60, 450, 90, red), 100) << "HIGH SCORES";
     }
     {
-        SCOPED_TRACE("two playbacks of the recorded session agree");
+        SCOPED_TRACE("the recorded session played twice gives its state log both times");
         EXPECT_EQ(sPlayExit[0], 0);
         EXPECT_EQ(sPlayExit[1], 0);
         ASSERT_FALSE(sPlayed[0].empty());
         EXPECT_TRUE(sPlayed[0] == sPlayed[1]) << "the second playback differs from the first";
+        EXPECT_TRUE(sPlayed[0] == GameProgram::ReadFile(sRoot + "/recorded.log"))
+            << "the playback differs from the recording";
     }
-}
-
-// Fails now: the pointer moved onto the level's menu button reaches the
-// monkey's aim before the next draw's hit pass shows the game cursor in the
-// recording, and after it in playback, since the demo keeps an input's
-// update but not whether a draw came between it and the update; the
-// monkey's logged position differs while the in-level menu is open.
-TEST_F(FullSession, DISABLED_PlaybackMatchesTheRecording)
-{
-    ASSERT_EQ(sExit, 0);
-    std::string recorded = GameProgram::ReadFile(sRoot + "/recorded.log");
-    EXPECT_TRUE(sPlayed[0] == recorded) << "the playback differs from the recording";
 }

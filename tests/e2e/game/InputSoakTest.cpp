@@ -50,17 +50,6 @@ const std::string kUserData = "data/Kelvex Entertainment Inc/Quobble/userdata";
 // A run shorter than this is not started: the start-up alone takes most of it.
 const int kShortestRunMs = 40000;
 
-// A playback that leaves its recording fails the test only with
-// QUOBBLE_SOAK_STRICT_REPLAY=1 (scripts/soak sets it): the game still picks
-// the object under the pointer in its draw pass and runs the next loading
-// step only after a drawn frame, and when frames are drawn between updates
-// follows the program's other threads on the shared virtual clock, which a
-// demo does not hold; until then the test run reports a divergence and goes on.
-bool StrictReplay()
-{
-    return std::getenv("QUOBBLE_SOAK_STRICT_REPLAY") != nullptr;
-}
-
 int SoakMs()
 {
     const char* value = std::getenv("QUOBBLE_SOAK_MS");
@@ -268,8 +257,7 @@ TEST_P(InputSoakRun, NothingGoesWrongAndEachRunReplays)
             break;
 
         // Played back from the user folders it began with, at the recorded
-        // speed: the game picks the object under the pointer while drawing
-        // and the loading screen steps once a frame showed its bar, so a
+        // speed: the loading screen steps once a frame showed its bar, so a
         // fast playback without frames would go elsewhere.
         CopyUserFolders(mRoot, mRoot + "/saved");
         CopyUserFolders(mRoot + "/before", mRoot);
@@ -281,10 +269,7 @@ TEST_P(InputSoakRun, NothingGoesWrongAndEachRunReplays)
         {
             std::string difference = name + " played back differs from its recording from update " +
                                      std::to_string(FirstDifference(recorded, playback));
-            if (StrictReplay())
-                ADD_FAILURE() << difference;
-            else
-                std::cout << "open fault: " << difference << "\n";
+            ADD_FAILURE() << difference;
             RecordProperty("replay", difference);
         }
         if (!ended || HasFailure())

@@ -67,6 +67,7 @@ protected:
         for (int i = 0; i < theFrames; ++i)
         {
             SceneTick(mFrame++);
+            SceneHoverPass();
             mApp->mSoundQueue->Service();
             if (i + 1 < theFrames)
                 continue;

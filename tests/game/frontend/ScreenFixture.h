@@ -18,10 +18,11 @@ protected:
         mTarget->CreateEmpty(mApp->mWidth, mApp->mHeight);
     }
 
-    // One frame: the update pass, the sound service and the draw pass.
+    // One frame: the update and hover passes, the sound service and the draw pass.
     void Tick()
     {
         SceneTick(mFrame++);
+        SceneHoverPass();
         mApp->mSoundQueue->Service();
         Vesk::Graphics g(mTarget.get());
         SceneDraw(&g);

@@ -59,12 +59,14 @@ KeySequence* Drift(float step)
 class ObjBaseTest : public SceneTest
 {
 protected:
+    // A frame's drawing and the pass that finds what the pointer is over.
     void Draw()
     {
         Vesk::MemoryImage screen;
         screen.CreateEmpty(64, 64);
         Vesk::Graphics g(&screen);
         SceneDraw(&g);
+        SceneHoverPass();
     }
     // A hit-testable object of size box 20 x 20 at (x, y) with the given depth.
     ObjBase* Target(int theId, float theX, float theY, float theDepth)
