@@ -18,46 +18,53 @@
 
 namespace
 {
-// The loading thread's share of the virtual clock varies between runs; the
-// script starts once the menu is surely up.
-const char* const kScript = R"(30000 text K
-30050 text i
-30100 text k
-30150 text i
-30300 key Return
-31400 move 374 248
-31500 click left 374 248
-32400 move 417 166
-32500 down left 417 166
-32600 move 380 166
-32700 move 360 166
-32800 up left 360 166
-33400 move 450 368
-33500 click left 450 368
-34900 move 374 307
-35000 click left 374 307
-36900 move 358 458
-37000 click left 358 458
-38400 move 374 366
-38500 click left 374 366
-40900 move 358 268
-41000 click left 358 268
-42900 move 374 188
-43000 click left 374 188
-45900 move 358 268
-46000 click left 358 268
-52000 move 22 16
-52100 click left 22 16
-54000 move 358 326
-54100 click left 358 326
-56000 move 279 319
-56100 click left 279 319
-64000 close
+// The loading thread's share of the virtual clock varies between runs: the
+// script waits on the state log for the idle menu with the new-player window
+// up, and its times count from then. The frames kept: the new-player window,
+// the options while dragging, the high scores, the help, the map, the
+// in-level menu and its exit question.
+const char* const kScript = R"(0 wait 600000 widget=3 screen=doors:0 menu=8
+3000 text K
+3050 text i
+3100 text k
+3150 text i
+3200 capture newplayer
+3300 key Return
+4400 move 374 248
+4500 click left 374 248
+5400 move 417 166
+5500 down left 417 166
+5600 move 380 166
+5700 move 360 166
+5750 capture options
+5800 up left 360 166
+6400 move 450 368
+6500 click left 450 368
+7900 move 374 307
+8000 click left 374 307
+9000 capture scores
+9900 move 358 458
+10000 click left 358 458
+11400 move 374 366
+11500 click left 374 366
+13000 capture help
+13900 move 358 268
+14000 click left 358 268
+15900 move 374 188
+16000 click left 374 188
+18000 capture map
+18900 move 358 268
+19000 click left 358 268
+25000 move 22 16
+25100 click left 22 16
+26000 capture ingamemenu
+27000 move 358 326
+27100 click left 358 326
+28000 capture exitquestion
+29000 move 279 319
+29100 click left 279 319
+37000 close
 )";
-
-// The frames kept: the new-player window, the options while dragging, the
-// high scores, the help, the map, the in-level menu and its exit question.
-const char* const kCaptureTimes = "30200,32750,36000,40000,45000,53000,55000";
 
 using GameProgram::Parchment;
 
@@ -73,8 +80,7 @@ protected:
         std::string output;
         sExitCode = GameProgram::Run(sRoot, {},
                                      {"QUOBBLE_INPUT_SCRIPT=" + sRoot + "/script.txt",
-                                      "QUOBBLE_STATE_LOG=" + sRoot + "/state.log", "QUOBBLE_CAPTURE=" + sRoot + "/captures",
-                                      std::string("QUOBBLE_CAPTURE_AT=") + kCaptureTimes},
+                                      "QUOBBLE_STATE_LOG=" + sRoot + "/state.log", "QUOBBLE_CAPTURE=" + sRoot + "/captures"},
                                      output);
     }
     static void TearDownTestSuite()
@@ -102,10 +108,10 @@ protected:
         return states;
     }
 
-    static GameProgram::Picture Capture(const char* theTime)
+    static GameProgram::Picture Capture(const char* theName)
     {
         GameProgram::Picture picture;
-        EXPECT_TRUE(picture.Read(sRoot + "/captures/capture-" + theTime + ".png")) << theTime;
+        EXPECT_TRUE(picture.Read(sRoot + "/captures/capture-" + theName + ".png")) << theName;
         return picture;
     }
 
@@ -142,29 +148,29 @@ TEST_F(FrontEndFlow, EachWindowShowsOverTheMenu)
     auto yellow = [](int r, int g, int b) { return r > 200 && g > 180 && b < 90; };
     auto green = [](int r, int g, int b) { return g > 170 && r < 140 && b < 140; };
 
-    GameProgram::Picture newPlayer = Capture("30200");
+    GameProgram::Picture newPlayer = Capture("newplayer");
     EXPECT_GT(newPlayer.Count(300, 240, 420, 300, Parchment), 500) << "the window's face";
     EXPECT_GT(newPlayer.Count(190, 150, 530, 215, yellow), 100) << "NEW PLAYER and its prompt";
 
-    GameProgram::Picture options = Capture("32750");
+    GameProgram::Picture options = Capture("options");
     EXPECT_GT(options.Count(170, 150, 330, 290, yellow), 200) << "the four labels";
 
-    GameProgram::Picture scores = Capture("36000");
+    GameProgram::Picture scores = Capture("scores");
     EXPECT_GT(scores.Count(260, 60, 450, 90, red), 100) << "HIGH SCORES";
     EXPECT_GT(scores.Count(400, 110, 540, 400, green), 300) << "the eight scores";
 
-    GameProgram::Picture help = Capture("40000");
+    GameProgram::Picture help = Capture("help");
     EXPECT_GT(help.Count(40, 300, 680, 480, Parchment), 20000) << "the bottom panel slid in";
 
-    GameProgram::Picture map = Capture("45000");
+    GameProgram::Picture map = Capture("map");
     EXPECT_GT(map.Count(40, 60, 680, 480, Parchment), 100000) << "the map unfolded";
     EXPECT_GT(map.Count(330, 370, 410, 440, red), 10) << "the pulsing dot on the first section";
 
-    GameProgram::Picture menu = Capture("53000");
+    GameProgram::Picture menu = Capture("ingamemenu");
     EXPECT_GT(menu.Count(250, 170, 470, 360, Parchment), 10000) << "the in-level menu";
     EXPECT_GT(menu.Count(290, 185, 425, 350, green), 3000) << "its three buttons";
 
-    GameProgram::Picture question = Capture("55000");
+    GameProgram::Picture question = Capture("exitquestion");
     EXPECT_GT(question.Count(240, 195, 480, 280, [](int r, int g, int b) { return r > 200 && g > 120 && g < 200 && b < 80; }),
               300)
         << "EXIT GAME ? / ARE YOU SURE?";

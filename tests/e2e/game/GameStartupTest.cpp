@@ -15,8 +15,12 @@
 
 namespace
 {
-// The scripted close; the whole start-up fits well before it.
-const int kCloseAtMs = 40000;
+// The script waits on the state log for the idle menu and closes the program
+// a while after it (the loading thread's share of the virtual clock varies).
+const char* const kScript = "0 wait 600000 widget=3 screen=doors:0\n2000 close\n";
+// Frames are captured every step of the program's clock up to a bound the
+// start-up stays well below even on a loaded machine.
+const int kCaptureUntilMs = 300000;
 const int kCaptureStepMs = 100;
 // Game widget updates from the logo to the menu: logo 3 s, loading, doors.
 const int kWidgetUpdatesToMenu = 700;
@@ -40,9 +44,9 @@ protected:
         if (GameProgram::ScriptedRunsSkipped())
             return;
         sRoot = GameProgram::MakeRoot("quobble-game-e2e");
-        std::ofstream(sRoot + "/script.txt") << kCloseAtMs << " close\n";
+        std::ofstream(sRoot + "/script.txt") << kScript;
         std::string times;
-        for (int t = kCaptureStepMs; t < kCloseAtMs; t += kCaptureStepMs)
+        for (int t = kCaptureStepMs; t < kCaptureUntilMs; t += kCaptureStepMs)
             times += (times.empty() ? "" : ",") + std::to_string(t);
         sExitCode = Run({"-record", "-demofile=" + sRoot + "/startup.dmo"},
                         {"QUOBBLE_INPUT_SCRIPT=" + sRoot + "/script.txt", "QUOBBLE_STATE_LOG=" + sRoot + "/recorded.log",
@@ -141,7 +145,7 @@ TEST_F(GameStartup, ReachesTheMenuShowingLogoLoadingAndDoorsAndReplaysFromItsDem
     int loaded = FirstUpdate(lines, [](const StateLine& l) { return l.mStep > 10; });
     ASSERT_GT(loading, 0);
     bool barShown = false;
-    for (int time = kCaptureStepMs; time < kCloseAtMs && !barShown; time += kCaptureStepMs)
+    for (int time = kCaptureStepMs; time < kCaptureUntilMs && !barShown; time += kCaptureStepMs)
     {
         Picture frame;
         if (!frame.Read(sRoot + "/captures/capture-" + std::to_string(time) + ".png"))

@@ -21,10 +21,12 @@
 
 namespace
 {
-// The script starts once the menu is surely up (the loading thread's share
-// of the virtual clock varies): a name typed into the new-player window,
-// Play, then Play on the map at kMenuClickMs, which starts the level.
-const int kMenuClickMs = 34500;
+// The script waits on the state log for the idle menu (the loading thread's
+// share of the virtual clock varies), and its times count from then: a name
+// typed into the new-player window (fresh user data opens it), Play, then
+// Play on the map at kMenuClickMs, which starts the level.
+const char* const kMenuWait = "0 wait 600000 widget=3 screen=doors:0\n";
+const int kMenuClickMs = 7500;
 
 using GameProgram::Picture;
 using GameProgram::ReadFile;
@@ -54,7 +56,7 @@ protected:
         Play();
         sProfilesAfterPlay = FindProfiles();
         // A run that only starts and exits reads the profiles and writes them back.
-        std::ofstream(sRoot + "/again.txt") << "35000 close\n"; // the menu is surely up
+        std::ofstream(sRoot + "/again.txt") << kMenuWait << "1000 close\n";
         std::string output;
         // Started right after the last one exited, the program may still
         // find that instance's single-instance mark and leave at once.
@@ -94,19 +96,15 @@ protected:
     // Script time (ms) of a state-log update, from the update at which the
     // menu click was taken.
     static int TimeOf(int theUpdate) { return kMenuClickMs + (theUpdate - sClickUpdate) * 10; }
-    // The program's own clock (captures) at a script time: 10 ms an update.
-    static int CaptureTimeOf(int theScriptMs)
-    {
-        return (sClickUpdate + (theScriptMs - kMenuClickMs) / 10) * 10 / 100 * 100;
-    }
 
     // From the menu to level 0: the new player's name, Play, Play on the
     // map; a new profile then sees the story intro, which a press once its
     // guard is over skips (the doors take about 3 s, the guard 1 s).
     static std::string MenuToLevel()
     {
-        return "30000 text K\n30050 text i\n30100 text k\n30150 text i\n30300 key Return\n"
-               "31400 move 374 188\n31500 click left 374 188\n" +
+        return std::string(kMenuWait) +
+               "3000 text K\n3050 text i\n3100 text k\n3150 text i\n3300 key Return\n"
+               "4400 move 374 188\n4500 click left 374 188\n" +
                std::to_string(kMenuClickMs - 100) + " move 358 268\n" + std::to_string(kMenuClickMs) +
                " click left 358 268\n" + std::to_string(kMenuClickMs + 6000) + " click left 100 100\n";
     }
@@ -140,10 +138,16 @@ protected:
              "QUOBBLE_CAPTURE=" + sRoot + "/probe", "QUOBBLE_CAPTURE_AT=5000"},
             output);
         std::vector<StateLine> lines = ReadStateLog(sRoot + "/probe.log");
+        // The update at which the script's wait was met: its times count from there.
+        int waitUpdate = -1;
+        for (const StateLine& line : lines)
+            if (waitUpdate < 0 && line.Int("widget") == 3 && line.Text("screen") == "doors:0")
+                waitUpdate = line.Int("update");
         int menuWidget = -1;
         for (const StateLine& line : lines)
         {
-            if (sClickUpdate < 0 && line.Int("update") * 10 >= kMenuClickMs - 2000 && menuWidget < 0)
+            if (sClickUpdate < 0 && waitUpdate >= 0 && (line.Int("update") - waitUpdate) * 10 >= kMenuClickMs - 2000 &&
+                menuWidget < 0)
                 menuWidget = line.Int("widget");
             if (sClickUpdate < 0 && menuWidget >= 0 && line.Int("widget") != menuWidget)
                 sClickUpdate = line.Int("update");
@@ -201,20 +205,20 @@ protected:
         script << sStatsClickMs << " down left " << x << " " << y << "\n"
                << sStatsClickMs + 200 << " up left " << x << " " << y << "\n";
         script << sStatsClickMs + 4000 << " close\n";
+        script << sFirstShotMs + 300 << " capture preview\n"
+               << sFirstShotMs + 1200 << " capture flight\n"
+               << sStatsClickMs - 100 << " capture stats\n";
         std::ofstream(sRoot + "/play.txt") << script.str();
-        std::string captures = std::to_string(CaptureTimeOf(sFirstShotMs + 300)) + "," +
-                               std::to_string(CaptureTimeOf(sFirstShotMs + 1200)) + "," +
-                               std::to_string(CaptureTimeOf(sStatsClickMs - 100));
         std::string output;
         sPlayExit = Run({"QUOBBLE_INPUT_SCRIPT=" + sRoot + "/play.txt", "QUOBBLE_STATE_LOG=" + sRoot + "/play.log",
-                         "QUOBBLE_CAPTURE=" + sRoot + "/captures", "QUOBBLE_CAPTURE_AT=" + captures},
+                         "QUOBBLE_CAPTURE=" + sRoot + "/captures"},
                         sPlayOutput);
     }
 
-    static Picture Capture(int theScriptMs)
+    static Picture Capture(const std::string& theName)
     {
         Picture picture;
-        std::string path = sRoot + "/captures/capture-" + std::to_string(CaptureTimeOf(theScriptMs)) + ".png";
+        std::string path = sRoot + "/captures/capture-" + theName + ".png";
         EXPECT_TRUE(picture.Read(path)) << path;
         return picture;
     }
@@ -281,14 +285,14 @@ TEST_F(PlayerLevelWin, FramesShowTheAimPreviewARopeInFlightAndTheStatistics)
 {
     ASSERT_TRUE(sCalibrated);
     auto [x, y] = PixelOf(33, 15);
-    Picture preview = Capture(sFirstShotMs + 300);
+    Picture preview = Capture("preview");
     auto [topX, topY] = PixelOf(33, 4);
     EXPECT_GT(preview.Ink(x, y, 20), 100) << "the monkey";
     EXPECT_GT(preview.Ink(topX, topY + 10, 12), 10) << "the preview arrow at the top pipe";
-    Picture flight = Capture(sFirstShotMs + 1200);
+    Picture flight = Capture("flight");
     auto [midX, midY] = PixelOf(33, 9);
     EXPECT_GT(flight.Ink(midX, midY, 6), 10) << "rope parts above the shot point";
-    Picture stats = Capture(sStatsClickMs - 100);
+    Picture stats = Capture("stats");
     auto [cx, cy] = PixelOf(20, 16);
     EXPECT_GT(stats.Ink(cx, cy, 60), 1000) << "the statistics panel over the field";
 }

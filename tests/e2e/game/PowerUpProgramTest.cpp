@@ -60,10 +60,13 @@ protected:
             record.Encode(reinterpret_cast<uint8_t*>(&file[i * ProfileRecord::kSize]));
         }
         std::ofstream(userdata + "/profiles.dat", std::ios::binary) << file;
-        // Play, yes to continuing, Play on the map; then a hold while the
-        // level assembles.
-        Append("25000 move 374 188\n25500 click left 374 188\n27500 move 281 288\n28000 click left 281 288\n"
-               "31500 move 358 268\n32000 click left 358 268\n");
+        // Once the state log shows the idle menu (the loading thread's share
+        // of the virtual clock varies), times count from there: Play, yes to
+        // continuing, Play on the map; then a hold, so the lines the test
+        // appends are read however soon the program took in the script.
+        Append("0 wait 600000 widget=3 screen=doors:0\n"
+               "1000 move 374 188\n1500 click left 374 188\n3500 move 281 288\n4000 click left 281 288\n"
+               "7500 move 358 268\n8000 click left 358 268\n8500 hold\n");
         mProgram = std::thread([this] {
             std::string output;
             mExit = GameProgram::Run(mRoot, {},
@@ -202,8 +205,8 @@ int CaptionGreen(const GameProgram::Picture& thePicture)
 
 TEST_F(PowerUpProgram, CoinPaysAPowerUpThatTheClicksUse)
 {
-    ASSERT_TRUE(RunTo(40000));
-    for (int t = 41000; Int("level") != 2 && t < 60000; t += 1000)
+    ASSERT_TRUE(RunTo(16000));
+    for (int t = 17000; Int("level") != 2 && t < 36000; t += 1000)
         ASSERT_TRUE(RunTo(t));
     ASSERT_EQ(Int("level"), 2) << "play has begun";
     EXPECT_EQ(Int("profile_level"), 4);
