@@ -27,10 +27,10 @@ extern char** environ;
 
 namespace GameProgram
 {
-// Scripted runs of the real program are timed by the virtual clock, and the
-// loading thread's share of it grows many times under the sanitizers, so
-// the scripts miss their screens there: the sanitized test run sets
-// QUOBBLE_SKIP_SCRIPTED_RUNS and these runs are left to the normal build.
+// Scripted runs of the real program wait on its state log, but each takes
+// many minutes under the sanitizers: the sanitized test run sets
+// QUOBBLE_SKIP_SCRIPTED_RUNS and these runs are left to the normal build
+// (the random-input soak runs in both).
 inline bool ScriptedRunsSkipped()
 {
     return std::getenv("QUOBBLE_SKIP_SCRIPTED_RUNS") != nullptr;
