@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/frontend/HighScore.h"
+#include "tests/game/support/FuzzSeedFiles.h"
 
 namespace
 {
@@ -42,18 +43,5 @@ std::vector<std::pair<std::string, std::string>> Seeds()
 
 TEST(HighScoreFuzzSeeds, MatchTheWriter)
 {
-    bool update = std::getenv("QUOBBLE_UPDATE_SEEDS") != nullptr;
-    for (const auto& [name, bytes] : Seeds())
-    {
-        std::filesystem::path path = std::filesystem::path(QUOBBLE_SOURCE_DIR) / "fuzz/highscores/seeds" / name;
-        if (update)
-        {
-            std::filesystem::create_directories(path.parent_path());
-            std::ofstream(path, std::ios::binary) << bytes;
-            continue;
-        }
-        std::ifstream in(path, std::ios::binary);
-        std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(stored, bytes) << path;
-    }
+    ExpectSeedFilesMatch("fuzz/highscores/seeds", Seeds());
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ProfileFileWriter.h"
+#include "tests/game/support/FuzzSeedFiles.h"
 
 namespace
 {
@@ -55,18 +56,5 @@ std::vector<std::pair<std::string, std::string>> Seeds()
 
 TEST(ProfileFuzzSeeds, MatchTheWriter)
 {
-    bool update = std::getenv("QUOBBLE_UPDATE_SEEDS") != nullptr;
-    for (const auto& [name, bytes] : Seeds())
-    {
-        std::filesystem::path path = std::filesystem::path(QUOBBLE_SOURCE_DIR) / "fuzz/profiles/seeds" / name;
-        if (update)
-        {
-            std::filesystem::create_directories(path.parent_path());
-            std::ofstream(path, std::ios::binary) << bytes;
-            continue;
-        }
-        std::ifstream in(path, std::ios::binary);
-        std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(stored, bytes) << path;
-    }
+    ExpectSeedFilesMatch("fuzz/profiles/seeds", Seeds());
 }
