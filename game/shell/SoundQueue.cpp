@@ -80,6 +80,12 @@ bool SoundQueue::Service()
         if (slot->mGuard >= 1)
             continue;
         slot->mDelayLeft = slot->mDelayReload;
+        // The pitch is drawn and the guard set whether or not the mixer has a
+        // free channel: channels free up as the audio device plays, in wall
+        // time, and the game's random sequence must not follow it (a played
+        // demo would split from its recording).
+        double pitch = slot->mPitchRange > 0 ? (double)(GameRandom() % (unsigned)(slot->mPitchRange + 1)) : 0.0;
+        slot->mGuard = kSoundRepeatGuard;
         Vesk::SoundInstance* instance;
         if (slot->mLoop)
         {
@@ -92,9 +98,8 @@ bool SoundQueue::Service()
         if (!instance)
             continue;
         if (slot->mPitchRange > 0)
-            instance->ShiftPitch((double)(GameRandom() % (unsigned)(slot->mPitchRange + 1)));
+            instance->ShiftPitch(pitch);
         instance->Play(slot->mLoop, !slot->mLoop);
-        slot->mGuard = kSoundRepeatGuard;
     }
     return true;
 }

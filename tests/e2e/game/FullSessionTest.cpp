@@ -641,8 +641,9 @@ TEST_F(FullSession, FromFreshUserDataToGameOverReadBackAndReplayed)
         EXPECT_EQ(sPlayExit[0], 0);
         EXPECT_EQ(sPlayExit[1], 0);
         ASSERT_FALSE(sPlayed[0].empty());
-        EXPECT_TRUE(sPlayed[0] == sPlayed[1]) << "the second playback differs from the first";
-        EXPECT_TRUE(sPlayed[0] == GameProgram::ReadFile(sRoot + "/recorded.log"))
-            << "the playback differs from the recording";
+        std::string recorded = GameProgram::ReadFile(sRoot + "/recorded.log");
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(sPlayed[i] == recorded) << "playback " << i << " differs from the recording from update "
+                                                << GameProgram::FirstDifference(recorded, sPlayed[i]);
     }
 }

@@ -135,6 +135,23 @@ inline int Run(const std::string& theRoot, const std::vector<std::string>& theAr
     return Finish(theRoot, Start(theRoot, theArguments, theExtraEnvironment), theOutput);
 }
 
+// The update of a state log's last line (0 when it has none).
+inline int LastUpdate(const std::string& theLog)
+{
+    size_t end = theLog.rfind("update=");
+    return end == std::string::npos ? 0 : std::atoi(theLog.c_str() + end + 7);
+}
+
+// The update of the first line where the played log leaves the recorded one.
+inline int FirstDifference(const std::string& theRecorded, const std::string& thePlayed)
+{
+    size_t at = 0;
+    while (at < theRecorded.size() && at < thePlayed.size() && theRecorded[at] == thePlayed[at])
+        ++at;
+    size_t line = theRecorded.rfind('\n', at);
+    return LastUpdate(theRecorded.substr(0, line == std::string::npos ? 0 : line + 1)) + 1;
+}
+
 // A fresh test root below TMPDIR named after thePrefix, with the program's
 // configuration, data and runtime folders and a "captures" folder; the
 // registry asks for the window (716 x 537), so frames are small.

@@ -115,22 +115,6 @@ std::set<std::string> Screens(const std::string& theLog)
     return screens;
 }
 
-int LastUpdate(const std::string& theLog)
-{
-    size_t end = theLog.rfind("update=");
-    return end == std::string::npos ? 0 : std::atoi(theLog.c_str() + end + 7);
-}
-
-// The update of the first line where the played log leaves the recorded one.
-int FirstDifference(const std::string& theRecorded, const std::string& thePlayed)
-{
-    size_t at = 0;
-    while (at < theRecorded.size() && at < thePlayed.size() && theRecorded[at] == thePlayed[at])
-        ++at;
-    size_t line = theRecorded.rfind('\n', at);
-    return LastUpdate(theRecorded.substr(0, line == std::string::npos ? 0 : line + 1)) + 1;
-}
-
 // A copy of the user's settings and data, put back before a playback: the
 // recording started from them.
 void CopyUserFolders(const std::string& theFrom, const std::string& theTo)
@@ -250,7 +234,7 @@ TEST_P(InputSoakRun, NothingGoesWrongAndEachRunReplays)
         std::string recorded = GameProgram::ReadFile(mRoot + "/" + name + ".log");
         std::set<std::string> reached = Screens(recorded);
         screens.insert(reached.begin(), reached.end());
-        int played = LastUpdate(recorded) * 10;
+        int played = GameProgram::LastUpdate(recorded) * 10;
         std::cout << "seed " << seed << " " << name << ": " << played / 1000 << " s of game time in " << (int)seconds
                   << " s\n";
         if (!ended)
@@ -268,7 +252,7 @@ TEST_P(InputSoakRun, NothingGoesWrongAndEachRunReplays)
         if (playback != recorded)
         {
             std::string difference = name + " played back differs from its recording from update " +
-                                     std::to_string(FirstDifference(recorded, playback));
+                                     std::to_string(GameProgram::FirstDifference(recorded, playback));
             ADD_FAILURE() << difference;
             RecordProperty("replay", difference);
         }

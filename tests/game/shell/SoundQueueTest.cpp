@@ -1,6 +1,7 @@
 // The sound queue against a fake sound manager: one start per number per
 // frame, the 5-frame repeat guard, the delayed fill sound, looping sounds
-// keeping their instance, pitch ranges, and the numbers it refuses.
+// keeping their instance, pitch ranges, a full mixer, and the numbers it
+// refuses.
 #include "tests/game/shell/GameAppFixture.h"
 
 #include "game/shell/GameRandom.h"
@@ -134,16 +135,33 @@ TEST_F(SoundQueueTest, NumbersOutsideTheServedRangeAreIgnored)
     EXPECT_EQ(mSounds->PlaysOf(96), 1);
 }
 
-TEST_F(SoundQueueTest, NoInstanceLeftPlaysNothingAndSetsNoGuard)
+// Whether the mixer has a free channel depends on how far the audio device
+// has played in wall time; the game's random sequence and the repeat guard
+// must not, or a played demo splits from its recording.
+TEST_F(SoundQueueTest, NoFreeChannelPlaysNothingYetDrawsAndGuardsAsAPlay)
 {
+    SeedGameRandom(777u);
+    mQueue->Request(30, 2, false);
+    mQueue->Service();
+    uint32_t afterPlay = gGameRandomState;
+    ASSERT_EQ(mSounds->PlaysOf(30), 1);
+
+    SoundQueue full(mApp.get());
     mSounds->mLimitReached = true;
-    mQueue->Request(30, 0, false);
-    mQueue->Service();
-    EXPECT_TRUE(mSounds->mInstances.empty());
+    SeedGameRandom(777u);
+    full.Request(30, 2, false);
+    full.Service();
+    EXPECT_EQ(mSounds->PlaysOf(30), 1) << "no channel, nothing played";
+    EXPECT_EQ(gGameRandomState, afterPlay) << "the pitch is drawn all the same";
     mSounds->mLimitReached = false;
-    mQueue->Request(30, 0, false);
-    mQueue->Service();
-    EXPECT_EQ(mSounds->PlaysOf(30), 1) << "the next frame may try again";
+    full.Request(30, 0, false);
+    full.Service();
+    EXPECT_EQ(mSounds->PlaysOf(30), 1) << "the repeat guard holds as after a play";
+    for (int frame = 0; frame < 5; ++frame)
+        full.Service();
+    full.Request(30, 0, false);
+    full.Service();
+    EXPECT_EQ(mSounds->PlaysOf(30), 2);
 }
 
 TEST_F(SoundQueueTest, WithoutASoundManagerServiceDoesNothing)
