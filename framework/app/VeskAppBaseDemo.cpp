@@ -354,9 +354,22 @@ void VeskAppBase::ApplyDueDemoRecords()
             mWidgetManager->MouseWheel(record.mCode);
             break;
         case REC_DISPLAY:
-            mIsWindowed = record.mCode != 0;
+        {
+            // A switch the recording made mid-run (Alt+Enter, a maximised
+            // window, a failed mode) is made here too: the game rebuilds its
+            // layout and pictures on a switch, and the played run must do the
+            // same work at the same update. Switches the played run makes by
+            // itself (the options screen) have already happened.
+            bool windowed = record.mCode != 0;
+            if (mDisplay != nullptr && windowed != mIsWindowed)
+            {
+                SetWindowedMode(windowed);
+                ReleaseAllKeys();
+            }
+            mIsWindowed = windowed;
             mRefreshRate = record.mRate;
             break;
+        }
         default:
             // An inline record that no reader took: its payload was passed
             // over by its layout, so the records behind it stay in step.

@@ -132,7 +132,17 @@ void VeskAppBase::CreateMainWindow()
     // A played demo has the focus its records give, never the live window's:
     // a full-screen recording plays in a window that is not yet shown here.
     if (!mPlayingDemo)
+    {
         mActive = GetActiveWindow() == mHWnd;
+        // A window made anew is not active until it is shown: recorded as
+        // its activation message would be, so that playback loses and
+        // regains the focus at the same update.
+        if (mActive != wasActive && DemoRecordingNow())
+        {
+            DemoWriteRecordStart(REC_APP_ACTIVE);
+            mDemoBuffer->PutBits(mActive ? 1 : 0, 1);
+        }
+    }
     mPhysicallyMinimized = false;
     if (mMinimized)
     {

@@ -140,7 +140,7 @@ int InputSoak::Action(int t, std::string& out)
         Emit(out, t, "key %s", kKeys[Below(6)]);
         return t + Between(50, 1000);
     }
-    if (roll < 91 && mAltEnter)
+    if (roll < 91)
     {
         // Alt+Enter to full screen and, a little later, back to the window,
         // so that the buttons stay where the spots expect them.
@@ -155,7 +155,7 @@ int InputSoak::Action(int t, std::string& out)
     }
     if (roll < 96)
     {
-        // Focus loss (and, without Alt+Enter, in its place too).
+        // Focus loss.
         Emit(out, t, "focus 0");
         t += Between(50, 5000);
         Emit(out, t, "focus 1");

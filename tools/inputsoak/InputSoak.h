@@ -10,9 +10,7 @@
 class InputSoak
 {
 public:
-    // Without theAltEnter, no Alt+Enter: a played-back demo still goes
-    // elsewhere after one.
-    explicit InputSoak(uint64_t theSeed, bool theAltEnter = false) : mState(theSeed), mAltEnter(theAltEnter) {}
+    explicit InputSoak(uint64_t theSeed) : mState(theSeed) {}
 
     // Script lines for theDurationMs of the program's clock, ending with a
     // close of the window at that time.
@@ -30,5 +28,4 @@ private:
     int Action(int theTime, std::string& theOut);
 
     uint64_t mState;
-    bool mAltEnter;
 };

@@ -1,5 +1,5 @@
-// inputsoak <seed> <milliseconds> [alt-enter]: writes the random input script
-// of that seed and length to standard output, with Alt+Enter when asked.
+// inputsoak <seed> <milliseconds>: writes the random input script of that
+// seed and length to standard output.
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,12 +7,12 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 && argc != 4)
+    if (argc != 3)
     {
-        std::fprintf(stderr, "usage: inputsoak <seed> <milliseconds> [alt-enter]\n");
+        std::fprintf(stderr, "usage: inputsoak <seed> <milliseconds>\n");
         return 2;
     }
-    InputSoak soak(std::strtoull(argv[1], nullptr, 10), argc == 4);
+    InputSoak soak(std::strtoull(argv[1], nullptr, 10));
     std::fputs(soak.Script(std::atoi(argv[2])).c_str(), stdout);
     return 0;
 }

@@ -6,10 +6,8 @@
 // input quits early is followed by another on the user data it left, until
 // the game time is used up. The screens each seed reached are listed.
 //
-// QUOBBLE_SOAK_MS sets the game time per seed, QUOBBLE_SOAK_SEEDS=1,2,...
-// the seeds (scripts/soak runs them for longer by hand), and
-// QUOBBLE_SOAK_ALT_ENTER=1 adds Alt+Enter to the input (whose playback does
-// not yet follow the recording).
+// QUOBBLE_SOAK_MS sets the game time per seed and QUOBBLE_SOAK_SEEDS=1,2,...
+// the seeds (scripts/soak runs them for longer by hand).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -219,8 +217,7 @@ TEST_P(InputSoakRun, NothingGoesWrongAndEachRunReplays)
     {
         int length = SoakMs() - used;
         std::string name = "run" + std::to_string(run);
-        bool altEnter = std::getenv("QUOBBLE_SOAK_ALT_ENTER") != nullptr;
-        std::ofstream(mRoot + "/" + name + ".txt") << InputSoak(seed * 1000 + run, altEnter).Script(length);
+        std::ofstream(mRoot + "/" + name + ".txt") << InputSoak(seed * 1000 + run).Script(length);
         CopyUserFolders(mRoot, mRoot + "/before");
         // The sanitized program runs several times slower than the game's clock.
         int wallSeconds = 120 + length / 1000 * (kSanitized ? 12 : 3);
