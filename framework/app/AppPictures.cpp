@@ -11,6 +11,7 @@
 #include "framework/display/D3DTester.h"
 #include "framework/display/DDImage.h"
 #include "framework/display/DDInterface.h"
+#include "framework/display/DisplayLockGuard.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/services/Common.h"
@@ -23,21 +24,6 @@ namespace Vesk
 
 namespace
 {
-// Holds the display lock when there is a display; pictures made before it
-// exists have nothing to race with.
-class PictureLock
-{
-public:
-    explicit PictureLock(DDInterface* theDisplay)
-    {
-        if (theDisplay)
-            mGuard.reset(new CriticalLockGuard(theDisplay->mDisplayLock));
-    }
-
-private:
-    std::unique_ptr<CriticalLockGuard> mGuard;
-};
-
 // A shared entry stays "loading" while the caller that inserted it reads
 // its file outside the display lock; anyone else who finds the entry then
 // waits here instead of taking the picture before it exists.
@@ -63,14 +49,14 @@ void FinishLoading(SharedImage* theEntry, DDImage* theImage)
 
 void VeskAppBase::RegisterImage(MemoryImage* theImage)
 {
-    PictureLock lock(mDisplay);
+    DisplayLockGuard lock(mDisplay);
     mImageSet.insert(theImage);
 }
 
 void VeskAppBase::UnregisterImage(MemoryImage* theImage)
 {
     {
-        PictureLock lock(mDisplay);
+        DisplayLockGuard lock(mDisplay);
         mImageSet.erase(theImage);
     }
     Drop3DData(theImage);
@@ -84,21 +70,21 @@ void VeskAppBase::Drop3DData(MemoryImage* theImage)
 
 void VeskAppBase::ReinitAllImages()
 {
-    PictureLock lock(mDisplay);
+    DisplayLockGuard lock(mDisplay);
     for (MemoryImage* image : mImageSet)
         image->Reinitialise();
 }
 
 void VeskAppBase::DropImagesNativeData()
 {
-    PictureLock lock(mDisplay);
+    DisplayLockGuard lock(mDisplay);
     for (MemoryImage* image : mImageSet)
         image->DeleteNativeData();
 }
 
 void VeskAppBase::DropImagesExtraData()
 {
-    PictureLock lock(mDisplay);
+    DisplayLockGuard lock(mDisplay);
     for (MemoryImage* image : mImageSet)
         image->DeleteDerivedData();
 }
@@ -142,7 +128,7 @@ SharedImageHandle VeskAppBase::PutSharedImage(const std::string& theFileName, co
     SharedImage* entry;
     bool created;
     {
-        PictureLock lock(mDisplay);
+        DisplayLockGuard lock(mDisplay);
         SharedImageKey key(UppercaseOf(theFileName), UppercaseOf(theVariant));
         auto inserted = mSharedImageMap.insert(std::make_pair(key, SharedImage()));
         created = inserted.second;
@@ -165,7 +151,7 @@ SharedImageHandle VeskAppBase::FindSharedImage(const std::string& theFileName, c
     bool created;
     SharedImage* entry;
     {
-        PictureLock lock(mDisplay);
+        DisplayLockGuard lock(mDisplay);
         SharedImageKey key(UppercaseOf(theFileName), UppercaseOf(theVariant));
         auto inserted = mSharedImageMap.insert(std::make_pair(key, SharedImage()));
         created = inserted.second;
@@ -201,7 +187,7 @@ SharedImageHandle VeskAppBase::FindSharedImage(const std::string& theFileName, c
 
 void VeskAppBase::PurgeUnusedSharedImages()
 {
-    PictureLock lock(mDisplay);
+    DisplayLockGuard lock(mDisplay);
     if (!mSharedImagesDirty)
         return;
     for (auto it = mSharedImageMap.begin(); it != mSharedImageMap.end();)
@@ -219,7 +205,7 @@ void VeskAppBase::PurgeUnusedSharedImages()
 
 void VeskAppBase::DeleteSharedImages()
 {
-    PictureLock lock(mDisplay);
+    DisplayLockGuard lock(mDisplay);
     for (auto& entry : mSharedImageMap)
     {
         delete entry.second.mImage;

@@ -12,6 +12,7 @@
 #include "framework/display/D3DInterface.h"
 #include "framework/display/DDImage.h"
 #include "framework/display/DDInterface.h"
+#include "framework/display/DisplayLockGuard.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/services/Common.h"
 
@@ -194,7 +195,7 @@ void VeskAppBase::DumpImages()
     std::fprintf(aFile, "<HTML><BODY BGCOLOR=EEEEFF><CENTER><FONT SIZE=+2><B>%s</B></FONT><BR>\n",
                  std::asctime(std::localtime(&aNow)));
 
-    std::unique_ptr<CriticalLockGuard> aGuard(mDisplay ? new CriticalLockGuard(mDisplay->mDisplayLock) : nullptr);
+    DisplayLockGuard aGuard(mDisplay);
     std::vector<PictureCost> aCosts;
     PictureCost aTotals;
     for (MemoryImage* anImage : mImageSet)

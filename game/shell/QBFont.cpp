@@ -6,6 +6,7 @@
 
 #include "framework/app/VeskAppBase.h"
 #include "framework/display/DDImage.h"
+#include "framework/display/DisplayLockGuard.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
 #include "game/shell/GameApp.h"
@@ -67,6 +68,9 @@ bool QBFont::Load(const char* path, bool fixedHeight)
     delete mImageFont;
     mImageFont = new Vesk::ImageFont(gStripApp, mStripName);
 
+    // Loaded on the loading thread: a screen-mode switch on the main thread
+    // rebuilds the sheet's pixels while they are read here without it.
+    Vesk::DisplayLockGuard lock(gStripApp ? gStripApp->mDisplay : nullptr);
     const Vesk::Rect* rects = nullptr;
     Vesk::MemoryImage* sheet = FirstLayerPicture(mImageFont, &rects);
     const uint32_t* pixels = sheet ? sheet->GetPixels() : nullptr;
