@@ -6,11 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "framework/app/VeskAppBase.h"
 #include "game/frontend/MainMenu.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameRandom.h"
 #include "game/shell/ObjString.h"
 #include "game/shell/QBFont.h"
+#include "game/shell/UserDataFile.h"
 
 HighScoreEntry gHighScores[kHighScoreRows] = {};
 int gNewHighScoreRow = -1;
@@ -83,18 +85,20 @@ void HighScore::SetDefaultTable()
     std::memcpy(gHighScores, kDefaultTable, sizeof gHighScores);
 }
 
+namespace
+{
+// Larger files are not read into memory; they count as unreadable.
+const long kHighScoreFileLimit = 1 << 20;
+} // namespace
+
 bool HighScore::ReadTable()
 {
-    FILE* file = win_fopen(GetUserDataPath(kFileName).c_str(), "rb");
-    if (!file)
+    // Only the first eight rows of a longer file are used.
+    Vesk::Buffer buffer;
+    if (!ReadUserDataFile(GetUserDataPath(kFileName), 0, kHighScoreFileLimit, buffer))
         return false;
-    // One byte more than the file's size tells a long file; only the eight
-    // rows are used.
-    uint8_t bytes[kHighScoreFileSize + 1];
-    size_t size = fread(bytes, 1, sizeof bytes, file);
-    fclose(file);
     HighScoreEntry table[kHighScoreRows] = {};
-    int rows = DecodeTable(bytes, size, table);
+    int rows = DecodeTable(buffer.DataPointer(), (size_t)buffer.ByteLength(), table);
     if (rows < 1)
         return false;
     std::memcpy(gHighScores, table, sizeof gHighScores);
@@ -109,21 +113,12 @@ void HighScore::LoadTable()
 
 bool HighScore::WriteTable()
 {
+    // Written beside the old file, flushed and renamed over it; a played
+    // demo writes nothing.
     uint8_t bytes[kHighScoreFileSize];
     EncodeTable(gHighScores, bytes);
-    std::string path = GetUserDataPath(kFileName);
-    std::string temporary = path + ".tmp";
-    FILE* file = win_fopen(temporary.c_str(), "wb");
-    if (!file)
-        return false;
-    bool written = fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
-    written = fclose(file) == 0 && written;
-    if (!written || !MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
-    {
-        DeleteFileA(temporary.c_str());
-        return false;
-    }
-    return true;
+    return Vesk::gApplication != nullptr &&
+           Vesk::gApplication->WriteDataFile(GetUserDataPath(kFileName), bytes, sizeof bytes);
 }
 
 void HighScore::Insert(int score, const char* name)

@@ -13,6 +13,7 @@
 #include "game/level/Player.h"
 #include "game/level/ProfileRecord.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/UserDataFile.h"
 
 Player* gPlayers[8] = {};
 Player* gCurrentPlayer = nullptr;
@@ -39,38 +40,7 @@ bool SameName(const char* a, const char* b)
 {
     return a[0] != '\0' && _stricmp(a, b) == 0;
 }
-
-// The whole file, but only when it has the one size a profile file has: a
-// file of any other size is never read into memory. A played demo hands
-// back the bytes it recorded.
-bool ReadProfileBytes(const char* path, std::vector<uint8_t>& bytes)
-{
-    if (Vesk::gApplication == nullptr)
-        return false;
-    if (!Vesk::gApplication->mPlayingDemo)
-    {
-        PakHandle* file = PakFileOpen(path, "rb");
-        long size = -1;
-        if (file != nullptr)
-        {
-            if (PakFileSeek(file, 0, SEEK_END) == 0)
-                size = PakFileTell(file);
-            PakFileClose(file);
-        }
-        if (size != ProfileRecord::kFileSize)
-        {
-            Vesk::gApplication->DemoWriteFlagRecord(Vesk::REC_FILE_LOAD, false);
-            return false;
-        }
-    }
-    Vesk::Buffer buffer;
-    if (!Vesk::gApplication->ReadDataFile(path, buffer))
-        return false;
-    const uint8_t* data = buffer.DataPointer();
-    bytes.assign(data, data + buffer.ByteLength());
-    return true;
-}
-}
+} // namespace
 
 int CreateProfiles()
 {
@@ -90,9 +60,11 @@ int CreateProfiles()
 int ReadProfiles()
 {
     std::string path = GetUserDataPath(kProfileFile);
-    std::vector<uint8_t> bytes;
+    // Only a file of the one size a profile file has is read.
+    Vesk::Buffer buffer;
     ProfileRecord records[ProfileRecord::kCount];
-    if (!ReadProfileBytes(path.c_str(), bytes) || !ProfileRecord::DecodeFile(bytes.data(), bytes.size(), records))
+    if (!ReadUserDataFile(path, ProfileRecord::kFileSize, ProfileRecord::kFileSize, buffer) ||
+        !ProfileRecord::DecodeFile(buffer.DataPointer(), (size_t)buffer.ByteLength(), records))
         return -1;
     int candidate = -1;
     for (int i = 0; i < ProfileRecord::kCount; ++i)

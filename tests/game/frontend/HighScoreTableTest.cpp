@@ -1,10 +1,12 @@
 // The high-score table: insertion rules on the default table, the 192-byte
 // file round trip against bytes made here, short, long and hostile files,
-// and the write through a temporary file.
+// the write through a temporary file, and the table in a recorded and a
+// played demo.
 #include "tests/game/frontend/FrontEndFixture.h"
 
 #include <cstring>
 
+#include "framework/services/Buffer.h"
 #include "game/frontend/HighScore.h"
 #include "game/frontend/MainMenu.h"
 #include "game/shell/ObjString.h"
@@ -181,6 +183,29 @@ TEST_F(HighScoreTable, AFailedWriteKeepsTheTableAndTheOldFile)
     EXPECT_FALSE(HighScore::WriteTable());
     EXPECT_EQ(ReadUserFile("highscores.dat"), fixture) << "the old file is untouched";
     RemoveDirectoryA(GetUserDataPath("highscores.dat.tmp").c_str());
+}
+
+// The table goes through the demo: a played demo reads the table its
+// recording read, whatever the file holds now, and leaves the file alone.
+TEST_F(HighScoreTable, APlayedDemoReadsTheRecordedTableAndWritesNothing)
+{
+    std::string fixture = FixtureFile();
+    WriteUserFile("highscores.dat", fixture);
+    mApp->mRecordingDemo = true;
+    HighScore::LoadTable();
+    mApp->mRecordingDemo = false;
+    ASSERT_STREQ(gHighScores[0].mName, "Ada");
+
+    std::string now = Row(7, "Now") + Row(6, "Later");
+    WriteUserFile("highscores.dat", now);
+    mApp->mDemoBuffer->RewindRead();
+    mApp->mPlayingDemo = true;
+    HighScore::LoadTable();
+    EXPECT_STREQ(gHighScores[0].mName, "Ada") << "the recorded table";
+    EXPECT_EQ(gHighScores[7].mScore, 200000);
+    HighScore::Insert(3000000, "Zed");
+    EXPECT_EQ(ReadUserFile("highscores.dat"), now) << "the played demo wrote the file";
+    mApp->mPlayingDemo = false;
 }
 
 TEST_F(HighScoreTable, AnEnteredScoreIsShownAfterARestartAndPulsesOnce)
