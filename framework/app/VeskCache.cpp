@@ -6,10 +6,9 @@
 #include <map>
 
 #include "framework/display/ImageCacheAccess.h"
-#include "framework/graphics/FontCacheLink.h"
+#include "framework/services/AssetCacheLink.h"
 #include "framework/services/Common.h"
 #include "framework/services/CriticalLock.h"
-#include "framework/sound/SoundCacheLink.h"
 
 namespace Vesk
 {
@@ -80,7 +79,7 @@ LRESULT Send(CacheRequestKind theKind)
 }
 
 // The links the sound, font and picture code use.
-class CacheLink : public SoundCacheLink, public FontCacheLink, public ImageCacheAccess
+class CacheLink : public AssetCacheLink, public ImageCacheAccess
 {
 public:
     bool IsConnected() override { return VeskCacheIsConnected(); }
@@ -135,8 +134,7 @@ void VeskCacheStart()
     }
     gCacheMessage = 0;
     gCacheWindow = nullptr;
-    FontCacheLink::Use(&gCacheLink);
-    SoundCacheLink::Use(&gCacheLink);
+    AssetCacheLink::Use(&gCacheLink);
     gImageCacheAccess = &gCacheLink;
 
     // 2. and 3.

@@ -3,11 +3,11 @@
 // as a 32-bit length and their bytes.
 #include <cstring>
 
-#include "framework/graphics/FontCacheLink.h"
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PictureHost.h"
+#include "framework/services/AssetCacheLink.h"
 
 namespace Vesk
 {
@@ -172,7 +172,7 @@ size_t TagBytes(const std::vector<std::string>& theTags)
 
 void ImageFont::WriteToCache(const std::string& thePath, const std::string& theName)
 {
-    FontCacheLink* link = FontCacheLink::Current();
+    AssetCacheLink* link = AssetCacheLink::Current();
     if (!link->IsConnected())
         return;
     FontData& data = *mDescriptor;
@@ -243,7 +243,7 @@ void ImageFont::WriteToCache(const std::string& thePath, const std::string& theN
 
 ImageFont* ImageFont::ReadFromCache(const std::string& thePath, const std::string& theName)
 {
-    FontCacheLink* link = FontCacheLink::Current();
+    AssetCacheLink* link = AssetCacheLink::Current();
     void* view = nullptr;
     uint32_t size = 0;
     if (!link->Get(kGroupPrefix + theName, thePath, view, size))

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/services/AssetCacheLink.h"
 #include "framework/services/Common.h"
 #include "framework/sound/DSoundInstance.h"
 #include "framework/sound/FmodInstance.h"
-#include "framework/sound/SoundCacheLink.h"
 #include "framework/sound/SoundInstance.h"
 
 namespace Vesk
@@ -39,7 +39,7 @@ DSoundManager::DSoundManager(HWND theWindow, bool theUseFMOD)
     mUseFMOD = theUseFMOD;
     mDSoundModule = nullptr;
     mFmodAcquired = false;
-    mCacheLink = SoundCacheLink::Default();
+    mCacheLink = AssetCacheLink::Current();
 
     if (theWindow == nullptr)
         return;

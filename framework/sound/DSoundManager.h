@@ -12,7 +12,7 @@
 namespace Vesk
 {
 class DSoundInstance;
-class SoundCacheLink;
+class AssetCacheLink;
 
 const int MAX_SOURCE_SOUNDS = 256;
 const int MAX_CHANNELS = 32;
@@ -58,7 +58,7 @@ public:
     bool LoadSoundFromCache(unsigned int theSlot, const std::string& theName);
 
     // The cache client used; the process's own by default.
-    void SetCacheLink(SoundCacheLink* theLink) { mCacheLink = theLink; }
+    void SetCacheLink(AssetCacheLink* theLink) { mCacheLink = theLink; }
     LPDIRECTSOUNDBUFFER SourceBuffer(unsigned int theSlot) const;
     // PCM the buffers can hold: one or two channels of 8 or 16 bits at a
     // rate the buffers can play.
@@ -88,6 +88,6 @@ public:
 private:
     HMODULE mDSoundModule;
     bool mFmodAcquired;
-    SoundCacheLink* mCacheLink;
+    AssetCacheLink* mCacheLink;
 };
 }

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/services/AssetCacheLink.h"
 #include "framework/services/Common.h"
 #include "framework/services/PakFile.h"
 #include "framework/sound/DSoundManager.h"
 #include "framework/sound/FmodInstance.h"
-#include "framework/sound/SoundCacheLink.h"
 
 namespace Vesk
 {

@@ -8,10 +8,9 @@
 #include "framework/app/VeskAppBase.h"
 #include "framework/display/DDImage.h"
 #include "framework/display/ImageCacheAccess.h"
-#include "framework/graphics/FontCacheLink.h"
 #include "framework/graphics/ImageFont.h"
+#include "framework/services/AssetCacheLink.h"
 #include "framework/sound/DSoundManager.h"
-#include "framework/sound/SoundCacheLink.h"
 #include "platform/directx/mixer/AudioMixer.h"
 
 namespace
@@ -19,7 +18,7 @@ namespace
 std::vector<unsigned char> gRecord;
 
 // Every cache interface answers with the one record; nothing is stored.
-class OneRecordCache : public Vesk::FontCacheLink, public Vesk::SoundCacheLink, public Vesk::ImageCacheAccess
+class OneRecordCache : public Vesk::AssetCacheLink, public Vesk::ImageCacheAccess
 {
 public:
     bool IsConnected() override { return true; }
@@ -52,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* theData, size_t theSize)
     static OneRecordCache* cache = [] {
         new Vesk::VeskAppBase(); // the application fonts and pictures register with
         auto* made = new OneRecordCache();
-        Vesk::FontCacheLink::Use(made);
+        Vesk::AssetCacheLink::Use(made);
         Vesk::gImageCacheAccess = made;
         AudioHost::SetManualOutput(true);
         return made;

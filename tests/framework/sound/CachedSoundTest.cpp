@@ -12,9 +12,9 @@
 
 #include "OggFixture.h"
 #include "SoundFixtures.h"
-#include "framework/sound/DSoundManager.h"
-#include "framework/sound/SoundCacheLink.h"
+#include "framework/services/AssetCacheLink.h"
 #include "framework/services/Common.h"
+#include "framework/sound/DSoundManager.h"
 
 using namespace SoundFixtures;
 using Vesk::DSoundManager;
@@ -22,7 +22,7 @@ using Vesk::DSoundManager;
 namespace
 {
 // An in-memory cache server: what a run stores, a later run finds.
-class MemoryCacheLink : public Vesk::SoundCacheLink
+class MemoryCacheLink : public Vesk::AssetCacheLink
 {
 public:
     bool IsConnected() override { return true; }

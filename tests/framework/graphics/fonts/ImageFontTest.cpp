@@ -11,10 +11,10 @@
 #include <memory>
 
 #include "FontTestSupport.h"
-#include "framework/graphics/FontCacheLink.h"
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
+#include "framework/services/AssetCacheLink.h"
 
 using namespace Vesk;
 
@@ -240,7 +240,7 @@ TEST(ImageFont, LegacyMetricsFont)
 }
 
 // Holds committed records in memory, as a cache server would.
-class MemoryCacheLink : public FontCacheLink
+class MemoryCacheLink : public AssetCacheLink
 {
 public:
     std::map<std::pair<std::string, std::string>, std::vector<unsigned char>> mEntries;
@@ -298,8 +298,8 @@ class ImageFontCache : public testing::Test
 {
 protected:
     MemoryCacheLink mLink;
-    void SetUp() override { FontCacheLink::Use(&mLink); }
-    void TearDown() override { FontCacheLink::Use(nullptr); }
+    void SetUp() override { AssetCacheLink::Use(&mLink); }
+    void TearDown() override { AssetCacheLink::Use(nullptr); }
 };
 
 TEST_F(ImageFontCache, RecordRoundTrips)

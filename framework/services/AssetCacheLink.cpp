@@ -1,13 +1,11 @@
-#include "framework/graphics/FontCacheLink.h"
+#include "framework/services/AssetCacheLink.h"
 
 namespace Vesk
 {
 
 namespace
 {
-// Stands for the asset-cache client until one is given: never connected,
-// so every font is read from its descriptor.
-class DisconnectedFontCacheLink : public FontCacheLink
+class DisconnectedCacheLink : public AssetCacheLink
 {
 public:
     bool IsConnected() override { return false; }
@@ -19,18 +17,19 @@ public:
     void StoreText(const std::string&, const std::string&, const std::string&) override {}
 };
 
-DisconnectedFontCacheLink gDisconnectedLink;
-FontCacheLink* gFontCacheLink = &gDisconnectedLink;
+// Zero until the asset-cache client puts its link in place (before main).
+AssetCacheLink* gProcessLink = nullptr;
 } // namespace
 
-FontCacheLink* FontCacheLink::Current()
+AssetCacheLink* AssetCacheLink::Current()
 {
-    return gFontCacheLink;
+    static DisconnectedCacheLink theDisconnected;
+    return gProcessLink != nullptr ? gProcessLink : &theDisconnected;
 }
 
-void FontCacheLink::Use(FontCacheLink* theLink)
+void AssetCacheLink::Use(AssetCacheLink* theLink)
 {
-    gFontCacheLink = theLink ? theLink : &gDisconnectedLink;
+    gProcessLink = theLink;
 }
 
 } // namespace Vesk

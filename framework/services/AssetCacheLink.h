@@ -1,6 +1,6 @@
-// The sound manager's way into the shared-memory asset cache: the client's
-// calls the manager makes, behind an interface so that the manager can be
-// made and tested without a cache server.
+// The way into the shared-memory asset cache for the framework's readers
+// (sounds, image fonts): the client's calls they make, behind an interface
+// so that they can be made and tested without a cache server.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +8,11 @@
 
 namespace Vesk
 {
-class SoundCacheLink
+
+class AssetCacheLink
 {
 public:
-    virtual ~SoundCacheLink() {}
+    virtual ~AssetCacheLink() {}
 
     virtual bool IsConnected() = 0;
     // On true, theData is a view of the entry that Release gives back.
@@ -23,9 +24,12 @@ public:
     virtual void ReleasePrepared(void* thePayload) = 0;
     virtual void StoreText(const std::string& theText, const std::string& theKey, const std::string& theGroup) = 0;
 
-    // The process's link to the asset-cache client: the one the client put
-    // in place, else a link that is never connected.
-    static SoundCacheLink* Default();
-    static void Use(SoundCacheLink* theLink);
+    // The process's link: the one the asset-cache client (or a test) put in
+    // place, else a link that is never connected, so everything is read
+    // from its files.
+    static AssetCacheLink* Current();
+    // Null puts the never-connected link back.
+    static void Use(AssetCacheLink* theLink);
 };
-}
+
+} // namespace Vesk
