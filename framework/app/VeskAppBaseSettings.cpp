@@ -69,6 +69,26 @@ void SplitValueName(const std::string& theRegistryKey, const std::string& theVal
         theName = theValueName.substr(split + 1);
     }
 }
+// The ranges the program writes its numbered settings in: volumes in
+// hundredths, a mute count far beyond any nesting the program makes (and far
+// from its counter's end), window positions as a window message carries
+// them (signed 16 bits).
+const int kMaxSavedVolume = 100;
+const int kMaxSavedMutes = 255;
+const int kMinSavedPosition = -32768;
+const int kMaxSavedPosition = 32767;
+
+// A saved number outside its range is damage: the setting keeps its default
+// and the debug output says so.
+bool SavedInRange(const char* theName, int theValue, int theMin, int theMax)
+{
+    if (theValue >= theMin && theValue <= theMax)
+        return true;
+    OutputDebugStringA(FormatText("Settings: %s %d is outside %d..%d; its default is kept\n", theName, theValue,
+                                  theMin, theMax)
+                           .c_str());
+    return false;
+}
 } // namespace
 
 bool VeskAppBase::SettingWrite(const std::string& theValueName, DWORD theType, const BYTE* theData,
@@ -225,17 +245,19 @@ void VeskAppBase::LoadSettings()
     if (mRegistryKey.empty())
         return;
     int value = 0;
-    if (SettingReadInt("MusicVolume", value))
+    if (SettingReadInt("MusicVolume", value) && SavedInRange("MusicVolume", value, 0, kMaxSavedVolume))
         mMusicVolume = value / 100.0;
-    if (SettingReadInt("SfxVolume", value))
+    if (SettingReadInt("SfxVolume", value) && SavedInRange("SfxVolume", value, 0, kMaxSavedVolume))
         mSfxVolume = value / 100.0;
-    if (SettingReadInt("Muted", value))
+    if (SettingReadInt("Muted", value) && SavedInRange("Muted", value, 0, kMaxSavedMutes))
         mMuteCount = value;
     if (SettingReadInt("ScreenMode", value))
         mIsWindowed = value == 0;
-    if (SettingReadInt("PreferredX", value))
+    if (SettingReadInt("PreferredX", value) &&
+        SavedInRange("PreferredX", value, kMinSavedPosition, kMaxSavedPosition))
         mPreferredX = value;
-    if (SettingReadInt("PreferredY", value))
+    if (SettingReadInt("PreferredY", value) &&
+        SavedInRange("PreferredY", value, kMinSavedPosition, kMaxSavedPosition))
         mPreferredY = value;
     if (SettingReadInt("CustomCursors", value))
         SetSoftwareCursors(value != 0);

@@ -159,16 +159,26 @@ void VeskAppBase::CreateMainWindow()
     SetTimer(mHWnd, 100, (UINT)mFrameTime, nullptr);
 }
 
+namespace
+{
+// One axis of the placement, in 64 bits so that no remembered position
+// overflows. The far edge is pulled in first, so that a window larger than
+// the work area keeps its near edge (and its caption) on it.
+int PlaceOnSpan(int thePosition, int theSize, LONG theLow, LONG theHigh)
+{
+    long long position = thePosition;
+    if (position + theSize >= (long long)theHigh - 4)
+        position = (long long)theHigh - 4 - theSize;
+    if (position < (long long)theLow + 4)
+        position = (long long)theLow + 4;
+    return (int)position;
+}
+} // namespace
+
 void VeskAppBase::PlaceOnWorkArea(const RECT& theWork, int theWidth, int theHeight, int& theX, int& theY)
 {
-    if (theX < theWork.left + 4)
-        theX = theWork.left + 4;
-    if (theY < theWork.top + 4)
-        theY = theWork.top + 4;
-    if (theX + theWidth >= theWork.right - 4)
-        theX = theWork.right - 4 - theWidth;
-    if (theY + theHeight >= theWork.bottom - 4)
-        theY = theWork.bottom - 4 - theHeight;
+    theX = PlaceOnSpan(theX, theWidth, theWork.left, theWork.right);
+    theY = PlaceOnSpan(theY, theHeight, theWork.top, theWork.bottom);
 }
 
 int VeskAppBase::InitDisplay()

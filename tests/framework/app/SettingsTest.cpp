@@ -1,6 +1,9 @@
 // Registry settings through the application and its data files.
 #include "AppFixture.h"
 
+#include <climits>
+#include <cmath>
+
 #include "framework/services/Buffer.h"
 
 namespace
@@ -149,6 +152,101 @@ TEST_F(Settings, LoadedValuesAndTheRunInProgress)
     EXPECT_TRUE(saver.mLastRunClean);
     ASSERT_TRUE(saver.SettingReadInt("InProgress", inProgress));
     EXPECT_EQ(inProgress, 0);
+}
+
+// Each value the application reads back from its settings at the ends of
+// its type, as a text, with a size of 2 or 8 bytes and missing: a number in
+// its range is taken; anything else leaves the default, and a number out of
+// range says so in the debug output. What is saved next is within range.
+TEST_F(Settings, EveryValueAtItsExtremes)
+{
+    struct Setting
+    {
+        const char* mName;
+        int mMin, mMax;                        // the range a number is taken in
+        int (*mMeaning)(int);                  // what the application makes of a taken number
+        int (*mLoaded)(const TestBaseApp&);    // the same, read off the application
+        int mDefault;
+        int mSavedMin, mSavedMax;
+    };
+    auto same = [](int v) { return v; };
+    auto isZero = [](int v) { return v == 0 ? 1 : 0; };
+    auto notZero = [](int v) { return v != 0 ? 1 : 0; };
+    const Setting kSettings[] = {
+        {"MusicVolume", 0, 100, same, [](const TestBaseApp& a) { return (int)std::lround(a.mMusicVolume * 100); },
+         85, 0, 100},
+        {"SfxVolume", 0, 100, same, [](const TestBaseApp& a) { return (int)std::lround(a.mSfxVolume * 100); }, 85,
+         0, 100},
+        {"Muted", 0, 255, same, [](const TestBaseApp& a) { return a.mMuteCount; }, 0, 0, 1},
+        {"ScreenMode", INT_MIN, INT_MAX, isZero, [](const TestBaseApp& a) { return a.mIsWindowed ? 1 : 0; }, 0, 0,
+         1},
+        {"PreferredX", -32768, 32767, same, [](const TestBaseApp& a) { return a.mPreferredX; }, -1, -32768, 32767},
+        {"PreferredY", -32768, 32767, same, [](const TestBaseApp& a) { return a.mPreferredY; }, -1, -32768, 32767},
+        {"CustomCursors", INT_MIN, INT_MAX, notZero, [](const TestBaseApp& a) { return a.mCustomCursors ? 1 : 0; },
+         0, 0, 1},
+        {"WaitForVSync", INT_MIN, INT_MAX, notZero, [](const TestBaseApp& a) { return a.mWaitForVSync ? 1 : 0; },
+         0, 0, 1},
+        {"InProgress", INT_MIN, INT_MAX, isZero, [](const TestBaseApp& a) { return a.mLastRunClean ? 1 : 0; }, 1,
+         0, 0},
+    };
+    enum Form
+    {
+        NUMBER,
+        TEXT,
+        SHORT,
+        LONG,
+        MISSING
+    };
+    struct Extreme
+    {
+        Form mForm;
+        int mNumber;
+    };
+    const Extreme kExtremes[] = {{NUMBER, 0},       {NUMBER, -1},  {NUMBER, INT_MIN}, {NUMBER, INT_MAX},
+                                 {NUMBER, 3},       {NUMBER, 101}, {NUMBER, 32768},   {NUMBER, -32769},
+                                 {TEXT, 0},         {SHORT, 0},    {LONG, 0},         {MISSING, 0}};
+    setenv("QUOBBLE_DEBUG_OUTPUT", "1", 1);
+    // Every value takes the same form at once (the values are read apart),
+    // which keeps the registry's whole-file writes few.
+    for (const Extreme& extreme : kExtremes)
+    {
+        std::string form = "form " + std::to_string(extreme.mForm) + " " + std::to_string(extreme.mNumber);
+        TestBaseApp app;
+        app.mRegistryKey = "Kelvex\\Quobble";
+        const BYTE bytes[8] = {0x78, 0x56, 0x34, 0x12, 0, 0, 0, 0};
+        for (const Setting& setting : kSettings)
+        {
+            if (extreme.mForm == NUMBER)
+                app.SettingWriteInt(setting.mName, extreme.mNumber);
+            else if (extreme.mForm == TEXT)
+                app.SettingWriteText(setting.mName, "abcd");
+            else if (extreme.mForm == SHORT || extreme.mForm == LONG)
+                app.SettingWrite(setting.mName, REG_DWORD, bytes, extreme.mForm == SHORT ? 2 : 8);
+            else
+                app.SettingErase(setting.mName);
+        }
+
+        testing::internal::CaptureStderr();
+        app.LoadSettings();
+        std::string debug = testing::internal::GetCapturedStderr();
+        app.SaveSettings();
+        for (const Setting& setting : kSettings)
+        {
+            std::string label = std::string(setting.mName) + " " + form;
+            bool taken = extreme.mForm == NUMBER && extreme.mNumber >= setting.mMin && extreme.mNumber <= setting.mMax;
+            EXPECT_EQ(setting.mLoaded(app), taken ? setting.mMeaning(extreme.mNumber) : setting.mDefault) << label;
+            bool outOfRange = extreme.mForm == NUMBER && !taken;
+            EXPECT_EQ(debug.find("Settings: " + std::string(setting.mName) + " " + std::to_string(extreme.mNumber) +
+                                 " is outside") != std::string::npos,
+                      outOfRange)
+                << label << ": " << debug;
+            int saved = 0;
+            ASSERT_TRUE(app.SettingReadInt(setting.mName, saved)) << label;
+            EXPECT_GE(saved, setting.mSavedMin) << label;
+            EXPECT_LE(saved, setting.mSavedMax) << label;
+        }
+    }
+    unsetenv("QUOBBLE_DEBUG_OUTPUT");
 }
 
 TEST_F(Settings, DataFilesAreReplacedWhole)

@@ -1,6 +1,8 @@
 // The window procedure's queue and the handling of queued input.
 #include "AppFixture.h"
 
+#include <climits>
+
 #include "framework/display/DDInterface.h"
 #include "framework/widgets/WidgetManager.h"
 
@@ -191,6 +193,15 @@ TEST(WindowPlacement, RememberedPositionsArePulledOntoTheWorkArea)
         {100, 100, 640, 480, 100, 100},
         {5000, 5000, 640, 480, 1024 - 4 - 640, 738 - 4 - 480},
         {381, 255, 640, 480, 380, 254},
+        // Positions at the ends of their type, as a damaged settings file
+        // may hold them: the sum with the size must not wrap.
+        {0x7FFFFFFF, 0x7FFFFFFF, 640, 480, 1024 - 4 - 640, 738 - 4 - 480},
+        {INT_MAX - 639, INT_MAX - 479, 640, 480, 1024 - 4 - 640, 738 - 4 - 480},
+        {INT_MIN, INT_MIN, 640, 480, 4, 34},
+        {-1, 0, 640, 480, 4, 34},
+        // A window larger than the work area keeps its top-left corner on it.
+        {100, 100, 2000, 1000, 4, 34},
+        {INT_MAX, INT_MIN, 2000, 1000, 4, 34},
     };
     for (const Case& c : cases)
     {
