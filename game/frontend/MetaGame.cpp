@@ -974,7 +974,8 @@ void MetaGame::OnSequenceEvent(ObjBase* source)
             source->mEffectSet->FirePreset1(0, 0);
         break;
     case 3:
-        ShowLives(++mLivesShown);
+        mLivesShown = Player::SaturatedSum(mLivesShown, 1);
+        ShowLives(mLivesShown);
         if (mLivesText->mEffectSet != nullptr)
             mLivesText->mEffectSet->FirePreset1(0, 0);
         break;

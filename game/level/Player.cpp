@@ -2,6 +2,8 @@
 // and the small accessors on the current profile.
 #include "game/level/Player.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "game/bugs/BonusEffect.h"
@@ -351,16 +353,23 @@ void Player::Reactivate()
     p->Activate(p, p->mHidden);
 }
 
+int Player::SaturatedSum(int counter, long long n)
+{
+    // n is held to an int's range first, so that the 64-bit sum cannot wrap.
+    n = std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, n));
+    return (int)std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, counter + n));
+}
+
 void Player::AddLives(int n)
 {
     if (gCurrentPlayer != nullptr)
-        gCurrentPlayer->mLives += n;
+        gCurrentPlayer->mLives = SaturatedSum(gCurrentPlayer->mLives, n);
 }
 
 void Player::AddRavuvos(int n)
 {
     if (gCurrentPlayer != nullptr)
-        gCurrentPlayer->mRavuvos += n;
+        gCurrentPlayer->mRavuvos = SaturatedSum(gCurrentPlayer->mRavuvos, n);
 }
 
 void Player::AddScore(int points)
@@ -368,7 +377,7 @@ void Player::AddScore(int points)
     Player* p = gCurrentPlayer;
     if (p == nullptr)
         return;
-    p->mScore += points;
+    p->mScore = SaturatedSum(p->mScore, points);
     if (p->mScoreBoard != nullptr)
         ScoreBoard::SetScore(p->mScore, p->mScoreBoard);
 }
@@ -376,13 +385,13 @@ void Player::AddScore(int points)
 void Player::CountBugSpawned()
 {
     if (gCurrentPlayer != nullptr)
-        ++gCurrentPlayer->mBugsSpawned;
+        gCurrentPlayer->mBugsSpawned = SaturatedSum(gCurrentPlayer->mBugsSpawned, 1);
 }
 
 void Player::CountBugKilled()
 {
     if (gCurrentPlayer != nullptr)
-        ++gCurrentPlayer->mBugsKilled;
+        gCurrentPlayer->mBugsKilled = SaturatedSum(gCurrentPlayer->mBugsKilled, 1);
 }
 
 void Player::SetArrowKind(int kind)

@@ -189,6 +189,9 @@ public:
     static void SetFillPercent(int percent);
     static bool PopBunchIcon();
 
+    // A counter the profile keeps, moved by n: it stops at the ends of its
+    // type instead of wrapping, so a saved record never turns negative.
+    static int SaturatedSum(int counter, long long n);
     static void AddLives(int n);
     static void AddRavuvos(int n);
     static void AddScore(int points);

@@ -403,7 +403,7 @@ void Player::Fire()
     RequestSound(24);
     p->mShotPhase = SHOT_FLYING;
     ResetCombo();
-    ++p->mArrowsShot;
+    p->mArrowsShot = SaturatedSum(p->mArrowsShot, 1);
     if (LevelRope() != nullptr)
         RopeObj::Launch(LevelRope(), p->mVertical, p->mAimCol, p->mAimRow, p->mSpanStart, p->mSpanEnd);
     p->mMonkeyState = PLAYER_SHOOT;
@@ -765,7 +765,7 @@ void Player::SetFillPercent(int percent)
     p->mOverFill = percent > p->mFillTarget ? percent - p->mFillTarget : 0;
     if (percent % 5 == 4)
     {
-        ++p->mBunchesThisLevel;
+        p->mBunchesThisLevel = SaturatedSum(p->mBunchesThisLevel, 1);
         if (p->mScoreBoard != nullptr)
             ScoreBoard::AddRavuvoIcon(p->mScoreBoard);
     }

@@ -187,7 +187,7 @@ void Player::CompleteLevel()
     p->mLivesLostThisLevel = 0;
     p->mShotPhase = SHOT_NONE;
     p->mInLevel = false;
-    p->mRavuvos += p->mRavuvosPerBunch * p->mBunchesThisLevel;
+    p->mRavuvos = SaturatedSum(p->mRavuvos, (long long)p->mRavuvosPerBunch * p->mBunchesThisLevel);
     p->mPrevSection = p->mSection;
     p->mSection = SectionOfLevel(p, p->mLevel, nullptr, nullptr, nullptr, nullptr, &p->mSectionProgress);
     EnableBonus(0, p);
@@ -201,7 +201,7 @@ void Player::CompleteLevel()
     }
     p->mLevelBonus = (p->mArrowsShot < 4 ? (4 - p->mArrowsShot) * 100 : 0) + p->mOverFill * 100 +
                      (p->mBugsKilled >= p->mBugsSpawned ? 1000 : 0);
-    p->mScore += p->mLevelBonus;
+    p->mScore = SaturatedSum(p->mScore, p->mLevelBonus);
     if (p->mScoreBoard != nullptr)
         ScoreBoard::SetScore(p->mScore, p->mScoreBoard);
     p->mHolding = 0;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -405,4 +406,60 @@ TEST_F(Profiles, BuyingAndSpinning)
     Player::GrantFreeSpin();
     EXPECT_EQ(Player::TakeFreeSpin(), 1);
     EXPECT_EQ(Player::TakeFreeSpin(), 0);
+}
+
+// The counters the game adds to stop at the largest number instead of
+// wrapping to a negative one, which the next start would take for a damaged
+// record and reset: the profile comes back with its name and the numbers.
+TEST_F(Profiles, CountersAtTheirLargestStayThereAndTheProfileSurvives)
+{
+    ASSERT_EQ(CreateProfile(-1, "Kiki"), 0);
+    Player* p = gCurrentPlayer;
+    struct Case
+    {
+        const char* mWhat;
+        int* mCounter;
+        std::function<void()> mEarn;
+    };
+    const Case kCases[] = {
+        {"bananas of a level", &p->mRavuvos, [] { Player::AddRavuvos(20); }},
+        {"score", &p->mScore, [] { Player::AddScore(10); }},
+        {"lives", &p->mLives, [] { Player::AddLives(3); }},
+        {"bugs spawned", &p->mBugsSpawned, [] { Player::CountBugSpawned(); }},
+        {"bugs killed", &p->mBugsKilled, [] { Player::CountBugKilled(); }},
+    };
+    for (const Case& c : kCases)
+    {
+        *c.mCounter = INT_MAX;
+        c.mEarn();
+        EXPECT_EQ(*c.mCounter, INT_MAX) << c.mWhat;
+    }
+    EXPECT_EQ(Player::SaturatedSum(INT_MIN, -1), INT_MIN);
+    EXPECT_EQ(Player::SaturatedSum(5, (long long)INT_MAX * 4), INT_MAX);
+
+    // The bunches of a completed level and its bonus, at the top already.
+    p->mRavuvos = INT_MAX;
+    p->mScore = INT_MAX;
+    p->mBunchesThisLevel = 4;
+    p->mArrowsShot = 1;
+    Player::CompleteLevel(); // writes the profiles
+    EXPECT_EQ(p->mRavuvos, INT_MAX);
+    EXPECT_EQ(p->mScore, INT_MAX);
+
+    // The next start.
+    for (Player*& each : gPlayers)
+    {
+        delete each;
+        each = nullptr;
+    }
+    gCurrentPlayer = nullptr;
+    gCurrentPlayerIndex = -1;
+    CreateProfiles();
+    Read();
+    ASSERT_NE(gCurrentPlayer, nullptr);
+    EXPECT_STREQ(gCurrentPlayer->mName, "Kiki");
+    EXPECT_EQ(gCurrentPlayer->mInUse, 1);
+    EXPECT_EQ(gCurrentPlayer->mRavuvos, INT_MAX);
+    EXPECT_EQ(gCurrentPlayer->mScore, INT_MAX);
+    EXPECT_EQ(gCurrentPlayer->mLives, INT_MAX);
 }
