@@ -64,7 +64,9 @@ bool ReadText(HKEY theKey, const char* theName, std::string& theText)
     char aBuffer[4097];
     DWORD aSize = 4096;
     DWORD aType = 0;
-    if (RegQueryValueExA(theKey, theName, nullptr, &aType, reinterpret_cast<BYTE*>(aBuffer), &aSize) != ERROR_SUCCESS)
+    // A value of another type is no verdict's text, whatever its bytes.
+    if (RegQueryValueExA(theKey, theName, nullptr, &aType, reinterpret_cast<BYTE*>(aBuffer), &aSize) != ERROR_SUCCESS ||
+        aType != REG_SZ)
         return false;
     if (aSize > 4096)
         aSize = 4096;
@@ -376,7 +378,7 @@ bool D3DTester::LoadCachedResult()
         aSize = 4;
         return RegQueryValueExA(mRegistryKey, theName, nullptr, &aType, reinterpret_cast<BYTE*>(&theValue), &aSize) ==
                    ERROR_SUCCESS &&
-               aSize == 4;
+               aType == REG_DWORD && aSize == 4;
     };
     if (!ReadDword("Version", aValue) || aValue != 2)
         return false;

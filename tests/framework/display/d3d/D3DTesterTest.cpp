@@ -141,6 +141,42 @@ TEST_F(Tester, CachedTextsAreAlwaysTerminated)
     EXPECT_EQ(Run()->mWarning, "abc");
 }
 
+// A cached verdict whose values are damaged (another type, another size, a
+// number at the ends of its type, missing) is no cache hit: the device is
+// tested again, and a stored failure text of another type never becomes the
+// verdict.
+TEST_F(Tester, DamagedCachedValuesAreTestedAgain)
+{
+    const std::string kMaxInt("\xFF\xFF\xFF\x7F", 4);
+    const struct Case
+    {
+        const char* mName;
+        DWORD mType;
+        std::string mBytes;
+    } kCases[] = {
+        {"Version", REG_SZ, std::string("\x02\0\0\0", 4)},
+        {"Version", REG_DWORD, std::string("\x02\0", 2)},
+        {"Version", REG_DWORD, std::string("\x02\0\0\0\0\0\0\0", 8)},
+        {"Version", REG_DWORD, kMaxInt},
+        {"MinVidMemory", REG_DWORD, std::string("\0\0\0\x80", 4)},
+        {"RecVidMemory", REG_DWORD, std::string("\xFF\xFF\xFF\xFF", 4)},
+        {"DisplayGUID", REG_BINARY, std::string(15, 'x')},
+        {"FailureReason", REG_DWORD, kMaxInt},
+        {"Warning", REG_BINARY, std::string("odd", 3)},
+    };
+    for (const Case& c : kCases)
+    {
+        ASSERT_EQ(Run()->mFailureReason, "") << c.mName;
+        WriteValue(c.mName, c.mType, c.mBytes);
+        auto aTester = Run();
+        EXPECT_EQ(aTester->mFailureReason, "") << c.mName;
+        EXPECT_EQ(aTester->mWarning, "") << c.mName;
+        EXPECT_TRUE(aTester->RanAfresh()) << c.mName;
+        // and stored again whole
+        EXPECT_FALSE(Run()->RanAfresh()) << c.mName;
+    }
+}
+
 TEST_F(Tester, TooLittleVideoMemoryFailsBeforeTheCache)
 {
     auto aTester = Run(4096, 8192);
