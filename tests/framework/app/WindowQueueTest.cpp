@@ -345,3 +345,50 @@ TEST_F(WindowQueue, ARestoredSizeResizesTheDisplaysOutput)
     app.mHWnd = nullptr;
     DestroyWindow(window);
 }
+
+// Each button message of the window, single and double, reaches the widget
+// as its button number (0 left, 1 right, 2 middle) and click count.
+TEST_F(WindowQueue, ButtonMessagesBecomeButtonsAndClickCounts)
+{
+    struct Buttons : Vesk::Widget
+    {
+        std::vector<std::string> mCalls;
+        void MouseDownButton(int, int, int theButton, int theCount) override
+        {
+            mCalls.push_back("down " + std::to_string(theButton) + " " + std::to_string(theCount));
+        }
+        void MouseUpButton(int, int, int theButton, int theCount) override
+        {
+            mCalls.push_back("up " + std::to_string(theButton) + " " + std::to_string(theCount));
+        }
+    };
+    const struct Case
+    {
+        UINT mMessage;
+        const char* mCall;
+    } kCases[] = {
+        {WM_LBUTTONDOWN, "down 0 1"},   {WM_LBUTTONUP, "up 0 1"},   {WM_LBUTTONDBLCLK, "down 0 2"},
+        {WM_LBUTTONUP, "up 0 1"},       {WM_RBUTTONDOWN, "down 1 1"}, {WM_RBUTTONUP, "up 1 1"},
+        {WM_RBUTTONDBLCLK, "down 1 2"}, {WM_RBUTTONUP, "up 1 1"},   {WM_MBUTTONDOWN, "down 2 1"},
+        {WM_MBUTTONUP, "up 2 1"},
+    };
+    TestBaseApp app;
+    HWND window = MakeWindow(app);
+    Buttons widget;
+    widget.Resize(0, 0, 200, 100);
+    app.mWidgetManager->AddWidget(&widget);
+    for (const Case& c : kCases)
+    {
+        SendMessageA(window, c.mMessage, 0, MAKELPARAM(10, 10));
+        while (app.HandleQueuedMessages())
+        {
+        }
+        ASSERT_EQ(widget.mCalls.size(), 1u) << std::hex << c.mMessage;
+        EXPECT_EQ(widget.mCalls[0], c.mCall) << std::hex << c.mMessage;
+        widget.mCalls.clear();
+    }
+    EXPECT_EQ(app.mWidgetManager->mDownButtons, 0);
+    app.mWidgetManager->RemoveWidget(&widget);
+    SetWindowLongPtrA(window, GWL_USERDATA, 0);
+    DestroyWindow(window);
+}

@@ -302,3 +302,72 @@ TEST(WidgetManagerMouse, ReleaseMouseButtonsEndsEveryHeldPress)
     EXPECT_EQ(aManager.mLastDownWidget, nullptr);
     aManager.RemoveWidget(&aWidget);
 }
+
+// The manager's translation of the signed click count the application makes
+// of a button message (1 left, 2 left double, -1 right, -2 right double, 3
+// middle; releases 1, -1, 3) into the widget's button number (0 left, 1
+// right, 2 middle) with its click count, and the held-button bit.
+TEST(WidgetManagerMouse, ClickCountsBecomeButtonsAndCounts)
+{
+    struct Buttons : Widget
+    {
+        std::vector<std::string> mCalls;
+        void MouseDownButton(int, int, int theButton, int theCount) override
+        {
+            mCalls.push_back("down " + std::to_string(theButton) + " " + std::to_string(theCount));
+        }
+        void MouseUpButton(int, int, int theButton, int theCount) override
+        {
+            mCalls.push_back("up " + std::to_string(theButton) + " " + std::to_string(theCount));
+        }
+        std::string Take()
+        {
+            std::string text;
+            for (const std::string& call : mCalls)
+                text += (text.empty() ? "" : ", ") + call;
+            mCalls.clear();
+            return text;
+        }
+    };
+    const struct Case
+    {
+        const char* mWhat;
+        int mPress, mRelease;
+        const char* mDown;
+        int mBit;
+        const char* mUp;
+    } kCases[] = {
+        {"left", 1, 1, "down 0 1", 1, "up 0 1"},
+        {"left double", 2, 1, "down 0 2", 1, "up 0 1"},
+        {"right", -1, -1, "down 1 1", 2, "up 1 1"},
+        {"right double", -2, -1, "down 1 2", 2, "up 1 1"},
+        {"middle", 3, 3, "down 2 1", 4, "up 2 1"},
+    };
+    WidgetManager aManager(nullptr);
+    Buttons aWidget;
+    aWidget.Resize(10, 10, 20, 20);
+    aManager.AddWidget(&aWidget);
+    for (const Case& c : kCases)
+    {
+        aManager.MouseDown(12, 13, c.mPress);
+        EXPECT_EQ(aWidget.Take(), c.mDown) << c.mWhat;
+        EXPECT_EQ(aManager.mDownButtons, c.mBit) << c.mWhat;
+        EXPECT_EQ(aManager.mLastDownWidget, &aWidget) << c.mWhat;
+        aManager.MouseUp(12, 13, c.mRelease);
+        EXPECT_EQ(aWidget.Take(), c.mUp) << c.mWhat;
+        EXPECT_EQ(aManager.mDownButtons, 0) << c.mWhat;
+        EXPECT_EQ(aManager.mLastDownWidget, nullptr) << c.mWhat;
+    }
+
+    // A left double press while the middle button is held: each release
+    // ends its own button.
+    aManager.MouseDown(12, 13, 3);
+    aManager.MouseDown(12, 13, 2);
+    EXPECT_EQ(aManager.mDownButtons, 5);
+    aManager.MouseUp(12, 13, 1);
+    EXPECT_EQ(aManager.mDownButtons, 4);
+    aManager.MouseUp(12, 13, 3);
+    EXPECT_EQ(aWidget.Take(), "down 2 1, down 0 2, up 0 1, up 2 1");
+    EXPECT_EQ(aManager.mDownButtons, 0);
+    aManager.RemoveWidget(&aWidget);
+}
