@@ -69,6 +69,7 @@ void SplitValueName(const std::string& theRegistryKey, const std::string& theVal
         theName = theValueName.substr(split + 1);
     }
 }
+
 // The ranges the program writes its numbered settings in: volumes in
 // hundredths, a mute count far beyond any nesting the program makes (and far
 // from its counter's end), window positions as a window message carries

@@ -34,8 +34,8 @@ struct Setting
     long long mMin, mMax;
 };
 const Setting kRanged[] = {
-    {"MusicVolume", 0, 100}, {"SfxVolume", 0, 100}, {"Muted", 0, 255}, {"PreferredX", -32768, 32767},
-    {"PreferredY", -32768, 32767},
+    {"MusicVolume", 0, 100},       {"SfxVolume", 0, 100},         {"Muted", 0, 255},
+    {"PreferredX", -32768, 32767}, {"PreferredY", -32768, 32767},
 };
 // Read as flags (0 or not). A 3D choice that is not 0 takes the software 3D
 // device, which needs minutes to reach the menu: the cases keep it at 0
@@ -95,11 +95,16 @@ std::string ValueLine(const std::string& theKey, const std::string& theName, For
 {
     switch (theForm)
     {
-    case NUMBER: return "V " + theKey + " " + theName + " 4 " + Hex(LittleEndian(theNumber, 4)) + "\n";
-    case TEXT: return "V " + theKey + " " + theName + " 1 " + Hex({'9', '9', '9', 0}) + "\n";
-    case SHORT: return "V " + theKey + " " + theName + " 4 " + Hex(LittleEndian(theNumber, 2)) + "\n";
-    case LONG: return "V " + theKey + " " + theName + " 4 " + Hex(LittleEndian(theNumber, 8)) + "\n";
-    case MISSING: break;
+    case NUMBER:
+        return "V " + theKey + " " + theName + " 4 " + Hex(LittleEndian(theNumber, 4)) + "\n";
+    case TEXT:
+        return "V " + theKey + " " + theName + " 1 " + Hex({'9', '9', '9', 0}) + "\n";
+    case SHORT:
+        return "V " + theKey + " " + theName + " 4 " + Hex(LittleEndian(theNumber, 2)) + "\n";
+    case LONG:
+        return "V " + theKey + " " + theName + " 4 " + Hex(LittleEndian(theNumber, 8)) + "\n";
+    case MISSING:
+        break;
     }
     return "";
 }
@@ -169,12 +174,14 @@ std::map<std::string, Value> ReadRegistry(const std::string& thePath)
 int RunToTheIdleMenu(const std::string& theRoot, std::string& theOutput)
 {
     std::ofstream(theRoot + "/script.txt") << "0 wait 600000 widget=3 screen=doors:0\n200 close\n";
-    pid_t child = GameProgram::Start(theRoot, {},
-                                     {"QUOBBLE_INPUT_SCRIPT=" + theRoot + "/script.txt",
-                                      "QUOBBLE_STATE_LOG=" + theRoot + "/state.log", "QUOBBLE_DEBUG_OUTPUT=1"});
+    pid_t child =
+        GameProgram::Start(theRoot, {},
+                           {"QUOBBLE_INPUT_SCRIPT=" + theRoot + "/script.txt",
+                            "QUOBBLE_STATE_LOG=" + theRoot + "/state.log", "QUOBBLE_DEBUG_OUTPUT=1"});
     int code = GameProgram::Finish(theRoot, child, theOutput, 900);
     EXPECT_EQ(theOutput.find("input script: no state line"), std::string::npos) << theOutput;
-    EXPECT_NE(GameProgram::ReadFile(theRoot + "/state.log").find("widget=3 screen=doors:0"), std::string::npos)
+    EXPECT_NE(GameProgram::ReadFile(theRoot + "/state.log").find("widget=3 screen=doors:0"),
+              std::string::npos)
         << "the idle menu was never reached";
     return code;
 }
@@ -214,13 +221,15 @@ TEST_P(SettingsExtremes, StartsReachesTheMenuAndWritesSoundValuesBack)
     for (const Setting& s : kRanged)
     {
         bool refused = c.mForm == NUMBER && (c.mNumber < s.mMin || c.mNumber > s.mMax);
-        std::string line = "Settings: " + std::string(s.mName) + " " + std::to_string(c.mNumber) + " is outside";
+        std::string line =
+            "Settings: " + std::string(s.mName) + " " + std::to_string(c.mNumber) + " is outside";
         EXPECT_EQ(output.find(line) != std::string::npos, refused) << line;
     }
 
     // Written back: every value a 4-byte number within its range.
     std::map<std::string, Value> saved = ReadRegistry(root + "/config/quobble/registry.txt");
-    auto number = [&](const std::string& theKey, const char* theName, long long theMin, long long theMax) {
+    auto number = [&](const std::string& theKey, const char* theName, long long theMin, long long theMax)
+    {
         auto it = saved.find(theKey + " " + theName);
         ASSERT_NE(it, saved.end()) << theName;
         EXPECT_EQ(it->second.mType, 4) << theName;
@@ -265,4 +274,5 @@ TEST(SettingsExtremesWindow, APositionAtTheEndOfItsTypeStillReachesTheMenu)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsExtremes, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& theInfo) { return std::string(theInfo.param.mName); });
+                         [](const testing::TestParamInfo<Case>& theInfo)
+                         { return std::string(theInfo.param.mName); });

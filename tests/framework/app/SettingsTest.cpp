@@ -163,9 +163,9 @@ TEST_F(Settings, EveryValueAtItsExtremes)
     struct Setting
     {
         const char* mName;
-        int mMin, mMax;                        // the range a number is taken in
-        int (*mMeaning)(int);                  // what the application makes of a taken number
-        int (*mLoaded)(const TestBaseApp&);    // the same, read off the application
+        int mMin, mMax;                     // the range a number is taken in
+        int (*mMeaning)(int);               // what the application makes of a taken number
+        int (*mLoaded)(const TestBaseApp&); // the same, read off the application
         int mDefault;
         int mSavedMin, mSavedMax;
     };
