@@ -76,6 +76,8 @@ void NewUser::Open(ObjBase* parent)
     SetParent(parent, nullptr);
     UpdateWorld();
     mName->SetText(nullptr);
+    // The name begins with what is typed once the window is up.
+    ClearTypedChars();
     mName->Activate(mName, false);
     QBWindow::Open(11, 7, mNewUserButtons, false);
     CreateLines(gGameApp ? gGameApp->mFont : nullptr, false);
@@ -104,17 +106,23 @@ bool NewUser::Update()
     }
     if (EditNameByKey(mName, TakeKeyCode()))
         return true;
-    if (!gLastTypedChar)
-        return true;
-    if (gLastTypedChar == 13)
+    // Every character typed since the last update, in order; an Enter
+    // confirms the name and what was typed behind it is dropped.
+    while (NextTypedChar())
     {
+        bool enter = gLastTypedChar == 13;
+        if (enter)
+        {
+            ClearTypedChars();
+            OnClick(mField);
+        }
+        else
+            TypeIntoName(mName);
         gLastTypedChar = 0;
-        OnClick(mField);
+        gLastKeyCode = 0;
+        if (enter)
+            break;
     }
-    else
-        TypeIntoName(mName);
-    gLastTypedChar = 0;
-    gLastKeyCode = 0;
     return true;
 }
 

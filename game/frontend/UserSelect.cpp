@@ -170,7 +170,7 @@ void UserSelect::StartRename()
     mEdited->SetCaret(mEdited->GetLength());
     mEditing = true;
     gLastKeyCode = 0;
-    gLastTypedChar = 0;
+    ClearTypedChars();
 }
 
 void UserSelect::AbandonRename()
@@ -215,7 +215,7 @@ bool UserSelect::OnClick(ObjBase* obj)
     if (id >= ID_FIRST_ROW && id < ID_FIRST_ROW + kProfileRows)
     {
         int row = id - ID_FIRST_ROW;
-        gLastTypedChar = 0;
+        ClearTypedChars();
         AbandonRename();
         if (row == mFreeSlot)
         {
@@ -280,13 +280,19 @@ void UserSelect::HandleRenameKeys()
 {
     if (EditNameByKey(mEdited, TakeKeyCode()))
         return;
-    if (!gLastTypedChar)
-        return;
-    if (gLastTypedChar == 13)
-        FinishRename();
-    else
+    // Every character typed since the last update, in order; an Enter ends
+    // the edit and what was typed behind it is dropped.
+    while (mEditing && NextTypedChar())
+    {
+        if (gLastTypedChar == 13)
+        {
+            ClearTypedChars();
+            FinishRename();
+            return;
+        }
         TypeIntoName(mEdited);
-    gLastTypedChar = 0;
+        gLastTypedChar = 0;
+    }
 }
 
 bool UserSelect::Update()

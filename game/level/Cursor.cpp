@@ -32,9 +32,11 @@ bool Cursor::Update()
 {
     if (!ObjBase::Update())
         return false;
-    // Placed at the pointer in the root's units (the root is the window's centre).
-    SetParam(PARAM_X, gMouseVirtualPos.mX);
-    SetParam(PARAM_Y, gMouseVirtualPos.mY);
+    // The pointer's window pixels go straight into the world values, which
+    // are window pixels whatever the root's place and scale: the arrow is
+    // drawn at the pointer at every window size and layout.
+    SetParam(PARAM_X, gMouseWindowPos.mX);
+    SetParam(PARAM_Y, gMouseWindowPos.mY);
     return true;
 }
 

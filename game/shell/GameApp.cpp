@@ -367,7 +367,7 @@ void GameApp::OnActivated()
     mMayWarpPointer = true;
     gMouseButtonDown = false;
     gLastKeyCode = 0;
-    gLastTypedChar = 0;
+    ClearTypedChars();
 }
 
 void GameApp::OnDeactivated()

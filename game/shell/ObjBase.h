@@ -195,7 +195,13 @@ bool SceneMouseDown();
 void SceneMouseDrag(int x, int y);
 void SceneMouseUp();
 void SetMousePos(int x, int y);
+// A typed character waits behind those not yet taken.
 void SetTypedChar(char c);
+// gLastTypedChar = the oldest waiting character unless one is already there;
+// false when none is. Its user clears gLastTypedChar when it has taken it.
+bool NextTypedChar();
+// Forgets every typed character not yet taken.
+void ClearTypedChars();
 void SetKeyCode(int code);
 int TakeKeyCode();
 void SetPauseLevel(int level);

@@ -36,9 +36,30 @@ float gPositionScaleY = 1;
 
 const int kKindRoot = 1;
 
+namespace
+{
+// A press no update has seen yet: its release waits for one, so a press and
+// release between two updates still shows as a held button to the screens
+// that look at gMouseButtonDown once per update.
+bool gPressUnseen = false;
+bool gReleaseWaiting = false;
+// Where the last hover pass looked: a press made after the pointer moved
+// picks again, so it goes to what is under the pointer now.
+ScenePoint gHoverPickedAt = {0, 0};
+// Characters typed and not yet taken, oldest first; gLastTypedChar holds the
+// one being taken. A pasted text is far shorter than the bound.
+const int kTypedCapacity = 256;
+char gTypedChars[kTypedCapacity];
+int gTypedFirst = 0;
+int gTypedCount = 0;
+} // namespace
+
 void InitScene(GameApp* app)
 {
     gGameApp = app;
+    gPressUnseen = gReleaseWaiting = false;
+    gHoverPickedAt = gMouseVirtualPos;
+    ClearTypedChars();
     if (!app || gSceneRoot)
         return;
     Anim::SetStripApplication();
@@ -96,6 +117,13 @@ void SceneTick(int frame)
             delete obj;
         }
     gDeleteCount = 0;
+    // The updates have seen the press: a release that waited takes effect.
+    gPressUnseen = false;
+    if (gReleaseWaiting)
+    {
+        gReleaseWaiting = false;
+        gMouseButtonDown = false;
+    }
 }
 
 void CollectDrawList(ObjBase* obj)
@@ -167,6 +195,7 @@ void SceneHoverPass()
     ObjBase* previous = gHoverObject;
     gHoverObject = nullptr;
     gDrawCount = 0;
+    gHoverPickedAt = gMouseVirtualPos;
     if (!gSceneRoot)
         return;
     CollectSortedDrawList();
@@ -186,8 +215,12 @@ void SceneHoverPass()
 
 bool SceneMouseDown()
 {
+    if (gMouseVirtualPos.mX != gHoverPickedAt.mX || gMouseVirtualPos.mY != gHoverPickedAt.mY)
+        SceneHoverPass();
     gMouseButtonDown = true;
     gMouseReleased = false;
+    gPressUnseen = true;
+    gReleaseWaiting = false;
     if (!gHoverObject)
     {
         gPressedObject = nullptr;
@@ -213,7 +246,10 @@ void SceneMouseDrag(int x, int y)
 
 void SceneMouseUp()
 {
-    gMouseButtonDown = false;
+    if (gPressUnseen && gMouseButtonDown)
+        gReleaseWaiting = true;
+    else
+        gMouseButtonDown = false;
     gMouseReleased = true;
     if (ObjBase* pressed = gPressedObject)
         pressed->mListener->OnClick(pressed);
@@ -232,7 +268,29 @@ void SetMousePos(int x, int y)
 
 void SetTypedChar(char c)
 {
-    gLastTypedChar = c;
+    if (!gLastTypedChar && gTypedCount == 0)
+        gLastTypedChar = c;
+    else if (gTypedCount < kTypedCapacity)
+        gTypedChars[(gTypedFirst + gTypedCount++) % kTypedCapacity] = c;
+}
+
+bool NextTypedChar()
+{
+    if (gLastTypedChar)
+        return true;
+    while (gTypedCount > 0 && !gLastTypedChar)
+    {
+        gLastTypedChar = gTypedChars[gTypedFirst];
+        gTypedFirst = (gTypedFirst + 1) % kTypedCapacity;
+        --gTypedCount;
+    }
+    return gLastTypedChar != 0;
+}
+
+void ClearTypedChars()
+{
+    gLastTypedChar = 0;
+    gTypedFirst = gTypedCount = 0;
 }
 
 void SetKeyCode(int code)

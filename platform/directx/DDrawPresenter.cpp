@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ddraw/DDrawHost.h"
+#include "win32/HostFrameFit.h"
 #include "win32/HostWindowSwitches.h"
 
 namespace DDrawHost
@@ -200,16 +201,13 @@ void PresentPrimary(DirectDrawObject* theOwner, SurfaceObject* thePrimary)
         if (aOutWidth <= 0 || aOutHeight <= 0 || aSourceWidth <= 0 || aSourceHeight <= 0 ||
             thePrimary->mLayout.mPalette)
             return;
-        // the source keeps its aspect inside the output
-        int aShownWidth = aOutWidth;
-        int aShownHeight = static_cast<int>(static_cast<int64_t>(aSourceHeight) * aOutWidth / aSourceWidth);
-        if (aShownHeight > aOutHeight)
-        {
-            aShownHeight = aOutHeight;
-            aShownWidth = static_cast<int>(static_cast<int64_t>(aSourceWidth) * aOutHeight / aSourceHeight);
-        }
-        int aLeft = (aOutWidth - aShownWidth) / 2;
-        int aTop = (aOutHeight - aShownHeight) / 2;
+        // the source keeps its aspect inside the output; the pointer is read
+        // and warped through the same mapping
+        RECT aShown = Win32Host::ShownFrameRect(aSourceWidth, aSourceHeight, aOutWidth, aOutHeight);
+        int aShownWidth = aShown.right - aShown.left;
+        int aShownHeight = aShown.bottom - aShown.top;
+        int aLeft = aShown.left;
+        int aTop = aShown.top;
         aFrame.mWidth = aOutWidth;
         aFrame.mHeight = aOutHeight;
         // the buffer of the frame shown before is reused: a fresh one would

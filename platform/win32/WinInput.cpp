@@ -16,6 +16,7 @@
 #include <time.h>
 
 #include "WindowHost.h"
+#include "win32/HostFrameFit.h"
 #include "win32/HostInputScript.h"
 #include "win32/HostSwitches.h"
 #include "win32/HostWindowSwitches.h"
@@ -67,35 +68,28 @@ bool gScriptClockStarted = false;
 DWORD gScriptStart = 0;
 
 // Client size against the SDL window's size: a full-screen window shows a
-// client area of the program's size stretched over the whole display.
-void SdlToClient(HWND window, int& x, int& y)
+// client area of the program's size scaled over the display with its aspect
+// kept, as the presenter draws it. False when the two are the same (or
+// unknown) and pixels pass unchanged.
+bool ClientAndSdlSizes(HWND window, int& cw, int& ch, int& w, int& h)
 {
     if (!window || !window->mSdlWindow)
-        return;
-    int w = 0, h = 0;
+        return false;
+    w = h = 0;
     SDL_GetWindowSize(window->mSdlWindow, &w, &h);
-    int cw = window->mRect.right - window->mRect.left;
-    int ch = window->mRect.bottom - window->mRect.top;
-    if (w > 0 && h > 0 && (w != cw || h != ch))
-    {
-        x = (int)((int64_t)x * cw / w);
-        y = (int)((int64_t)y * ch / h);
-    }
+    cw = window->mRect.right - window->mRect.left;
+    ch = window->mRect.bottom - window->mRect.top;
+    return w > 0 && h > 0 && cw > 0 && ch > 0 && (w != cw || h != ch);
 }
 
-void ClientToSdl(HWND window, int& x, int& y)
+void SdlToClient(HWND window, int& x, int& y)
 {
-    if (!window || !window->mSdlWindow)
+    int cw, ch, w, h;
+    if (!ClientAndSdlSizes(window, cw, ch, w, h))
         return;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window->mSdlWindow, &w, &h);
-    int cw = window->mRect.right - window->mRect.left;
-    int ch = window->mRect.bottom - window->mRect.top;
-    if (cw > 0 && ch > 0 && (w != cw || h != ch))
-    {
-        x = (int)((int64_t)x * w / cw);
-        y = (int)((int64_t)y * h / ch);
-    }
+    POINT client = Win32Host::OutputToFramePixel(POINT{x, y}, cw, ch, w, h);
+    x = client.x;
+    y = client.y;
 }
 
 HWND TargetOf(uint32_t windowId)
@@ -580,6 +574,16 @@ void NoteKeyMessageTaken(UINT message, WPARAM key)
 
 POINT CursorScreenPosition() { return gCursor; }
 
+void ClientToSdl(HWND window, int& x, int& y)
+{
+    int cw, ch, w, h;
+    if (!ClientAndSdlSizes(window, cw, ch, w, h))
+        return;
+    POINT shown = FrameToOutputPixel(POINT{x, y}, cw, ch, w, h);
+    x = shown.x;
+    y = shown.y;
+}
+
 void SetCursorScreenPosition(POINT point) { gCursor = point; }
 
 void TranslateSdlEvent(const SDL_Event& event)
@@ -749,12 +753,12 @@ void PumpInputScript(DWORD now)
             if (event.type == SDL_MOUSEMOTION)
             {
                 event.motion.windowID = window->mSdlId;
-                ClientToSdl(window, event.motion.x, event.motion.y);
+                Win32Host::ClientToSdl(window, event.motion.x, event.motion.y);
             }
             else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
             {
                 event.button.windowID = window->mSdlId;
-                ClientToSdl(window, event.button.x, event.button.y);
+                Win32Host::ClientToSdl(window, event.button.x, event.button.y);
             }
         }
         TranslateSdlEvent(event);

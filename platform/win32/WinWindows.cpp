@@ -516,8 +516,20 @@ BOOL GetCursorPos(LPPOINT point)
 BOOL SetCursorPos(int x, int y)
 {
     SetCursorScreenPosition(POINT{x, y});
-    if (HasVisibleDisplay())
+    if (!HasVisibleDisplay())
+        return TRUE;
+    // The pointer goes to the SDL pixel that shows this client pixel, so the
+    // motion the warp reports reads back as the same point.
+    HWND window = WindowFromPoint(POINT{x, y});
+    SDL_Window* sdlWindow = window ? SdlWindowOf(window) : nullptr;
+    if (!sdlWindow)
+    {
         SDL_WarpMouseGlobal(x, y);
+        return TRUE;
+    }
+    int clientX = x - window->mRect.left, clientY = y - window->mRect.top;
+    ClientToSdl(window, clientX, clientY);
+    SDL_WarpMouseInWindow(sdlWindow, clientX, clientY);
     return TRUE;
 }
 

@@ -69,6 +69,10 @@ void PostToQueueFront(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Last known cursor position in screen coordinates.
 POINT CursorScreenPosition();
 void SetCursorScreenPosition(POINT point);
+// A client pixel of window to the pixel of its SDL window that shows it, as
+// the presenter shows the client frame (the reverse of how pointer events
+// are read).
+void ClientToSdl(HWND window, int& x, int& y);
 
 // Messages that arrive from other instances (HWND_BROADCAST).
 void PollInstanceMessages();

@@ -103,3 +103,16 @@ TEST_F(FullScreenReplay, AltEnterDuringALevelIsSwitchedAgainInPlayback)
                       "4000 close\n");
     RecordAndPlay("widget=5 screen=doors:0");
 }
+
+TEST_F(FullScreenReplay, QuickInputMeetsTheSameUpdatesInPlayback)
+{
+    // A name and its Enter in one gap between updates, then quick clicks
+    // right after moves: OPTIONS, then CANCEL.
+    Write("00000000", "0 wait 600000 widget=3 screen=doors:0 menu=8\n"
+                      "500 text Bob\n500 key Return\n"
+                      "600 wait 60000 widget=3 screen=doors:0 menu=0\n"
+                      "500 click left 374 248\n"
+                      "600 wait 60000 menu=5\n1500 click left 450 368\n"
+                      "1600 wait 60000 menu=0\n500 close\n");
+    RecordAndPlay("menu=5");
+}

@@ -61,17 +61,28 @@ inline std::string ReadFile(const std::string& thePath)
 inline pid_t Start(const std::string& theRoot, const std::vector<std::string>& theArguments,
                    const std::vector<std::string>& theExtraEnvironment)
 {
+    // An extra entry of the same name (a real display and its video driver)
+    // stands in for the inherited one and the default.
+    auto given = [&](const std::string& theEntry) {
+        std::string name = theEntry.substr(0, theEntry.find('=') + 1);
+        for (const std::string& extra : theExtraEnvironment)
+            if (extra.rfind(name, 0) == 0)
+                return true;
+        return false;
+    };
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
     {
         std::string entry = *e;
-        if (entry.rfind("QUOBBLE_", 0) == 0 || entry.rfind("XDG_", 0) == 0 || entry.rfind("SDL_", 0) == 0)
+        if (entry.rfind("QUOBBLE_", 0) == 0 || entry.rfind("XDG_", 0) == 0 || entry.rfind("SDL_", 0) == 0 ||
+            given(entry))
             continue;
         env.push_back(entry);
     }
     for (const char* entry :
          {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "QUOBBLE_MESSAGE_BOXES=log", "QUOBBLE_VIRTUAL_CLOCK=1"})
-        env.push_back(entry);
+        if (!given(entry))
+            env.push_back(entry);
     env.push_back("XDG_CONFIG_HOME=" + theRoot + "/config");
     env.push_back("XDG_DATA_HOME=" + theRoot + "/data");
     env.push_back("XDG_RUNTIME_DIR=" + theRoot + "/run");

@@ -12,6 +12,7 @@
 #include "game/level/Intro.h"
 #include "game/level/LevelObj.h"
 #include "game/level/Player.h"
+#include "game/level/Stats.h"
 #include "game/level/Victory.h"
 #include "game/level/WalkThru.h"
 
@@ -103,8 +104,30 @@ protected:
         LevelObj::CommitSplit(column, 15, 1, 4, 27);
     }
 
+    // A press and its release with no update between, as a quick click
+    // that both reach the game before the next frame.
+    void QuickClick(float x, float y)
+    {
+        mWidget->MouseMove(WindowX(x), WindowY(y));
+        mWidget->MouseDown(WindowX(x), WindowY(y), 1);
+        mWidget->MouseUpPlain(WindowX(x), WindowY(y));
+        Frame();
+    }
+
     // Fills the field past its target and clicks the statistics away.
     void WinLevel()
+    {
+        ASSERT_NO_FATAL_FAILURE(FillToStatistics());
+        LevelObj* level = gCurrentLevel;
+        ASSERT_LT(RunUntil([&] {
+                      Click(0, 0);
+                      return level->mState != LEVEL_STATS;
+                  }),
+                  kFrameLimit);
+    }
+
+    // Fills the field past its target until the statistics show.
+    void FillToStatistics()
     {
         LevelObj* level = gCurrentLevel;
         // Without bugs a wall fills the field on its smaller side.
@@ -127,11 +150,6 @@ protected:
         if (!FillWavesIdle())
             ResetFillWaves();
         ASSERT_LT(RunUntil([&] { return level->mState == LEVEL_STATS; }), kFrameLimit) << level->mState;
-        ASSERT_LT(RunUntil([&] {
-                      Click(0, 0);
-                      return level->mState != LEVEL_STATS;
-                  }),
-                  kFrameLimit);
     }
 
     // The current profile as one that played up to theLevel.
@@ -145,6 +163,29 @@ protected:
     int mWaited = 0;
 };
 } // namespace
+
+// "Click To Continue" and the intro take a click whose press and release
+// both came between two updates, once.
+TEST_F(PanelsRun, QuickClicksSkipTheIntroAndTheStatisticsOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterLevel());
+    LevelObj* level = gCurrentLevel;
+    Frames(150); // past the intro's guard
+    ASSERT_FALSE(IntroDone());
+    QuickClick(0, 0);
+    EXPECT_TRUE(IntroDone()) << "the intro took the quick click";
+    ASSERT_LT(RunUntil([&] { return level->mState == LEVEL_PLAYING; }), kFrameLimit);
+    ASSERT_NO_FATAL_FAILURE(FillToStatistics());
+    ASSERT_LT(RunUntil([&] {
+                  return level->mStats != nullptr && Stats::IsClickable(level->mStats) && level->AllPipesMorphed();
+              }),
+              kFrameLimit);
+    int levelBefore = gCurrentPlayer->mLevel;
+    QuickClick(0, 0);
+    Frames(5);
+    EXPECT_NE(level->mState, LEVEL_STATS) << "the statistics took the quick click";
+    EXPECT_EQ(gCurrentPlayer->mLevel, levelBefore) << "the level won counts once";
+}
 
 TEST_F(PanelsRun, NewProfileSeesTheIntroThenHintsThatAdvance)
 {

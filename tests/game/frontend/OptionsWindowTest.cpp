@@ -138,3 +138,24 @@ TEST_F(OptionsWindow, OkAppliesTheBoxesAndKeepsTheVolumes)
         ReloadNextStrip();
     EXPECT_FALSE(gStripReloadInProgress);
 }
+
+// After dragging the music knob, a quick move onto CANCEL and a click before
+// the next update go to CANCEL, not to the knob hovered before the move.
+TEST_F(OptionsWindow, AQuickClickAfterADragGoesToWhereThePointerIsNow)
+{
+    PressTrack(mOptions->mMusicTrack, -100);
+    ObjBase* track = mOptions->mMusicTrack;
+    SceneMouseDrag((int)(mApp->mWidth / 2 + (track->mScreenX - 150) * mApp->mWidth / 1920),
+                   (int)(mApp->mHeight / 2 + track->mScreenY * mApp->mHeight / 1200));
+    SceneMouseUp();
+    Tick();
+    float knob = mOptions->mMusicKnob->mParams[PARAM_X];
+    ObjBase* cancel = mOptions->mCancelButton;
+    MoveTo(cancel->mScreenX, cancel->mScreenY);
+    SceneMouseDown();
+    SceneMouseUp();
+    Tick(12);
+    EXPECT_EQ(mOptions->GetState(), QBWINDOW_CLOSED) << "CANCEL took the click";
+    EXPECT_EQ(mOptions->mMusicKnob->mParams[PARAM_X], knob) << "the knob stayed";
+    EXPECT_DOUBLE_EQ(mApp->GetMusicVolume(), (double)(float)0.85) << "and the volume was put back";
+}

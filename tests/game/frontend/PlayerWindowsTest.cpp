@@ -29,13 +29,18 @@ protected:
         while (FindFreeProfileSlot() != 0)
             DeleteProfile(0);
     }
-    void Type(const std::string& theText)
+    // One character an update, or all of them between two updates (a fast
+    // typist, a text of several letters in one input event).
+    void Type(const std::string& theText, bool theAtOnce = false)
     {
         for (char c : theText)
         {
             SetTypedChar(c);
-            Tick();
+            if (!theAtOnce)
+                Tick();
         }
+        if (theAtOnce)
+            Tick();
     }
     void Key(int theCode, int theTimes = 1)
     {
@@ -60,20 +65,24 @@ TEST_F(PlayerWindows, RenameIsCheckedAlikeForEnterAndOk)
         bool mEnter;
         const char* mMessage; // "" for none
         const char* mNameAfter;
+        bool mAtOnce = false; // typed with the Enter between two updates
     } cases[] = {
         {"Jo", false, "", "Jo"},
         {"Jo", true, "", "Jo"},
+        {"Jo", true, "", "Jo", true},
         {"J", false, "NAME IS TOO / SHORT!", "Kiki"},
         {"J", true, "NAME IS TOO / SHORT!", "Kiki"},
         {"Kiki", true, "", "Kiki"}, // its own name again
         {"Kiki", false, "", "Kiki"},
         {"bo", true, "NAME IS ALREADY / USED!", "Kiki"},
+        {"bo", true, "NAME IS ALREADY / USED!", "Kiki", true},
         {"BO", false, "NAME IS ALREADY / USED!", "Kiki"},
         {"  Max  ", true, "", "Max"},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "'" << c.mTyped << "' by " << (c.mEnter ? "Enter" : "OK"));
+        SCOPED_TRACE(testing::Message() << "'" << c.mTyped << "' by " << (c.mEnter ? "Enter" : "OK")
+                                        << (c.mAtOnce ? " at once" : ""));
         Clear();
         CreateProfile(-1, "Bo");
         CreateProfile(-1, "Kiki");
@@ -83,8 +92,11 @@ TEST_F(PlayerWindows, RenameIsCheckedAlikeForEnterAndOk)
         ClickOn(window->mRenameButton);
         ASSERT_TRUE(window->mEditing);
         Key(8, 4);
-        Type(c.mTyped);
-        if (c.mEnter)
+        if (c.mAtOnce)
+            Type(std::string(c.mTyped) + "\r", true);
+        else
+            Type(c.mTyped);
+        if (c.mEnter && !c.mAtOnce)
             Type("\r");
         else
             ClickOn(window->mOkButton);
@@ -173,14 +185,20 @@ TEST_F(PlayerWindows, NewPlayerNames)
         {" Lu ", "Lu"},
         {"J", "J"}, // one character is enough for a new player
     };
+    for (bool atOnce : {false, true})
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.mTyped);
+        SCOPED_TRACE(c.mTyped + (atOnce ? " at once" : " one an update"));
         NewUser* window = new NewUser(2);
         window->Open(nullptr);
         Tick(30);
-        Type(c.mTyped);
-        Type("\r");
+        if (atOnce)
+            Type(c.mTyped + "\r", true);
+        else
+        {
+            Type(c.mTyped);
+            Type("\r");
+        }
         Tick();
         if (c.mCreated)
         {

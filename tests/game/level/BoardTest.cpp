@@ -68,12 +68,38 @@ TEST_F(BoardTest, CursorRunsWhilePaused)
     EXPECT_NEAR(gGameCursor->mParams[PARAM_FRAME], frame + 5, 1e-3);
     SetMousePos(100, 200);
     Tick();
-    EXPECT_EQ(gGameCursor->mParams[PARAM_X], gMouseVirtualPos.mX);
+    EXPECT_EQ(gGameCursor->mWorldParams[PARAM_X], 100);
+    EXPECT_EQ(gGameCursor->mWorldParams[PARAM_Y], 200);
     Cursor::Hide();
     EXPECT_FALSE(gGameCursor->IsActive());
     Cursor::Show();
     EXPECT_TRUE(gGameCursor->IsActive());
     gPauseLevel = 0;
+}
+
+// The arrow's world position (window pixels, where it is drawn) is the
+// pointer's, whatever the root's place and scale: a full window, a windowed
+// desktop layout at 70 %, a small fixed window.
+TEST_F(BoardTest, CursorSitsAtThePointerForEveryRootPlacement)
+{
+    Cursor::Create();
+    struct Case
+    {
+        float rootX, rootY, scale;
+        int x, y;
+    } cases[] = {{639.5f, 399.5f, 1, 10, 790}, {447.5f, 279.5f, 0.7f, 880, 20}, {399.5f, 299.5f, 1, 400, 300}};
+    for (const Case& c : cases)
+    {
+        gSceneRoot->SetParam(PARAM_X, c.rootX);
+        gSceneRoot->SetParam(PARAM_Y, c.rootY);
+        gSceneRoot->SetParam(PARAM_SCALE_X, c.scale);
+        gSceneRoot->SetParam(PARAM_SCALE_Y, c.scale);
+        gSceneRoot->UpdateWorld();
+        SetMousePos(c.x, c.y);
+        Tick();
+        EXPECT_EQ(gGameCursor->mWorldParams[PARAM_X], c.x) << c.scale;
+        EXPECT_EQ(gGameCursor->mWorldParams[PARAM_Y], c.y) << c.scale;
+    }
 }
 
 TEST_F(BoardTest, BoltRelaysEveryIntervalPlusOneFrames)

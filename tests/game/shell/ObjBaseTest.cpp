@@ -363,3 +363,130 @@ TEST_F(ObjBaseTest, FullDeleteAndDrawListsDropTheExtraObjectsUntouched)
     EXPECT_EQ(gLiveObjectCount, before - kSceneListCapacity);
     EXPECT_EQ(gSceneRoot->mLastChild[LIST_ALL], objects.back());
 }
+
+namespace
+{
+// Counts the updates that see the button down, as the screens that wait for
+// a click look at it.
+class ButtonWatcher : public ObjBase
+{
+public:
+    int mSeen = 0;
+    bool Update() override
+    {
+        mSeen += gMouseButtonDown ? 1 : 0;
+        return ObjBase::Update();
+    }
+};
+} // namespace
+
+TEST_F(ObjBaseTest, AQuickClickBetweenTwoUpdatesIsSeenByOneUpdate)
+{
+    struct Case
+    {
+        const char* name;
+        const char* inputs; // d press, u release, t an update
+        int seen;
+        bool downAfter;
+    } cases[] = {
+        {"press and release between two updates", "duttt", 1, false},
+        {"held over one update", "dtutt", 1, false},
+        {"held over two updates", "dttut", 2, false},
+        {"two quick clicks in one gap", "dudutt", 1, false},
+        {"a click, then a press held", "dudtt", 2, true},
+        {"nothing", "tt", 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        ButtonWatcher* watcher = new ButtonWatcher();
+        watcher->Activate(watcher, false);
+        for (const char* p = c.inputs; *p; ++p)
+        {
+            if (*p == 'd')
+                SceneMouseDown();
+            else if (*p == 'u')
+                SceneMouseUp();
+            else
+                SceneTick(1);
+        }
+        EXPECT_EQ(watcher->mSeen, c.seen) << c.name;
+        EXPECT_EQ(gMouseButtonDown, c.downAfter) << c.name;
+        delete watcher;
+        SceneMouseUp();
+        SceneTick(1);
+    }
+}
+
+TEST_F(ObjBaseTest, AReleaseHeldForTheUpdateStillClicksAtOnce)
+{
+    Target(1, 0, 0, 1);
+    SceneTick(1);
+    MouseAt(0, 0);
+    Draw();
+    SceneMouseDown();
+    SceneMouseUp();
+    EXPECT_EQ(mLog, (std::vector<std::string>{"enter 1", "down 1", "click 1"}));
+    EXPECT_TRUE(gMouseButtonDown) << "until an update has seen the press";
+    EXPECT_TRUE(gMouseReleased);
+    SceneTick(1);
+    EXPECT_FALSE(gMouseButtonDown);
+}
+
+TEST_F(ObjBaseTest, APressAfterAMoveGoesToWhatIsUnderThePointerNow)
+{
+    Target(1, 0, 0, 1);
+    Target(2, 300, 0, 1);
+    SceneTick(1);
+    MouseAt(0, 0);
+    Draw();
+    SceneMouseDown();
+    SceneMouseUp();
+    // A quick move and click, with no update between: the press picks again.
+    MouseAt(300, 0);
+    SceneMouseDown();
+    SceneMouseUp();
+    EXPECT_EQ(mLog, (std::vector<std::string>{"enter 1", "down 1", "click 1", "enter 2", "leave 1", "down 2",
+                                              "click 2"}));
+    // Pressed in place, nothing is picked again.
+    mLog.clear();
+    SceneMouseDown();
+    SceneMouseUp();
+    EXPECT_EQ(mLog, (std::vector<std::string>{"down 2", "click 2"}));
+}
+
+TEST_F(ObjBaseTest, TypedCharactersWaitInOrderUntilTaken)
+{
+    ClearTypedChars();
+    for (char c : std::string("Bob"))
+        SetTypedChar(c);
+    std::string taken;
+    while (NextTypedChar())
+    {
+        taken += gLastTypedChar;
+        gLastTypedChar = 0;
+    }
+    EXPECT_EQ(taken, "Bob");
+    EXPECT_EQ(gLastTypedChar, 0);
+
+    SetTypedChar('x');
+    EXPECT_TRUE(NextTypedChar());
+    EXPECT_TRUE(NextTypedChar()) << "a character not cleared is still the one being taken";
+    EXPECT_EQ(gLastTypedChar, 'x');
+    SetTypedChar('y');
+    ClearTypedChars();
+    EXPECT_FALSE(NextTypedChar());
+
+    // A flood is bounded; what fits keeps its order.
+    for (int i = 0; i < 100000; ++i)
+        SetTypedChar((char)('a' + i % 26));
+    int count = 0;
+    bool inOrder = true;
+    for (; NextTypedChar(); ++count)
+    {
+        inOrder = inOrder && gLastTypedChar == (char)('a' + count % 26);
+        gLastTypedChar = 0;
+    }
+    EXPECT_TRUE(inOrder);
+    EXPECT_GT(count, 200);
+    EXPECT_LT(count, 100000);
+}

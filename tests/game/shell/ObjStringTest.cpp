@@ -140,6 +140,7 @@ TEST_F(ObjStringTest, EditingAtTheCaret)
     {
         ObjString* text = Text(c.start);
         text->SetCaret(c.caret);
+        ClearTypedChars();
         SetTypedChar(c.typed);
         std::string action = c.action;
         if (action == "insert")
