@@ -253,6 +253,9 @@ public:
     int mDemoLength;
     std::atomic<int> mDemoMouseX;
     std::atomic<int> mDemoMouseY;
+    // False until the recording's first mouse message: that one always
+    // carries its position, which the widgets see even at (0, 0).
+    bool mDemoMousePlaced = false;
     int mLastDemoUpdate;
     bool mDemoNeedHeader;
     bool mDemoRecordIsMouse;

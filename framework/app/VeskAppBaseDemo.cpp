@@ -177,10 +177,12 @@ void VeskAppBase::DemoWriteRecordStart(int theKind)
 void VeskAppBase::DemoWriteMouse(int theX, int theY, UINT theMessage)
 {
     // No position record when nothing moved: a click in place is its
-    // button record alone.
+    // button record alone. The first message is placed wherever it is, so
+    // the played widgets start from the recorded position.
     int dx = theX - mDemoMouseX;
     int dy = theY - mDemoMouseY;
-    bool moved = dx != 0 || dy != 0;
+    bool moved = dx != 0 || dy != 0 || !mDemoMousePlaced;
+    mDemoMousePlaced = true;
     if (moved && dx > -32 && dx < 32 && dy > -32 && dy < 32)
     {
         DemoWriteUpdateDelta();

@@ -273,8 +273,11 @@ void VeskAppBase::LoadSettings()
 
 bool VeskAppBase::WriteDataFile(const std::string& theFileName, const void* theData, size_t theSize)
 {
+    // A played demo writes nothing. Once shut down (the saves at exit) it
+    // reads no record either, as its recording wrote none then: nothing
+    // failed.
     if (mPlayingDemo)
-        return mClosedByUser || DemoReadFlagRecord(REC_FILE_SAVE);
+        return mClosedByUser || mShutdown || DemoReadFlagRecord(REC_FILE_SAVE);
     std::string folder = DirectoryPartOf(theFileName);
     if (!folder.empty())
         MakeDirectoryPath(folder);

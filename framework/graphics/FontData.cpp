@@ -167,6 +167,12 @@ private:
 };
 } // namespace
 
+bool FontData::GlyphRectFits(long long theX, long long theY, long long theWidth, long long theHeight,
+                             const MemoryImage& thePicture)
+{
+    return theX >= 0 && theY >= 0 && theX + theWidth <= thePicture.mWidth && theY + theHeight <= thePicture.mHeight;
+}
+
 bool FontData::LoadLegacyMetrics(MemoryImage* thePicture, const std::string& thePath)
 {
     if (mReady || !thePicture)
@@ -201,12 +207,14 @@ bool FontData::LoadLegacyMetrics(MemoryImage* thePicture, const std::string& the
     int width;
     while (reader.ReadChar(c) && reader.ReadInt(width))
     {
+        // A glyph that leaves the picture refuses the file, as a descriptor's
+        // image map does: drawing and scaling trust the rectangles.
+        if (!GlyphRectFits(x, 0, width, thePicture->mHeight, *thePicture))
+            return false;
         GlyphInfo& glyph = layer->mGlyphs[c];
         glyph.mSheetRect = Rect(static_cast<int>(x), 0, width, thePicture->mHeight);
         glyph.mAdvance = width;
         x += width;
-        if (x > 0x7FFFFFFF || x < -0x7FFFFFFF)
-            break;
     }
 
     for (int upper = 'A'; upper <= 'Z'; ++upper)

@@ -63,6 +63,9 @@ private:
     static const CommandEntry kCommands[];
 
     FontLayer* AddLayer(const std::string& theKey, const FontLayer* theSource);
+    // A glyph's rectangle lies inside its picture.
+    static bool GlyphRectFits(long long theX, long long theY, long long theWidth, long long theHeight,
+                              const MemoryImage& thePicture);
     bool ReadIntWord(DataElement* theElement, int& theValue);
     // Strings that must each be one character: the codes, -1 for a bad entry.
     bool ReadCharList(DataElement* theElement, std::vector<int>& theCodes, bool& hasBadEntry);

@@ -379,8 +379,7 @@ bool FontData::DoLayerSetImageMap(std::vector<DataElement*>& theParams)
             bad = true;
             continue;
         }
-        long long x = rect[0], y = rect[1], w = rect[2], h = rect[3];
-        if (x < 0 || y < 0 || x + w > picture->mWidth || y + h > picture->mHeight)
+        if (!GlyphRectFits(rect[0], rect[1], rect[2], rect[3], *picture))
             return ReportError("Image rectangle out of bounds");
         layer->mGlyphs[chars[i]].mSheetRect = Rect(rect[0], rect[1], rect[2], rect[3]);
     }

@@ -26,14 +26,13 @@ KeyFrame* FadeFrame(int length, int eventId, float alpha, int kind, bool withSca
 const int kMarkerPositions[4][2] = {{-722, 54}, {693, 364}, {-571, 478}, {578, 576}};
 } // namespace
 
-LoadGame::LoadGame() : mLoadState(LOADSCREEN_FADING_IN), mLoadProgress(0), mChanged(false)
+LoadGame::LoadGame() : mLoadState(LOADSCREEN_FADING_IN), mLoadProgress(0), mChangeUpdate(-1)
 {
     SetParent(nullptr, nullptr);
     Build();
     BuildBarMarkers();
     mLoadProgress = 0;
     mLoadState = LOADSCREEN_FADING_IN;
-    mChanged = false;
 }
 
 LoadGame::~LoadGame()
@@ -89,12 +88,14 @@ void LoadGame::SetProgress(int percent)
     if (percent > 100)
         percent = 100;
     mLoadProgress = percent / 100.0f;
-    mChanged = true;
+    mChangeUpdate = gGameApp->mUpdateCount;
 }
 
 bool LoadGame::IsReadyForStep() const
 {
-    return !mChanged && mLoadState == LOADSCREEN_SHOWN;
+    // Counted in updates, not drawn frames: a fast-forwarded playback draws
+    // none, and must still take each step at its recorded update.
+    return mLoadState == LOADSCREEN_SHOWN && gGameApp->mUpdateCount > mChangeUpdate;
 }
 
 void LoadGame::Close()
@@ -132,7 +133,6 @@ void LoadGame::Draw(Vesk::Graphics* g)
     g->FillRectangle(0, 0, gGameApp->mWidth, gGameApp->mHeight);
     if (mParams[PARAM_ALPHA] >= 1.0f)
     {
-        mChanged = false;
         g->SetColor(Vesk::Color(225, 150, 0));
         FillBar(g, mMarkers[0], mMarkers[1]);
         g->SetColor(Vesk::Color(245, 170, 0));

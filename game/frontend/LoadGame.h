@@ -16,7 +16,8 @@ class LoadGame : public ObjBase
 public:
     int mLoadState;
     float mLoadProgress;
-    bool mChanged;
+    // The update of the last progress change (-1 for none).
+    int mChangeUpdate;
     ObjBase* mMarkers[4];
 
 public:
@@ -27,7 +28,8 @@ public:
 
     // Percent, clamped to 0..100.
     void SetProgress(int percent);
-    // Fully shown and the last progress change drawn.
+    // Fully shown, and the last progress change made in an earlier update
+    // (so a frame could show it).
     bool IsReadyForStep() const;
     void Close();
 

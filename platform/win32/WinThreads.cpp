@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "win32/HostHandles.h"
+#include "win32/ThreadActivity.h"
 
 namespace Win32Host
 {
@@ -108,9 +109,10 @@ std::shared_ptr<ThreadObject> Start(Body body, HANDLE& handle, bool closeWhenDon
     std::mutex started;
     std::condition_variable startedSignal;
     bool idKnown = false;
+    uint64_t activity = ThreadActivityStarted();
     try
     {
-        std::thread worker([thread, body, handle, closeWhenDone, &started, &startedSignal,
+        std::thread worker([thread, body, handle, closeWhenDone, activity, &started, &startedSignal,
                             &idKnown]() {
             tCurrentThread = thread;
             {
@@ -119,7 +121,9 @@ std::shared_ptr<ThreadObject> Start(Body body, HANDLE& handle, bool closeWhenDon
                 idKnown = true;
                 startedSignal.notify_all();
             }
+            ThreadActivityAwaitStart(activity);
             DWORD code = body();
+            ThreadActivityEnded();
             thread->Finish(code);
             if (closeWhenDone)
                 ReleaseHandle(handle);
@@ -129,6 +133,7 @@ std::shared_ptr<ThreadObject> Start(Body body, HANDLE& handle, bool closeWhenDon
     }
     catch (const std::system_error&)
     {
+        ThreadActivityEnded();
         ReleaseHandle(handle);
         handle = nullptr;
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -191,7 +196,11 @@ DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds)
         SetLastError(ERROR_INVALID_HANDLE);
         return WAIT_FAILED;
     }
-    DWORD result = target->Wait(milliseconds);
+    DWORD result;
+    {
+        ThreadIdleScope idle;
+        result = target->Wait(milliseconds);
+    }
     if (result == WAIT_FAILED)
         SetLastError(ERROR_INVALID_HANDLE);
     return result;
@@ -275,7 +284,11 @@ void InitializeCriticalSection(LPCRITICAL_SECTION section)
 
 void EnterCriticalSection(LPCRITICAL_SECTION section)
 {
-    static_cast<std::recursive_mutex*>(section->mLock)->lock();
+    auto* lock = static_cast<std::recursive_mutex*>(section->mLock);
+    if (lock->try_lock())
+        return;
+    ThreadIdleScope idle;
+    lock->lock();
 }
 
 BOOL TryEnterCriticalSection(LPCRITICAL_SECTION section)

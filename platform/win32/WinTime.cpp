@@ -4,16 +4,14 @@
 
 #include <time.h>
 
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 #include "win32/HostSwitches.h"
+#include "win32/ThreadActivity.h"
 
 namespace Win32Host
 {
@@ -83,37 +81,16 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency)
     return TRUE;
 }
 
-namespace
-{
-std::mutex gVirtualLock;
-std::condition_variable gVirtualMoved;
-
-bool OnMainThread() { return syscall(SYS_gettid) == getpid(); }
-}
-
 void Sleep(DWORD milliseconds)
 {
     if (VirtualClockOn())
     {
         // Only the program's main thread moves the clock, so a thread that
-        // polls in a loop cannot race it ahead. Another thread waits until
-        // the clock has reached its wake-up time, or at most the real time
-        // asked for (so a main thread blocked on it cannot deadlock).
-        uint64_t step = milliseconds == 0 ? 1 : milliseconds;
-        if (OnMainThread())
-        {
-            {
-                std::lock_guard<std::mutex> guard(gVirtualLock);
-                gVirtualMilliseconds += step;
-            }
-            gVirtualMoved.notify_all();
-            std::this_thread::yield();
-            return;
-        }
-        uint64_t wake = gVirtualMilliseconds.load() + step;
-        std::unique_lock<std::mutex> lock(gVirtualLock);
-        gVirtualMoved.wait_for(lock, std::chrono::milliseconds(step),
-                               [wake] { return gVirtualMilliseconds.load() >= wake; });
+        // polls in a loop cannot race it ahead, and only once none of the
+        // program's other threads works, so their work takes no clock time
+        // however long it takes on this machine (ThreadActivity.h).
+        VirtualSleep(gVirtualMilliseconds, milliseconds == 0 ? 1 : milliseconds);
+        std::this_thread::yield();
         return;
     }
     timespec wait;

@@ -28,6 +28,15 @@ const Spot kSpots[] = {
 };
 const int kSpotCount = sizeof kSpots / sizeof kSpots[0];
 
+// The way to the screens random input seldom reaches, chosen more often: the
+// menu's play, the map's play and the question's yes (into a level, or the
+// village a profile is in), the level's menu button and the in-game menu's
+// options and exit.
+const Spot kSoughtSpots[] = {
+    {374, 188}, {358, 268}, {279, 319}, {22, 16}, {358, 210}, {358, 326},
+};
+const int kSoughtSpotCount = sizeof kSoughtSpots / sizeof kSoughtSpots[0];
+
 void Emit(std::string& theOut, int theTime, const char* theFormat, ...)
 {
     char text[160];
@@ -52,7 +61,7 @@ uint32_t InputSoak::Next()
 
 void InputSoak::Hotspot(int& theX, int& theY)
 {
-    const Spot& spot = kSpots[Below(kSpotCount)];
+    const Spot& spot = Below(3) == 0 ? kSoughtSpots[Below(kSoughtSpotCount)] : kSpots[Below(kSpotCount)];
     theX = spot.mX + Between(-6, 6);
     theY = spot.mY + Between(-5, 5);
 }

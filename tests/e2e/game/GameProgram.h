@@ -27,24 +27,21 @@ extern char** environ;
 
 namespace GameProgram
 {
-// Scripted runs of the real program wait on its state log, but each takes
-// many minutes under the sanitizers: the sanitized test run sets
-// QUOBBLE_SKIP_SCRIPTED_RUNS and these runs are left to the normal build
-// (the random-input soak runs in both).
+// Scripted runs of the real program wait on its state log and run in both
+// builds; QUOBBLE_SKIP_SCRIPTED_RUNS leaves them out of a run by hand.
 inline bool ScriptedRunsSkipped()
 {
     return std::getenv("QUOBBLE_SKIP_SCRIPTED_RUNS") != nullptr;
 }
 
-// The fixture of scripted runs: each test is skipped where they are left to
-// the normal build.
+// The fixture of scripted runs: each test is skipped where they are left out.
 class ScriptedRunTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
         if (ScriptedRunsSkipped())
-            GTEST_SKIP() << "scripted runs of the program are left to the normal build";
+            GTEST_SKIP() << "scripted runs of the program are left out (QUOBBLE_SKIP_SCRIPTED_RUNS)";
     }
 };
 

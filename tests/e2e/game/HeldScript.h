@@ -22,8 +22,13 @@ namespace GameProgram
 class HeldScript
 {
 public:
-    // Real seconds a step may take before the program counts as hung.
+    // Real seconds a step may take before the program counts as hung; the
+    // sanitized program runs several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr int kStepSeconds = 300;
+#else
     static constexpr int kStepSeconds = 60;
+#endif
 
     explicit HeldScript(const std::string& theRoot) : mRoot(theRoot) {}
     ~HeldScript()

@@ -47,6 +47,9 @@ const int kDefaultSoakMs = kSanitized ? 60000 : 120000;
 const std::string kUserData = "data/Kelvex Entertainment Inc/Quobble/userdata";
 // A run shorter than this is not started: the start-up alone takes most of it.
 const int kShortestRunMs = 40000;
+// A run whose state log gains no line for this long is stuck. Loading runs
+// on its thread while the main thread waits, without updates, for a while.
+const int kStallSeconds = kSanitized ? 180 : 60;
 
 int SoakMs()
 {
@@ -165,19 +168,56 @@ protected:
             std::cout << "the soak's files are kept in " << mRoot << "\n";
     }
 
-    // The program run with a wall-time limit; false (and a failure) when it
-    // did not end by itself in time, crashed or wrote anything.
+    // The program run while its state log is watched; false (and a failure)
+    // when it stalled (no update for kStallSeconds), was still running, slow
+    // but not stuck, after theWallSeconds, crashed or wrote anything. Either
+    // way the game time it reached is said.
     bool Run(const std::string& theName, const std::vector<std::string>& theArguments,
              const std::vector<std::string>& theEnvironment, int theWallSeconds)
     {
-        std::string output;
-        int code = GameProgram::Finish(mRoot, GameProgram::Start(mRoot, theArguments, theEnvironment), output,
-                                       theWallSeconds);
-        std::string log = GameProgram::ReadFile(mRoot + "/" + theName + ".log");
+        std::string logPath = mRoot + "/" + theName + ".log";
+        pid_t child = GameProgram::Start(mRoot, theArguments, theEnvironment);
+        auto start = std::chrono::steady_clock::now();
+        auto lastGrowth = start;
+        off_t lastSize = -1;
+        int status = 0;
+        const char* killed = nullptr;
+        while (child > 0 && waitpid(child, &status, WNOHANG) == 0)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            auto now = std::chrono::steady_clock::now();
+            struct stat info = {};
+            off_t size = stat(logPath.c_str(), &info) == 0 ? info.st_size : 0;
+            if (size != lastSize)
+            {
+                lastSize = size;
+                lastGrowth = now;
+            }
+            if (now - lastGrowth > std::chrono::seconds(kStallSeconds))
+                killed = "stalled";
+            else if (now - start > std::chrono::seconds(theWallSeconds))
+                killed = "slow";
+            if (killed)
+            {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                break;
+            }
+        }
+        int seconds = (int)std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::string output = GameProgram::ReadFile(mRoot + "/output.txt");
+        std::string log = GameProgram::ReadFile(logPath);
         std::string last = log.substr(log.rfind('\n', log.size() - 2) + 1);
-        EXPECT_NE(code, GameProgram::kTimedOut) << theName << ": no end within " << theWallSeconds
-                                                << " s (a hang); its last state: " << last;
-        EXPECT_EQ(code, 0) << theName << " ended with " << code << "; its last state: " << last << "\n" << output;
+        int gameSeconds = GameProgram::LastUpdate(log) / 100;
+        if (killed && std::string(killed) == "stalled")
+            ADD_FAILURE() << theName << " stalled: no update for " << kStallSeconds << " s, at " << gameSeconds
+                          << " s of game time after " << seconds << " s; its last state: " << last;
+        else if (killed)
+            ADD_FAILURE() << theName << " was slow, not stuck: " << gameSeconds << " s of game time in " << seconds
+                          << " s, still running at the limit; its last state: " << last;
+        int code = child > 0 && !killed && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        EXPECT_TRUE(killed || code == 0) << theName << " ended with " << code << " at " << gameSeconds
+                                         << " s of game time; its last state: " << last << "\n" << output;
         EXPECT_EQ(output, "") << theName << " wrote to its output";
         return code == 0 && output.empty();
     }
@@ -219,8 +259,9 @@ TEST_P(InputSoakRun, NothingGoesWrongAndEachRunReplays)
         std::string name = "run" + std::to_string(run);
         std::ofstream(mRoot + "/" + name + ".txt") << InputSoak(seed * 1000 + run).Script(length);
         CopyUserFolders(mRoot, mRoot + "/before");
-        // The sanitized program runs several times slower than the game's clock.
-        int wallSeconds = 120 + length / 1000 * (kSanitized ? 12 : 3);
+        // The sanitized program runs several times slower than the game's
+        // clock; a loaded machine slows either further.
+        int wallSeconds = 300 + length / 1000 * (kSanitized ? 30 : 10);
         auto start = std::chrono::steady_clock::now();
         bool ended = Run(name,
                          {"-record", "-demofile=" + mRoot + "/" + name + ".dmo"},
@@ -237,9 +278,7 @@ TEST_P(InputSoakRun, NothingGoesWrongAndEachRunReplays)
         if (!ended)
             break;
 
-        // Played back from the user folders it began with, at the recorded
-        // speed: the loading screen steps once a frame showed its bar, so a
-        // fast playback without frames would go elsewhere.
+        // Played back from the user folders it began with.
         CopyUserFolders(mRoot, mRoot + "/saved");
         CopyUserFolders(mRoot + "/before", mRoot);
         ended = Run("play" + std::to_string(run), {"-play", "-demofile=" + mRoot + "/" + name + ".dmo"},

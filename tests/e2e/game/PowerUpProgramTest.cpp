@@ -100,7 +100,13 @@ protected:
         mNow = theMs;
         Append(theLines + std::to_string(theMs) + " hold\n");
         const std::string held = "input script: held at " + std::to_string(theMs) + "\n";
-        for (int waited = 0; waited < 120000; waited += 10)
+        // Real milliseconds; the sanitized program runs several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+        const int kLimitMs = 600000;
+#else
+        const int kLimitMs = 120000;
+#endif
+        for (int waited = 0; waited < kLimitMs; waited += 10)
         {
             if (GameProgram::ReadFile(mRoot + "/output.txt").find(held) != std::string::npos)
             {

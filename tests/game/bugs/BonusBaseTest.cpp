@@ -225,6 +225,26 @@ TEST_F(BonusCoinTest, RingOffersTheNextTypeEvery864Frames)
     EXPECT_FALSE(single->mSparkles[0]->IsActive()) << "a single bonus keeps its ring dark";
 }
 
+TEST_F(BonusCoinTest, EveryEnabledTypeIsOfferedTheLastOneToo)
+{
+    EnableOnly({BONUS_BOMB, BONUS_MINE, BONUS_RAIN});
+    BonusCoin* coin = MakeCoin();
+    std::set<int> drawn;
+    for (int i = 0; i < 60; ++i)
+    {
+        coin->Appear(10, 10);
+        drawn.insert(coin->mOfferedIndex);
+    }
+    EXPECT_EQ(drawn, (std::set<int>{0, 1, 2})) << "the first offer is drawn from all three";
+    // The ring from the second type: the last, then round to the first.
+    coin->mOfferedIndex = 1;
+    Tick(864);
+    EXPECT_EQ(coin->mOfferedIndex, 2);
+    EXPECT_EQ(coin->OfferedType(), coin->mTypes[2]);
+    Tick(864);
+    EXPECT_EQ(coin->mOfferedIndex, 0);
+}
+
 TEST_F(BonusCoinTest, CellFilledAtTheTargetPaysBananasNotTheBonus)
 {
     EnableOnly({BONUS_RAIN});

@@ -262,6 +262,19 @@ TEST_F(BonusWholeScreenTest, RainKeepsFallingAfterTheLastBugAndHurricaneStops)
     EXPECT_EQ(gBugSlowDown, 0);
 }
 
+TEST_F(BonusWholeScreenTest, DiscoLasts600Updates)
+{
+    MakeBug(10, 10);
+    BonusDisco* disco = static_cast<BonusDisco*>(Make(BONUS_DISCO));
+    disco->Use();
+    Tick(600);
+    EXPECT_FALSE(disco->mFinishing) << "update 600";
+    EXPECT_TRUE(gDiscoKills);
+    Tick(1);
+    EXPECT_TRUE(disco->mFinishing) << "update 601";
+    EXPECT_FALSE(gDiscoKills);
+}
+
 TEST_F(BonusWholeScreenTest, DiscoEndedWhileTheBallComesDownEndsWhenItArrives)
 {
     MakeBug(10, 10);

@@ -1,5 +1,6 @@
 // The loading screen: its progress clamp, no step before it has faded in
-// nor before the last change was drawn, the bars it draws, and its closing
+// nor in the update of the last change (counted in updates, so a playback
+// that draws no frame steps alike), the bars it draws, and its closing
 // after which it leaves the scene.
 #include "tests/game/frontend/ScreenFixture.h"
 
@@ -37,24 +38,30 @@ TEST_F(LoadGameTest, ProgressIsClampedToAWholeBar)
     {
         mScreen->SetProgress(c.mPercent);
         EXPECT_FLOAT_EQ(mScreen->mLoadProgress, c.mProgress) << c.mPercent;
-        EXPECT_TRUE(mScreen->mChanged);
     }
 }
 
-TEST_F(LoadGameTest, NoStepBeforeTheFadeInNorBeforeTheChangeIsDrawn)
+TEST_F(LoadGameTest, NoStepBeforeTheFadeInNorInTheUpdateOfTheLastChange)
 {
+    auto update = [this] {
+        ++mApp->mUpdateCount;
+        Tick();
+    };
     for (int frame = 0; frame < 35; ++frame)
     {
         EXPECT_FALSE(mScreen->IsReadyForStep()) << "frame " << frame;
-        Tick();
-        EXPECT_FALSE(mScreen->mChanged);
+        update();
     }
-    Tick();
+    update();
     EXPECT_EQ(mScreen->mLoadState, LOADSCREEN_SHOWN);
     EXPECT_TRUE(mScreen->IsReadyForStep());
     mScreen->SetProgress(30);
     EXPECT_FALSE(mScreen->IsReadyForStep());
+    // A frame drawn in the same update does not make it ready; the next
+    // update does, drawn or not.
     Tick();
+    EXPECT_FALSE(mScreen->IsReadyForStep());
+    ++mApp->mUpdateCount;
     EXPECT_TRUE(mScreen->IsReadyForStep());
 }
 

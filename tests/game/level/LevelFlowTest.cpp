@@ -102,6 +102,22 @@ TEST_F(LevelFlow, LevelZeroPlaysToTheNextLevelInPlace)
     delete board;
 }
 
+TEST_F(LevelFlow, TheLevelIsWonAtTheFillTargetNotBelowIt)
+{
+    Board* board = new Board();
+    LevelObj* level = board->mLevel;
+    std::vector<Change> changes;
+    RunTo(level, LEVEL_PLAYING, changes);
+    ASSERT_EQ(level->mState, LEVEL_PLAYING);
+    Player::SetFillPercent(84);
+    Tick(5);
+    EXPECT_EQ(level->mState, LEVEL_PLAYING) << "84 %";
+    Player::SetFillPercent(85);
+    Tick();
+    EXPECT_EQ(level->mState, LEVEL_COMPLETED) << "85 %";
+    delete board;
+}
+
 TEST_F(LevelFlow, RunningTransitionFreezesTheLevelStep)
 {
     Board* board = new Board();

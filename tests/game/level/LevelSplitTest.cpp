@@ -222,6 +222,22 @@ TEST_F(LevelMorph, MissingMorphPicturesStillLetPiecesArriveAndMorph)
 
 // A field of fewer than 100 squares moves the percentage by more than one a
 // square: a step over a value 5k + 4 earns no bunch for it.
+TEST_F(LevelSplit, TheFillPercentageIsTruncated)
+{
+    // Level 0's 713 squares: 606 of them are 84.99 %, short of the target.
+    struct Case
+    {
+        int filled, percent;
+    } cases[] = {{3, 0}, {4, 0}, {606, 84}, {607, 85}, {610, 85}, {712, 99}, {713, 100}};
+    mLevel->mLayout.mFillableCount = 713;
+    for (const Case& c : cases)
+    {
+        mLevel->mFilledCount = c.filled - 1;
+        mLevel->CountFilledSquare();
+        EXPECT_EQ(mPlayer->mFillPercent, c.percent) << c.filled << " squares";
+    }
+}
+
 TEST_F(LevelSplit, BunchesOnlyForPercentagesReached)
 {
     struct Case

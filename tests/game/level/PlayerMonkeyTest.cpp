@@ -134,6 +134,20 @@ TEST_F(Monkey, FiringLocksTheNextShotAndLaunchesTheRope)
     EXPECT_EQ(mMonkey->mArrowsShot, 1);
 }
 
+TEST_F(Monkey, AShotResetsTheKillComboAClickThatFiresNothingDoesNot)
+{
+    BuildBox();
+    AimAt(15, 10);
+    gKillCombo = 3;
+    Player::HandleClick(1);
+    EXPECT_EQ(mMonkey->mArrowsShot, 1);
+    EXPECT_EQ(gKillCombo, 0);
+    gKillCombo = 2;
+    Player::HandleClick(1); // locked
+    EXPECT_EQ(mMonkey->mArrowsShot, 1);
+    EXPECT_EQ(gKillCombo, 2);
+}
+
 TEST_F(Monkey, ShownCursorHidesTheMonkeyAndItsReturnLocksShotsForFiftyFrames)
 {
     AimAt(15, 10);

@@ -213,6 +213,7 @@ protected:
             mTarget.reset(new Vesk::MemoryImage(mApp.get()));
             mTarget->CreateEmpty(mApp->mWidth, mApp->mHeight);
         }
+        ++mApp->mUpdateCount;
         mApp->mGameWidget->Update();
         Vesk::Graphics g(mTarget.get());
         mApp->mGameWidget->Draw(&g);

@@ -1,7 +1,8 @@
 // Clocks and sleeping. With QUOBBLE_VIRTUAL_CLOCK=1 every clock reads one
 // virtual millisecond counter that only Sleep advances (a Sleep of 0 counts
 // as 1 ms, so a wait loop always ends), making headless runs fast and
-// repeatable. Only the main thread's Sleep moves it; another thread's Sleep
+// repeatable. Only the main thread's Sleep moves it, once none of the
+// program's other threads works (ThreadActivity.h); another thread's Sleep
 // lasts until the clock reaches its end, or the real time asked for.
 // Covers: timeGetTime, timeBeginPeriod, timeEndPeriod, GetTickCount,
 // QueryPerformanceCounter/Frequency (microseconds), Sleep,

@@ -97,6 +97,24 @@ TEST_F(DemoExchange, AfterTheViewerClosedNothingIsRead)
     EXPECT_FALSE(mScratch.Exists("work/nothing.dat"));
 }
 
+TEST_F(DemoExchange, ASaveAtTheEndOfAPlaybackSucceedsWritingAndReadingNothing)
+{
+    // The recording's saves at exit come after its stream was closed, so
+    // they left no record; the playback's match them without a failure.
+    DemoApp recorder;
+    recorder.mRecordingDemo = true;
+    recorder.mShutdown = true;
+    EXPECT_TRUE(recorder.WriteDataFile("exit.dat", "x", 1));
+    EXPECT_EQ(recorder.mDemoBuffer->mWriteBitPos, 0);
+
+    DemoApp player;
+    player.PlayStream(recorder.Stream());
+    player.mShutdown = true;
+    EXPECT_TRUE(player.WriteDataFile("again.dat", "x", 1));
+    EXPECT_EQ(player.mDemoBuffer->mReadBitPos, 0);
+    EXPECT_FALSE(mScratch.Exists("work/again.dat"));
+}
+
 TEST_F(DemoExchange, RecordsLargerThanTheCallerOrTheStreamFail)
 {
     // A registry value of 16 bytes for a 4-byte reader.

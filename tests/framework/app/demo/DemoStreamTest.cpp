@@ -60,11 +60,25 @@ TEST_F(DemoStream, MousePositionsTakeTheShortFormWhenTheyCan)
         app.mRecordingDemo = true;
         app.mDemoMouseX = c.mFromX;
         app.mDemoMouseY = c.mFromY;
+        app.mDemoMousePlaced = true;
         app.DemoWriteMouse(c.mToX, c.mToY, c.mMessage);
         EXPECT_EQ(Describe(DecodeStream(app.Stream())), c.mRecords) << c.mToX << "," << c.mToY;
         EXPECT_EQ(app.mDemoMouseX, c.mToX);
         EXPECT_EQ(app.mDemoMouseY, c.mToY);
     }
+}
+
+TEST_F(DemoStream, TheFirstMouseMessageCarriesItsPositionAtTheStartOfTheStreamToo)
+{
+    // The recording believes the pointer starts at (0, 0); its first message
+    // there is still recorded, in place messages after it are not.
+    DemoApp app;
+    app.mRecordingDemo = true;
+    app.DemoWriteMouse(0, 0, WM_MOUSEMOVE);
+    app.DemoWriteMouse(0, 0, WM_MOUSEMOVE);
+    app.DemoWriteMouse(98, 519, WM_LBUTTONDOWN);
+    EXPECT_EQ(Describe(DecodeStream(app.Stream())),
+              (std::vector<std::string>{"0  move 0 0", "0  mouse-at 98 519", "0  button down 1"}));
 }
 
 TEST_F(DemoStream, PositionsOutsideTheStreamRangeAreClampedLiveAndRecorded)

@@ -278,6 +278,32 @@ TEST(FontDataLegacy, MetricsFile)
     EXPECT_FALSE(data.LoadLegacyMetrics(&picture, path));
 }
 
+TEST(FontDataLegacy, AGlyphBeyondThePictureRefusesTheFile)
+{
+    // The picture is 11 pixels wide; a glyph may end at its edge, not past it.
+    struct Case
+    {
+        const char* mText;
+        bool mRead;
+    } cases[] = {
+        {"4 10 a 5 b 6", true},
+        {"4 10 a 5 b 7", false},
+        {"0 0\na 621000\n", false},
+        {"4 10 a 12", false},
+        {"4 10 a 5 b -6 c 1", false}, // c would start left of the picture
+    };
+    std::string folder = FontTests::ScratchFolder("legacy_bounds");
+    MemoryImage picture;
+    picture.CreateEmpty(11, 12);
+    for (const Case& c : cases)
+    {
+        FontData data;
+        std::string path = FontTests::WriteText(folder, "m.txt", c.mText);
+        EXPECT_EQ(data.LoadLegacyMetrics(&picture, path), c.mRead) << c.mText;
+        EXPECT_EQ(data.mReady, c.mRead) << c.mText;
+    }
+}
+
 TEST(FontDataLegacy, MissingOrBrokenFile)
 {
     MemoryImage picture;
