@@ -109,13 +109,10 @@ void LoadGame::OnSequenceEvent(ObjBase* source)
         return;
     if (source->mCurrentKeyFrame->mEventId == 1)
         mLoadState = LOADSCREEN_SHOWN;
-    else if (source->mCurrentKeyFrame->mEventId == 2 && mLoadState != LOADSCREEN_CLOSED)
-    {
-        // Once closed the screen leaves the scene, so it no longer paints
-        // over the screens that follow.
+    else if (source->mCurrentKeyFrame->mEventId == 2)
+        // The closed screen stays in the scene: its fill is the background
+        // of every screen drawn above it.
         mLoadState = LOADSCREEN_CLOSED;
-        Deactivate(this);
-    }
 }
 
 void LoadGame::FillBar(Vesk::Graphics* g, ObjBase* from, ObjBase* to)
@@ -138,5 +135,7 @@ void LoadGame::Draw(Vesk::Graphics* g)
         g->SetColor(Vesk::Color(245, 170, 0));
         FillBar(g, mMarkers[2], mMarkers[3]);
     }
-    ObjBase::Draw(g);
+    // Closed, the picture is at alpha 0: only the fill is left to draw.
+    if (mLoadState != LOADSCREEN_CLOSED)
+        ObjBase::Draw(g);
 }

@@ -130,7 +130,7 @@ void Map::BuildDots()
         KeyFrame* pop = KeyValue(KeyScale(MakeKey(5), 2), PARAM_ALPHA, -1);
         KeyFrame* rest = KeyValue(KeyScale(MakeKey(1), 1, MOD_SET), PARAM_ALPHA, 0, MOD_SET);
         dot->AddSequence(MakeSequence({pop, rest}, true), nullptr);
-        KeyFrame* fade = MakeKey(40);
+        KeyFrame* fade = KeyScale(MakeKey(40), 0.7f, MOD_SET);
         fade->AddParamKey(false, PARAM_SCALE_X, 0.7f, MOD_WOBBLE, 1.8f, 1, 0, nullptr);
         fade->AddParamKey(false, PARAM_SCALE_Y, 0.7f, MOD_WOBBLE, 1.8f, 1, 0, nullptr);
         KeyValue(fade, PARAM_ALPHA, 0);

@@ -280,8 +280,10 @@ void MetaGame::BuildOfferSlots()
         panel->SetListener(this);
         Scale(panel, 0, 0);
         panel->SetParam(PARAM_ALPHA, 0);
+        // The wobble takes the key's value as its size, so the scale starts
+        // from 0.3 (unseen at alpha 0) rather than 0.
         KeyFrame* pop = NewKey(20);
-        KeyScale(pop, 0, 0, MOD_INTERPOLATE);
+        KeyScale(pop, 0.3f, 0.3f, MOD_INTERPOLATE);
         Keyed(pop, PARAM_SCALE_X, 0.3f, MOD_WOBBLE, 1, 1, 0);
         Keyed(pop, PARAM_SCALE_Y, 0.3f, MOD_WOBBLE, 1, 1, 0);
         Keyed(pop, PARAM_ALPHA, 0, MOD_INTERPOLATE);
@@ -354,8 +356,11 @@ void MetaGame::BuildSigns()
     Keyed(landed, PARAM_ALPHA, 1, MOD_SET);
     Keyed(landed, PARAM_ROTATION, 0, MOD_SET);
     landed->SetAction(KEY_ACTION_SOUND, 3, 2);
+    // The count-up's step is a hundredth of its argument: 0.2 a frame turns
+    // the sign's two frames every 5 frames.
+    const float kBlinkStep = 20;
     KeyFrame* blink = NewKey(10);
-    Keyed(blink, PARAM_FRAME, 0, MOD_COUNT_UP, 0.2f, 2, 0);
+    Keyed(blink, PARAM_FRAME, 0, MOD_COUNT_UP, kBlinkStep, 2, 0);
     int arrive = AddKeySequence(mCasinoSign, {fall, landed, blink}, blink);
     mCasinoSign->mSequences[arrive]->SetStartDelay(false, 100);
     for (float to : {1.2f, 1.0f})
@@ -365,7 +370,7 @@ void MetaGame::BuildSigns()
         from->mFromCurrent[PARAM_SCALE_X] = from->mFromCurrent[PARAM_SCALE_Y] = true;
         KeyFrame* rest = NewKey(10);
         KeyScale(rest, to, to, MOD_SET);
-        Keyed(rest, PARAM_FRAME, 0, MOD_COUNT_UP, 0.2f, 2, 0);
+        Keyed(rest, PARAM_FRAME, 0, MOD_COUNT_UP, kBlinkStep, 2, 0);
         AddKeySequence(mCasinoSign, {from, rest}, rest);
     }
 
@@ -524,10 +529,13 @@ void MetaGame::BuildFirstVisit()
     mHintArrow->SetParam(PARAM_ALPHA, 0);
     Scale(mHintArrow, 0, 0);
     AddSlideAndSway(mHintArrow, 20, 0.9f);
+    // Invisible at once (base alpha 0), shrinking to nothing.
     KeyFrame* shrink = NewKey(10);
     KeyScale(shrink, 1, 1, MOD_INTERPOLATE);
+    Keyed(shrink, PARAM_ALPHA, 0, MOD_SET);
     KeyFrame* gone = NewKey(1);
     KeyScale(gone, 0, 0, MOD_SET);
+    Keyed(gone, PARAM_ALPHA, 0, MOD_SET);
     gone->SetDeleteAtEnd();
     AddKeySequence(mHintArrow, {shrink, gone}, nullptr);
 
@@ -655,11 +663,9 @@ void MetaGame::RefreshOffers()
             continue;
         }
         slot.mPriceText->Activate(slot.mPriceText, false);
-        // A dimmed offer comes back when the bananas (the casino) allow it.
-        int before = slot.mState;
-        if (before == OFFER_OPEN)
-            ShowPriceState(slot);
-        else if (gCurrentPlayer != nullptr && mBuildings[slot.mKind]->GetPrice(-1) <= gCurrentPlayer->mRavuvos)
+        // An offer too dear stays dimmed for the rest of the visit, even when
+        // the casino raises the bananas.
+        if (slot.mState == OFFER_OPEN)
             ShowPriceState(slot);
     }
 }

@@ -44,7 +44,7 @@ Options::Options()
     : m3D(false), mWindowed(true), mMusicVolume(0), mSfxVolume(0), mStart3D(false), mStartWindowed(true),
       mStartMusicVolume(0), mStartSfxVolume(0), mTestSoundCounter(0), mTestSound(false), mMusicTrack(nullptr),
       mSfxTrack(nullptr), mMusicKnob(nullptr), mSfxKnob(nullptr), mAccelerationBox(nullptr),
-      mFullScreenBox(nullptr), mSettled(false)
+      mFullScreenBox(nullptr), mSfxDragReported(false)
 {
     SetParam(PARAM_DEPTH, 525);
     UpdateWorld();
@@ -77,12 +77,7 @@ Options::Options()
     mFullScreenBox->SetParam(PARAM_FRAME, mWindowed ? 0.0f : 1.0f);
 }
 
-Options::~Options()
-{
-    // A window torn down unconfirmed counts as cancelled.
-    if (!mSettled)
-        RestoreStartingVolumes();
-}
+Options::~Options() {}
 
 void Options::BuildSliders()
 {
@@ -142,7 +137,6 @@ void Options::RestoreStartingVolumes()
         gGameApp->SetMusicVolume(mStartMusicVolume);
         gGameApp->SetSfxVolume(mStartSfxVolume);
     }
-    mSettled = true;
 }
 
 bool Options::OnMouseDown(ObjBase* obj, bool)
@@ -153,22 +147,33 @@ bool Options::OnMouseDown(ObjBase* obj, bool)
         VolumeFromPointer(true);
     else if (obj->mObjectId == ID_SFX)
     {
-        // Compared in whole units: a pointer held still on a fractional
-        // offset must stop the repeats.
-        int k = (int)KnobFromPointer();
-        mTestSound = k != gLastSfxKnobX;
-        gLastSfxKnobX = k;
-        VolumeFromPointer(false);
+        SfxKnobReport();
+        mSfxDragReported = true;
     }
     else
         return false;
     return true;
 }
 
+void Options::SfxKnobReport()
+{
+    // Compared in whole units: a pointer held still on a fractional offset
+    // must stop the repeats.
+    int k = (int)KnobFromPointer();
+    mTestSound = k != gLastSfxKnobX;
+    gLastSfxKnobX = k;
+    VolumeFromPointer(false);
+}
+
 bool Options::Update()
 {
     if (!ObjBase::Update())
         return false;
+    // The scene reports no drag while the pointer stands still, so an update
+    // without a report, the knob still held, is the report of a still knob.
+    if (mTestSound && !mSfxDragReported && IsOpen() && gMouseButtonDown && gPressedObject == mSfxTrack)
+        SfxKnobReport();
+    mSfxDragReported = false;
     if (mTestSound && ++mTestSoundCounter % kTestSoundEvery == 0)
         RequestSound(63);
     return true;
@@ -184,7 +189,6 @@ bool Options::OnClick(ObjBase* obj)
     {
     case ID_OK:
         RequestSound(58);
-        mSettled = true;
         if (!gGameApp)
             break;
         gGameApp->SetMusicVolume(mMusicVolume);

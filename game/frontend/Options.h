@@ -1,7 +1,6 @@
 // The settings window: music and sound-effect sliders that act at once, and
-// the acceleration and full-screen boxes that act on OK. Cancel, or the
-// window going away unconfirmed, hands the starting volumes back, so the
-// application never keeps a volume the player did not confirm.
+// the acceleration and full-screen boxes that act on OK. Cancel hands the
+// starting volumes back.
 #pragma once
 
 #include "game/frontend/QBWindow.h"
@@ -31,8 +30,8 @@ public:
     ObjBase* mSfxKnob;
     ObjBase* mAccelerationBox;
     ObjBase* mFullScreenBox;
-    // Set once OK or cancel has settled the volumes.
-    bool mSettled;
+    // A drag report on the sound-effect track came since the last update.
+    bool mSfxDragReported;
 
 public:
     Options();
@@ -52,5 +51,8 @@ private:
     // The pointer's offset from the tracks, clamped to the track.
     float KnobFromPointer() const;
     void VolumeFromPointer(bool music);
+    // A press or drag report on the sound-effect track: the test sound
+    // repeats while the knob moves.
+    void SfxKnobReport();
     void RestoreStartingVolumes();
 };

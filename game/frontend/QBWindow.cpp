@@ -44,7 +44,9 @@ void QBWindow::Open(int cols, int rows, int buttonMode, bool deleteAtEnd)
 
 void QBWindow::BuildSequences(bool deleteAtEnd)
 {
-    KeyFrame* pop = MakeKey(25);
+    // The wobble adds to the value the interpolation sets each frame; on
+    // its own it would add up frame after frame.
+    KeyFrame* pop = KeyScale(MakeKey(25), 0.3f);
     pop->AddParamKey(false, PARAM_SCALE_X, 0.3f, MOD_WOBBLE, 1.0f, 1.1f, 0, nullptr);
     pop->AddParamKey(false, PARAM_SCALE_Y, 0.3f, MOD_WOBBLE, 1.0f, 1.1f, 0, nullptr);
     KeyValue(pop, PARAM_ALPHA, -1);

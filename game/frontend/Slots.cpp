@@ -99,6 +99,15 @@ int AddScaleSteps(ObjBase* obj, std::initializer_list<float> scales, int frames,
     return obj->AddSequence(seq, nullptr);
 }
 
+// A pop-in: the scale moves from 0.3 toward the next key with a sine wobble
+// on top (the wobble's size is the key's 0.3, so it cannot start from 0).
+void PopScale(KeyFrame* key)
+{
+    KeyScale(key, 0.3f);
+    Keyed(key, PARAM_SCALE_X, 0.3f, MOD_WOBBLE, 1, 1.5f, 0);
+    Keyed(key, PARAM_SCALE_Y, 0.3f, MOD_WOBBLE, 1, 1.5f, 0);
+}
+
 // Hover (to scale, frame) and leave (to 1, frame) sequences, indices 1 and 2.
 void AddHover(ObjBase* obj, float scale, int hoverFrame, int leaveFrame)
 {
@@ -160,14 +169,6 @@ Slots::Slots(MetaGame* metaGame)
 Slots::~Slots()
 {
     StopLoops();
-    ReturnFreeSpin();
-}
-
-void Slots::ReturnFreeSpin()
-{
-    if (mFreeSpin)
-        Player::GrantFreeSpin();
-    mFreeSpin = false;
 }
 
 void Slots::StopLoops()
@@ -227,7 +228,7 @@ void Slots::CreatePrizeIcon()
     mPrizeIcon->SetParam(PARAM_SCALE_X, 0);
     mPrizeIcon->SetParam(PARAM_SCALE_Y, 0);
     KeyFrame* pop = NewKey(25);
-    KeyScale(pop, 0);
+    PopScale(pop);
     Keyed(pop, PARAM_ALPHA, 0, MOD_INTERPOLATE);
     Keyed(pop, PARAM_ROTATION, -4 * kPi / 180, MOD_INTERPOLATE);
     KeyFrame* hold = NewKey(150);
@@ -320,7 +321,12 @@ void Slots::BuildSpinButton()
     mSpinButton->SetListener(this);
     mSpinButton->SetParam(PARAM_SCALE_X, 0);
     mSpinButton->SetParam(PARAM_SCALE_Y, 0);
-    AddScaleSteps(mSpinButton, {0.0f, 1.2f, 1.0f}, 10, false, 0);
+    KeyFrame* pop = NewKey(20);
+    PopScale(pop);
+    KeyFrame* popped = NewKey(1);
+    KeyScale(popped, 1, MOD_SET);
+    Keyed(popped, PARAM_FRAME, 0, MOD_SET);
+    AddKeySequence(mSpinButton, {pop, popped}, popped);
     AddHover(mSpinButton, 1.05f, 1, 0);
     mSpinButton->Activate(mSpinButton, false);
 
@@ -358,7 +364,7 @@ void Slots::BuildWinSign()
     mWinSign->SetParam(PARAM_SCALE_X, 0);
     mWinSign->SetParam(PARAM_SCALE_Y, 0);
     KeyFrame* spin = NewKey(40, 0, 2);
-    KeyScale(spin, 0.3f);
+    PopScale(spin);
     Keyed(spin, PARAM_ALPHA, 0, MOD_INTERPOLATE);
     Keyed(spin, PARAM_ROTATION, 4 * kPi, MOD_INTERPOLATE);
     KeyFrame* big = NewKey(130);
@@ -696,11 +702,10 @@ bool Slots::OnClick(ObjBase* obj)
         Sound(58);
         mState = SLOTS_CLOSING;
         mCloseCountdown = 10;
-        // Closing ends the count and the loops, and keeps an unused free spin.
+        // Closing ends the count and the loops; an unused free spin is lost.
         mRavuvosToCount = 0;
         mRepeatsLeft = 0;
         StopLoops();
-        ReturnFreeSpin();
     }
     RefreshCounter();
     return true;

@@ -75,8 +75,6 @@ public:
     void ShowLights();
     // The outcome of draw r: the target symbol of each reel.
     void ChooseTargets(unsigned r);
-    // Hands an unused free spin back to the profile.
-    void ReturnFreeSpin();
 
     static void LoadImages();
     // The seed of the machine's reel shuffles: recorded in a demo, replayed.

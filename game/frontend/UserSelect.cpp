@@ -206,6 +206,24 @@ bool UserSelect::FinishRename()
     return true;
 }
 
+void UserSelect::FinishRenameByEnter()
+{
+    // Enter checks only that no profile, the edited one included, has the
+    // name; it takes a name of any length and always ends the editing.
+    mEdited->Trim();
+    if (IsProfileNameFree(-1, mEdited->mText))
+        CreateProfile(mSelected, mEdited->mText);
+    else
+    {
+        ShowMessage("NAME IS ALREADY", "USED!");
+        mEdited->SetText(mOldName);
+    }
+    if (mEdited->GetLength() == 0)
+        mEdited->SetText(mOldName);
+    SelectRow(mSelected);
+    mEditing = false;
+}
+
 bool UserSelect::OnClick(ObjBase* obj)
 {
     if (!IsOpen() || !obj)
@@ -287,7 +305,7 @@ void UserSelect::HandleRenameKeys()
         if (gLastTypedChar == 13)
         {
             ClearTypedChars();
-            FinishRename();
+            FinishRenameByEnter();
             return;
         }
         TypeIntoName(mEdited);

@@ -56,8 +56,9 @@ private:
     void ShowMessage(const char* first, const char* second);
     void StartRename();
     void AbandonRename();
-    // Ends a rename in progress; false when it was refused.
+    // Ends a rename in progress through OK; false when it was refused.
     bool FinishRename();
+    void FinishRenameByEnter();
     void HandleRenameKeys();
     void SetRowFrame(int index, int frame);
 };

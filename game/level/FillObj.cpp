@@ -53,11 +53,13 @@ FillObj::FillObj(int theCol, int theRow) : mColumn(theCol), mRow(theRow)
     std::strncpy(mName, "FillCell", sizeof(mName) - 1);
     mKind = 12;
     mLayer = 2;
-    // The net shows by its alpha only, and its children keep their own
-    // colour and size, so the marker and the picture are seen whatever the
-    // net does.
+    // The net is unseen (scale 0, alpha 0) until a highlight grows it; its
+    // children keep their own colour and size, so the marker and the
+    // picture are seen whatever the net does.
     mNoColourInherit = true;
     mStrip = gNetFlyStrip;
+    SetParam(PARAM_SCALE_X, 0);
+    SetParam(PARAM_SCALE_Y, 0);
     SetParam(PARAM_ALPHA, 0);
     SetParam(PARAM_FRAME, 0);
     BuildMarker();
@@ -90,12 +92,18 @@ void FillObj::BuildMarker()
         KeyFrame* aStart = KeyScript::Frame(1);
         KeyScript::Set(aStart, PARAM_X, 0);
         KeyScript::Set(aStart, PARAM_Y, 0);
+        KeyScript::Scale(aStart, 0);
         KeyScript::Set(aStart, PARAM_ALPHA, 0);
         KeyFrame* aFly = KeyScript::Frame(i == 0 ? 65 : 75, i == 0 ? EVENT_MARKER_FLY : 0);
         aFly->AddParamKey(false, PARAM_X, 0, 4, 0, 0, 0, nullptr);
         aFly->AddParamKey(false, PARAM_Y, 0, 3, 0, 0, 0, nullptr);
         KeyScript::Set(aFly, PARAM_ALPHA, 0.55f);
-        aFly->AddParamKey(false, PARAM_SCALE_X, 0, MOD_WOBBLE, 3, 0.2f, 0, nullptr);
+        // The wobble rides on the flight's scale, set every frame.
+        for (int aParam : {PARAM_SCALE_X, PARAM_SCALE_Y})
+        {
+            KeyScript::Set(aFly, aParam, 0.45f);
+            KeyScript::Mod(aFly, aParam, 0.45f, MOD_WOBBLE, 3, 0.2f, 0);
+        }
         KeyFrame* aEnd = KeyScript::Frame(1);
         KeyScript::Set(aEnd, PARAM_ALPHA, 0);
         if (i == 1)
@@ -120,20 +128,23 @@ void FillObj::BuildSequences()
     AddSequence(aAppear, nullptr);
 
     mFadeKey = KeyScript::Frame(25);
-    KeyScript::Lerp(mFadeKey, PARAM_SCALE_X, 0);
-    KeyScript::Lerp(mFadeKey, PARAM_SCALE_Y, 0);
-    mFadeKey->AddParamKey(true, PARAM_ALPHA, 0, MOD_INTERPOLATE, 0, 0, 0, nullptr);
+    for (int aParam : {PARAM_SCALE_X, PARAM_SCALE_Y, PARAM_ALPHA})
+        mFadeKey->AddParamKey(true, aParam, 0, MOD_INTERPOLATE, 0, 0, 0, nullptr);
     KeyScript::Lerp(mFadeKey, PARAM_ROTATION, 0);
     KeyFrame* aGone = KeyScript::Frame(1, EVENT_FADED);
-    KeyScript::Scale(aGone, -1); // base scale 1: shrunk to nothing
+    KeyScript::Scale(aGone, 0); // base scale 0: shrunk to nothing
     KeyScript::Set(aGone, PARAM_ALPHA, 0);
     KeyScript::Set(aGone, PARAM_ROTATION, 0);
     AddSequence(KeyScript::Chain({mFadeKey, aGone}, nullptr), nullptr);
 
     KeyFrame* aWait = KeyScript::Frame(15);
+    // Offsets to the net's base scale and alpha of 0: from nothing to full
+    // size, from its alpha to opaque.
     KeyFrame* aGrow = KeyScript::Frame(15);
+    KeyScript::Scale(aGrow, 0, MOD_INTERPOLATE);
     aGrow->AddParamKey(true, PARAM_ALPHA, 0, MOD_INTERPOLATE, 0, 0, 0, nullptr);
     KeyFrame* aShown = KeyScript::Frame(10, EVENT_MARKER);
+    KeyScript::Scale(aShown, 1);
     KeyScript::Set(aShown, PARAM_ALPHA, 1);
     KeySequence* aHighlight = KeyScript::Chain({aWait, aGrow, aShown}, aShown);
     aHighlight->SetStartDelay(false, aDelay);

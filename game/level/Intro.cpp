@@ -487,11 +487,11 @@ bool Intro::Update()
             ++mCalled;
             mCallCountdown = Random(4) + 1;
         }
-        // The wheel's fly and the cart's guards set out with the last bunches.
+        // The wheel's fly and the cart's guards set out with the last bunches,
+        // called again on every frame of that stretch.
         if (mCalled == 13)
             for (int i = kWheelFly; i < kIntroFlies; ++i)
-                if (mFlies[i]->mUserValue1 == FLY_WANDERING)
-                    mFlies[i]->mUserValue1 = FLY_CALLED;
+                mFlies[i]->mUserValue1 = FLY_CALLED;
     }
     if (mSkipGuard > 0)
     {

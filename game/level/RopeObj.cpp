@@ -116,8 +116,9 @@ RopeObj::RopeObj()
             KeyScript::Mod(kf, PARAM_FRAME, 0, MOD_COUNT_UP, 25, 16, 0);
             kf->SetEasing(4);
         }
-        KeyScript::Lerp(mPreviewNear[i], PARAM_ALPHA, 0.6f);
-        KeyScript::Lerp(mPreviewFar[i], PARAM_ALPHA, 0.5f);
+        // Offsets to the base alpha of 1: the bob shows at 0.6 and 0.5.
+        KeyScript::Lerp(mPreviewNear[i], PARAM_ALPHA, 0.6f - 1);
+        KeyScript::Lerp(mPreviewFar[i], PARAM_ALPHA, 0.5f - 1);
         mSeqPreview[i] = KeyScript::Add(arrow, {mPreviewNear[i], mPreviewFar[i]}, 0);
 
         mReturnFrame[i] = KeyScript::Frame(35);
@@ -144,8 +145,11 @@ RopeObj::RopeObj()
             KeyFrame* b = KeyScript::Frame(100);
             KeyScript::Set(a, PARAM_FRAME, look == 0 ? 1.0f : 0.0f);
             KeyScript::Set(b, PARAM_FRAME, look == 0 ? 1.0f : 0.0f);
-            KeyScript::Set(a, PARAM_ALPHA, look == 0 ? 0.2f : 1.0f);
-            KeyScript::Set(b, PARAM_ALPHA, look == 0 ? 0.2f : 1.0f);
+            // Offsets to the base alpha of 1: the preview's faint 0.2, the
+            // laid rope's full alpha.
+            float alpha = look == 0 ? 0.2f - 1 : 0.0f;
+            KeyScript::Set(a, PARAM_ALPHA, alpha);
+            KeyScript::Set(b, PARAM_ALPHA, alpha);
             KeyScript::Lerp(a, PARAM_SCALE_X, 0.05f);
             KeyScript::Lerp(a, PARAM_SCALE_Y, 0);
             KeyScript::Lerp(b, PARAM_SCALE_X, 0);

@@ -401,7 +401,9 @@ void ScoreBoard::Hide(ScoreBoard* board)
         KeyScript::Set(end, PARAM_Y, -700);
         end->SetDeleteAtEnd();
         int seq = KeyScript::Add(leaf, {fall, away, end}, -1);
-        leaf->mSequences[seq]->SetStartDelay(true, 5 + 4 * i);
+        // The repeating form: the first key is applied, then the leaf holds,
+        // and a restart keeps the hold.
+        leaf->mSequences[seq]->SetStartDelay(false, 5 + 4 * i);
         leaf->PlaySequence(seq);
         leaf->Activate(leaf, false);
     }

@@ -159,8 +159,10 @@ void Stats::AddLabel(Stats* panel, const char* text, float x, float y, int start
     KeyScript::Set(c, PARAM_SCALE_X, scale - 0.1f);
     KeyScript::Set(c, PARAM_SCALE_Y, scale - 0.1f);
     int seq = KeyScript::Add(label, {a, b, c}, 2);
-    label->mSequences[seq]->SetStartDelay(true, startDelay + 50);
+    // A hold of the once form is gone after a restart, so it is set after
+    // the sequence has been started.
     label->PlaySequence(seq);
+    label->mSequences[seq]->SetStartDelay(true, startDelay + 50);
     label->Activate(label, true);
 }
 
@@ -202,7 +204,6 @@ ObjString* Stats::AddValueText(Stats* panel, const char* text, float x, float y,
     KeyScript::Lerp(tick, PARAM_SCALE_X, scale);
     KeyScript::Lerp(tick, PARAM_SCALE_Y, scale);
     int seq = KeyScript::Add(value, {a, b, tick}, 2);
-    value->mSequences[seq]->SetStartDelay(true, startDelay);
     panel->mTickKey = tick;
     KeyFrame* d1 = KeyScript::Frame(40);
     KeyScript::Set(d1, PARAM_ALPHA, 1);
@@ -214,6 +215,7 @@ ObjString* Stats::AddValueText(Stats* panel, const char* text, float x, float y,
     KeyScript::Set(d2, PARAM_SCALE_Y, scale - 0.1f);
     KeyScript::Add(value, {d1, d2}, 1);
     value->PlaySequence(seq);
+    value->mSequences[seq]->SetStartDelay(true, startDelay);
     value->Activate(value, true);
     return value;
 }

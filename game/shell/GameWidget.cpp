@@ -294,9 +294,13 @@ void GameWidget::Draw(Vesk::Graphics* g)
         DrawReloadScreen(g);
         return;
     }
-    // The whole window is cleared each frame; the screens draw over it.
-    g->SetColor(Vesk::gBlackColor);
-    g->FillRectangle(0, 0, mWidth, mHeight);
+    // Only the logo is drawn on black; from then on the loading screen's
+    // fill is the background.
+    if (mState == STATE_LOGO)
+    {
+        g->SetColor(Vesk::gBlackColor);
+        g->FillRectangle(0, 0, mWidth, mHeight);
+    }
     SceneDraw(g);
 }
 

@@ -445,6 +445,9 @@ void ObjBase::UpdateWorld()
     else
     {
         const float* P = mParent->mWorldParams;
+        // A parent that keeps its own colour and size to itself passes on
+        // the size of the one above it.
+        const float* S = mParent->mNoColourInherit && mParent->mParent ? mParent->mParent->mWorldParams : P;
         float x = C[PARAM_X], y = C[PARAM_Y];
         if (P[PARAM_ROTATION] != 0)
         {
@@ -455,13 +458,13 @@ void ObjBase::UpdateWorld()
             x = rx;
             y = ry;
         }
-        W[PARAM_Y] = P[PARAM_Y] + y * fabsf(P[PARAM_SCALE_Y]) * gPositionScaleY;
-        W[PARAM_X] = P[PARAM_X] + x * fabsf(P[PARAM_SCALE_X]) * gPositionScaleX;
+        W[PARAM_Y] = P[PARAM_Y] + y * fabsf(S[PARAM_SCALE_Y]) * gPositionScaleY;
+        W[PARAM_X] = P[PARAM_X] + x * fabsf(S[PARAM_SCALE_X]) * gPositionScaleX;
         W[PARAM_DEPTH] = P[PARAM_DEPTH] + C[PARAM_DEPTH];
         W[PARAM_ROTATION] = C[PARAM_ROTATION] + P[PARAM_ROTATION];
         W[PARAM_HEADING] = P[PARAM_HEADING] + C[PARAM_HEADING];
-        W[PARAM_SCALE_X] = C[PARAM_SCALE_X] * P[PARAM_SCALE_X];
-        W[PARAM_SCALE_Y] = C[PARAM_SCALE_Y] * P[PARAM_SCALE_Y];
+        W[PARAM_SCALE_X] = C[PARAM_SCALE_X] * S[PARAM_SCALE_X];
+        W[PARAM_SCALE_Y] = C[PARAM_SCALE_Y] * S[PARAM_SCALE_Y];
         W[PARAM_OFFSET_X] = C[PARAM_OFFSET_X] * gPositionScaleX * W[PARAM_SCALE_X];
         W[PARAM_OFFSET_Y] = C[PARAM_OFFSET_Y] * gPositionScaleY * W[PARAM_SCALE_Y];
         W[PARAM_EXTRA_WIDTH] = C[PARAM_EXTRA_WIDTH];

@@ -55,6 +55,7 @@ class ObjBase
 {
 public:
     float mProgress;
+    // Its children take neither its colour nor its own scale.
     bool mNoColourInherit;
     ObjBase* mParent;
     ObjBase* mOwner;

@@ -22,6 +22,7 @@
 #include "game/level/LevelObj.h"
 #include "game/level/Player.h"
 #include "game/level/RopeObj.h"
+#include "game/level/Stats.h"
 #include "game/level/Victory.h"
 #include "game/level/WalkThru.h"
 #include "game/shell/GameRandom.h"
@@ -87,6 +88,11 @@ std::string StateLog::FormatLine(const GameWidget& widget)
         line += Vesk::FormatText(" intro=%d hint=%d victory=%d", (IntroDone() ? 1 : 0) + (IntroFinished() ? 2 : 0),
                                  WalkThru::ShownText(),
                                  victory == nullptr ? 0 : Victory::IsClosing(victory) ? 2 : victory->IsActive() ? 1 : 0);
+        // The statistics panel: 1 shown, 2 a click now moves on.
+        Stats* stats = gCurrentLevel->mStats;
+        bool takesClick = stats != nullptr && gCurrentLevel->mState == LEVEL_STATS && Stats::IsClickable(stats) &&
+                          gCurrentLevel->AllPipesMorphed();
+        line += Vesk::FormatText(" stats=%d", stats == nullptr ? 0 : takesClick ? 2 : 1);
     }
     // The power-up in use (-1: none), the bugs' slow-down and the square of
     // the bonus coin still waiting for its fill (-1,-1: none).

@@ -164,7 +164,10 @@ TEST_F(FrontEndFlow, EachWindowShowsOverTheMenu)
 
     GameProgram::Picture map = Capture("map");
     EXPECT_GT(map.Count(40, 60, 680, 480, Parchment), 100000) << "the map unfolded";
-    EXPECT_GT(map.Count(330, 370, 410, 440, red), 10) << "the pulsing dot on the first section";
+    // The dot is small and part transparent: a deep red over the icon.
+    auto dotRed = [](int r, int g, int b) { return r > 120 && g < 100 && b < 100; };
+    EXPECT_GT(map.Count(330, 370, 410, 440, dotRed), 5) << "the pulsing dot on the first section";
+    EXPECT_LT(map.Count(250, 300, 490, 480, dotRed), 400) << "a dot, not a disc over the icon";
 
     GameProgram::Picture menu = Capture("ingamemenu");
     EXPECT_GT(menu.Count(250, 170, 470, 360, Parchment), 10000) << "the in-level menu";

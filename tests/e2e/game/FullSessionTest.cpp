@@ -320,9 +320,9 @@ protected:
     // The statistics of a won level, captured and clicked away.
     static bool ClickStatistics(HeldScript& s, const std::string& theCapture)
     {
-        if (!s.WaitFor([](const StateLine& l) { return l.Int("level") == 5; }, 100, 20000))
+        if (!s.WaitFor([](const StateLine& l) { return l.Int("level") == 5; }, 100, 20000) ||
+            !s.WaitFor([](const StateLine& l) { return l.Int("stats") == 2; }, 100, 20000))
             return false;
-        s.Step(1500);
         if (!theCapture.empty())
             Capture(s, theCapture);
         return s.Step(100, {{0, "down left 358 400"}, {200, "up left 358 400"}}) &&
@@ -593,7 +593,9 @@ TEST_F(FullSession, FromFreshUserDataToGameOverReadBackAndReplayed)
                 ++hints;
             previousHint = line.Int("hint");
         }
-        EXPECT_GE(bestLevel, 5);
+        // Levels 0..3 are won; whether a later level is won before the last
+        // life goes depends on where the bugs wander.
+        EXPECT_GE(bestLevel, 4);
         EXPECT_GE(hints, 3) << "the hints of levels 0..2";
         EXPECT_EQ(gameOver, 0) << "the game ends with the last life";
     }

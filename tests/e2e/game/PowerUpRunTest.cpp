@@ -319,6 +319,10 @@ protected:
             UpdateUntil([&] { return mPlayer->mShotLock == 0; });
             EXPECT_TRUE(AimAtOpenField());
         }
+        // A bait in the path is the only bug there: the level's own bugs
+        // wander, and one of them crossing first would take the hit.
+        if (theKind.bait == BAIT_IN_PATH)
+            BugObj::RetireAll();
         BaitBug* bait = theKind.bait != BAIT_NONE ? MakeBait() : nullptr;
         int killedBefore = mPlayer->mBugsKilled;
         // The whole-screen kinds work on their own: a click would fire a

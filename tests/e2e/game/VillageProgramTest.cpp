@@ -31,10 +31,10 @@ using GameProgram::StateLine;
 const int kCasino = 0;
 const int kFlightSchool = 6;
 const int kCasinoPrice = 220;
-// What the free spin's draw gives on this run: three zappers, the second
+// What the free spin's draw gives on this run: three fly papers, the first
 // of the casino's prizes in the profile's record.
-const char* const kPinnedReels = "2,2,2";
-const int kPinnedPrize = 1;
+const char* const kPinnedReels = "1,1,1";
+const int kPinnedPrize = 0;
 
 // The first line at or after theFrom that passes the test; -1 for none.
 template <typename Test>
@@ -111,8 +111,8 @@ std::string Script()
         s << "1200 wait 30000 monkey=2 shot=0 waves=0\n";
     }
     // The statistics, pressed away once shown.
-    s << "0 wait 10000 profile_level=8\n0 wait 30000 level=5\n"
-      << "1000 move 358 268\n1100 down left 358 268\n1300 up left 358 268\n";
+    s << "0 wait 10000 profile_level=8\n0 wait 30000 level=5\n0 wait 30000 stats=2\n"
+      << "100 move 358 268\n200 down left 358 268\n400 up left 358 268\n";
     // The village: the lives on their way, the shop, an offer's details.
     s << "0 wait 30000 widget=7 village=5\n1500 capture lives\n";
     s << "0 wait 30000 village=6\n2500 capture village\n";

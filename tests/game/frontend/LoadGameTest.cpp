@@ -1,7 +1,7 @@
 // The loading screen: its progress clamp, no step before it has faded in
 // nor in the update of the last change (counted in updates, so a playback
 // that draws no frame steps alike), the bars it draws, and its closing
-// after which it leaves the scene.
+// after which it stays as the background fill.
 #include "tests/game/frontend/ScreenFixture.h"
 
 #include "game/frontend/LoadGame.h"
@@ -80,7 +80,7 @@ TEST_F(LoadGameTest, BarsGrowWithTheProgressUnderThePicture)
     EXPECT_EQ(PixelAtVirtual(690, 360), kFirstBarColour) << "a full bar reaches its end";
 }
 
-TEST_F(LoadGameTest, ClosedScreenLeavesTheScene)
+TEST_F(LoadGameTest, ClosedScreenStaysAsTheBackground)
 {
     for (int frame = 0; frame < 40; ++frame)
         Tick();
@@ -92,5 +92,15 @@ TEST_F(LoadGameTest, ClosedScreenLeavesTheScene)
     }
     Tick();
     EXPECT_EQ(mScreen->mLoadState, LOADSCREEN_CLOSED);
-    EXPECT_FALSE(mScreen->IsActive()) << "its fill no longer covers what follows";
+    for (int frame = 0; frame < 100; ++frame)
+        Tick();
+    EXPECT_TRUE(mScreen->IsActive()) << "never deleted, still in the scene";
+    EXPECT_FLOAT_EQ(mScreen->mParams[PARAM_ALPHA], 0) << "its picture is gone";
+    // Its fill (20, 30, 18) covers the window, within the drawing's rounding.
+    for (uint32_t pixel : {PixelAtVirtual(0, 0), PixelAtVirtual(-950, -590)})
+    {
+        EXPECT_NEAR((int)(pixel >> 16 & 0xFF), 20, 1);
+        EXPECT_NEAR((int)(pixel >> 8 & 0xFF), 30, 1);
+        EXPECT_NEAR((int)(pixel & 0xFF), 18, 1);
+    }
 }

@@ -103,7 +103,7 @@ TEST_F(MetaGameTest, StoredOffersOutsideTheTableAreDropped)
     EXPECT_FALSE(mVillage->mNoOffers);
 }
 
-TEST_F(MetaGameTest, DearOfferOpensWhenTheBananasRise)
+TEST_F(MetaGameTest, DearOfferStaysDimmedForTheVisit)
 {
     mPlayer->mRavuvos = 100;
     Visit();
@@ -113,12 +113,14 @@ TEST_F(MetaGameTest, DearOfferOpensWhenTheBananasRise)
     EXPECT_EQ(mPlayer->mRavuvos, 100);
     EXPECT_EQ(Player::UpgradeLevel(BUILDING_MILITARY), 0);
 
-    // The casino pays out; the offers are refreshed when it closes.
+    // The casino pays out; the offers are refreshed when it closes, and the
+    // dear one stays dimmed and refuses the click.
     mPlayer->mRavuvos = 1099;
     mVillage->RefreshOffers();
-    EXPECT_EQ(mVillage->mOffers[0].mState, OFFER_OPEN);
+    EXPECT_EQ(mVillage->mOffers[0].mState, OFFER_TOO_DEAR);
     mVillage->OnClick(mVillage->mOffers[0].mPanel);
-    EXPECT_EQ(mPlayer->mRavuvos, 949);
+    EXPECT_EQ(mPlayer->mRavuvos, 1099);
+    EXPECT_EQ(Player::UpgradeLevel(BUILDING_MILITARY), 0);
 }
 
 TEST_F(MetaGameTest, PriceTextsAndTheBananaCounterFitTheirNumbers)

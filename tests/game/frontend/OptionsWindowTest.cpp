@@ -1,6 +1,6 @@
-// The options window: the slider mapping applied live, cancel and an
-// unconfirmed close restoring the volumes, the test sound while dragging,
-// and the check boxes taking effect only on OK.
+// The options window: the slider mapping applied live, cancel restoring the
+// volumes (and only cancel), the test sound while dragging, and the check
+// boxes taking effect only on OK.
 #include "tests/game/frontend/FrontEndFixture.h"
 
 #include "game/frontend/Options.h"
@@ -56,7 +56,7 @@ TEST_F(OptionsWindow, KnobsFollowTheVolumesAndThePointer)
     }
 }
 
-TEST_F(OptionsWindow, CancelAndAnUnconfirmedCloseRestoreTheVolumes)
+TEST_F(OptionsWindow, OnlyCancelRestoresTheVolumes)
 {
     PressTrack(mOptions->mMusicTrack, -199);
     SceneMouseUp();
@@ -77,14 +77,14 @@ TEST_F(OptionsWindow, CancelAndAnUnconfirmedCloseRestoreTheVolumes)
     EXPECT_EQ(mApp->mIsWindowed, windowed) << "the boxes' changes are dropped";
     delete mOptions;
 
-    // Gone without OK or cancel (its owner deleted it): the same.
+    // Gone without OK or cancel (its owner deleted it): the live volume stays.
     mOptions = new Options();
     Tick(30);
     PressTrack(mOptions->mMusicTrack, 100);
     SceneMouseUp();
     ASSERT_NEAR(mApp->GetMusicVolume(), 0.75, 0.008);
     delete mOptions;
-    EXPECT_NEAR(mApp->GetMusicVolume(), 0.85, 1e-6);
+    EXPECT_NEAR(mApp->GetMusicVolume(), 0.75, 0.008);
 }
 
 TEST_F(OptionsWindow, DraggingTheSoundKnobRepeatsTheTestSound)
@@ -92,14 +92,22 @@ TEST_F(OptionsWindow, DraggingTheSoundKnobRepeatsTheTestSound)
     PressTrack(mOptions->mSfxTrack, 50);
     EXPECT_TRUE(mOptions->mTestSound) << "the first step differs from the start value -1";
     EXPECT_NEAR(gLastSfxKnobX, 50, 3) << "in whole units, within a window pixel";
+    // Dragged through the scene one window pixel a frame: a repeat every 21.
+    ObjBase* track = mOptions->mSfxTrack;
+    int x = (int)(mApp->mWidth / 2 + (track->mScreenX + 50) * mApp->mWidth / 1920);
+    int y = (int)(mApp->mHeight / 2 + track->mScreenY * mApp->mHeight / 1200);
     int before = Plays(63);
-    Tick(63);
+    for (int i = 0; i < 63; ++i)
+    {
+        SceneMouseDrag(x - 60 + i, y);
+        Tick();
+    }
     EXPECT_EQ(Plays(63) - before, 3) << "every 21 frames";
-    // Held still: the same offset again stops the repeats.
-    mOptions->OnMouseDown(mOptions->mSfxTrack, false);
-    EXPECT_FALSE(mOptions->mTestSound);
+    // Held still, the button down: the scene reports no drag, the repeats stop.
+    ASSERT_TRUE(gMouseButtonDown);
     before = Plays(63);
-    Tick(42);
+    Tick(210);
+    EXPECT_FALSE(mOptions->mTestSound);
     EXPECT_EQ(Plays(63), before);
     // A release (the click) stops them too and plays sound 66.
     MoveTo(mOptions->mSfxTrack->mScreenX - 20, mOptions->mSfxTrack->mScreenY);

@@ -57,7 +57,10 @@ protected:
 };
 } // namespace
 
-TEST_F(PlayerWindows, RenameIsCheckedAlikeForEnterAndOk)
+// OK refuses short names and excludes the edited profile from the name
+// check; Enter takes any length, checks every profile and always ends the
+// editing.
+TEST_F(PlayerWindows, RenameByEnterAndByOk)
 {
     struct Case
     {
@@ -71,8 +74,8 @@ TEST_F(PlayerWindows, RenameIsCheckedAlikeForEnterAndOk)
         {"Jo", true, "", "Jo"},
         {"Jo", true, "", "Jo", true},
         {"J", false, "NAME IS TOO / SHORT!", "Kiki"},
-        {"J", true, "NAME IS TOO / SHORT!", "Kiki"},
-        {"Kiki", true, "", "Kiki"}, // its own name again
+        {"J", true, "", "J"},
+        {"Kiki", true, "NAME IS ALREADY / USED!", "Kiki"}, // its own name again
         {"Kiki", false, "", "Kiki"},
         {"bo", true, "NAME IS ALREADY / USED!", "Kiki"},
         {"bo", true, "NAME IS ALREADY / USED!", "Kiki", true},
@@ -104,6 +107,11 @@ TEST_F(PlayerWindows, RenameIsCheckedAlikeForEnterAndOk)
         EXPECT_EQ(Lines(window->mMessage), c.mMessage);
         EXPECT_STREQ(ProfileName(1), c.mNameAfter);
         EXPECT_STREQ(ProfileName(0), "Bo");
+        if (c.mEnter)
+        {
+            EXPECT_FALSE(window->mEditing) << "Enter ends the editing";
+            EXPECT_EQ(window->mSelected, 1) << "and selects the row again";
+        }
         if (!c.mEnter && !*c.mMessage)
         {
             Tick(12);

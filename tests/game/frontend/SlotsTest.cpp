@@ -156,13 +156,13 @@ TEST_F(SlotsTest, FreeSpinDrawsAPowerUpAndCostsNothing)
     EXPECT_EQ(gNewBonusType, types[symbol]);
 }
 
-TEST_F(SlotsTest, ClosingKeepsAnUnusedFreeSpinAndStopsTheLoops)
+TEST_F(SlotsTest, ClosingLosesAnUnusedFreeSpinAndStopsTheLoops)
 {
     Player::GrantFreeSpin();
     Slots* m = OpenMachine();
     EXPECT_EQ(mPlayer->mFreeSpin, 0);
     m->OnClick(m->mExitButton);
-    EXPECT_EQ(mPlayer->mFreeSpin, 1);
+    EXPECT_EQ(mPlayer->mFreeSpin, 0) << "closed without a spin: the free spin is gone";
     EXPECT_EQ(m->mState, SLOTS_CLOSING);
     for (int i = 0; i < 10; ++i)
         Tick();
@@ -171,8 +171,7 @@ TEST_F(SlotsTest, ClosingKeepsAnUnusedFreeSpinAndStopsTheLoops)
     // Leaving during the 999 count stops the count and its loop.
     mPlayer->mRavuvos = 500;
     Slots* second = OpenMachine();
-    EXPECT_TRUE(second->mFreeSpin);
-    second->mFreeSpin = false;
+    EXPECT_FALSE(second->mFreeSpin);
     second->Spin();
     second->mReelSymbol[0] = second->mReelSymbol[1] = second->mReelSymbol[2] = 5;
     for (int i = 0; i < kSlotReels; ++i)

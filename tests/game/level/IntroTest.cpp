@@ -146,3 +146,19 @@ TEST_F(IntroTest, AnIntroTornDownUnfinishedDoesNotHoldUpPlay)
     EXPECT_TRUE(IntroDone());
     EXPECT_TRUE(IntroFinished());
 }
+
+TEST_F(IntroTest, WhileThirteenAreCalledTheWheelFlyAndTheGuardsAreCalledWhateverTheyDo)
+{
+    Intro* intro = new Intro();
+    Tick();
+    intro->mCalled = 12;
+    intro->mCallCountdown = 1;
+    // One guard is on its way already, another carries: both are called again.
+    intro->mFlies[16]->mUserValue1 = FLY_TO_CART;
+    intro->mFlies[17]->mUserValue1 = FLY_OFF;
+    Tick();
+    ASSERT_EQ(intro->mCalled, 13);
+    for (int i = 15; i < kIntroFlies; ++i)
+        EXPECT_EQ(intro->mFlies[i]->mUserValue1, FLY_CALLED) << "fly " << i;
+    Intro::Finish(intro);
+}

@@ -18,6 +18,7 @@
 #include "game/level/PipeObj.h"
 #include "game/level/Player.h"
 #include "game/level/RopeObj.h"
+#include "game/level/ScoreBoard.h"
 #include "game/shell/SoundQueue.h"
 
 class PlayerLevelScene : public LevelTestScene
@@ -115,6 +116,15 @@ protected:
     {
         for (int i = 0; i < frames; ++i)
             SceneTick(++mFrame);
+    }
+
+    // A score board shown for the profiles.
+    ScoreBoard* MakeBoard()
+    {
+        ScoreBoard* board = new ScoreBoard();
+        SetScoreBoardForProfiles(board);
+        ScoreBoard::Show(board);
+        return board;
     }
 
     // The mouse on lattice point (c, r): the aim point lies 24 units below

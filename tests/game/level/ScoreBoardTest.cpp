@@ -49,14 +49,6 @@ protected:
         mApp->mFont = mApp->mRedFont = nullptr;
         PlayerLevelScene::TearDown();
     }
-
-    ScoreBoard* MakeBoard()
-    {
-        ScoreBoard* board = new ScoreBoard();
-        SetScoreBoardForProfiles(board);
-        ScoreBoard::Show(board);
-        return board;
-    }
 };
 }
 

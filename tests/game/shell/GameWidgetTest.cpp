@@ -109,18 +109,20 @@ TEST_F(GameWidgetTest, LoadingStepsShowTheirProgressAndLeadToTheMenu)
     EXPECT_EQ(Transition::GetState(), TRANSITION_CLOSING);
 
     // Once the loading screen has closed, what the doors do not cover yet is
-    // the cleared background, not the loading screen's fill.
+    // its fill (20, 30, 18): past the logo the widget no longer clears.
     for (int frame = 0; frame < 32; ++frame)
         Frame();
-    EXPECT_FALSE(screen->IsActive());
+    EXPECT_TRUE(screen->IsActive());
     uint32_t right = mTarget->GetPixels()[(mApp->mHeight / 2) * mApp->mWidth + mApp->mWidth - 2];
-    EXPECT_EQ(right & 0xFFFFFF, 0u) << std::hex << right;
+    EXPECT_NEAR((int)(right >> 16 & 0xFF), 20, 1) << std::hex << right;
+    EXPECT_NEAR((int)(right >> 8 & 0xFF), 30, 1) << std::hex << right;
+    EXPECT_NEAR((int)(right & 0xFF), 18, 1) << std::hex << right;
 
     EXPECT_LT(RunUntil(STATE_MENU), kStartupFrameLimit);
     EXPECT_NE(mWidget->mMainMenu, nullptr);
-    // The loading screen left the scene after its closing zoom.
+    // The loading screen stays in the scene after its closing zoom.
     EXPECT_EQ(screen->mLoadState, LOADSCREEN_CLOSED);
-    EXPECT_FALSE(screen->IsActive());
+    EXPECT_TRUE(screen->IsActive());
 }
 
 TEST_F(GameWidgetTest, QuitPostsTheCloseOnlyOnceTheDoorsAreIdle)
