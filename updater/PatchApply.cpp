@@ -12,6 +12,7 @@
 #include "updater/ContentUpdateInformation.h"
 #include "updater/InstallationState.h"
 #include "updater/PatchArchive.h"
+#include "win32/HostExactNames.h"
 #include "win32/WinCrtFiles.h"
 #include "win32/WinFiles.h"
 #include "win32/WinWideFiles.h"
@@ -106,17 +107,42 @@ public:
     // The entry named name, or null when there is none.
     const FolderEntry* Find(const WideString& name)
     {
+        std::map<WideString, FolderEntry>& listing = ListingOf(VeskCommon::FolderPartOf(name));
+        auto found = listing.find(NameKey(name));
+        return found == listing.end() ? nullptr : &found->second;
+    }
+    // A folder the commit makes has nothing in it yet; it is spelled in
+    // its parent as the commit makes it.
+    void MarkNew(const WideString& folder)
+    {
+        mListings[NameKey(folder)];
+        WideString parent = VeskCommon::FolderPartOf(folder);
+        ListingOf(parent)[NameKey(folder)] = {LastPartOf(folder), FILE_ATTRIBUTE_DIRECTORY};
+    }
+    // name as the installation spells it: each part takes the spelling of
+    // the entry it names, a part without one keeps its own.
+    WideString Spelled(const WideString& name)
+    {
         WideString folder = VeskCommon::FolderPartOf(name);
+        const FolderEntry* found = Find(name);
+        WideString own = found != nullptr ? found->mName : LastPartOf(name);
+        return folder.empty() ? own : Spelled(folder) + u"/" + own;
+    }
+    static WideString LastPartOf(const WideString& name)
+    {
+        size_t last = name.find_last_of(u"\\/");
+        return last == WideString::npos ? name : name.substr(last + 1);
+    }
+
+private:
+    std::map<WideString, FolderEntry>& ListingOf(const WideString& folder)
+    {
         auto listing = mListings.find(NameKey(folder));
         if (listing == mListings.end())
             listing = mListings.emplace(NameKey(folder), List(folder)).first;
-        auto found = listing->second.find(NameKey(name));
-        return found == listing->second.end() ? nullptr : &found->second;
+        return listing->second;
     }
-    // A folder the commit makes has nothing in it yet.
-    void MarkNew(const WideString& folder) { mListings[NameKey(folder)]; }
 
-private:
     std::map<WideString, FolderEntry> List(const WideString& folder) const
     {
         std::map<WideString, FolderEntry> entries;
@@ -139,10 +165,21 @@ private:
     std::map<WideString, std::map<WideString, FolderEntry>> mListings;
 };
 
+// Where the commit finds and puts one touched file, both spelled as the
+// installation spells its folders, so the file steps need no lookup
+// without regard to case: the file the installation holds under the name
+// (when there is one), and where the new one lands, under the archive's
+// spelling of its own name.
+struct PlannedFile
+{
+    WideString mInstalled;
+    WideString mLanding;
+};
+
 // Plans the commit: every touched file, the folders new files need and the
 // folders deletions empty (when no new file lies under them). False, with
 // nothing changed, when a name stands for a folder in the installation.
-bool PlanCommit(const WideString& target, const ApplyStage& stage, Journal& journal)
+bool PlanCommit(const WideString& target, const ApplyStage& stage, Journal& journal, std::vector<PlannedFile>& planned)
 {
     std::set<WideString> deleted, kept, removed; // kept: folders a new file lies in
     std::map<WideString, WideString> emptiable;  // by key
@@ -170,11 +207,15 @@ bool PlanCommit(const WideString& target, const ApplyStage& stage, Journal& jour
             record.mOriginalName = folder.empty() ? found->mName : folder + u"/" + found->mName;
         }
         journal.mFiles.push_back(record);
+        PlannedFile place;
+        if (record.mExisted)
+            place.mInstalled = listings.Spelled(staged.mName);
         if (staged.mDeleted)
         {
             deleted.insert(entry.first);
             for (; !folder.empty(); folder = VeskCommon::FolderPartOf(folder))
                 emptiable.emplace(NameKey(folder), folder);
+            planned.push_back(place);
             continue;
         }
         // Folders the new file needs, outermost first; each folder is
@@ -193,6 +234,10 @@ bool PlanCommit(const WideString& target, const ApplyStage& stage, Journal& jour
             listings.MarkNew(folder);
             journal.mMadeFolders.insert(journal.mMadeFolders.begin() + insertAt, folder);
         }
+        folder = VeskCommon::FolderPartOf(staged.mName);
+        WideString own = FolderListings::LastPartOf(staged.mName);
+        place.mLanding = folder.empty() ? own : listings.Spelled(folder) + u"/" + own;
+        planned.push_back(place);
     }
     std::vector<WideString> candidates;
     for (const auto& folder : emptiable)
@@ -217,7 +262,8 @@ bool Commit(InstallationState& state, const ApplyStage& stage)
 {
     const WideString& target = state.Target();
     Journal journal;
-    if (!PlanCommit(target, stage, journal) || !state.WriteJournal(journal))
+    std::vector<PlannedFile> planned;
+    if (!PlanCommit(target, stage, journal, planned) || !state.WriteJournal(journal))
         return false;
     SECURITY_ATTRIBUTES ownerOnly = {sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
     bool ok = MakeFolder(state.BackupFolder(), &ownerOnly) != FALSE;
@@ -228,12 +274,15 @@ bool Commit(InstallationState& state, const ApplyStage& stage)
     {
         const JournalFile& record = journal.mFiles[number];
         const StagedFile& staged = it->second;
-        WideString path = VeskCommon::ResolveWidePath(staged.mName, target);
+        WideString path = VeskCommon::ResolveWidePath(planned[number].mLanding, target);
         WideString backup = SpreadPath(state.BackupFolder(), record.mNumber, true);
         // Staging and backups lie inside the installation: every step is
         // a rename within one file system.
         if (record.mExisted)
-            ok = Move(path, backup, 0);
+            ok = Move(VeskCommon::ResolveWidePath(planned[number].mInstalled, target), backup, 0);
+        // The plan knows nothing holds the name now: looking it up again
+        // without regard to case would scan its folder once a file.
+        Win32Host::ExactNames exact;
         if (ok && staged.mContents != nullptr)
             ok = WriteWholeFile(path, *staged.mContents);
         else if (ok && !staged.mDeleted)

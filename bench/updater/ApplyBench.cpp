@@ -1,16 +1,21 @@
 // Applying archives against the physical work they imply, run on the same
 // files in the same process: a change archive on a 200 MB installation of
 // 2,000 files against copying (cp) and hashing (sha256sum) the touched
-// files, and an archive adding 40,000 small files against copying and
-// hashing that tree.
-//   bench_updater --prepare FOLDER   writes FOLDER/files and FOLDER/add.pca
+// files, and an archive adding 40,000 small files (spread over 400 folders,
+// or all in one folder: argument 100 or 40000 files a folder) against
+// copying and hashing that tree.
+//   bench_updater --prepare FOLDER [PER-FOLDER]   writes FOLDER/files and
+//                                                 FOLDER/add.pca
 //   bench_updater --apply ARCHIVE TARGET   applies once (for timing whole
 //                                          commands); exit 0 on success
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -143,25 +148,25 @@ const int kSmallFiles = 40000;
 const int kSmallFilesPerFolder = 100;
 const size_t kSmallFileSize = 2048;
 
-std::string SmallName(int index)
+std::string SmallName(int index, int perFolder)
 {
-    return "content/" + std::to_string(index / kSmallFilesPerFolder) + "/item" + std::to_string(index) + ".dat";
+    return "content/" + std::to_string(index / perFolder) + "/item" + std::to_string(index) + ".dat";
 }
 
 // Writes the 40,000-file tree under folder/files and the archive that adds
-// all of it as folder/add.pca.
-void PrepareSmallFiles(const fs::path& folder)
+// all of it as folder/add.pca, perFolder files in each folder.
+void PrepareSmallFiles(const fs::path& folder, int perFolder)
 {
     fs::remove_all(folder);
     W::Archive archive;
     for (int i = 0; i < kSmallFiles; ++i)
     {
         std::string contents = Contents(i, false, kSmallFileSize);
-        fs::path path = folder / "files" / SmallName(i);
-        if (i % kSmallFilesPerFolder == 0)
+        std::string narrow = SmallName(i, perFolder);
+        fs::path path = folder / "files" / narrow;
+        if (i % perFolder == 0)
             fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << contents;
-        std::string narrow = SmallName(i);
         archive.mNew.push_back({uint32_t(i), 0x80, W::Digest(contents), std::u16string(narrow.begin(), narrow.end())});
         W::Instruction add;
         add.mTag = "ADD ";
@@ -174,9 +179,10 @@ void PrepareSmallFiles(const fs::path& folder)
 
 struct SmallFiles
 {
-    SmallFiles() : mRoot(fs::temp_directory_path() / "nimbrel-bench-small")
+    explicit SmallFiles(int perFolder)
+        : mRoot(fs::temp_directory_path() / ("nimbrel-bench-small-" + std::to_string(perFolder)))
     {
-        PrepareSmallFiles(mRoot);
+        PrepareSmallFiles(mRoot, perFolder);
         std::u16string path = Wide((mRoot / "add.pca").string());
         if (!mArchive.Load(path))
             std::abort();
@@ -188,15 +194,18 @@ struct SmallFiles
     DiffArchive::PatchArchive mArchive;
 };
 
-SmallFiles& TheSmallFiles()
+SmallFiles& TheSmallFiles(int perFolder)
 {
-    static SmallFiles files;
-    return files;
+    static std::map<int, std::unique_ptr<SmallFiles>> files;
+    std::unique_ptr<SmallFiles>& found = files[perFolder];
+    if (!found)
+        found.reset(new SmallFiles(perFolder));
+    return *found;
 }
 
 void BM_ApplyAddArchiveOf40000Files(benchmark::State& state)
 {
-    SmallFiles& files = TheSmallFiles();
+    SmallFiles& files = TheSmallFiles(int(state.range(0)));
     fs::path target = files.mRoot / "inst";
     for (auto _ : state)
     {
@@ -212,7 +221,7 @@ void BM_ApplyAddArchiveOf40000Files(benchmark::State& state)
 
 void BM_CopyAndHash40000Files(benchmark::State& state)
 {
-    SmallFiles& files = TheSmallFiles();
+    SmallFiles& files = TheSmallFiles(int(state.range(0)));
     std::string copy = (files.mRoot / "copy").string();
     TimeCopyAndHash(state, "cp -r '" + (files.mRoot / "files").string() + "' '" + copy + "'", copy);
     state.SetItemsProcessed(int64_t(state.iterations()) * kSmallFiles);
@@ -221,14 +230,24 @@ void BM_CopyAndHash40000Files(benchmark::State& state)
 
 BENCHMARK(BM_ApplyChangeArchive)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_CopyAndHashTouchedFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_ApplyAddArchiveOf40000Files)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
-BENCHMARK(BM_CopyAndHash40000Files)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+BENCHMARK(BM_ApplyAddArchiveOf40000Files)
+    ->Arg(kSmallFilesPerFolder)
+    ->Arg(kSmallFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(5.0);
+BENCHMARK(BM_CopyAndHash40000Files)
+    ->Arg(kSmallFilesPerFolder)
+    ->Arg(kSmallFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(5.0);
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::string(argv[1]) == "--prepare")
+    if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--prepare")
     {
-        PrepareSmallFiles(argv[2]);
+        PrepareSmallFiles(argv[2], argc == 4 ? std::max(1, std::atoi(argv[3])) : kSmallFilesPerFolder);
         return 0;
     }
     if (argc == 4 && std::string(argv[1]) == "--apply")

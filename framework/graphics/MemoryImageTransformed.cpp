@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "framework/graphics/MemoryImage.h"
@@ -302,12 +303,15 @@ void MemoryImage::DrawStretchedSmooth(Image* theImage, const Rect& theDestRect, 
     }
     PixelReader aReader(aSource);
 
-    // Horizontal pass: destination column j is H column j + 1.
+    // The passes run row by row, so the sums in hand are a few rows of
+    // cells however large the source: each window row's horizontal sums
+    // (destination column j is cell j + 1), added with their weights into
+    // the vertical rows they fall in (destination row i is row i + 1),
+    // each written out once no later window row adds to it.
     const int aCols = C.mWidth + 4;
-    std::vector<ChannelSums> H(static_cast<size_t>(aCols) * aWinHeight, ChannelSums{0, 0, 0, 0});
-    for (int r = 0; r < aWinHeight; ++r)
-    {
-        ChannelSums* aRow = &H[static_cast<size_t>(r) * aCols];
+    auto aHorizontalRow = [&](int r, std::vector<ChannelSums>& theRow) {
+        std::fill(theRow.begin(), theRow.end(), ChannelSums{0, 0, 0, 0});
+        ChannelSums* aRow = theRow.data();
         if (C.mWidth <= Q.mWidth)
         {
             double l = C.mWidth / Q.mWidth;
@@ -332,45 +336,17 @@ void MemoryImage::DrawStretchedSmooth(Image* theImage, const Rect& theDestRect, 
                 aRow[j + 1].AddPixel(aReader.At(k1, y0 + r), 257 - a);
             }
         }
-    }
-
-    // Vertical pass: destination row i is V row i + 1.
-    const int aRows = C.mHeight + 4;
-    std::vector<ChannelSums> V(static_cast<size_t>(aRows) * aCols, ChannelSums{0, 0, 0, 0});
-    auto anAddRow = [&](int theVRow, int theHRow, uint32_t theWeight) {
-        ChannelSums* aTo = &V[static_cast<size_t>(theVRow) * aCols];
-        const ChannelSums* aFrom = &H[static_cast<size_t>(theHRow) * aCols];
-        for (int c = 0; c < aCols; ++c)
-            aTo[c].AddSums(aFrom[c], theWeight);
     };
-    if (C.mHeight <= Q.mHeight)
-    {
-        double m = C.mHeight / Q.mHeight;
-        for (int i = 0; i < aWinHeight; ++i)
-        {
-            double v = m * (y0 - Q.mY) + 1 + m * i;
-            SpreadBox(v, m, 256, aRows, [&](int k, uint32_t w) { anAddRow(k, i, w); });
-        }
-    }
-    else
-    {
-        double o = C.mHeight == 1 ? Q.mHeight / C.mHeight : (Q.mHeight - 1) / (C.mHeight - 1);
-        for (int i = 0; i < C.mHeight; ++i)
-        {
-            double w = (Q.mY - y0) + o * i;
-            int k = std::clamp(static_cast<int>(w), 0, aWinHeight - 1);
-            uint32_t b = static_cast<uint32_t>((1 - (w - static_cast<int>(w))) * 256);
-            int aNext = k + 1 < aWinHeight ? k + 1 : k;
-            anAddRow(i + 1, k, b);
-            anAddRow(i + 1, aNext, 256 - b);
-        }
-    }
-
+    auto anAddRow = [&](std::vector<ChannelSums>& theTo, const std::vector<ChannelSums>& theFrom, uint32_t theWeight) {
+        for (int c = 0; c < aCols; ++c)
+            theTo[c].AddSums(theFrom[c], theWeight);
+    };
     // Each sum carries its channel times 257 x 256.
-    for (int i = 0; i < C.mHeight; ++i)
-    {
-        const ChannelSums* aSums = &V[static_cast<size_t>(i + 1) * aCols + 1];
-        uint32_t* aDest = aDestBits + static_cast<size_t>(C.mY + i) * mWidth + C.mX;
+    auto aWriteRow = [&](int theVRow, const std::vector<ChannelSums>& theRow) {
+        if (theVRow < 1 || theVRow > C.mHeight)
+            return;
+        const ChannelSums* aSums = theRow.data() + 1;
+        uint32_t* aDest = aDestBits + static_cast<size_t>(C.mY + theVRow - 1) * mWidth + C.mX;
         for (int j = 0; j < C.mWidth; ++j)
         {
             uint32_t t = std::min<uint32_t>(aSums[j].mAlpha >> 16, 255);
@@ -384,6 +360,63 @@ void MemoryImage::DrawStretchedSmooth(Image* theImage, const Rect& theDestRect, 
             };
             uint32_t anAlpha = anAd + (255 - anAd) * t / 255;
             aDest[j] = (anAlpha << 24) | aMix(aSums[j].mRed, 16) | aMix(aSums[j].mGreen, 8) | aMix(aSums[j].mBlue, 0);
+        }
+    };
+
+    const int aRows = C.mHeight + 4;
+    const std::vector<ChannelSums> aZeroRow(static_cast<size_t>(aCols), ChannelSums{0, 0, 0, 0});
+    std::vector<ChannelSums> H(static_cast<size_t>(aCols));
+    if (C.mHeight <= Q.mHeight)
+    {
+        // A window row falls in one vertical row or two neighbours, never
+        // before the rows the previous one fell in.
+        double m = C.mHeight / Q.mHeight;
+        std::map<int, std::vector<ChannelSums>> aPending;
+        auto aFlushBelow = [&](int theRow) {
+            while (!aPending.empty() && aPending.begin()->first < theRow)
+            {
+                aWriteRow(aPending.begin()->first, aPending.begin()->second);
+                aPending.erase(aPending.begin());
+            }
+        };
+        for (int i = 0; i < aWinHeight; ++i)
+        {
+            double v = m * (y0 - Q.mY) + 1 + m * i;
+            aFlushBelow(static_cast<int>(v));
+            aHorizontalRow(i, H);
+            SpreadBox(v, m, 256, aRows, [&](int k, uint32_t w) {
+                auto aRow = aPending.emplace(k, aZeroRow).first;
+                anAddRow(aRow->second, H, w);
+            });
+        }
+        aFlushBelow(aRows);
+    }
+    else
+    {
+        // Destination rows read window rows k and k + 1, k never going
+        // back: two window rows in hand, by the row number's parity.
+        double o = C.mHeight == 1 ? Q.mHeight / C.mHeight : (Q.mHeight - 1) / (C.mHeight - 1);
+        std::vector<ChannelSums> aHeld[2] = {H, H};
+        int aHeldRow[2] = {-1, -1};
+        auto aWindowRow = [&](int r) -> const std::vector<ChannelSums>& {
+            if (aHeldRow[r % 2] != r)
+            {
+                aHorizontalRow(r, aHeld[r % 2]);
+                aHeldRow[r % 2] = r;
+            }
+            return aHeld[r % 2];
+        };
+        std::vector<ChannelSums> V(static_cast<size_t>(aCols));
+        for (int i = 0; i < C.mHeight; ++i)
+        {
+            double w = (Q.mY - y0) + o * i;
+            int k = std::clamp(static_cast<int>(w), 0, aWinHeight - 1);
+            uint32_t b = static_cast<uint32_t>((1 - (w - static_cast<int>(w))) * 256);
+            int aNext = k + 1 < aWinHeight ? k + 1 : k;
+            V = aZeroRow;
+            anAddRow(V, aWindowRow(k), b);
+            anAddRow(V, aWindowRow(aNext), 256 - b);
+            aWriteRow(i + 1, V);
         }
     }
     MarkBitsChanged();

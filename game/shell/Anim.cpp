@@ -15,11 +15,13 @@
 
 std::vector<Anim*>& gStripList = *new std::vector<Anim*>();
 Vesk::VeskAppBase* gStripApp = nullptr;
+static bool gStripsDrawnInLevel = false;
 
 Anim::Anim()
     : mRefCount(1), mPicture(nullptr), mUnscaled(false), mColumns(0), mRows(0), mScaledCellW(0),
       mScaledCellH(0), mFrameCount(0), mCellW(0), mCellH(0), mKeep(true), mScaleMode(0),
-      mUniformScale(false), mRequestedCount(0)
+      mUniformScale(false), mRequestedCount(0), mReleasable(false), mPictureReleased(false),
+      mDrawnInLevel(false), mDrawnElsewhere(false)
 {
     memset(mFrames, 0, sizeof mFrames);
     memset(mStripName, 0, sizeof mStripName);
@@ -94,6 +96,7 @@ Anim* LoadAnim(const char* name, int scaleMode, bool unscaled, int cellW, int ce
             return strip->AddRef();
     Anim* strip = new Anim();
     strip->Load(name, unscaled, scaleMode, cellW, cellH, count, uniformScale);
+    strip->mReleasable = true;
     return strip;
 }
 
@@ -198,10 +201,43 @@ void Anim::Build(Vesk::DDImage* picture, int scaleMode, float sx, float sy, int 
     mPicture = packed;
 }
 
+bool Anim::PrepareToDraw()
+{
+    if (mPictureReleased)
+    {
+        mPictureReleased = false;
+        Reload();
+    }
+    (gStripsDrawnInLevel ? mDrawnInLevel : mDrawnElsewhere) = true;
+    return mPicture != nullptr;
+}
+
+void SetStripsDrawnInLevel(bool inLevel)
+{
+    gStripsDrawnInLevel = inLevel;
+}
+
+void ReleaseOtherScreenStrips()
+{
+    for (Anim* strip : gStripList)
+    {
+        if (!strip->mReleasable || strip->mPicture == nullptr || strip->mDrawnInLevel || !strip->mDrawnElsewhere)
+            continue;
+        // The frame table stays: sizes and frames read while it is away
+        // are those the same picture gives again.
+        delete strip->mPicture;
+        strip->mPicture = nullptr;
+        strip->mPictureReleased = true;
+        strip->mDrawnElsewhere = false;
+    }
+    // Freed pictures inside the heap stay resident until it is compacted.
+    HeapCompact(GetProcessHeap(), 0);
+}
+
 void Anim::DrawFrame(Vesk::Graphics* g, float x, float y, const Vesk::PlaneTransform& transform,
                      float extraW, float extraH, int frame)
 {
-    if (!mPicture || mFrameCount < 1)
+    if (!PrepareToDraw() || mFrameCount < 1)
         return;
     if (frame < 0)
         frame = 0;

@@ -46,6 +46,13 @@ public:
     // The frame count asked for; lookups match it also when the picture
     // held fewer cells.
     int mRequestedCount;
+    // A strip LoadAnim made may give up its picture while a level runs and
+    // read it again when it is next drawn; where it was drawn since it was
+    // built tells which strips belong to other screens.
+    bool mReleasable;
+    bool mPictureReleased;
+    bool mDrawnInLevel;
+    bool mDrawnElsewhere;
 
 public:
     Anim();
@@ -74,11 +81,20 @@ public:
     virtual void Reload();
 
     static void SetStripApplication();
+
+private:
+    // Reads a released picture again and records where it is drawn.
+    bool PrepareToDraw();
 };
 
 Anim* LoadAnim(const char* name, int scaleMode, bool unscaled, int cellW, int cellH, int count,
                bool uniformScale);
 void LoadFillPicture(const char* name);
+// Whether the frames drawn from now on belong to a level.
+void SetStripsDrawnInLevel(bool inLevel);
+// Gives up the pictures of the strips drawn only on other screens so far;
+// each is read again when it is next drawn.
+void ReleaseOtherScreenStrips();
 void BeginStripReload();
 void ReloadNextStrip();
 void DrawReloadScreen(Vesk::Graphics* g);

@@ -102,6 +102,9 @@ void GameWidget::Update()
 
     // 4.
     RunStateMachine();
+    SetStripsDrawnInLevel(mState == STATE_LEVEL);
+    if (mState != STATE_LEVEL)
+        mOtherStripsReleased = false;
 
     // 5. The main loop does the idling; game logic never sleeps.
     if (!mApp->mHasFocus)
@@ -216,6 +219,12 @@ void GameWidget::RunStateMachine()
         break;
 
     case STATE_LEVEL:
+        // Once the level shows, the other screens' pictures wait on disk.
+        if (idle && !mOtherStripsReleased)
+        {
+            ReleaseOtherScreenStrips();
+            mOtherStripsReleased = true;
+        }
         if (idle)
         {
             int result = mBoard->mLevel->GetResult();

@@ -33,6 +33,9 @@ public:
     int mState;
     Transition* mTransition;
     Board* mBoard;
+    // The pictures of the strips drawn only on other screens were given up
+    // for the level that runs.
+    bool mOtherStripsReleased = false;
     MainMenu* mMainMenu;
     MetaGame* mMetaGame;
     int mFrameCounter;

@@ -3,6 +3,8 @@
 // paths (\\server\share is read as /server/share), short (8.3) names.
 #include "win32/HostPath.h"
 
+#include "win32/HostExactNames.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -12,6 +14,8 @@ namespace Win32Host
 {
 namespace
 {
+thread_local bool tExactNames = false;
+
 bool Exists(const std::string& path)
 {
     struct stat info;
@@ -112,10 +116,20 @@ std::string TranslateSeparators(const char* path)
     return result;
 }
 
+ExactNames::ExactNames() : mWasExact(tExactNames)
+{
+    tExactNames = true;
+}
+
+ExactNames::~ExactNames()
+{
+    tExactNames = mWasExact;
+}
+
 std::string TranslatePath(const char* path)
 {
     std::string result = TranslateSeparators(path);
-    if (result.empty() || Exists(result))
+    if (result.empty() || tExactNames || Exists(result))
         return result;
     return ResolveIgnoringCase(result);
 }

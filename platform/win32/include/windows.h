@@ -23,4 +23,5 @@
 #include "win32/WinClipboard.h"
 #include "win32/WinMessageBox.h"
 #include "win32/WinProcess.h"
+#include "win32/WinHeap.h"
 #include "win32/WinCrash.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -307,6 +308,53 @@ TEST_F(TransformedDraw, SmoothStretchWorkedValues)
                               DRAW_MODE_NORMAL, false);
     EXPECT_EQ(At(*aWide, 0, 0), 0xFFFEFEFEu);
     EXPECT_EQ(At(*aWide, 7, 1), 0xFF000000u);
+}
+
+// Every pixel of a smooth stretch, for shrinking, enlarging and mixed
+// factors, clipped or cut by the picture's edge, of a source with varied
+// colour and alpha over a varied destination. The digests pin the result
+// however the passes hold their sums.
+TEST_F(TransformedDraw, SmoothStretchWholePictures)
+{
+    std::vector<uint32_t> aPixels(97 * 61);
+    uint32_t x = 2463534242u;
+    for (uint32_t& p : aPixels)
+    {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        p = x;
+    }
+    auto aSource = Picture(97, 61, aPixels);
+    struct Case
+    {
+        const char* what;
+        Rect dest, src, clip;
+        uint64_t digest;
+    } cases[] = {
+        {"shrink", Rect(3, 2, 40, 25), Rect(0, 0, 97, 61), Rect(0, 0, 220, 160), 11547634407129051730ull},
+        {"enlarge", Rect(0, 0, 203, 150), Rect(0, 0, 97, 61), Rect(0, 0, 220, 160), 17573254853869256262ull},
+        {"narrower, taller", Rect(5, 1, 31, 140), Rect(0, 0, 97, 61), Rect(0, 0, 220, 160), 18340271639458722939ull},
+        {"wider, shorter", Rect(1, 5, 210, 17), Rect(0, 0, 97, 61), Rect(0, 0, 220, 160), 573119243303590392ull},
+        {"near one to one", Rect(2, 2, 96, 60), Rect(0, 0, 97, 61), Rect(0, 0, 220, 160), 4939029186687394676ull},
+        {"clipped on every side", Rect(-20, -15, 180, 130), Rect(7, 5, 80, 50), Rect(10, 12, 150, 90), 15442026197722395086ull},
+        {"source past the edge", Rect(0, 0, 120, 90), Rect(50, 30, 80, 60), Rect(0, 0, 220, 160), 3086119693503055514ull},
+        {"one row", Rect(0, 7, 150, 1), Rect(0, 0, 97, 61), Rect(0, 0, 220, 160), 2376517275674522869ull},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint32_t> aBack(220 * 160);
+        for (size_t i = 0; i < aBack.size(); ++i)
+            aBack[i] = (i % 3 == 0 ? 0xFF000000u : 0x80000000u) | static_cast<uint32_t>(i * 2654435761u >> 8);
+        auto aDest = Picture(220, 160, aBack);
+        aDest->DrawImageStretched(aSource.get(), c.dest, c.src, c.clip, gWhiteColor, DRAW_MODE_NORMAL, false);
+        EXPECT_FALSE(std::equal(aBack.begin(), aBack.end(), aDest->GetPixels())) << c.what;
+        uint64_t aDigest = 1469598103934665603ull;
+        const uint32_t* aBits = aDest->GetPixels();
+        for (size_t i = 0; i < aBack.size(); ++i)
+            aDigest = (aDigest ^ aBits[i]) * 1099511628211ull;
+        EXPECT_EQ(aDigest, c.digest) << c.what;
+    }
 }
 
 // ---- rotation ----

@@ -169,6 +169,43 @@ TEST_F(AnimTest, LoadsShareByNameIgnoringCaseModeAndCount)
     EXPECT_EQ(LoadAnim("images/cells", 2, false, 5, 5, 3, false), first);
 }
 
+TEST_F(AnimTest, StripsDrawnOnlyOnOtherScreensGiveUpTheirPicturesInALevel)
+{
+    WritePicture("images/cells", 15, 5, CellPixels(3, 1, 5));
+    Anim* menu = LoadAnim("images/cells", 2, false, 5, 5, 3, false);
+    Anim* level = LoadAnim("images/cells", 1, false, 5, 5, 3, false);
+    Anim* both = LoadAnim("images/cells", 2, false, 5, 5, 2, false);
+    Anim* unseen = LoadAnim("images/cells", 1, false, 5, 5, 2, false);
+    WritePicture("images/fill", 31, 31, CellPixels(1, 1, 31));
+    gFillStrip = new Anim();
+    LoadFillPicture("images/fill");
+    SetStripsDrawnInLevel(false);
+    uint32_t menuFrame = CentreOf(menu, 1);
+    CentreOf(both, 1);
+    CentreOf(gFillStrip, 0);
+    SetStripsDrawnInLevel(true);
+    CentreOf(level, 1);
+    CentreOf(both, 0);
+    AnimFrame frames[3];
+    std::memcpy(frames, menu->mFrames, sizeof frames);
+
+    ReleaseOtherScreenStrips();
+    EXPECT_EQ(menu->mPicture, nullptr);
+    for (Anim* kept : {level, both, unseen, gFillStrip})
+        EXPECT_NE(kept->mPicture, nullptr) << kept->mScaleMode << " " << kept->mFrameCount;
+    // Sizes and frames stay while it is away; drawn again, it reads its
+    // picture again and draws as before.
+    EXPECT_EQ(menu->mFrameCount, 3);
+    EXPECT_EQ(std::memcmp(frames, menu->mFrames, sizeof frames), 0);
+    EXPECT_EQ(LoadAnim("images/cells", 2, false, 5, 5, 3, false), menu);
+    EXPECT_EQ(CentreOf(menu, 1), menuFrame);
+    EXPECT_NE(menu->mPicture, nullptr);
+    // Drawn in a level now, it stays at the next level.
+    ReleaseOtherScreenStrips();
+    EXPECT_NE(menu->mPicture, nullptr);
+    gFillStrip->Delete();
+}
+
 TEST_F(AnimTest, StripsFollowThePositionScaleUnlessUnscaledOrUniform)
 {
     WritePicture("images/big", 40, 20, std::vector<uint32_t>(800, kRed));

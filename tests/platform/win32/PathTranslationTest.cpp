@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "TempTree.h"
+#include "win32/HostExactNames.h"
 #include "win32/HostPath.h"
 
 using Win32Host::TranslatePath;
@@ -45,6 +46,24 @@ TEST(PathTranslation, LooseNameRetriedWithoutCase)
     };
     for (const Case& c : cases)
         EXPECT_EQ(TranslatePath(c.mIn.c_str()), c.mOut) << c.mIn;
+}
+
+TEST(PathTranslation, ExactNamesTakePathsAsWritten)
+{
+    TempTree tree;
+    tree.Folder("Data");
+    tree.File("Data/Logo.PNG");
+    const std::string miss = tree.Root() + "\\data\\logo.png";
+    {
+        Win32Host::ExactNames outer;
+        {
+            Win32Host::ExactNames inner;
+            EXPECT_EQ(TranslatePath(miss.c_str()), tree.Root() + "/data/logo.png");
+        }
+        EXPECT_EQ(TranslatePath(miss.c_str()), tree.Root() + "/data/logo.png");
+        EXPECT_EQ(TranslatePath((tree.Root() + "\\Data\\Logo.PNG").c_str()), tree.Root() + "/Data/Logo.PNG");
+    }
+    EXPECT_EQ(TranslatePath(miss.c_str()), tree.Root() + "/Data/Logo.PNG");
 }
 
 TEST(PathTranslation, ExactNameWinsOverOtherCase)
