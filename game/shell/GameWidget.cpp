@@ -316,6 +316,7 @@ void GameWidget::MouseDown(int, int, int theClickCount)
 {
     if (InputBlocked())
         return;
+    SceneInputArrived();
     // A press during a pause belongs to the pause, never to a shot.
     if (!SceneMouseDown() && mState == STATE_LEVEL && !PauseWin::IsPaused() && gCurrentPlayer)
         gCurrentPlayer->HandleClick(theClickCount);
@@ -325,6 +326,7 @@ void GameWidget::MouseUpPlain(int, int)
 {
     if (InputBlocked())
         return;
+    SceneInputArrived();
     if (PauseWin::IsPaused())
         PauseWin::Resume();
     else

@@ -194,6 +194,8 @@ void SceneHoverPass();
 bool SceneMouseDown();
 void SceneMouseDrag(int x, int y);
 void SceneMouseUp();
+// Input handled outside the passes: the next frame collects its own list.
+void SceneInputArrived();
 void SetMousePos(int x, int y);
 void SetTypedChar(char c);
 void SetKeyCode(int code);

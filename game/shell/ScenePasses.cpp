@@ -34,6 +34,11 @@ char gLastTypedChar = 0;
 float gPositionScaleX = 1;
 float gPositionScaleY = 1;
 
+// The hover pass's list, kept for the frame drawn after it: nothing but
+// input and deleted objects changes the scene between an update and its
+// frame.
+static bool gDrawListKept = false;
+
 const int kKindRoot = 1;
 
 void InitScene(GameApp* app)
@@ -80,6 +85,7 @@ bool UpdateTreePaused(ObjBase* obj)
 void SceneTick(int frame)
 {
     gFrameCounter = frame;
+    gDrawListKept = false;
     if (!gSceneRoot)
         return;
     // The pause sleep of the original loop is left to the main loop, which
@@ -149,10 +155,15 @@ static void CollectSortedDrawList()
 
 void SceneDraw(Vesk::Graphics* g)
 {
-    gDrawCount = 0;
     if (!gSceneRoot)
+    {
+        gDrawCount = 0;
         return;
-    CollectSortedDrawList();
+    }
+    // A deleted object empties the list, so an empty one is collected again.
+    if (!gDrawListKept || gDrawCount == 0)
+        CollectSortedDrawList();
+    gDrawListKept = false;
     // A destructor run by a callback empties the list; the walk then ends.
     for (int i = 0; i < gDrawCount; ++i)
         gDrawList[i]->Draw(g);
@@ -170,6 +181,7 @@ void SceneHoverPass()
     if (!gSceneRoot)
         return;
     CollectSortedDrawList();
+    gDrawListKept = true;
     for (int i = 0; i < gDrawCount; ++i)
     {
         ObjBase* obj = gDrawList[i];
@@ -182,10 +194,19 @@ void SceneHoverPass()
     }
     if (previous && previous != gHoverObject)
         previous->mListener->OnMouseLeave(previous);
+    // The callbacks may have changed what is shown.
+    if (gHoverObject || (previous && previous != gHoverObject))
+        gDrawListKept = false;
+}
+
+void SceneInputArrived()
+{
+    gDrawListKept = false;
 }
 
 bool SceneMouseDown()
 {
+    SceneInputArrived();
     gMouseButtonDown = true;
     gMouseReleased = false;
     if (!gHoverObject)
@@ -205,6 +226,7 @@ void SceneMouseDrag(int x, int y)
     // button's own message comes so, and a demo records none of it.
     if ((float)x == gMouseWindowPos.mX && (float)y == gMouseWindowPos.mY)
         return;
+    SceneInputArrived();
     gMouseButtonDown = true;
     SetMousePos(x, y);
     if (ObjBase* hover = gHoverObject)
@@ -213,6 +235,7 @@ void SceneMouseDrag(int x, int y)
 
 void SceneMouseUp()
 {
+    SceneInputArrived();
     gMouseButtonDown = false;
     gMouseReleased = true;
     if (ObjBase* pressed = gPressedObject)
