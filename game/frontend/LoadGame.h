@@ -2,6 +2,8 @@
 // game widget runs one loading step per frame, and its closing zoom.
 #pragma once
 
+#include <cstdint>
+
 #include "game/shell/ObjBase.h"
 
 enum LoadScreenState
@@ -17,6 +19,7 @@ public:
     int mLoadState;
     float mLoadProgress;
     bool mChanged;
+    uint32_t mProgressChanges = 0; // every progress asks for a frame showing it
     ObjBase* mMarkers[4];
 
 public:
@@ -24,6 +27,8 @@ public:
     ~LoadGame() override;
     void OnSequenceEvent(ObjBase* source) override;
     void Draw(Vesk::Graphics* g) override;
+    bool DrawShowsOnlyItsState() const override { return false; }
+    uint64_t DrawExtraState() const override;
 
     // Percent, clamped to 0..100.
     void SetProgress(int percent);

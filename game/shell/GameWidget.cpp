@@ -115,7 +115,12 @@ void GameWidget::Update()
     SceneHoverPass();
     if (mApp->mSoundQueue)
         mApp->mSoundQueue->Service();
-    InvalidateFull();
+    // A frame that would show what the last one showed is not drawn again
+    // (under the pause window or the in-level menu everything is frozen).
+    SceneCollectForDraw();
+    CaptureDrawStates(mUpdateStates);
+    if (!mShownValid || mUpdateStates != mShownStates)
+        InvalidateFull();
     ++mFrameCounter;
     LogState();
 }
@@ -291,13 +296,20 @@ void GameWidget::Draw(Vesk::Graphics* g)
 {
     if (gStripReloadInProgress)
     {
+        // The pictures the states name are being replaced.
+        mShownValid = false;
+        mLayerCache.Reset();
         DrawReloadScreen(g);
         return;
     }
-    // The whole window is cleared each frame; the screens draw over it.
-    g->SetColor(Vesk::gBlackColor);
-    g->FillRectangle(0, 0, mWidth, mHeight);
-    SceneDraw(g);
+    // The whole window is cleared each frame and the scene drawn over it;
+    // the layer cache copies what stayed as it was in one go.
+    SceneCollectForDraw();
+    SceneBeforeDraw();
+    CaptureDrawStates(mShownStates);
+    mShownValid = true;
+    mLayerCache.Draw(g, mShownStates, mWidth, mHeight);
+    SceneDrawDone();
 }
 
 void GameWidget::MouseMove(int theX, int theY)

@@ -153,7 +153,7 @@ static void CollectSortedDrawList()
     std::sort(gDrawList, gDrawList + gDrawCount, CompareDepth);
 }
 
-void SceneDraw(Vesk::Graphics* g)
+void SceneCollectForDraw()
 {
     if (!gSceneRoot)
     {
@@ -163,10 +163,35 @@ void SceneDraw(Vesk::Graphics* g)
     // A deleted object empties the list, so an empty one is collected again.
     if (!gDrawListKept || gDrawCount == 0)
         CollectSortedDrawList();
+    gDrawListKept = true;
+}
+
+void SceneBeforeDraw()
+{
+    for (int i = 0; i < gDrawCount; ++i)
+        gDrawList[i]->PrepareDraw();
+}
+
+void SceneDrawDone()
+{
     gDrawListKept = false;
+}
+
+void CaptureDrawStates(std::vector<ObjDrawState>& theStates)
+{
+    theStates.resize((size_t)gDrawCount);
+    for (int i = 0; i < gDrawCount; ++i)
+        gDrawList[i]->GetDrawState(theStates[(size_t)i]);
+}
+
+void SceneDraw(Vesk::Graphics* g)
+{
+    SceneCollectForDraw();
+    SceneBeforeDraw();
     // A destructor run by a callback empties the list; the walk then ends.
     for (int i = 0; i < gDrawCount; ++i)
         gDrawList[i]->Draw(g);
+    SceneDrawDone();
 }
 
 // The object under the pointer is found once per update, over what that

@@ -8,6 +8,7 @@
 #include "ddraw/DDrawHost.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <vector>
 
@@ -180,6 +181,14 @@ public:
     DWORD mVideoMemoryUsed = 0;
     DWORD mBeamLine = 0;
     DWORD mMainThread = 0;
+    // When the last flip shows: the next one waits for it.
+    std::chrono::steady_clock::time_point mFlipShown;
+
+    // Sleeps until the display's next refresh at the rate it reports (real
+    // time; under the virtual clock it returns at once, so runs stay
+    // repeatable), or until the last flip shows.
+    void WaitForNextRefresh();
+    void WaitForShownFlip();
 };
 
 // Where the primary's pixels show in the window: the part of the primary
