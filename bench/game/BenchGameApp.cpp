@@ -1,5 +1,7 @@
 #include "BenchGameApp.h"
 
+#include <time.h>
+
 #include "framework/display/DDInterface.h"
 #include "game/frontend/Transition.h"
 #include "game/level/LevelObj.h"
@@ -10,6 +12,14 @@ namespace
 double SecondsSince(std::chrono::steady_clock::time_point theStart)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - theStart).count();
+}
+
+// CPU time of the calling thread in microseconds.
+double ThreadCpuMicroseconds()
+{
+    struct timespec now = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double)now.tv_sec * 1e6 + (double)now.tv_nsec / 1e3;
 }
 } // namespace
 
@@ -47,9 +57,14 @@ void BenchGameApp::TickUpdate()
     // from one update to the next is that update, its frame drawn and
     // presented, and the message pump between them.
     auto now = std::chrono::steady_clock::now();
+    double nowCpu = ThreadCpuMicroseconds();
     if (mMode == MODE_FRAMES && mLastTickInLevel)
+    {
         mLevelFrames.push_back(std::chrono::duration<double, std::micro>(now - mLastTick).count());
+        mLevelFramesCpu.push_back(nowCpu - mLastTickCpu);
+    }
     mLastTick = now;
+    mLastTickCpu = nowCpu;
     GameApp::TickUpdate();
     mLastTickInLevel = InLevel();
     if (mMenuSeconds < 0 && mGameWidget && mGameWidget->mState == STATE_MENU &&

@@ -27,8 +27,11 @@ public:
     void BeforeDisplayInit() override;
     void ApplyCommandLineOption(const std::string& theName, const std::string& theValue) override;
 
-    // Frame times (update + draw + present) in microseconds, level frames only.
+    // Frame times (update + draw + present) in microseconds, level frames
+    // only: wall time, and the main thread's CPU time, which the machine's
+    // load does not spoil.
     std::vector<double> mLevelFrames;
+    std::vector<double> mLevelFramesCpu;
     int mLevelUpdates = 0;
     double mLevelSeconds = 0;
     double mMenuSeconds = -1;
@@ -42,5 +45,6 @@ private:
     bool mSoftware;
     std::chrono::steady_clock::time_point mStart;
     std::chrono::steady_clock::time_point mLastTick;
+    double mLastTickCpu = 0;
     bool mLastTickInLevel = false;
 };

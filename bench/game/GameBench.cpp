@@ -1,7 +1,9 @@
 // The real game run in this process on the sample content, for its figures:
 //   --mode=frames     a recorded input script replayed under the virtual
 //                     clock: median and 99th-percentile level frame time
-//                     (update, draw and present)
+//                     (update, draw and present), wall time and the
+//                     main thread's CPU time; the load average before
+//                     and after
 //   --mode=fast       the same with the level updated without drawing:
 //                     updates a second
 //   --mode=startup    real time: from start-up to the idle main menu
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "BenchGameApp.h"
@@ -37,6 +40,14 @@ std::string Option(int argc, char** argv, const char* theName, const char* theDe
             return argv[i] + length + 1;
     return theDefault;
 }
+// The first three fields of /proc/loadavg: a noisy machine shows here.
+std::string LoadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -49,6 +60,7 @@ int main(int argc, char** argv)
                                                      : BenchGameApp::MODE_FRAMES;
 
     Win32Host::RequireDisplay();
+    std::string loadBefore = LoadAverage();
     gDesktopWidth = GetSystemMetrics(SM_CXSCREEN);
     gDesktopHeight = GetSystemMetrics(SM_CYSCREEN);
     BenchGameApp* app = new BenchGameApp(appMode, software, depth);
@@ -58,10 +70,18 @@ int main(int argc, char** argv)
     char config[96];
     std::snprintf(config, sizeof(config), "%dx%d %d-bit %s", app->mWidth, app->mHeight, depth,
                   software ? "software" : "3D device");
+    std::printf("%s: load average %s at the start, %s at the end\n", config, loadBefore.c_str(),
+                LoadAverage().c_str());
     if (appMode == BenchGameApp::MODE_FRAMES)
-        std::printf("%s: %zu level frames, median %.2f ms, 99th percentile %.2f ms, slowest %.2f ms\n", config,
-                    app->mLevelFrames.size(), Percentile(app->mLevelFrames, 0.5) / 1000,
+    {
+        std::printf("%s: %zu level frames, wall median %.2f ms, 99th percentile %.2f ms, slowest %.2f ms\n",
+                    config, app->mLevelFrames.size(), Percentile(app->mLevelFrames, 0.5) / 1000,
                     Percentile(app->mLevelFrames, 0.99) / 1000, Percentile(app->mLevelFrames, 1.0) / 1000);
+        std::printf("%s: %zu level frames, main-thread CPU median %.2f ms, 99th percentile %.2f ms, slowest "
+                    "%.2f ms\n",
+                    config, app->mLevelFramesCpu.size(), Percentile(app->mLevelFramesCpu, 0.5) / 1000,
+                    Percentile(app->mLevelFramesCpu, 0.99) / 1000, Percentile(app->mLevelFramesCpu, 1.0) / 1000);
+    }
     else if (appMode == BenchGameApp::MODE_FAST_FORWARD)
         std::printf("%s: %d level updates without drawing in %.2f s, %.0f updates a second\n", config,
                     app->mLevelUpdates, app->mLevelSeconds,

@@ -387,6 +387,8 @@ public:
     virtual std::string GetCrashReportFile() { return std::string(); }
     virtual bool VerifyFileSignature(const Buffer& theBuffer, const std::string& theFileName);
     virtual bool DrawFrame();
+    // The earliest time of the frame after one presented at thePresent.
+    uint32_t NextShownRefresh(uint32_t thePresent) const;
     virtual void PresentFrame(const Rect* theRect);
     virtual void LoadExtraProperties() {}
     virtual void RunMainLoop();

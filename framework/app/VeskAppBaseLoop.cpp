@@ -330,6 +330,18 @@ void VeskAppBase::SmoothUpdate(float theFraction)
     (void)theFraction;
 }
 
+uint32_t VeskAppBase::NextShownRefresh(uint32_t thePresent) const
+{
+    // A frame drawn between two refreshes of the display is never seen: the
+    // next one waits for the next refresh. Under the virtual clock frames
+    // follow the updates as they always did, so runs stay as they were.
+    if (mDisplay == nullptr || Win32Host::VirtualClockOn() || mDisplay->mRefreshRate <= 0)
+        return thePresent;
+    uint64_t aRate = (uint64_t)mDisplay->mRefreshRate;
+    uint64_t aRefresh = (uint64_t)thePresent * aRate / 1000 + 1;
+    return (uint32_t)((aRefresh * 1000 + aRate - 1) / aRate);
+}
+
 bool VeskAppBase::DrawFrame()
 {
     // 1.
@@ -351,6 +363,15 @@ bool VeskAppBase::DrawFrame()
         CheckScreenSaverPause(now);
     }
     if (gPausedForScreenSaver)
+    {
+        mUpdatedSinceDraw = false;
+        return false;
+    }
+    // 6. comes first once loading is over: a frame the display would not
+    // show before its next refresh is not drawn either. (While loading,
+    // frames are drawn and only their presenting is paced.)
+    bool loading = mLoaderStarted && !mLoaderFinished;
+    if (!loading && (int32_t)(now - mNextDrawTick) < 0)
     {
         mUpdatedSinceDraw = false;
         return false;
@@ -394,14 +415,14 @@ bool VeskAppBase::DrawFrame()
 
     // 11. While loading, frames start at least 50 ms apart.
     uint32_t present = timeGetTime();
-    if (mLoaderStarted && !mLoaderFinished)
+    if (loading)
     {
         uint32_t duration = present - now;
         uint32_t next = mNextDrawTick + std::max<uint32_t>(duration, 15) + 35;
         mNextDrawTick = (int32_t)(next - present) < 0 ? present : next;
     }
     else
-        mNextDrawTick = present;
+        mNextDrawTick = NextShownRefresh(present);
 
     // 12.
     mUpdatedSinceDraw = false;

@@ -521,6 +521,22 @@ void DDInterface::ResizeWindowedOutput(int theWidth, int theHeight)
     mPresentationRect = Rect(0, 0, theWidth, theHeight);
 }
 
+DDImage* DDInterface::CreateFrameLayer()
+{
+    CriticalLockGuard aGuard(mDisplayLock);
+    if (mFrameImage == nullptr || mIs3D || mVideoMemoryFrame || mWidth <= 0 || mHeight <= 0)
+        return nullptr;
+    DDSURFACEDESC2 aDesc = SurfaceDescription(mWidth, mHeight, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY);
+    IDirectDrawSurface* aSurface = nullptr;
+    if (FAILED(CreateSurface(&aDesc, &aSurface)) || aSurface == nullptr)
+        return nullptr;
+    DDImage* anImage = new DDImage(this);
+    anImage->AttachSurface(aSurface);
+    aSurface->Release(); // the picture holds it
+    anImage->ForceAlphaFlags(false, false);
+    return anImage;
+}
+
 void DDInterface::UseVideoMemoryFrame(bool videoMemory)
 {
     CriticalLockGuard aGuard(mDisplayLock);

@@ -1,7 +1,10 @@
 #include "framework/graphics/Graphics.h"
 
+#include <algorithm>
+
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Image.h"
+#include "framework/services/FloatMatrix3.h"
 
 namespace Vesk
 {
@@ -130,10 +133,46 @@ void Graphics::DrawImageStretched(Image* theImage, const Rect& theDestRect,
                                    mCurrentDrawMode, mQuickStretch);
 }
 
+bool Graphics::TransformedMissesClip(const FloatMatrix3& theMatrix, const Rect& theSrcRect, float theX,
+                                     float theY) const
+{
+    // The picture's corners as the rasteriser places them; one pixel of
+    // margin on every side keeps the test on the safe side of its rounding.
+    float hw = theSrcRect.mWidth * 0.5f;
+    float hh = theSrcRect.mHeight * 0.5f;
+    const float(*m)[3] = theMatrix.m;
+    float aMinX = 1e30f, aMaxX = -1e30f, aMinY = 1e30f, aMaxY = -1e30f;
+    for (float sx : {-hw, hw})
+        for (float sy : {-hh, hh})
+        {
+            float x = m[0][0] * sx + m[0][1] * sy + m[0][2] + theX;
+            float y = m[1][0] * sx + m[1][1] * sy + m[1][2] + theY;
+            aMinX = std::min(aMinX, x);
+            aMaxX = std::max(aMaxX, x);
+            aMinY = std::min(aMinY, y);
+            aMaxY = std::max(aMaxY, y);
+        }
+    Rect aClip = mClipRect.Intersection(Rect(0, 0, mDestImage->mWidth, mDestImage->mHeight));
+    if (aClip.mWidth < 1 || aClip.mHeight < 1)
+        return true;
+    // Not finite corners are left to the rasteriser, which skips them.
+    if (!(aMinX <= aMaxX) || !(aMinY <= aMaxY))
+        return false;
+    return aMaxX < aClip.mX - 1.0f || aMinX > aClip.mX + aClip.mWidth + 1.0f || aMaxY < aClip.mY - 1.0f ||
+           aMinY > aClip.mY + aClip.mHeight + 1.0f;
+}
+
 void Graphics::DrawImageTransformed(Image* theImage, const FloatMatrix3& theMatrix,
                                     const Rect& theSrcRect, float theX, float theY)
 {
     if (theImage == nullptr)
+        return;
+    // What cannot show is not drawn: a tint of alpha 0 would still round the
+    // pixels under it down, and a picture wholly outside the clip costs a
+    // surface lock and a rasteriser set-up for nothing.
+    if (mTintImages && mCurrentColor.mAlpha <= 0)
+        return;
+    if (TransformedMissesClip(theMatrix, theSrcRect, theX + mTranslateX, theY + mTranslateY))
         return;
     mDestImage->DrawImageTransformed(theImage, theX + mTranslateX, theY + mTranslateY, theMatrix,
                                      mClipRect, ImageColor(), mCurrentDrawMode, theSrcRect,

@@ -72,6 +72,10 @@ private:
     int ImageX(int theX) const;
     int ImageY(int theY) const;
     const Color& ImageColor() const;
+    // True when a transformed draw at the image position (x, y) cannot
+    // reach a pixel of the clip.
+    bool TransformedMissesClip(const FloatMatrix3& theMatrix, const Rect& theSrcRect, float theX,
+                               float theY) const;
 };
 
 } // namespace Vesk

@@ -1,6 +1,7 @@
 #include "framework/graphics/MemoryImage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +10,15 @@
 
 namespace Vesk
 {
+
+namespace
+{
+uint64_t NextPixelsSerial()
+{
+    static std::atomic<uint64_t> gSerial{0};
+    return ++gSerial;
+}
+} // namespace
 
 namespace
 {
@@ -148,6 +158,7 @@ void MemoryImage::InitMembers(PictureHost* theApp)
 {
     mBits = nullptr;
     mChangeCount = 0;
+    mPixelsSerial = NextPixelsSerial();
     mTextureData = nullptr;
     mTextureFlags = 0;
     mPaletteColors = nullptr;
@@ -171,6 +182,7 @@ MemoryImage::MemoryImage(const MemoryImage& theOther) : Image(theOther)
 {
     mBits = nullptr;
     mChangeCount = theOther.mChangeCount;
+    mPixelsSerial = NextPixelsSerial();
     mTextureData = nullptr;
     mTextureFlags = theOther.mTextureFlags;
     mForcedMode = theOther.mForcedMode;
@@ -309,6 +321,7 @@ void MemoryImage::ClearAll()
 void MemoryImage::MarkBitsChanged()
 {
     mChangeCount++;
+    mPixelsSerial = NextPixelsSerial();
     mNeedsCommit = true;
     FreeArray(mNativeAlphaData);
     FreeArray(mRLAlphaData);

@@ -31,6 +31,9 @@ class MemoryImage : public Image
 public:
     uint32_t* mBits; // width x height pixels and the guard, or null
     int mChangeCount;
+    // Unique among all pictures and all their changes in this process: a
+    // picture showing the same serial shows the same pixels.
+    uint64_t mPixelsSerial;
     TextureData* mTextureData; // owned by the display layer
     int mTextureFlags;
     uint32_t* mPaletteColors;       // 256 entries, or null

@@ -164,6 +164,12 @@ void Bonus::Draw(Vesk::Graphics* g)
     ObjBase::Draw(g);
 }
 
+uint64_t Bonus::DrawExtraState() const
+{
+    Player* p = gCurrentPlayer;
+    return p != nullptr && mParent != nullptr && mParent == p->mAimMarker && p->mHidden ? 1 : 0;
+}
+
 void Bonus::SetCaption(const char* caption)
 {
     std::strncpy(mCaption, caption, kCaptionSize - 1);

@@ -84,6 +84,7 @@ public:
     void OnSequenceEvent(ObjBase* source) override;
     bool Update() override;
     void Draw(Vesk::Graphics* g) override;
+    uint64_t DrawExtraState() const override;
 
     virtual void Init(int type);
     virtual void SetValue(int value);

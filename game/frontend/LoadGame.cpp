@@ -89,6 +89,7 @@ void LoadGame::SetProgress(int percent)
         percent = 100;
     mLoadProgress = percent / 100.0f;
     mChangeUpdate = gGameApp->mUpdateCount;
+    ++mProgressChanges; // every progress asks for a frame showing it
 }
 
 bool LoadGame::IsReadyForStep() const
@@ -122,6 +123,21 @@ void LoadGame::FillBar(Vesk::Graphics* g, ObjBase* from, ObjBase* to)
     float width = (to->mWorldParams[PARAM_X] - x + 1) * mLoadProgress;
     float height = to->mWorldParams[PARAM_Y] - y + 1;
     g->FillRectangle((int)x, (int)y, (int)width, (int)height);
+}
+
+uint64_t LoadGame::DrawExtraState() const
+{
+    uint64_t state = FoldDrawState(0, mLoadProgress);
+    state = FoldDrawState(state, (uint64_t)mProgressChanges);
+    state = FoldDrawState(state, (uint64_t)(mParams[PARAM_ALPHA] >= 1.0f));
+    state = FoldDrawState(state, (uint64_t)(gGameApp != nullptr ? gGameApp->mWidth * 65536 + gGameApp->mHeight : 0));
+    for (const ObjBase* marker : mMarkers)
+        if (marker != nullptr)
+        {
+            state = FoldDrawState(state, marker->mWorldParams[PARAM_X]);
+            state = FoldDrawState(state, marker->mWorldParams[PARAM_Y]);
+        }
+    return state;
 }
 
 void LoadGame::Draw(Vesk::Graphics* g)

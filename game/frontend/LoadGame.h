@@ -2,6 +2,8 @@
 // game widget runs one loading step per frame, and its closing zoom.
 #pragma once
 
+#include <cstdint>
+
 #include "game/shell/ObjBase.h"
 
 enum LoadScreenState
@@ -18,6 +20,7 @@ public:
     float mLoadProgress;
     // The update of the last progress change (-1 for none).
     int mChangeUpdate;
+    uint32_t mProgressChanges = 0;
     ObjBase* mMarkers[4];
 
 public:
@@ -25,6 +28,8 @@ public:
     ~LoadGame() override;
     void OnSequenceEvent(ObjBase* source) override;
     void Draw(Vesk::Graphics* g) override;
+    bool DrawShowsOnlyItsState() const override { return false; }
+    uint64_t DrawExtraState() const override;
 
     // Percent, clamped to 0..100.
     void SetProgress(int percent);

@@ -170,6 +170,7 @@ public:
     void OnSequenceEvent(ObjBase* source) override;
     bool Update() override;
     void Draw(Vesk::Graphics* g) override;
+    uint64_t DrawExtraState() const override;
 
     static void Reset(Player* player, bool full);
     static void Spawn();

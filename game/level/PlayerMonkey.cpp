@@ -131,6 +131,11 @@ void Player::Draw(Vesk::Graphics* g)
         ObjBase::Draw(g);
 }
 
+uint64_t Player::DrawExtraState() const
+{
+    return gCurrentLevel != nullptr ? 1 : 0;
+}
+
 void Player::UpdateShotPhase()
 {
     switch (mShotPhase)

@@ -591,10 +591,31 @@ bool ScoreBoard::Update()
     return true;
 }
 
-void ScoreBoard::Draw(Vesk::Graphics* g)
+uint64_t ScoreBoard::DrawExtraState() const
 {
+    uint64_t state = 0;
+    if (gCurrentPlayer != nullptr)
+    {
+        state = FoldDrawState(state, (uint64_t)FireBallPlaces(gCurrentPlayer->mMonkeyGodStrikes));
+        state = FoldDrawState(state, gCurrentPlayer->mSectionProgress);
+    }
+    for (const ObjBase* corner : {mBarTopLeft, mBarRight, mBarBottom})
+    {
+        state = FoldDrawState(state, corner->mWorldParams[PARAM_X]);
+        state = FoldDrawState(state, corner->mWorldParams[PARAM_Y]);
+    }
+    return state;
+}
+
+void ScoreBoard::PrepareDraw()
+{
+    // The gems shown are those of the strikes at drawing time.
     if (gCurrentPlayer != nullptr)
         mGemDisplay->SetParam(PARAM_FRAME, (float)FireBallPlaces(gCurrentPlayer->mMonkeyGodStrikes));
+}
+
+void ScoreBoard::Draw(Vesk::Graphics* g)
+{
     int left = (int)mBarTopLeft->mWorldParams[PARAM_X];
     int top = (int)mBarTopLeft->mWorldParams[PARAM_Y];
     int width = (int)(mBarRight->mWorldParams[PARAM_X] - left + 1);

@@ -51,6 +51,8 @@ public:
     void OnSequenceEvent(ObjBase* source) override;
     bool Update() override;
     void Draw(Vesk::Graphics* g) override;
+    uint64_t DrawExtraState() const override;
+    void PrepareDraw() override;
 
     static void Show(ScoreBoard* board);
     static void Hide(ScoreBoard* board);

@@ -118,7 +118,12 @@ void GameWidget::Update()
     SceneHoverPass();
     if (mApp->mSoundQueue)
         mApp->mSoundQueue->Service();
-    InvalidateFull();
+    // A frame that would show what the last one showed is not drawn again
+    // (under the pause window or the in-level menu everything is frozen).
+    SceneCollectForDraw();
+    CaptureDrawStates(mUpdateStates);
+    if (!mShownValid || mUpdateStates != mShownStates)
+        InvalidateFull();
     ++mFrameCounter;
     LogState();
 }
@@ -300,17 +305,20 @@ void GameWidget::Draw(Vesk::Graphics* g)
 {
     if (gStripReloadInProgress)
     {
+        // The pictures the states name are being replaced.
+        mShownValid = false;
+        mLayerCache.Reset();
         DrawReloadScreen(g);
         return;
     }
-    // Only the logo is drawn on black; from then on the loading screen's
-    // fill is the background.
-    if (mState == STATE_LOGO)
-    {
-        g->SetColor(Vesk::gBlackColor);
-        g->FillRectangle(0, 0, mWidth, mHeight);
-    }
-    SceneDraw(g);
+    // The whole window is cleared each frame and the scene drawn over it;
+    // the layer cache copies what stayed as it was in one go.
+    SceneCollectForDraw();
+    SceneBeforeDraw();
+    CaptureDrawStates(mShownStates);
+    mShownValid = true;
+    mLayerCache.Draw(g, mShownStates, mWidth, mHeight);
+    SceneDrawDone();
 }
 
 void GameWidget::MouseMove(int theX, int theY)
@@ -329,6 +337,7 @@ void GameWidget::MouseDown(int, int, int theClickCount)
 {
     if (InputBlocked())
         return;
+    SceneInputArrived();
     // A press during a pause belongs to the pause, never to a shot.
     if (!SceneMouseDown() && mState == STATE_LEVEL && !PauseWin::IsPaused() && gCurrentPlayer)
         gCurrentPlayer->HandleClick(theClickCount);
@@ -338,6 +347,7 @@ void GameWidget::MouseUpPlain(int, int)
 {
     if (InputBlocked())
         return;
+    SceneInputArrived();
     if (PauseWin::IsPaused())
         PauseWin::Resume();
     else

@@ -3,7 +3,10 @@
 // the door transition), the scene passes, the sound queue and the input.
 #pragma once
 
+#include <vector>
+
 #include "framework/widgets/Widget.h"
+#include "game/shell/LayerCache.h"
 
 class Board;
 class GameApp;
@@ -66,6 +69,14 @@ private:
     void CenterPointer();
     void CloseBoard();
     void LogState();
+
+    // The draw states of the frame last drawn (valid while mShownValid) and
+    // of the scene after the last update: an update that changes nothing
+    // shown asks for no frame.
+    std::vector<ObjDrawState> mShownStates;
+    std::vector<ObjDrawState> mUpdateStates;
+    bool mShownValid = false;
+    LayerCache mLayerCache;
 };
 
 // One picture-loading step of the start-up (0 to 10); false for any other.

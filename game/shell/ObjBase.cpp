@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/display/DDImage.h"
 #include "framework/graphics/DrawMode.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/services/FloatMatrix3.h"
@@ -32,6 +33,8 @@ ObjBase::ObjBase()
     for (int l = 0; l < LIST_COUNT; ++l)
         mFirstChild[l] = mNextSibling[l] = mLastChild[l] = mPrevSibling[l] = nullptr;
     memset(mName, 0, sizeof mName);
+    static uint64_t sSerials = 0;
+    mSerial = ++sSerials;
     ++gLiveObjectCount;
     ResetParams();
     if (gSceneRoot)
@@ -523,6 +526,72 @@ void ObjBase::DrawStrip(Vesk::Graphics* g)
                           W[PARAM_EXTRA_HEIGHT], frame);
     g->SetTintImages(false);
     g->SetDrawMode(Vesk::DRAW_MODE_NORMAL);
+}
+
+bool ObjDrawState::operator==(const ObjDrawState& theOther) const
+{
+    // Filled from zeroed memory, so the bytes compare; NaNs compare by bits.
+    return memcmp(this, &theOther, sizeof *this) == 0;
+}
+
+uint64_t FoldDrawState(uint64_t theState, uint64_t theValue)
+{
+    return (theState ^ theValue) * 0x100000001B3ull + 0x9E3779B97F4A7C15ull;
+}
+
+uint64_t FoldDrawState(uint64_t theState, float theValue)
+{
+    uint32_t bits;
+    memcpy(&bits, &theValue, sizeof bits);
+    return FoldDrawState(theState, (uint64_t)bits);
+}
+
+bool ObjBase::DrawShowsOnlyItsState() const
+{
+    return true;
+}
+
+uint64_t ObjBase::DrawExtraState() const
+{
+    return 0;
+}
+
+void ObjBase::PrepareDraw() {}
+
+void ObjBase::GetDrawState(ObjDrawState& theState) const
+{
+    memset(&theState, 0, sizeof theState);
+    theState.mSerial = mSerial;
+    theState.mExtra = DrawExtraState();
+    // What DrawStrip and Anim::DrawFrame read, in the same order.
+    if (mHidden || !mStrip || !mStrip->mPicture || mStrip->mFrameCount < 1)
+        return;
+    int frame = (int)mParams[PARAM_FRAME];
+    frame = frame < 0 ? 0 : (frame >= mStrip->mFrameCount ? mStrip->mFrameCount - 1 : frame);
+    const AnimFrame& f = mStrip->mFrames[frame];
+    if (f.mWidth < 1 || f.mHeight < 1)
+        return;
+    const float* W = mWorldParams;
+    theState.mPicture = mStrip->mPicture;
+    theState.mPixelsSerial = mStrip->mPicture->mPixelsSerial;
+    theState.mFrameRect[0] = f.mX;
+    theState.mFrameRect[1] = f.mY;
+    theState.mFrameRect[2] = f.mWidth;
+    theState.mFrameRect[3] = f.mHeight;
+    const int colours[4] = {PARAM_RED, PARAM_GREEN, PARAM_BLUE, PARAM_ALPHA};
+    for (int i = 0; i < 4; ++i)
+        theState.mColour[i] = TruncColour(W[colours[i]]);
+    theState.mDrawMode = mDrawMode;
+    theState.mWholePixels = mWholePixels;
+    const int params[9] = {PARAM_X,        PARAM_Y,        PARAM_SCALE_X,     PARAM_SCALE_Y,    PARAM_OFFSET_X,
+                           PARAM_OFFSET_Y, PARAM_ROTATION, PARAM_EXTRA_WIDTH, PARAM_EXTRA_HEIGHT};
+    for (int i = 0; i < 9; ++i)
+        theState.mParams[i] = W[params[i]];
+    if (mWholePixels)
+    {
+        theState.mParams[0] = (float)(int)W[PARAM_X];
+        theState.mParams[1] = (float)(int)W[PARAM_Y];
+    }
 }
 
 bool ObjBase::OnMouseDown(ObjBase*, bool)

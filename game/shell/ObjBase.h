@@ -4,6 +4,9 @@
 // deletion, depth-sorted draw with hover picking) and the mouse routing.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace Vesk
 {
 class Graphics;
@@ -46,6 +49,24 @@ enum ChildList
     LIST_INACTIVE = 1,
     LIST_ALL = 2,
     LIST_COUNT = 3
+};
+
+// What a frame shows of one object: everything its draw reads. Equal
+// states draw equal pixels (the picture's serial changes with its pixels).
+struct ObjDrawState
+{
+    uint64_t mSerial;
+    uint64_t mExtra;
+    const void* mPicture;
+    uint64_t mPixelsSerial;
+    int mFrameRect[4];
+    int mColour[4];
+    int mDrawMode;
+    int mWholePixels;
+    float mParams[9];
+
+    bool operator==(const ObjDrawState& theOther) const;
+    bool operator!=(const ObjDrawState& theOther) const { return !(*this == theOther); }
 };
 
 const int kMaxSequences = 32;
@@ -101,6 +122,7 @@ public:
     bool mActive;
     ObjBase* mLastChild[LIST_COUNT];
     ObjBase* mPrevSibling[LIST_COUNT];
+    uint64_t mSerial; // unique among all objects of the process
 
 public:
     ObjBase();
@@ -125,6 +147,13 @@ public:
     virtual void OnMouseLeave(ObjBase* obj);
     virtual void SpareCallback(ObjBase* obj);
     virtual void Command(int code, int a, int b);
+    // True when Draw shows what GetDrawState holds and changes nothing: a
+    // layer drawn once may stand for it.
+    virtual bool DrawShowsOnlyItsState() const;
+    // What a Draw of its own shows beyond the strip, folded into one value.
+    virtual uint64_t DrawExtraState() const;
+    // Called for every object of the frame's list before any is drawn.
+    virtual void PrepareDraw();
 
     // Object operations (this object is the one acted on).
     void SetParent(ObjBase* parent, ObjBase* owner);
@@ -151,11 +180,16 @@ public:
     void ResetParams();
     void AppendChild(int list, ObjBase* child);
     void RemoveChild(int list, ObjBase* child);
+    void GetDrawState(ObjDrawState& theState) const;
 
 private:
     void ApplyKeyFrameStrip();
     void DrawStrip(Vesk::Graphics* g);
 };
+
+// Folds a value into a draw state's extra value.
+uint64_t FoldDrawState(uint64_t theState, uint64_t theValue);
+uint64_t FoldDrawState(uint64_t theState, float theValue);
 
 struct ScenePoint
 {
@@ -191,10 +225,19 @@ extern float gPositionScaleY;
 void InitScene(GameApp* app);
 void SceneTick(int frame);
 void SceneDraw(Vesk::Graphics* g);
+// The list SceneDraw draws, collected (or the hover pass's, when it holds);
+// SceneDrawDone after drawing it lets the next frame collect its own.
+void SceneCollectForDraw();
+void SceneBeforeDraw();
+void SceneDrawDone();
+// The draw states of the current draw list, in its order.
+void CaptureDrawStates(std::vector<ObjDrawState>& theStates);
 void SceneHoverPass();
 bool SceneMouseDown();
 void SceneMouseDrag(int x, int y);
 void SceneMouseUp();
+// Input handled outside the passes: the next frame collects its own list.
+void SceneInputArrived();
 void SetMousePos(int x, int y);
 // A typed character waits behind those not yet taken.
 void SetTypedChar(char c);

@@ -173,6 +173,15 @@ bool ObjString::Update()
     return result;
 }
 
+uint64_t ObjString::DrawExtraState() const
+{
+    // Each drawn frame moves the blink on, so a caret keeps frames coming.
+    if (mCaret < 0 || !mText || !mStrip)
+        return 0;
+    uint64_t state = FoldDrawState((uint64_t)mCaret, (uint64_t)mBlinkCounter);
+    return FoldDrawState(state, mCaretY);
+}
+
 void ObjString::Draw(Vesk::Graphics* g)
 {
     if (mCaret < 0 || !mText || !mStrip)

@@ -22,6 +22,8 @@ public:
     ~ObjString() override;
     bool Update() override;
     void Draw(Vesk::Graphics* g) override;
+    bool DrawShowsOnlyItsState() const override { return false; }
+    uint64_t DrawExtraState() const override;
 
     void SetFont(Anim* font);
     void CreateText(const char* text, bool leftAlign, float maxWidth);

@@ -34,6 +34,11 @@ char gLastTypedChar = 0;
 float gPositionScaleX = 1;
 float gPositionScaleY = 1;
 
+// The hover pass's list, kept for the frame drawn after it: nothing but
+// input and deleted objects changes the scene between an update and its
+// frame.
+static bool gDrawListKept = false;
+
 const int kKindRoot = 1;
 
 namespace
@@ -101,6 +106,7 @@ bool UpdateTreePaused(ObjBase* obj)
 void SceneTick(int frame)
 {
     gFrameCounter = frame;
+    gDrawListKept = false;
     if (!gSceneRoot)
         return;
     // The pause sleep of the original loop is left to the main loop, which
@@ -175,15 +181,45 @@ static void CollectSortedDrawList()
     std::sort(gDrawList, gDrawList + gDrawCount, CompareDepth);
 }
 
+void SceneCollectForDraw()
+{
+    if (!gSceneRoot)
+    {
+        gDrawCount = 0;
+        return;
+    }
+    // A deleted object empties the list, so an empty one is collected again.
+    if (!gDrawListKept || gDrawCount == 0)
+        CollectSortedDrawList();
+    gDrawListKept = true;
+}
+
+void SceneBeforeDraw()
+{
+    for (int i = 0; i < gDrawCount; ++i)
+        gDrawList[i]->PrepareDraw();
+}
+
+void SceneDrawDone()
+{
+    gDrawListKept = false;
+}
+
+void CaptureDrawStates(std::vector<ObjDrawState>& theStates)
+{
+    theStates.resize((size_t)gDrawCount);
+    for (int i = 0; i < gDrawCount; ++i)
+        gDrawList[i]->GetDrawState(theStates[(size_t)i]);
+}
+
 void SceneDraw(Vesk::Graphics* g)
 {
-    gDrawCount = 0;
-    if (!gSceneRoot)
-        return;
-    CollectSortedDrawList();
+    SceneCollectForDraw();
+    SceneBeforeDraw();
     // A destructor run by a callback empties the list; the walk then ends.
     for (int i = 0; i < gDrawCount; ++i)
         gDrawList[i]->Draw(g);
+    SceneDrawDone();
 }
 
 // The object under the pointer is found once per update, over what that
@@ -199,6 +235,7 @@ void SceneHoverPass()
     if (!gSceneRoot)
         return;
     CollectSortedDrawList();
+    gDrawListKept = true;
     for (int i = 0; i < gDrawCount; ++i)
     {
         ObjBase* obj = gDrawList[i];
@@ -211,12 +248,21 @@ void SceneHoverPass()
     }
     if (previous && previous != gHoverObject)
         previous->mListener->OnMouseLeave(previous);
+    // The callbacks may have changed what is shown.
+    if (gHoverObject || (previous && previous != gHoverObject))
+        gDrawListKept = false;
+}
+
+void SceneInputArrived()
+{
+    gDrawListKept = false;
 }
 
 bool SceneMouseDown()
 {
     if (gMouseVirtualPos.mX != gHoverPickedAt.mX || gMouseVirtualPos.mY != gHoverPickedAt.mY)
         SceneHoverPass();
+    SceneInputArrived();
     gMouseButtonDown = true;
     gMouseReleased = false;
     gPressUnseen = true;
@@ -238,6 +284,7 @@ void SceneMouseDrag(int x, int y)
     // button's own message comes so, and a demo records none of it.
     if ((float)x == gMouseWindowPos.mX && (float)y == gMouseWindowPos.mY)
         return;
+    SceneInputArrived();
     gMouseButtonDown = true;
     SetMousePos(x, y);
     if (ObjBase* hover = gHoverObject)
@@ -246,6 +293,7 @@ void SceneMouseDrag(int x, int y)
 
 void SceneMouseUp()
 {
+    SceneInputArrived();
     if (gPressUnseen && gMouseButtonDown)
         gReleaseWaiting = true;
     else

@@ -2,7 +2,8 @@
 // DirectDrawCreateEx; IDirectDraw/IDirectDraw7: cooperative level, display
 // modes (any size, 8 to 32 bits, shown scaled in the desktop-sized window),
 // surface, clipper and palette creation, monitor frequency, a scan line
-// that advances on every poll, vertical-blank waits that return at once,
+// that advances on every poll, vertical-blank waits until the next refresh
+// at the reported rate (at once under the virtual clock),
 // video memory accounting and the device identifier; QueryInterface for
 // IDirectDraw, IDirectDraw7 and IDirect3D7 (D3DObject.cpp); the stand-in's
 // settings and injected failures.
@@ -590,8 +591,40 @@ HRESULT DirectDrawObject::GetScanLine(LPDWORD line)
     return mBeamLine >= aHeight ? DDERR_VERTICALBLANKINPROGRESS : DD_OK;
 }
 
+namespace
+{
+std::chrono::steady_clock::time_point NextRefresh(int theRate, std::chrono::steady_clock::time_point theAfter)
+{
+    std::chrono::nanoseconds aPeriod(1000000000LL / (theRate > 0 ? theRate : 60));
+    return std::chrono::steady_clock::time_point((theAfter.time_since_epoch() / aPeriod + 1) * aPeriod);
+}
+}
+
+void DirectDrawObject::WaitForNextRefresh()
+{
+    if (Win32Host::VirtualClockOn())
+        return;
+    std::this_thread::sleep_until(NextRefresh(mSettings.mRefreshRate, std::chrono::steady_clock::now()));
+}
+
+void DirectDrawObject::WaitForShownFlip()
+{
+    if (Win32Host::VirtualClockOn())
+        return;
+    auto aNow = std::chrono::steady_clock::now();
+    if (aNow < mFlipShown)
+    {
+        std::this_thread::sleep_until(mFlipShown);
+        aNow = mFlipShown;
+    }
+    mFlipShown = NextRefresh(mSettings.mRefreshRate, aNow);
+}
+
 HRESULT DirectDrawObject::WaitForVerticalBlank(DWORD flags, HANDLE)
 {
+    // the wait is outside the lock: the cursor thread may draw meanwhile
+    if (!(flags & DDWAITVB_BLOCKEND))
+        WaitForNextRefresh();
     std::lock_guard<std::recursive_mutex> aGuard(mLock);
     DWORD aHeight = static_cast<DWORD>(mModeSet ? mModeHeight : mDesktopHeight);
     mBeamLine = (flags & DDWAITVB_BLOCKEND) ? 0 : aHeight;

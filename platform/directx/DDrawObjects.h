@@ -8,8 +8,11 @@
 #include "ddraw/DDrawHost.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <vector>
+
+struct SDL_Window;
 
 namespace DDrawHost
 {
@@ -178,7 +181,37 @@ public:
     DWORD mVideoMemoryUsed = 0;
     DWORD mBeamLine = 0;
     DWORD mMainThread = 0;
+    // When the last flip shows: the next one waits for it.
+    std::chrono::steady_clock::time_point mFlipShown;
+
+    // Sleeps until the display's next refresh at the rate it reports (real
+    // time; under the virtual clock it returns at once, so runs stay
+    // repeatable), or until the last flip shows.
+    void WaitForNextRefresh();
+    void WaitForShownFlip();
 };
+
+// Where the primary's pixels show in the window: the part of the primary
+// shown (the window's part of the desktop when windowed, the whole display
+// mode in full screen), scaled with its aspect kept into mShown of an
+// output mOutWidth x mOutHeight (the window's client size), black bars
+// around it.
+struct FrameMapping
+{
+    RECT mSource = {0, 0, 0, 0};
+    RECT mShown = {0, 0, 0, 0};
+    int mOutWidth = 0;
+    int mOutHeight = 0;
+
+    // A pixel of the primary to the window's client pixels, and back.
+    POINT ToWindow(POINT theSource) const;
+    POINT ToSource(POINT theWindow) const;
+};
+
+// The mapping of the primary's frame into the window that shows it (and
+// that window's SDL window, when it has one); false when nothing shows.
+bool MapFrame(DirectDrawObject* theOwner, SurfaceObject* thePrimary, FrameMapping& theMapping,
+              SDL_Window** theSdlWindow);
 
 // Pushes the visible part of the primary to the window (main thread) or
 // notes that it changed (any other thread).

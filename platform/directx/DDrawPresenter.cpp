@@ -2,9 +2,12 @@
 // every change of the primary is composed into a frame of the window's
 // client size (the window's part of the desktop-sized primary when
 // windowed, the whole display mode scaled with its aspect kept and black
-// bars in full screen), kept as the last frame and copied to the SDL window
-// when there is one; QUOBBLE_CAPTURE writes frames as PNG.
-// Leaves out: vertical sync, partial updates, filtering when scaling.
+// bars in full screen), converted once straight into the SDL window's
+// surface, or, while the frames have a reader (LastFrame, KeepFrames,
+// QUOBBLE_CAPTURE), kept as the last frame and copied to the window;
+// QUOBBLE_CAPTURE writes frames as PNG. MapFrame is the one mapping between
+// the primary's pixels and the window's.
+// Leaves out: partial updates, filtering when scaling.
 #include "DDrawObjects.h"
 
 #include <png.h>
@@ -12,6 +15,8 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -160,118 +165,238 @@ HWND ShowingWindow(DirectDrawObject* theOwner, SurfaceObject* thePrimary, bool& 
         return thePrimary->mClipper->mWindow;
     return theOwner->mWindow;
 }
+
+// Whether presents keep a copy of the frame for LastFrame and the captures;
+// without a reader the frame goes straight into the window.
+std::atomic<bool> gKeepFrames{false};
+
+bool KeepingFrames()
+{
+    if (!gCapture.mParsed)
+        ParseCapture();
+    return gKeepFrames || !gCapture.mFolder.empty();
+}
+
+// One frame's conversion of the primary's rows into 0xFFRRGGBB rows of the
+// output (a window surface of that layout, or the kept frame).
+void ConvertRows(const FrameMapping& theMapping, SurfaceObject* thePrimary, unsigned char* theOut,
+                 size_t theOutPitch)
+{
+    ChannelTable aRed(thePrimary->mLayout.mRedMask);
+    ChannelTable aGreen(thePrimary->mLayout.mGreenMask);
+    ChannelTable aBlue(thePrimary->mLayout.mBlueMask);
+    int aBytes = thePrimary->BytesPerPixel();
+    const RECT& aSource = theMapping.mSource;
+    int aSourceWidth = aSource.right - aSource.left;
+    int aShownWidth = theMapping.mShown.right - theMapping.mShown.left;
+    int aShownHeight = theMapping.mShown.bottom - theMapping.mShown.top;
+    // the source column of every shown column, or -1 outside the surface
+    std::vector<int> aColumns(static_cast<size_t>(aShownWidth));
+    bool aStraight = aShownWidth == aSourceWidth;
+    for (int x = 0; x < aShownWidth; ++x)
+    {
+        int aSourceX = theMapping.ToSource({theMapping.mShown.left + x, theMapping.mShown.top}).x;
+        aColumns[x] = aSourceX >= 0 && aSourceX < thePrimary->mWidth ? aSourceX : -1;
+        aStraight = aStraight && aColumns[x] >= 0;
+    }
+    bool aPlain32 = aStraight && aBytes == 4 && aRed.IsByte(16) && aGreen.IsByte(8) && aBlue.IsByte(0);
+    for (int y = 0; y < aShownHeight; ++y)
+    {
+        uint32_t* aOut = reinterpret_cast<uint32_t*>(theOut + static_cast<size_t>(theMapping.mShown.top + y) *
+                                                                  theOutPitch) +
+                         theMapping.mShown.left;
+        int aSourceY = theMapping.ToSource({theMapping.mShown.left, theMapping.mShown.top + y}).y;
+        if (aSourceY < 0 || aSourceY >= thePrimary->mHeight)
+        {
+            std::fill(aOut, aOut + aShownWidth, 0xFF000000u);
+            continue;
+        }
+        const unsigned char* aRow = thePrimary->Row(aSourceY);
+        if (aPlain32)
+        {
+            const unsigned char* aFrom = aRow + static_cast<size_t>(aColumns[0]) * 4;
+            for (int x = 0; x < aShownWidth; ++x)
+            {
+                uint32_t aPixel;
+                std::memcpy(&aPixel, aFrom + static_cast<size_t>(x) * 4, 4);
+                aOut[x] = 0xFF000000u | (aPixel & 0xFFFFFFu);
+            }
+            continue;
+        }
+        for (int x = 0; x < aShownWidth; ++x)
+        {
+            if (aColumns[x] < 0)
+            {
+                aOut[x] = 0xFF000000u;
+                continue;
+            }
+            DWORD aPixel = 0;
+            std::memcpy(&aPixel, aRow + static_cast<size_t>(aColumns[x]) * aBytes, aBytes);
+            aOut[x] = 0xFF000000u | (aRed.Expand(aPixel) << 16) | (aGreen.Expand(aPixel) << 8) |
+                      aBlue.Expand(aPixel);
+        }
+    }
+}
+
+// Black where the output lies outside the shown rectangle.
+void FillBars(const FrameMapping& theMapping, unsigned char* theOut, size_t theOutPitch)
+{
+    const RECT& aShown = theMapping.mShown;
+    for (int y = 0; y < theMapping.mOutHeight; ++y)
+    {
+        uint32_t* aRow = reinterpret_cast<uint32_t*>(theOut + static_cast<size_t>(y) * theOutPitch);
+        if (y < aShown.top || y >= aShown.bottom)
+        {
+            std::fill(aRow, aRow + theMapping.mOutWidth, 0xFF000000u);
+            continue;
+        }
+        std::fill(aRow, aRow + aShown.left, 0xFF000000u);
+        std::fill(aRow + aShown.right, aRow + theMapping.mOutWidth, 0xFF000000u);
+    }
+}
+
+// A window surface that takes 0xFFRRGGBB pixels as they are.
+bool TakesFramePixels(const SDL_Surface* theSurface)
+{
+    const SDL_PixelFormat* aFormat = theSurface->format;
+    return aFormat->BytesPerPixel == 4 && aFormat->Rmask == 0xFF0000u && aFormat->Gmask == 0xFF00u &&
+           aFormat->Bmask == 0xFFu;
+}
+}
+
+bool MapFrame(DirectDrawObject* theOwner, SurfaceObject* thePrimary, FrameMapping& theMapping,
+              SDL_Window** theSdlWindow)
+{
+    bool aFullScreen = false;
+    HWND aWindow = ShowingWindow(theOwner, thePrimary, aFullScreen);
+    RECT aSource = {0, 0, thePrimary->mWidth, thePrimary->mHeight};
+    int aOutWidth = thePrimary->mWidth;
+    int aOutHeight = thePrimary->mHeight;
+    SDL_Window* aSdlWindow = nullptr;
+    if (aWindow != nullptr && IsWindow(aWindow))
+    {
+        RECT aClient;
+        GetClientRect(aWindow, &aClient);
+        if (!aFullScreen)
+        {
+            POINT aOrigin = {0, 0};
+            ClientToScreen(aWindow, &aOrigin);
+            aSource = {aOrigin.x, aOrigin.y, aOrigin.x + aClient.right, aOrigin.y + aClient.bottom};
+            aOutWidth = aClient.right;
+            aOutHeight = aClient.bottom;
+        }
+        aSdlWindow = Win32Host::SdlWindowOf(aWindow);
+        if (aSdlWindow != nullptr)
+        {
+            SDL_Surface* aWindowSurface = SDL_GetWindowSurface(aSdlWindow);
+            if (aWindowSurface != nullptr)
+            {
+                aOutWidth = aWindowSurface->w;
+                aOutHeight = aWindowSurface->h;
+            }
+        }
+    }
+    if (theSdlWindow != nullptr)
+        *theSdlWindow = aSdlWindow;
+    int aSourceWidth = aSource.right - aSource.left;
+    int aSourceHeight = aSource.bottom - aSource.top;
+    if (aOutWidth <= 0 || aOutHeight <= 0 || aSourceWidth <= 0 || aSourceHeight <= 0)
+        return false;
+    // the source keeps its aspect inside the output; the pointer is read
+    // and warped through the same fit
+    theMapping.mSource = aSource;
+    theMapping.mShown = Win32Host::ShownFrameRect(aSourceWidth, aSourceHeight, aOutWidth, aOutHeight);
+    theMapping.mOutWidth = aOutWidth;
+    theMapping.mOutHeight = aOutHeight;
+    return true;
+}
+
+namespace
+{
+// theValue on the span [fromStart, fromEnd) placed on [toStart, toEnd).
+LONG MapAxis(LONG theValue, LONG fromStart, LONG fromEnd, LONG toStart, LONG toEnd)
+{
+    return toStart + static_cast<LONG>(static_cast<int64_t>(theValue - fromStart) * (toEnd - toStart) /
+                                       (fromEnd - fromStart));
+}
+}
+
+POINT FrameMapping::ToWindow(POINT theSource) const
+{
+    return {MapAxis(theSource.x, mSource.left, mSource.right, mShown.left, mShown.right),
+            MapAxis(theSource.y, mSource.top, mSource.bottom, mShown.top, mShown.bottom)};
+}
+
+POINT FrameMapping::ToSource(POINT theWindow) const
+{
+    return {MapAxis(theWindow.x, mShown.left, mShown.right, mSource.left, mSource.right),
+            MapAxis(theWindow.y, mShown.top, mShown.bottom, mSource.top, mSource.bottom)};
 }
 
 void PresentPrimary(DirectDrawObject* theOwner, SurfaceObject* thePrimary)
 {
     Frame aFrame;
     SDL_Window* aSdlWindow = nullptr;
+    bool aKept = false;
     {
         std::lock_guard<std::recursive_mutex> aGuard(theOwner->mLock);
-        bool aFullScreen = false;
-        HWND aWindow = ShowingWindow(theOwner, thePrimary, aFullScreen);
-        RECT aSource = {0, 0, thePrimary->mWidth, thePrimary->mHeight};
-        int aOutWidth = thePrimary->mWidth;
-        int aOutHeight = thePrimary->mHeight;
-        if (aWindow != nullptr && IsWindow(aWindow))
-        {
-            RECT aClient;
-            GetClientRect(aWindow, &aClient);
-            if (!aFullScreen)
-            {
-                POINT aOrigin = {0, 0};
-                ClientToScreen(aWindow, &aOrigin);
-                aSource = {aOrigin.x, aOrigin.y, aOrigin.x + aClient.right, aOrigin.y + aClient.bottom};
-                aOutWidth = aClient.right;
-                aOutHeight = aClient.bottom;
-            }
-            aSdlWindow = Win32Host::SdlWindowOf(aWindow);
-            if (aSdlWindow != nullptr)
-            {
-                SDL_Surface* aWindowSurface = SDL_GetWindowSurface(aSdlWindow);
-                if (aWindowSurface != nullptr)
-                {
-                    aOutWidth = aWindowSurface->w;
-                    aOutHeight = aWindowSurface->h;
-                }
-            }
-        }
-        int aSourceWidth = aSource.right - aSource.left;
-        int aSourceHeight = aSource.bottom - aSource.top;
-        if (aOutWidth <= 0 || aOutHeight <= 0 || aSourceWidth <= 0 || aSourceHeight <= 0 ||
-            thePrimary->mLayout.mPalette)
+        FrameMapping aMapping;
+        if (thePrimary->mLayout.mPalette || !MapFrame(theOwner, thePrimary, aMapping, &aSdlWindow))
             return;
-        // the source keeps its aspect inside the output; the pointer is read
-        // and warped through the same mapping
-        RECT aShown = Win32Host::ShownFrameRect(aSourceWidth, aSourceHeight, aOutWidth, aOutHeight);
-        int aShownWidth = aShown.right - aShown.left;
-        int aShownHeight = aShown.bottom - aShown.top;
-        int aLeft = aShown.left;
-        int aTop = aShown.top;
-        aFrame.mWidth = aOutWidth;
-        aFrame.mHeight = aOutHeight;
-        // the buffer of the frame shown before is reused: a fresh one would
-        // be mapped and faulted in on every present
+        SDL_Surface* aWindowSurface = aSdlWindow != nullptr ? SDL_GetWindowSurface(aSdlWindow) : nullptr;
+        bool aDirect = aWindowSurface != nullptr && TakesFramePixels(aWindowSurface) && !KeepingFrames() &&
+                       aWindowSurface->w == aMapping.mOutWidth && aWindowSurface->h == aMapping.mOutHeight;
+        if (aDirect)
         {
-            std::lock_guard<std::mutex> aSpareGuard(gFrameLock);
-            aFrame.mPixels.swap(gSpareFrame);
+            // the one conversion of the frame, straight into the window
+            if (SDL_MUSTLOCK(aWindowSurface) && SDL_LockSurface(aWindowSurface) != 0)
+                return;
+            unsigned char* aPixels = static_cast<unsigned char*>(aWindowSurface->pixels);
+            size_t aPitch = static_cast<size_t>(aWindowSurface->pitch);
+            FillBars(aMapping, aPixels, aPitch);
+            ConvertRows(aMapping, thePrimary, aPixels, aPitch);
+            if (SDL_MUSTLOCK(aWindowSurface))
+                SDL_UnlockSurface(aWindowSurface);
         }
-        aFrame.mPixels.assign(static_cast<size_t>(aOutWidth) * aOutHeight, 0xFF000000u);
-        ChannelTable aRed(thePrimary->mLayout.mRedMask);
-        ChannelTable aGreen(thePrimary->mLayout.mGreenMask);
-        ChannelTable aBlue(thePrimary->mLayout.mBlueMask);
-        int aBytes = thePrimary->BytesPerPixel();
-        // the source column of every shown column, or -1 outside the surface
-        std::vector<int> aColumns(static_cast<size_t>(aShownWidth));
-        bool aStraight = aShownWidth == aSourceWidth;
-        for (int x = 0; x < aShownWidth; ++x)
+        else
         {
-            int aSourceX = aSource.left + static_cast<int>(static_cast<int64_t>(x) * aSourceWidth / aShownWidth);
-            aColumns[x] = aSourceX >= 0 && aSourceX < thePrimary->mWidth ? aSourceX : -1;
-            aStraight = aStraight && aColumns[x] >= 0;
-        }
-        bool aPlain32 = aStraight && aBytes == 4 && aRed.IsByte(16) && aGreen.IsByte(8) && aBlue.IsByte(0);
-        for (int y = 0; y < aShownHeight; ++y)
-        {
-            int aSourceY = aSource.top + static_cast<int>(static_cast<int64_t>(y) * aSourceHeight / aShownHeight);
-            if (aSourceY < 0 || aSourceY >= thePrimary->mHeight)
-                continue;
-            const unsigned char* aRow = thePrimary->Row(aSourceY);
-            uint32_t* aOut = aFrame.mPixels.data() + static_cast<size_t>(aTop + y) * aOutWidth + aLeft;
-            if (aPlain32)
+            aKept = true;
+            aFrame.mWidth = aMapping.mOutWidth;
+            aFrame.mHeight = aMapping.mOutHeight;
+            // the buffer of the frame shown before is reused: a fresh one
+            // would be mapped and faulted in on every present
             {
-                const unsigned char* aFrom = aRow + static_cast<size_t>(aColumns[0]) * 4;
-                for (int x = 0; x < aShownWidth; ++x)
-                {
-                    uint32_t aPixel;
-                    std::memcpy(&aPixel, aFrom + static_cast<size_t>(x) * 4, 4);
-                    aOut[x] = 0xFF000000u | (aPixel & 0xFFFFFFu);
-                }
-                continue;
+                std::lock_guard<std::mutex> aSpareGuard(gFrameLock);
+                aFrame.mPixels.swap(gSpareFrame);
             }
-            for (int x = 0; x < aShownWidth; ++x)
-            {
-                if (aColumns[x] < 0)
-                    continue;
-                DWORD aPixel = 0;
-                std::memcpy(&aPixel, aRow + static_cast<size_t>(aColumns[x]) * aBytes, aBytes);
-                aOut[x] = 0xFF000000u | (aRed.Expand(aPixel) << 16) | (aGreen.Expand(aPixel) << 8) |
-                          aBlue.Expand(aPixel);
-            }
+            aFrame.mPixels.resize(static_cast<size_t>(aFrame.mWidth) * aFrame.mHeight);
+            unsigned char* aPixels = reinterpret_cast<unsigned char*>(aFrame.mPixels.data());
+            size_t aPitch = static_cast<size_t>(aFrame.mWidth) * 4;
+            FillBars(aMapping, aPixels, aPitch);
+            ConvertRows(aMapping, thePrimary, aPixels, aPitch);
         }
     }
-    if (aSdlWindow != nullptr)
+    if (aSdlWindow != nullptr && aKept)
     {
         SDL_Surface* aWindowSurface = SDL_GetWindowSurface(aSdlWindow);
         SDL_Surface* aSource = SDL_CreateRGBSurfaceWithFormatFrom(
             aFrame.mPixels.data(), aFrame.mWidth, aFrame.mHeight, 32, aFrame.mWidth * 4, SDL_PIXELFORMAT_ARGB8888);
         if (aWindowSurface != nullptr && aSource != nullptr)
         {
+            // the frame is opaque: copied, not blended
+            SDL_SetSurfaceBlendMode(aSource, SDL_BLENDMODE_NONE);
             SDL_BlitSurface(aSource, nullptr, aWindowSurface, nullptr);
-            SDL_UpdateWindowSurface(aSdlWindow);
         }
         if (aSource != nullptr)
             SDL_FreeSurface(aSource);
+    }
+    if (aSdlWindow != nullptr)
+        SDL_UpdateWindowSurface(aSdlWindow);
+    if (!aKept)
+    {
+        std::lock_guard<std::mutex> aGuard(gFrameLock);
+        ++gLastFrame.mSerial;
+        return;
     }
     CaptureDue(aFrame);
     {
@@ -285,7 +410,20 @@ void PresentPrimary(DirectDrawObject* theOwner, SurfaceObject* thePrimary)
 Frame LastFrame()
 {
     std::lock_guard<std::mutex> aGuard(gFrameLock);
+    gKeepFrames = true;
     return gLastFrame;
+}
+
+int LastFrameSerial()
+{
+    std::lock_guard<std::mutex> aGuard(gFrameLock);
+    return gLastFrame.mSerial;
+}
+
+void KeepFrames()
+{
+    std::lock_guard<std::mutex> aGuard(gFrameLock);
+    gKeepFrames = true;
 }
 
 bool WriteFramePng(const Frame& theFrame, const std::string& thePath)

@@ -1,7 +1,8 @@
 // Covers: DirectDraw surfaces in memory: Lock/Unlock (one lock at a time),
 // Blt (copy, nearest stretch, colour fill, source colour key; clipped to the
 // window when a clipper is set, else DDERR_INVALIDRECT outside the surface),
-// BltFast, Flip of a primary with one back buffer, attached back buffer,
+// BltFast, Flip of a primary with one back buffer (one flip a refresh: a
+// flip waits until the one before it shows), attached back buffer,
 // descriptions, colour keys, clipper, palette, GetDC/ReleaseDC, lost state.
 // Leaves out: destination keys, blit effects other than the fill, blits
 // between different pixel depths, palette conversion of 8-bit surfaces.
@@ -466,6 +467,9 @@ HRESULT SurfaceObject::DoFlip()
     HRESULT aFailure = InjectedFailure("Flip");
     if (aFailure != DD_OK)
         return aFailure;
+    // a flip shows at the display's next refresh, one flip a refresh
+    if (IsPrimary() && mBackBuffer != nullptr)
+        mOwner->WaitForShownFlip();
     {
         std::lock_guard<std::recursive_mutex> aGuard(mOwner->mLock);
         if (!IsPrimary() || mBackBuffer == nullptr)

@@ -1,9 +1,12 @@
 // A real SDL window under SDL's dummy video driver: the display opens on
-// it, a test pattern is drawn in software and presented, and the presenter's
-// frame (what the window shows) is written as PNG.
+// it, a test pattern is drawn in software and presented into the window's
+// surface, then kept as the presenter's frame and written as PNG.
 #include "DisplayFixture.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
+#include <functional>
 
 #include "framework/display/DDImage.h"
 #include "framework/graphics/Graphics.h"
@@ -43,19 +46,37 @@ TEST(HeadlessPresent, TestPatternReachesTheWindowAndItsCapture)
         aGraphics.SetColor(Color(255, 255, 255));
         aGraphics.FillRectangle(0, 0, 320, 4);
         aGraphics.FillRectangle(0, 236, 320, 4);
+        // opaque fills of a 32-bit surface store each channel c as c x 255 / 256
+        auto ExpectPattern = [](const std::function<uint32_t(int, int)>& At, const char* theWhere) {
+            SCOPED_TRACE(theWhere);
+            EXPECT_EQ(At(50, 100) | 0xFF000000u, 0xFFE52727u);
+            EXPECT_EQ(At(130, 100) | 0xFF000000u, 0xFF27C73Bu);
+            EXPECT_EQ(At(200, 100) | 0xFF000000u, 0xFF314FE5u);
+            EXPECT_EQ(At(270, 100) | 0xFF000000u, 0xFFEFDB27u);
+            EXPECT_EQ(At(10, 100) | 0xFF000000u, 0xFF131727u);
+            EXPECT_EQ(At(160, 1) | 0xFF000000u, 0xFFFEFEFEu);
+        };
+        // Without a reader of the frames the present converts straight into
+        // the window's surface.
+        int aSerial = DDrawHost::LastFrameSerial();
         ASSERT_TRUE(aDisplay.Present(nullptr)) << aDisplay.mErrorText;
+        EXPECT_EQ(DDrawHost::LastFrameSerial(), aSerial + 1);
+        SDL_Surface* aWindowSurface = SDL_GetWindowSurface(Win32Host::SdlWindowOf(aWindow));
+        ASSERT_NE(aWindowSurface, nullptr);
+        ASSERT_EQ(aWindowSurface->format->BytesPerPixel, 4);
+        ExpectPattern(
+            [&](int theX, int theY) {
+                return static_cast<const uint32_t*>(aWindowSurface->pixels)[theY * aWindowSurface->pitch / 4 + theX];
+            },
+            "window surface");
 
+        // With a reader, the frame is kept as well.
+        DDrawHost::KeepFrames();
+        ASSERT_TRUE(aDisplay.Present(nullptr)) << aDisplay.mErrorText;
         DDrawHost::Frame aFrame = DDrawHost::LastFrame();
         ASSERT_EQ(aFrame.mWidth, 320);
         ASSERT_EQ(aFrame.mHeight, 240);
-        auto At = [&](int theX, int theY) { return aFrame.mPixels[theY * aFrame.mWidth + theX]; };
-        // opaque fills of a 32-bit surface store each channel c as c x 255 / 256
-        EXPECT_EQ(At(50, 100), 0xFFE52727u);
-        EXPECT_EQ(At(130, 100), 0xFF27C73Bu);
-        EXPECT_EQ(At(200, 100), 0xFF314FE5u);
-        EXPECT_EQ(At(270, 100), 0xFFEFDB27u);
-        EXPECT_EQ(At(10, 100), 0xFF131727u);
-        EXPECT_EQ(At(160, 1), 0xFFFEFEFEu);
+        ExpectPattern([&](int theX, int theY) { return aFrame.mPixels[theY * aFrame.mWidth + theX]; }, "kept frame");
         std::string aPath = std::string(QUOBBLE_BINARY_DIR) + "/headless-present.png";
         EXPECT_TRUE(DDrawHost::WriteFramePng(aFrame, aPath));
     }

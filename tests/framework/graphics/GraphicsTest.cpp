@@ -7,6 +7,7 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/services/FloatMatrix3.h"
 
 using namespace Vesk;
 
@@ -42,6 +43,11 @@ public:
     {
         mCalls.push_back("image " + std::to_string(x) + "," + std::to_string(y) + " from " +
                          Text(s) + (c.IsWhite() ? "" : " tinted"));
+    }
+    void DrawImageTransformed(Image*, float x, float y, const FloatMatrix3&, const Rect&, const Color&, int,
+                              const Rect&, bool) override
+    {
+        mCalls.push_back("transformed " + std::to_string((int)x) + "," + std::to_string((int)y));
     }
     void DrawImageStretched(Image*, const Rect& d, const Rect& s, const Rect& clip, const Color&,
                             int, bool quick) override
@@ -144,6 +150,47 @@ TEST(GraphicsTest, ImageDrawsClipSourceAndPickColour)
               (std::vector<std::string>{"image 5,5 from 3,2,7,6", "image 10,10 from 1,2,9,6",
                                         "image 5,5 from 0,0,10,8 tinted",
                                         "stretch 1,1,40,40 from 0,0,10,8 clip 5,5,15,15 quick"}));
+}
+
+// A transformed picture that cannot show is not drawn: a tint of alpha 0
+// (which would still round the pixels under it down) or corners wholly
+// outside the clip; anything that may touch a pixel is drawn.
+TEST(GraphicsTest, TransformedDrawsOnlyWhatCanShow)
+{
+    struct Case
+    {
+        const char* name;
+        bool tint;
+        int alpha;
+        float x, y;     // centre of a 10 x 10 picture, in a 100 x 80 image
+        float rotation; // radians
+        bool drawn;
+    } aCases[] = {
+        {"inside, opaque tint", true, 255, 50, 40, 0, true},
+        {"inside, tint alpha 1", true, 1, 50, 40, 0, true},
+        {"inside, tint alpha 0", true, 0, 50, 40, 0, false},
+        {"untinted: the colour's alpha is not used", false, 0, 50, 40, 0, true},
+        {"left of the clip", true, 255, -7, 40, 0, false},
+        {"right of the clip", true, 255, 107, 40, 0, false},
+        {"above the clip", true, 255, 50, -7, 0, false},
+        {"below the clip", true, 255, 50, 87, 0, false},
+        {"overlapping the left edge", true, 255, -4, 40, 0, true},
+        {"overlapping the bottom edge", true, 255, 50, 84, 0, true},
+        {"turned so a corner reaches in", true, 255, -6, 40, 0.7853982f, true},
+    };
+    for (const Case& c : aCases)
+    {
+        RecordingImage anImage(100, 80);
+        MemoryImage aPicture(nullptr);
+        aPicture.CreateEmpty(10, 10);
+        Graphics g(&anImage);
+        g.SetTintImages(c.tint);
+        g.SetColor(Color(255, 255, 255, c.alpha));
+        PlaneTransform aTransform;
+        aTransform.RotateBy(c.rotation);
+        g.DrawImageTransformed(&aPicture, aTransform, Rect(0, 0, 10, 10), c.x, c.y);
+        EXPECT_EQ(anImage.mCalls.size(), c.drawn ? 1u : 0u) << c.name;
+    }
 }
 
 TEST(GraphicsTest, StateStackAndCopies)

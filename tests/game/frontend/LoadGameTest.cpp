@@ -65,6 +65,20 @@ TEST_F(LoadGameTest, NoStepBeforeTheFadeInNorInTheUpdateOfTheLastChange)
     EXPECT_TRUE(mScreen->IsReadyForStep());
 }
 
+// A step waits for the frame showing its progress, so every progress, even
+// the same value again, must change what the frame compare sees.
+TEST_F(LoadGameTest, EveryProgressAsksForAFrame)
+{
+    uint64_t aStates[3];
+    mScreen->SetProgress(100);
+    aStates[0] = mScreen->DrawExtraState();
+    mScreen->SetProgress(100);
+    aStates[1] = mScreen->DrawExtraState();
+    aStates[2] = mScreen->DrawExtraState();
+    EXPECT_NE(aStates[0], aStates[1]);
+    EXPECT_EQ(aStates[1], aStates[2]);
+}
+
 TEST_F(LoadGameTest, BarsGrowWithTheProgressUnderThePicture)
 {
     for (int frame = 0; frame < 40; ++frame)

@@ -490,3 +490,51 @@ TEST_F(ObjBaseTest, TypedCharactersWaitInOrderUntilTaken)
     EXPECT_GT(count, 200);
     EXPECT_LT(count, 100000);
 }
+
+// The draw states decide whether a frame may be skipped or a layer copied:
+// every change that moves a pixel must change the state, nothing else may.
+TEST_F(ObjBaseTest, DrawStateChangesWithWhatTheObjectShows)
+{
+    struct Case
+    {
+        const char* name;
+        void (*change)(ObjBase* obj);
+        bool shows;
+    } aCases[] = {
+        {"nothing", [](ObjBase*) {}, false},
+        {"position", [](ObjBase* obj) { obj->SetParam(PARAM_X, 11); }, true},
+        {"a frame past the strip's only one", [](ObjBase* obj) { obj->SetParam(PARAM_FRAME, 1); }, false},
+        {"alpha", [](ObjBase* obj) { obj->SetParam(PARAM_ALPHA, 0.5f); }, true},
+        {"rotation", [](ObjBase* obj) { obj->SetParam(PARAM_ROTATION, 0.1f); }, true},
+        {"draw mode", [](ObjBase* obj) { obj->SetAdditive(); }, true},
+        {"depth alone", [](ObjBase* obj) { obj->SetParam(PARAM_DEPTH, 3); }, false},
+        {"picture pixels", [](ObjBase* obj) { obj->mStrip->mPicture->MarkBitsChanged(); }, true},
+    };
+    for (const Case& c : aCases)
+    {
+        ObjBase* obj = Make(nullptr, Strip(3, 3));
+        obj->SetParam(PARAM_X, 10);
+        SceneTick(1);
+        ObjDrawState before, after;
+        obj->GetDrawState(before);
+        c.change(obj);
+        SceneTick(2);
+        obj->GetDrawState(after);
+        EXPECT_EQ(before != after, c.shows) << c.name;
+        obj->DeleteLater();
+        SceneTick(3);
+    }
+}
+
+TEST_F(ObjBaseTest, DrawStatesOfTwoObjectsDifferEvenWhenTheyLookAlike)
+{
+    ObjBase* first = Make(nullptr, Strip(3, 3));
+    ObjBase* second = Make(nullptr, Strip(3, 3));
+    second->mStrip = first->mStrip;
+    second->SetParam(PARAM_DEPTH, first->mParams[PARAM_DEPTH]);
+    SceneTick(1);
+    ObjDrawState a, b;
+    first->GetDrawState(a);
+    second->GetDrawState(b);
+    EXPECT_NE(a, b);
+}

@@ -72,7 +72,12 @@ struct Frame
     std::vector<uint32_t> mPixels;
     int mSerial = 0; // counts the pushes
 };
+// Reading a frame (or KeepFrames) makes every later present keep one; until
+// then frames go straight to the window and only the serial counts them.
 Frame LastFrame();
+void KeepFrames();
+// The serial of the last present, kept frame or not.
+int LastFrameSerial();
 // Writes a frame as an 8-bit RGBA PNG (through a temporary file).
 bool WriteFramePng(const Frame& theFrame, const std::string& thePath);
 

@@ -1,0 +1,48 @@
+// The scene's leading run of objects that stayed as they were (in a level
+// the backdrop, the cells, fills and pipes) drawn once into a picture of the
+// frame's layout and copied into each frame, drawn again when one of them
+// changes; the objects after the run are drawn over the copy as usual.
+#pragma once
+
+#include <vector>
+
+#include "framework/graphics/Rect.h"
+#include "game/shell/ObjBase.h"
+
+namespace Vesk
+{
+class DDImage;
+class Graphics;
+class Image;
+} // namespace Vesk
+
+class LayerCache
+{
+public:
+    LayerCache() = default;
+    LayerCache(const LayerCache&) = delete;
+    LayerCache& operator=(const LayerCache&) = delete;
+    ~LayerCache();
+
+    // Clears theWidth x theHeight to black and draws the draw list, whose
+    // states are theStates, into g: what the same calls straight into g draw.
+    void Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theWidth, int theHeight);
+    // Forgets the layer (the pictures it shows may have gone).
+    void Reset();
+
+private:
+    bool LayerFits(Vesk::Graphics* g, int theWidth, int theHeight);
+    void Rebuild(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theCount, int theWidth,
+                 int theHeight);
+    void CopyLayer(Vesk::Graphics* g);
+
+    Vesk::DDImage* mLayer = nullptr;
+    Vesk::Image* mFrame = nullptr; // the frame picture the layer was made for
+    int mWidth = 0;
+    int mHeight = 0;
+    float mTranslateX = 0; // the context the layer was drawn with
+    float mTranslateY = 0;
+    Vesk::Rect mClip;
+    std::vector<ObjDrawState> mCached; // the states the layer shows
+    std::vector<ObjDrawState> mLast;   // the states of the last frame
+};
