@@ -453,6 +453,16 @@ BugObj* BugObj::RegistryAt(int i)
 
 int BugObj::RegistryCount() { return gBugRegistryCount; }
 
+bool BugObj::IsRegistered(const BugObj* bug)
+{
+    if (bug == nullptr)
+        return false;
+    for (int i = 0; i < gBugRegistryCount; ++i)
+        if (gBugRegistry[i] == bug)
+            return true;
+    return false;
+}
+
 int BugObj::RegistryTurnedAway() { return gRegistryTurnedAway; }
 
 void BugObj::RenumberRegistry()
