@@ -43,11 +43,15 @@ Bonus::Bonus()
     RestParams(this);
 }
 
-// A bonus deleted with its level leaves no pointer to it behind.
+// A bonus deleted with its level leaves no pointer to it behind, nor the
+// bugs slowed down.
 Bonus::~Bonus()
 {
     if (gCurrentBonus == this)
+    {
         gCurrentBonus = nullptr;
+        BugObj::SetSlowDown(0);
+    }
     Player* p = gCurrentPlayer;
     if (p != nullptr && p->mHeldBonus == this)
     {

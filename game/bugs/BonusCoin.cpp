@@ -41,6 +41,10 @@ bool BonusStillPays()
     Player* p = gCurrentPlayer;
     return p != nullptr && p->mFillPercent < Player::FillTarget() && gLiveBugCount > 0;
 }
+
+// A coin hidden in flight (its level won, left or out of bugs) or landing
+// after play has stopped (game over) never starts its power-up.
+bool LevelStillPlays(const BonusCoin* coin) { return !coin->mLeaving && LevelObj::IsPlaying(gCurrentLevel); }
 } // namespace
 
 void BonusCoin::LoadImages()
@@ -357,7 +361,7 @@ void BonusCoin::OnSequenceEvent(ObjBase* source)
     switch (source->mCurrentKeyFrame->mEventId)
     {
     case 3:
-        if (BonusStillPays())
+        if (BonusStillPays() && LevelStillPlays(this))
         {
             BonusEffect::Fire(mDeliverToPlayer && gCurrentPlayer != nullptr ? gCurrentPlayer->mBonusEffect : mEffect);
             mIcon->SetHidden(true);

@@ -4,6 +4,16 @@
 #include "game/bugs/BugObj.h"
 #include "game/shell/KeyFrame.h"
 
+// A disco deleted with its level (the program closed mid-level) takes its
+// loop sound and its banana kills with it.
+BonusDisco::~BonusDisco()
+{
+    if (mSoundOn)
+        StopLoopSound(90);
+    if (IsActive())
+        BugObj::SetDiscoFlag(false);
+}
+
 void BonusDisco::Init(int type)
 {
     Bonus::Init(type);
