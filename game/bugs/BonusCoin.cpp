@@ -345,6 +345,16 @@ void BonusCoin::Collect()
     Player::SetShotLock(60);
 }
 
+void BonusCoin::HandOut(Bonus* bonus)
+{
+    // The coin's power-ups serve every level played in place: one still
+    // finishing when play stopped (its count-downs stand still outside play)
+    // starts afresh.
+    if (bonus->mBonusState != BONUS_IDLE)
+        bonus->Reset();
+    bonus->Use();
+}
+
 void BonusCoin::BurstBananas()
 {
     if (gCurrentLevel != nullptr && gCurrentLevel->mRavuvoBurst != nullptr)
@@ -367,7 +377,7 @@ void BonusCoin::OnSequenceEvent(ObjBase* source)
             mIcon->SetHidden(true);
             mTargetObject = nullptr;
             mTargetX = mTargetY = kNoTarget;
-            mBonuses[mOfferedIndex]->Use();
+            HandOut(mBonuses[mOfferedIndex]);
             PlaySequence(mFadeSequence);
         }
         else

@@ -122,6 +122,7 @@ void BonusDisco::Reset()
         StopLoopSound(90);
     mSoundOn = false;
     mFinishing = false;
+    mEndRequested = false;
     mCountDown = -99;
     BugObj::SetSlowDown(0);
 }

@@ -353,6 +353,8 @@ void BugObj::CarryOff(ObjBase* carrier)
     Kill(false, false, false);
     if (carrier && mSprite)
     {
+        if (carrier->mStrip != nullptr)
+            carrier->mStrip->Release();
         carrier->mStrip = mSprite->mStrip ? mSprite->mStrip->AddRef() : nullptr;
         carrier->SetParam(PARAM_ROTATION, mParams[PARAM_ROTATION] + kPi / 2);
         carrier->SetParam(PARAM_SCALE_X, mSprite->mParams[PARAM_SCALE_X]);
