@@ -118,6 +118,11 @@ BonusCoin::~BonusCoin()
 {
     if (gBonusCoin == this)
         gBonusCoin = nullptr;
+    // A power-up the monkey holds (the level deleted without its end, as
+    // when the program closes) comes back to be deleted with its coin.
+    if (gCurrentPlayer != nullptr && gCurrentPlayer->mHeldBonus != nullptr &&
+        gCurrentPlayer->mHeldBonusParent == this)
+        Player::ReleaseBonus();
     // The fill squares outlive the level's coin.
     if (mFillCell != nullptr && mFillCell->mCoin == this)
         mFillCell->mCoin = nullptr;

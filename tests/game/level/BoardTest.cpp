@@ -37,6 +37,19 @@ TEST_F(BoardTest, BuildsTheScreenTreeAndLoadsTheSectionsPictures)
     EXPECT_EQ(gFillStrip, nullptr);
 }
 
+// The profiles outlive the level screen: none keeps its score board.
+TEST_F(BoardTest, DeletedBoardLeavesTheProfilesNoScoreBoard)
+{
+    gPlayers[0] = mPlayer;
+    Board* board = new Board();
+    ASSERT_EQ(mPlayer->mScoreBoard, board->mScoreBoard);
+    delete board;
+    EXPECT_EQ(mPlayer->mScoreBoard, nullptr);
+    Player::AddScore(10); // reaches no board
+    EXPECT_EQ(mPlayer->mScore, 10);
+    gPlayers[0] = nullptr;
+}
+
 TEST_F(BoardTest, DimTwicePlaysOnceAndTheLevelKeepsItsColour)
 {
     Board* board = new Board();
