@@ -124,7 +124,7 @@ protected:
                 level.look += "swinger\n" + Look(swinger);
         Player::HandleClick(1);
         int killed = mMonkey->mBugsKilled;
-        for (int n = 0; n < 1200 && level.framesToFirstKill < 0; ++n)
+        for (int n = 0; n < 400 && level.framesToFirstKill < 0; ++n)
         {
             Tick(1);
             if (mMonkey->mBugsKilled != killed)
