@@ -23,10 +23,12 @@ namespace
 const float kPi = 3.14159265f;
 const float kRock = 0.034906585f;
 
+// The speed too: a glide's first frame moves by the speed the last glide
+// left, so a fired bonus would start its next flight at its end speed.
 void RestParams(ObjBase* obj)
 {
-    const int zero[] = {PARAM_X, PARAM_Y, PARAM_ALPHA, PARAM_SCALE_X, PARAM_SCALE_Y, PARAM_OFFSET_X, PARAM_OFFSET_Y,
-                        PARAM_ROTATION};
+    const int zero[] = {PARAM_X,        PARAM_Y,        PARAM_ALPHA,    PARAM_SCALE_X, PARAM_SCALE_Y,
+                        PARAM_OFFSET_X, PARAM_OFFSET_Y, PARAM_ROTATION, PARAM_SPEED};
     for (int p : zero)
         obj->SetParam(p, 0);
     obj->SetParam(PARAM_DEPTH, 5.5f);
@@ -43,11 +45,15 @@ Bonus::Bonus()
     RestParams(this);
 }
 
-// A bonus deleted with its level leaves no pointer to it behind.
+// A bonus deleted with its level leaves no pointer to it behind, nor the
+// bugs slowed down.
 Bonus::~Bonus()
 {
     if (gCurrentBonus == this)
+    {
         gCurrentBonus = nullptr;
+        BugObj::SetSlowDown(0);
+    }
     Player* p = gCurrentPlayer;
     if (p != nullptr && p->mHeldBonus == this)
     {

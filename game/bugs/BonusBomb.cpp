@@ -111,4 +111,7 @@ void BonusBomb::Reset()
     ReleaseIfHeld();
     Bonus::Reset();
     mThrown = false;
+    // Drops still flying when the level ended would fly on at the next use.
+    for (ObjBase* drop : mDebris)
+        drop->Deactivate(drop);
 }

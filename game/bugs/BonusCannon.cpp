@@ -56,6 +56,8 @@ void BonusCannon::RestPosition()
 
 void BonusCannon::Use()
 {
+    // Reset empties the caption: the next level played in place shows it too.
+    SetCaption("CLICK TO FIRE CANNON");
     Bonus::Use();
     HoldOnMonkey(64, 0, 5.5f, 1, mHeldSequence);
     mBarrel->PlaySequence(0);

@@ -41,6 +41,10 @@ bool BonusStillPays()
     Player* p = gCurrentPlayer;
     return p != nullptr && p->mFillPercent < Player::FillTarget() && gLiveBugCount > 0;
 }
+
+// A coin hidden in flight (its level won, left or out of bugs) or landing
+// after play has stopped (game over) never starts its power-up.
+bool LevelStillPlays(const BonusCoin* coin) { return !coin->mLeaving && LevelObj::IsPlaying(gCurrentLevel); }
 } // namespace
 
 void BonusCoin::LoadImages()
@@ -114,6 +118,11 @@ BonusCoin::~BonusCoin()
 {
     if (gBonusCoin == this)
         gBonusCoin = nullptr;
+    // A power-up the monkey holds (the level deleted without its end, as
+    // when the program closes) comes back to be deleted with its coin.
+    if (gCurrentPlayer != nullptr && gCurrentPlayer->mHeldBonus != nullptr &&
+        gCurrentPlayer->mHeldBonusParent == this)
+        Player::ReleaseBonus();
     // The fill squares outlive the level's coin.
     if (mFillCell != nullptr && mFillCell->mCoin == this)
         mFillCell->mCoin = nullptr;
@@ -341,6 +350,16 @@ void BonusCoin::Collect()
     Player::SetShotLock(60);
 }
 
+void BonusCoin::HandOut(Bonus* bonus)
+{
+    // The coin's power-ups serve every level played in place: one still
+    // finishing when play stopped (its count-downs stand still outside play)
+    // starts afresh.
+    if (bonus->mBonusState != BONUS_IDLE)
+        bonus->Reset();
+    bonus->Use();
+}
+
 void BonusCoin::BurstBananas()
 {
     if (gCurrentLevel != nullptr && gCurrentLevel->mRavuvoBurst != nullptr)
@@ -357,13 +376,13 @@ void BonusCoin::OnSequenceEvent(ObjBase* source)
     switch (source->mCurrentKeyFrame->mEventId)
     {
     case 3:
-        if (BonusStillPays())
+        if (BonusStillPays() && LevelStillPlays(this))
         {
             BonusEffect::Fire(mDeliverToPlayer && gCurrentPlayer != nullptr ? gCurrentPlayer->mBonusEffect : mEffect);
             mIcon->SetHidden(true);
             mTargetObject = nullptr;
             mTargetX = mTargetY = kNoTarget;
-            mBonuses[mOfferedIndex]->Use();
+            HandOut(mBonuses[mOfferedIndex]);
             PlaySequence(mFadeSequence);
         }
         else

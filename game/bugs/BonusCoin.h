@@ -59,6 +59,7 @@ private:
     void BuildSparkle(int k);
     void OfferRandom();
     void BurstBananas();
+    void HandOut(Bonus* bonus);
 };
 
 extern BonusCoin* gBonusCoin;

@@ -4,6 +4,16 @@
 #include "game/bugs/BugObj.h"
 #include "game/shell/KeyFrame.h"
 
+// A disco deleted with its level (the program closed mid-level) takes its
+// loop sound and its banana kills with it.
+BonusDisco::~BonusDisco()
+{
+    if (mSoundOn)
+        StopLoopSound(90);
+    if (IsActive())
+        BugObj::SetDiscoFlag(false);
+}
+
 void BonusDisco::Init(int type)
 {
     Bonus::Init(type);
@@ -112,6 +122,7 @@ void BonusDisco::Reset()
         StopLoopSound(90);
     mSoundOn = false;
     mFinishing = false;
+    mEndRequested = false;
     mCountDown = -99;
     BugObj::SetSlowDown(0);
 }

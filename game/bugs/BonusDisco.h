@@ -17,6 +17,8 @@ public:
     bool mSoundOn = false;
     bool mEndRequested = false;
 
+    ~BonusDisco() override;
+
     void OnSequenceEvent(ObjBase* source) override;
     bool Update() override;
     void Init(int type) override;

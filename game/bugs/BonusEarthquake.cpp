@@ -79,7 +79,7 @@ void BonusEarthquake::Respawn(FallingPiece* piece)
 void BonusEarthquake::Use()
 {
     SetCaption("EARTHQUAKE");
-    BugObj::RequestSound(89, 0, true);
+    BugObj::RequestSound(mLoopSound, 0, true);
     if (ObjBase* board = Board())
     {
         mSavedBoardX = board->mParams[PARAM_X];
@@ -147,7 +147,7 @@ void BonusEarthquake::Stop()
         return;
     }
     Settle();
-    StopFalling(89, kRocks, false);
+    StopFalling(kRocks, false);
 }
 
 void BonusEarthquake::Reset()
@@ -156,5 +156,5 @@ void BonusEarthquake::Reset()
     Settle();
     mLeft = 0;
     mKills = 0;
-    EndWholeScreen(89);
+    EndWholeScreen();
 }

@@ -13,6 +13,8 @@ public:
     int mKills = 0;
     bool mShaking = false;
 
+    BonusEarthquake() : BonusFalling(89) {}
+
     void Init(int type) override;
     void Reset() override;
     void Stop() override;

@@ -6,8 +6,15 @@
 #include "game/shell/Anim.h"
 #include "game/shell/KeyFrame.h"
 
+// A storm deleted with its level (the program closed mid-level) takes its
+// loop sound and its slow-down with it.
 BonusFalling::~BonusFalling()
 {
+    if (IsActive())
+    {
+        StopLoopSound(mLoopSound);
+        BugObj::SetSlowDown(0);
+    }
     for (int i = 0; i < mPieceCount; ++i)
         if (FallingPiece* piece = mPieces[i])
         {
@@ -83,7 +90,7 @@ bool BonusFalling::Update()
     return true;
 }
 
-bool BonusFalling::StopFalling(int loopSound, int left, bool undim)
+bool BonusFalling::StopFalling(int left, bool undim)
 {
     mCountDown = -99;
     mLeft = left;
@@ -92,7 +99,7 @@ bool BonusFalling::StopFalling(int loopSound, int left, bool undim)
         Reset();
         return false;
     }
-    StopLoopSound(loopSound);
+    StopLoopSound(mLoopSound);
     if (mStopping)
         return true;
     mStopping = true;
@@ -102,12 +109,12 @@ bool BonusFalling::StopFalling(int loopSound, int left, bool undim)
     return true;
 }
 
-void BonusFalling::EndWholeScreen(int loopSound)
+void BonusFalling::EndWholeScreen()
 {
     mCountDown = -99;
     mStopping = false;
     UndimBackDrop(mDimmed);
-    StopLoopSound(loopSound);
+    StopLoopSound(mLoopSound);
     StopPieces();
     BugObj::SetSlowDown(0);
 }

@@ -18,7 +18,10 @@ public:
     int mCountDown = -99;
     bool mDimmed = false;
     int mLeft = 0;
+    // The sound that loops while the objects fall.
+    const int mLoopSound;
 
+    explicit BonusFalling(int loopSound) : mLoopSound(loopSound) {}
     ~BonusFalling() override;
     void OnSequenceEvent(ObjBase* source) override;
     bool Update() override;
@@ -38,6 +41,6 @@ protected:
     void StartPieces();
     void StopPieces();
     // The common Stop; false when the bonus was not active (then reset).
-    bool StopFalling(int loopSound, int left, bool undim);
-    void EndWholeScreen(int loopSound);
+    bool StopFalling(int left, bool undim);
+    void EndWholeScreen();
 };

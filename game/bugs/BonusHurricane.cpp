@@ -68,7 +68,7 @@ void BonusHurricane::Respawn(FallingPiece* piece)
 void BonusHurricane::Use()
 {
     SetCaption("HURRICANE");
-    BugObj::RequestSound(88, 0, true);
+    BugObj::RequestSound(mLoopSound, 0, true);
     Bonus::Use();
     mCountDown = 601;
     mLeft = -99;
@@ -96,7 +96,7 @@ void BonusHurricane::OnCount(int value)
         bug->BlowAway();
 }
 
-void BonusHurricane::Stop() { StopFalling(88, kMaxPieces, true); }
+void BonusHurricane::Stop() { StopFalling(kMaxPieces, true); }
 
 bool BonusHurricane::OnBugsCleared()
 {
@@ -106,9 +106,8 @@ bool BonusHurricane::OnBugsCleared()
 
 void BonusHurricane::Reset()
 {
-    StopLoopSound(88);
     Bonus::Reset();
     mLeft = 0;
     mBlown = 0;
-    EndWholeScreen(88);
+    EndWholeScreen();
 }

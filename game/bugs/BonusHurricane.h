@@ -9,6 +9,8 @@ class BonusHurricane : public BonusFalling
 public:
     int mBlown = 0;
 
+    BonusHurricane() : BonusFalling(88) {}
+
     void Init(int type) override;
     void Reset() override;
     void Stop() override;

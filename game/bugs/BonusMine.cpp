@@ -76,4 +76,7 @@ void BonusMine::Reset()
     mArmed = false;
     ReleaseIfHeld();
     Bonus::Reset();
+    // Stars still flying when the level ended would fly on at the next use.
+    for (StarStream* stream : mStreams)
+        stream->Deactivate(stream);
 }

@@ -98,4 +98,8 @@ void BonusMissile::Reset()
     ReleaseIfHeld();
     Bonus::Reset();
     mFired = false;
+    mCountDown = 0;
+    // Stars still flying when the level ended would fly on at the next use.
+    for (StarStream* stream : mStreams)
+        stream->Deactivate(stream);
 }

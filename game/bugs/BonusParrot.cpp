@@ -198,7 +198,7 @@ void BonusParrot::OnSequenceEvent(ObjBase* source)
         WalkTo(mCurrentKeyFrame, PipeX(mCurrentPipe), PipeY(mCurrentPipe));
         break;
     case 9: // the peck lands
-        if (mTarget != nullptr && mTarget->mAlive)
+        if (BugObj::IsRegistered(mTarget) && mTarget->mAlive)
         {
             mTarget->MarkForRavuvo();
             mTarget->Kill(true, true, false);
@@ -260,6 +260,9 @@ bool BonusParrot::Update()
     UpdateWorld();
     mCellColumn = (int)((mParams[PARAM_X] + 15.5f) / 31);
     mCellRow = (int)((mParams[PARAM_Y] + 15.5f) / 31);
+    // A bug deleted during the peck is let go.
+    if (!BugObj::IsRegistered(mTarget))
+        mTarget = nullptr;
     if (mLeaving || !mWalking || mTarget != nullptr)
         return true;
     SearchBug();

@@ -174,4 +174,5 @@ void BonusPloon::Reset()
     mCap->Deactivate(mCap);
     Bonus::Reset();
     mMode = PLOON_HELD;
+    mReload = 120;
 }

@@ -50,7 +50,7 @@ void BonusRain::Respawn(FallingPiece* piece)
 void BonusRain::Use()
 {
     SetCaption("RAINSTORM");
-    BugObj::RequestSound(87, 0, true);
+    BugObj::RequestSound(mLoopSound, 0, true);
     mCountDown = 700;
     mLeft = -99;
     mStopping = false;
@@ -61,10 +61,10 @@ void BonusRain::Use()
     BugObj::SetSlowDown(3);
 }
 
-void BonusRain::Stop() { StopFalling(87, kMaxPieces, true); }
+void BonusRain::Stop() { StopFalling(kMaxPieces, true); }
 
 void BonusRain::Reset()
 {
     Bonus::Reset();
-    EndWholeScreen(87);
+    EndWholeScreen();
 }

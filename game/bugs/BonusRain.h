@@ -7,6 +7,7 @@
 class BonusRain : public BonusFalling
 {
 public:
+    BonusRain() : BonusFalling(87) {}
     void Init(int type) override;
     void Reset() override;
     void Stop() override;

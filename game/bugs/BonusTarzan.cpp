@@ -158,6 +158,9 @@ bool BonusTarzan::LaunchSwinger()
     s->PlaySequence(0);
     s->Activate(s, false);
     s->UpdateWorld();
+    // The hand is tested before its next update: from where it is now, not
+    // where the last swing left it.
+    mHands[n]->UpdateWorld();
     ++mSwingersOut;
     return true;
 }
@@ -200,6 +203,10 @@ void BonusTarzan::Reset()
         mSwingers[i]->Deactivate(mSwingers[i]);
         mSoundDelays[i] = -1;
         mGrabbed[i] = false;
+        // Empty-handed again for the next delivery.
+        if (mHands[i]->mStrip != nullptr)
+            mHands[i]->mStrip->Release();
+        mHands[i]->mStrip = nullptr;
     }
     mTargetCount = 0;
     mSwingersOut = 0;

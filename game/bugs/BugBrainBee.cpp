@@ -195,7 +195,9 @@ void BugBrainBee::Bounce(int result)
         else
             flipY = true;
     }
-    if (!flipX && !flipY)
+    // A wasp the look-ahead has just killed falls through its death sequence;
+    // restarting the flight over it would keep it flying dead.
+    if ((!flipX && !flipY) || !mAlive)
         return;
     if (flipX)
         SetKeyValue(mFlightKey, PARAM_X, -VelocityX());

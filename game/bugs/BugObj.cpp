@@ -353,6 +353,8 @@ void BugObj::CarryOff(ObjBase* carrier)
     Kill(false, false, false);
     if (carrier && mSprite)
     {
+        if (carrier->mStrip != nullptr)
+            carrier->mStrip->Release();
         carrier->mStrip = mSprite->mStrip ? mSprite->mStrip->AddRef() : nullptr;
         carrier->SetParam(PARAM_ROTATION, mParams[PARAM_ROTATION] + kPi / 2);
         carrier->SetParam(PARAM_SCALE_X, mSprite->mParams[PARAM_SCALE_X]);
@@ -452,6 +454,16 @@ BugObj* BugObj::RegistryAt(int i)
 }
 
 int BugObj::RegistryCount() { return gBugRegistryCount; }
+
+bool BugObj::IsRegistered(const BugObj* bug)
+{
+    if (bug == nullptr)
+        return false;
+    for (int i = 0; i < gBugRegistryCount; ++i)
+        if (gBugRegistry[i] == bug)
+            return true;
+    return false;
+}
 
 int BugObj::RegistryTurnedAway() { return gRegistryTurnedAway; }
 

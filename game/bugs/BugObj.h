@@ -131,6 +131,10 @@ public:
     static void ClearRegistry();
     static BugObj* RegistryAt(int i);
     static int RegistryCount();
+    // Whether bug is a bug of the registry: a target kept from one update
+    // to the next may have been deleted since, and only this tells it
+    // without touching the bug.
+    static bool IsRegistered(const BugObj* bug);
     // Bugs the full registry turned away since the last ClearRegistry.
     static int RegistryTurnedAway();
     static void SortBySize();

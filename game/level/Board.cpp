@@ -85,5 +85,9 @@ Board::~Board()
         SetCurrentLevel(nullptr);
     if (gLevelScoreBoard == mScoreBoard)
         gLevelScoreBoard = nullptr;
+    // The profiles outlive the level screen.
+    for (Player* p : gPlayers)
+        if (p != nullptr && p->mScoreBoard == mScoreBoard)
+            p->mScoreBoard = nullptr;
     LevelObj::FreeFillPicture();
 }

@@ -214,12 +214,17 @@ LevelObj::~LevelObj()
             aOther->DeleteLater();
     WalkThru::NoteLevelOver();
     for (GridCell& aCell : gGrid)
+    {
         for (ObjBase* aPiece : {static_cast<ObjBase*>(aCell.fill), static_cast<ObjBase*>(aCell.pipe)})
             if (aPiece != nullptr)
             {
                 aPiece->SetParent(nullptr, nullptr);
                 aPiece->Deactivate(aPiece);
             }
+        // The bugs go with the level below, without a current level to
+        // unlink them from their cells.
+        aCell.mFirstBug = aCell.mLastBug = nullptr;
+    }
     if (gMorphPictures == &mMorph)
         gMorphPictures = nullptr;
     if (gCurrentLevel == this)

@@ -83,6 +83,11 @@ bool Pea::Update()
     ObjBase::Update();
     if (gFrameCounter % 3 == 0 && mEffectSet != nullptr)
         mEffectSet->FirePreset7(0, 0);
+    // A bug deleted during the flight (carried off, at the end of its death
+    // or leave, or with its board) is let go: the dart lands where it last
+    // saw it.
+    if (!BugObj::IsRegistered(mTarget))
+        mTarget = nullptr;
     if (mTarget != nullptr)
     {
         // The dart homes in on the bug's latest position.
@@ -96,12 +101,12 @@ void Pea::OnSequenceEvent(ObjBase* source)
 {
     if (source != this || mCurrentKeyFrame == nullptr || mCurrentKeyFrame->mEventId != 99)
         return;
-    if (mTarget != nullptr)
+    if (BugObj::IsRegistered(mTarget))
     {
         mTarget->MarkForRavuvo();
         mTarget->Kill(true, true, false);
-        mTarget = nullptr;
     }
+    mTarget = nullptr;
     SetParam(PARAM_X, 0);
     SetParam(PARAM_Y, 0);
     PlaySequence(0);

@@ -246,7 +246,13 @@ void Anim::DrawFrame(Vesk::Graphics* g, float x, float y, const Vesk::PlaneTrans
     const AnimFrame& f = mFrames[frame];
     if (f.mWidth < 1 || f.mHeight < 1)
         return;
-    Vesk::Rect source(f.mX, f.mY, (int)(f.mWidth + extraW), (int)(f.mHeight + extraH));
+    // A negative extra size crops from the right or bottom edge; cropped
+    // past the frame's size nothing is left to draw (a negative rectangle
+    // would sample the cells before this frame, flipped).
+    int width = (int)(f.mWidth + extraW), height = (int)(f.mHeight + extraH);
+    if (width < 1 || height < 1)
+        return;
+    Vesk::Rect source(f.mX, f.mY, width, height);
     g->DrawImageTransformed(mPicture, transform, source, x, y);
 }
 

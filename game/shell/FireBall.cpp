@@ -36,16 +36,6 @@ KeyFrame* Frame(KeySequence* seq, int length, int param0, int param1, int kind, 
     seq->AddFrame(k, loops ? k : nullptr);
     return k;
 }
-
-// The bug may have gone (deleted) during the flight: only a bug still in
-// the registry is touched.
-bool StillRegistered(BugObj* bug)
-{
-    for (int i = 0; i < BugObj::RegistryCount(); ++i)
-        if (BugObj::RegistryAt(i) == bug)
-            return true;
-    return false;
-}
 } // namespace
 
 FireBall::FireBall() : mTarget(nullptr), mFlightKey(nullptr), mArriveKey(nullptr), mBurst(false)
@@ -119,7 +109,8 @@ void FireBall::OnSequenceEvent(ObjBase* source)
         return;
     if (k->mEventId == kEventArrival)
     {
-        if (mTarget && StillRegistered(mTarget))
+        // The bug may have gone (deleted) during the flight.
+        if (BugObj::IsRegistered(mTarget))
         {
             mTarget->MarkForRavuvo();
             mTarget->Kill(true, true, false);

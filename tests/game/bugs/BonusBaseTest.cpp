@@ -339,4 +339,23 @@ TEST_F(BonusBaseTest, DeletedBonusAndCoinLeaveNoPointerBehind)
     EXPECT_EQ(gBonusCoin, nullptr);
     mLevel->mBonusCoin = nullptr;
 }
+
+// The program closed mid-level: the held power-up goes with its coin, not
+// left on the monkey to return later to a coin that is gone.
+TEST_F(BonusBaseTest, DeletedCoinTakesTheBonusTheMonkeyHolds)
+{
+    EnableOnly({BONUS_BOMB});
+    BonusCoin* coin = MakeCoin();
+    Bonus* bomb = coin->mBonuses[0];
+    AimAt(8, 16);
+    bomb->Use();
+    ASSERT_EQ(mMonkey->mHeldBonus, bomb);
+    int objects = gLiveObjectCount;
+    delete coin;
+    mLevel->mBonusCoin = nullptr;
+    EXPECT_EQ(mMonkey->mHeldBonus, nullptr);
+    EXPECT_EQ(mMonkey->mHolding, 0);
+    EXPECT_EQ(Player::ReleaseBonus(), nullptr);
+    EXPECT_LT(gLiveObjectCount, objects - 1 - 32) << "the bomb and its drops are deleted too";
+}
 } // namespace

@@ -18,11 +18,7 @@ protected:
     void SetUp() override
     {
         PowerUpScene::SetUp();
-        for (GridCell& cell : gGrid)
-        {
-            cell.pipe->mShape = PIPE_NONE;
-            cell.pipe->Deactivate(cell.pipe);
-        }
+        ClearPipes();
     }
 
     // A pipe row from column c0 to c1: corners at its ends.

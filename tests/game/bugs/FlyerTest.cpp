@@ -85,6 +85,25 @@ TEST_F(FlyerTest, AWallWithinEightStepsKillsTheWasp)
     EXPECT_FALSE(wasp->mAlive);
 }
 
+// A wall laid beside a flying wasp: the look-ahead kills it, and the dead
+// wasp falls through its death sequence to its deletion instead of flying
+// on over the field.
+TEST_F(FlyerTest, AWaspNextToANewWallDiesAndLeavesTheRegistry)
+{
+    PipeRow(5, 10, 25, PIPE_HORIZONTAL);
+    BugBrainBee* wasp = Wasp(500, 31 * 6 + 3);
+    ASSERT_TRUE(BugObj::IsRegistered(wasp));
+    Tick(1);
+    ASSERT_FALSE(wasp->mAlive);
+    EXPECT_EQ(wasp->mCurrentSequence, wasp->mSequences[wasp->mDeathSequence]) << "falling, not flying";
+    int frames = 1;
+    while (BugObj::IsRegistered(wasp) && frames < 1000)
+        Tick(1), ++frames;
+    EXPECT_FALSE(BugObj::IsRegistered(wasp)) << "deleted at the end of its death sequence";
+    EXPECT_LT(frames, 700);
+    EXPECT_EQ(gLiveBugCount, 0);
+}
+
 TEST_F(FlyerTest, BouncesReverseOneSpeedAndCornersPickEither)
 {
     BugBrainBee* wasp = Wasp(500, 500);

@@ -88,9 +88,9 @@ protected:
         return bonus;
     }
 
-    StillBug* MakeBug(int column, int row)
+    template <class Bug = StillBug> Bug* MakeBug(int column, int row)
     {
-        StillBug* bug = new StillBug();
+        Bug* bug = new Bug();
         bug->SetParent(mLevel, nullptr);
         bug->Spawn(SEGMENT_HEAD, 0, nullptr, nullptr);
         bug->PlaceAtCell(column, row);
@@ -101,13 +101,23 @@ protected:
     }
 
     // A bug whose screen position is (x, y).
-    StillBug* MakeBugAt(float x, float y)
+    template <class Bug = StillBug> Bug* MakeBugAt(float x, float y)
     {
-        StillBug* bug = MakeBug(10, 10);
+        Bug* bug = MakeBug<Bug>(10, 10);
         bug->SetParam(PARAM_X, x - mLevel->mScreenX);
         bug->SetParam(PARAM_Y, y - mLevel->mScreenY);
         bug->UpdateWorld();
         return bug;
+    }
+
+    // No pipe anywhere, the border's included.
+    static void ClearPipes()
+    {
+        for (GridCell& cell : gGrid)
+        {
+            cell.pipe->mShape = PIPE_NONE;
+            cell.pipe->Deactivate(cell.pipe);
+        }
     }
 
     int LiveBugs() const

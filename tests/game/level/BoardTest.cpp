@@ -37,6 +37,40 @@ TEST_F(BoardTest, BuildsTheScreenTreeAndLoadsTheSectionsPictures)
     EXPECT_EQ(gFillStrip, nullptr);
 }
 
+// The profiles outlive the level screen: none keeps its score board.
+TEST_F(BoardTest, DeletedBoardLeavesTheProfilesNoScoreBoard)
+{
+    gPlayers[0] = mPlayer;
+    Board* board = new Board();
+    ASSERT_EQ(mPlayer->mScoreBoard, board->mScoreBoard);
+    delete board;
+    EXPECT_EQ(mPlayer->mScoreBoard, nullptr);
+    Player::AddScore(10); // reaches no board
+    EXPECT_EQ(mPlayer->mScore, 10);
+    gPlayers[0] = nullptr;
+}
+
+// The fill squares and pipes outlive the level, its bugs do not: no cell
+// keeps a bug of a deleted level on its list.
+TEST_F(BoardTest, DeletedBoardLeavesNoBugOnTheCells)
+{
+    mPlayer->mLevel = 4;
+    mPlayer->mHasCompletedLevel = 1;
+    Board* board = new Board();
+    ASSERT_LT(TickUntilState(board->mLevel, LEVEL_PLAYING), 3000);
+    Tick(20);
+    int linked = 0;
+    for (const GridCell& cell : gGrid)
+        linked += cell.mFirstBug != nullptr;
+    ASSERT_GT(linked, 0);
+    delete board;
+    for (const GridCell& cell : gGrid)
+    {
+        EXPECT_EQ(cell.mFirstBug, nullptr) << cell.column << "," << cell.row;
+        EXPECT_EQ(cell.mLastBug, nullptr) << cell.column << "," << cell.row;
+    }
+}
+
 TEST_F(BoardTest, DimTwicePlaysOnceAndTheLevelKeepsItsColour)
 {
     Board* board = new Board();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -126,6 +127,49 @@ TEST_F(AnimTest, FrameIndexesOutsideTheStripDrawTheNearestEnd)
     } cases[] = {{-4, kRed}, {0, kRed}, {1, kGreen}, {2, kBlue}, {3, kBlue}, {99, kBlue}};
     for (const Case& c : cases)
         EXPECT_TRUE(Near(CentreOf(&strip, c.frame), c.colour)) << "frame " << c.frame;
+}
+
+// A negative extra size crops the frame from its right or bottom edge, down
+// to nothing: never a band of the neighbouring cell above or to the left.
+TEST_F(AnimTest, NegativeExtraSizeCropsTheFrameDownToNothing)
+{
+    Anim strip;
+    strip.Build(CellPicture(1, 2, 31), 1, 1, 1, 31, 31, 2); // frame 1: green under red
+    struct Case
+    {
+        float extraW, extraH;
+        int rows, columns; // of green drawn
+    } cases[] = {{0, 0, 31, 31},   {0, -15, 16, 31},    {-20, 0, 31, 11}, {0, -31, 0, 0},
+                 {0, -62, 0, 0},   {0, -1200, 0, 0},    {-62, 0, 0, 0},   {-40, -40, 0, 0}};
+    for (const Case& c : cases)
+    {
+        Vesk::MemoryImage screen;
+        screen.CreateEmpty(100, 100);
+        {
+            Vesk::Graphics g(&screen);
+            Vesk::PlaneTransform identity;
+            strip.DrawFrame(&g, 50, 50, identity, c.extraW, c.extraH, 1);
+        }
+        int top = 100, bottom = -1, left = 100, right = -1, other = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+            {
+                uint32_t p = screen.GetPixels()[y * 100 + x];
+                if (p == 0)
+                    continue;
+                if (!Near(p, kGreen))
+                {
+                    ++other;
+                    continue;
+                }
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                left = std::min(left, x), right = std::max(right, x);
+            }
+        SCOPED_TRACE(std::to_string(c.extraW) + " x " + std::to_string(c.extraH));
+        EXPECT_EQ(other, 0) << "nothing but the frame's own green";
+        EXPECT_EQ(std::max(bottom - top + 1, 0), c.rows);
+        EXPECT_EQ(std::max(right - left + 1, 0), c.columns);
+    }
 }
 
 TEST_F(AnimTest, UnscaledSingleFrameKeepsThePictureAndStaysInsideIt)
