@@ -145,7 +145,7 @@ void PictureCatalog::AddFrontEndPictures(std::vector<PictureSpec>& list)
                                      Painter::Vine(cr, w * (0.2 + 0.3 * k), 0, h * (0.6 + 0.13 * k + 0.1 * (i - 1)),
                                                    30 + 10 * k, static_cast<uint32_t>(i * 10 + k));
                              }));
-    list.push_back(OnBlack(Whole("images/mainmenu_rays", 1000, 1000, [](cairo_t* cr, double w, double h, int, int) {
+    list.push_back(Glow(Whole("images/mainmenu_rays", 1000, 1000, [](cairo_t* cr, double w, double h, int, int) {
         for (int i = 0; i < 9; ++i)
         {
             double a = 0.6 + i * 0.12;
