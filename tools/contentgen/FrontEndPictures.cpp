@@ -196,7 +196,9 @@ void PictureCatalog::AddFrontEndPictures(std::vector<PictureSpec>& list)
     // Windows and controls.
     list.push_back(Whole("images/menu/menutiles1", 300, 300, [](cairo_t* cr, double w, double h, int, int) {
         // Nine 100 x 100 tiles of one framed panel: corners, edges, centre.
-        cairo_rectangle(cr, 0, 0, w, h);
+        // Nothing is drawn outside the frame's rounded outline, so the
+        // corners show what lies behind the window.
+        RoundRect(cr, 6, 6, w - 12, h - 12, 60);
         SetColor(cr, {0.96, 0.88, 0.68});
         cairo_fill(cr);
         RoundRect(cr, 6, 6, w - 12, h - 12, 60);
@@ -205,15 +207,6 @@ void PictureCatalog::AddFrontEndPictures(std::vector<PictureSpec>& list)
         FillVertical(cr, 0, h, {0.62, 0.42, 0.2}, {0.45, 0.28, 0.12});
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         cairo_new_path(cr);
-        cairo_save(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        for (double x : {0.0, w - 50})
-            for (double y : {0.0, h - 50})
-            {
-                cairo_rectangle(cr, x, y, 50, 50);
-            }
-        cairo_fill(cr);
-        cairo_restore(cr);
         RoundRect(cr, 6, 6, w - 12, h - 12, 60);
         Outline(cr, 6);
         for (double c : {40.0, w - 40})
