@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/app/VeskAppBase.h"
+#include "framework/app/WholeFileWriter.h"
 #include "framework/services/Buffer.h"
 #include "framework/services/Common.h"
 #include "framework/services/TwisterRandom.h"
@@ -56,41 +57,6 @@ void MakeOwnerOnlyFolders(const std::string& thePath)
     }
 }
 
-// The temporary file is made anew under a name no other file holds, so
-// neither a file of that name nor a link there is written through.
-HANDLE CreateTemporaryBeside(const std::string& thePath, std::string& theTemporary)
-{
-    static uint32_t sCounter = 0;
-    for (int attempt = 0; attempt < 64; ++attempt)
-    {
-        uint32_t tag = (GetCurrentProcessId() * 2654435761u) ^ (GetTickCount() * 40503u) ^ ++sCounter;
-        theTemporary = FormatText("%s.%08x.tmp", thePath.c_str(), tag);
-        HANDLE file = CreateFileA(theTemporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
-            return file;
-    }
-    return INVALID_HANDLE_VALUE;
-}
-
-bool WriteThroughTemporary(const std::string& thePath, const std::vector<uint8_t>& theBytes)
-{
-    std::string temporary;
-    HANDLE file = CreateTemporaryBeside(thePath, temporary);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    bool ok = WriteFile(file, theBytes.data(), (DWORD)theBytes.size(), &written, nullptr) &&
-              written == theBytes.size();
-    ok = FlushFileBuffers(file) && ok;
-    ok = CloseHandle(file) && ok;
-    if (ok)
-        ok = MoveFileExA(temporary.c_str(), thePath.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok)
-        DeleteFileA(temporary.c_str());
-    return ok;
-}
 } // namespace
 
 bool VeskAppBase::LoadDemoFile(std::string& theError)
@@ -146,8 +112,12 @@ void VeskAppBase::SaveDemoFile()
     MakeOwnerOnlyFolders(DirectoryPartOf(mDemoFileName));
     if (!MayReplace(mDemoFileName))
         problem = "a file that is not a demo is in the way";
-    else if (!WriteThroughTemporary(mDemoFileName, BuildDemoFile(contents)))
-        problem = "the file cannot be written";
+    else
+    {
+        std::vector<uint8_t> bytes = BuildDemoFile(contents);
+        if (!WriteFileWhole(mDemoFileName, bytes.data(), bytes.size()))
+            problem = "the file cannot be written";
+    }
     if (problem)
         std::fprintf(stderr, "The demo was not saved to %s: %s.\n", mDemoFileName.c_str(), problem);
 }

@@ -5,6 +5,7 @@
 
 #include "framework/app/VeskAppBase.h"
 #include "framework/app/VeskCache.h"
+#include "framework/app/WholeFileWriter.h"
 #include "framework/services/Buffer.h"
 #include "framework/services/Common.h"
 #include "framework/services/PakFile.h"
@@ -281,33 +282,7 @@ bool VeskAppBase::WriteDataFile(const std::string& theFileName, const void* theD
     std::string folder = DirectoryPartOf(theFileName);
     if (!folder.empty())
         MakeDirectoryPath(folder);
-    // The old file stays until the new one is complete on disk.
-    std::string temporary = theFileName + ".tmp";
-    HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-    {
-        DemoWriteFlagRecord(REC_FILE_SAVE, false);
-        return false;
-    }
-    bool ok = true;
-    const char* bytes = (const char*)theData;
-    size_t left = theSize;
-    while (ok && left > 0)
-    {
-        DWORD chunk = left > 0x40000000 ? 0x40000000 : (DWORD)left;
-        DWORD written = 0;
-        ok = WriteFile(file, bytes, chunk, &written, nullptr) && written == chunk;
-        bytes += chunk;
-        left -= chunk;
-    }
-    ok = FlushFileBuffers(file) && ok;
-    ok = CloseHandle(file) && ok;
-    if (ok)
-        ok = MoveFileExA(temporary.c_str(), theFileName.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok)
-        DeleteFileA(temporary.c_str());
+    bool ok = WriteFileWhole(theFileName, theData, theSize);
     DemoWriteFlagRecord(REC_FILE_SAVE, ok);
     if (ok && mUseDataFileCache && mWriteToCache)
         StoreDataFileRecord(theFileName, theData, theSize, true);

@@ -117,8 +117,7 @@ bool HighScore::WriteTable()
     // demo writes nothing.
     uint8_t bytes[kHighScoreFileSize];
     EncodeTable(gHighScores, bytes);
-    return Vesk::gApplication != nullptr &&
-           Vesk::gApplication->WriteDataFile(GetUserDataPath(kFileName), bytes, sizeof bytes);
+    return WriteUserDataFile(GetUserDataPath(kFileName), bytes, sizeof bytes, "high scores");
 }
 
 void HighScore::Insert(int score, const char* name)

@@ -135,11 +135,16 @@ bool NewUser::OnClick(ObjBase* obj)
         if (mMessage)
             return true;
         mName->Trim();
-        if (CreateProfile(-1, mName->mText) < 0)
+        int created = CreateProfile(-1, mName->mText);
+        if (created < 0)
         {
             mMessage = new AskWin();
             mMessage->SetParent(this, nullptr);
-            mMessage->Ask("A VALID NAME", "YOU NEED TO ENTER", ASK_SINGLE);
+            // A taken name is said so, as the player selection says it.
+            if (created == -3)
+                mMessage->Ask("USED!", "NAME IS ALREADY", ASK_SINGLE);
+            else
+                mMessage->Ask("A VALID NAME", "YOU NEED TO ENTER", ASK_SINGLE);
             return true;
         }
         QBWindow::OnClick(obj);

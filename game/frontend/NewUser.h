@@ -1,6 +1,7 @@
 // The "NEW PLAYER" window: a 15-character name typed into an input field;
 // OK (or Enter) creates the profile in the first free slot and selects it,
-// a refused name shows "YOU NEED TO ENTER" / "A VALID NAME".
+// a taken name shows "NAME IS ALREADY" / "USED!", any other refused one
+// "YOU NEED TO ENTER" / "A VALID NAME".
 #pragma once
 
 #include "game/frontend/QBWindow.h"

@@ -193,6 +193,11 @@ bool Options::OnClick(ObjBase* obj)
             break;
         gGameApp->SetMusicVolume(mMusicVolume);
         gGameApp->SetSfxVolume(mSfxVolume);
+        // Unchanged boxes switch nothing: a first run lays the game out for
+        // the desktop while 3D drawing is still off, which the fallback below
+        // would turn into the 800 x 600 mode.
+        if (m3D == mStart3D && mWindowed == mStartWindowed)
+            break;
         if (gGameApp->Is3DSupported() && m3D)
         {
             gGameApp->Set3DMode(true, true);

@@ -705,8 +705,9 @@ void LevelObj::Complete()
     HideBonusCaption();
     if (gLiveBugCount == 0 && aLevel > 0)
     {
-        ShowMessage(100, "ALL BUGS ELIMINATED!", 620, 692, 50, 1, 1, 1, 0.2f, -1);
-        ShowMessage(100, "20 RAVUVO BONUS!", 620, 796, 60, 1.1f, 1, 0.5f, 0.2f, -1);
+        // Below the statistics panel, whose "Click To Continue" is at 692.
+        ShowMessage(100, "ALL BUGS ELIMINATED!", 620, 772, 50, 1, 1, 1, 0.2f, -1);
+        ShowMessage(100, "20 RAVUVO BONUS!", 620, 866, 60, 1.1f, 1, 0.5f, 0.2f, -1);
         Player::AddRavuvos(20);
     }
     Player::CompleteLevel();

@@ -234,6 +234,9 @@ public:
     static void MovePointer(int x, int y);
     // The message a lost life shows: "NO LIVES LEFT", "1 LIFE LEFT", "n LIVES LEFT".
     static void FormatLivesLeft(int lives, char* out, int size);
+    // Where the lives message stands while a hint's bubble (480 x 200 at the
+    // field's centre, y 496) is shown.
+    static constexpr float kLivesBelowHintY = 656;
     static void SayTooClose();
     static void UpdateLook();
 

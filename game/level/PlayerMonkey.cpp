@@ -511,7 +511,9 @@ void Player::LoseLife()
     FormatLivesLeft(p->mLives, text, sizeof(text));
     if (p->mLives <= 0)
         LevelObj::HideMenuButton();
-    LevelObj::ShowMessage(100, text, 620, 496, 60, 1.5f, 1, 0.35f, 0, -1);
+    // A hint's bubble stands at the field's centre: the message goes below it.
+    float y = WalkThru::ShownText() > 0 ? Player::kLivesBelowHintY : 496;
+    LevelObj::ShowMessage(100, text, 620, y, 60, 1.5f, 1, 0.35f, 0, -1);
 }
 
 bool Player::PointerMayMoveTo(int x, int y)

@@ -118,8 +118,7 @@ bool WriteProfiles()
     }
     // The old file stays until the new one is complete (written beside it,
     // flushed and renamed over it).
-    if (at != bytes + sizeof(bytes) || Vesk::gApplication == nullptr ||
-        !Vesk::gApplication->WriteDataFile(path, bytes, sizeof(bytes)))
+    if (at != bytes + sizeof(bytes) || !WriteUserDataFile(path, bytes, sizeof(bytes), "player profiles"))
     {
         OutputDebugStringA("profiles.dat could not be written; the previous file is kept\n");
         return false;

@@ -23,11 +23,8 @@ namespace D3DHost
 {
 namespace
 {
-struct Channel
-{
-    int mShift = 0;
-    int mBits = 0;
-};
+using Channel = PixelChannel;
+using Layout = ChannelLayout;
 
 Channel ChannelOf(DWORD theMask)
 {
@@ -52,6 +49,8 @@ float Expand(DWORD thePixel, const Channel& theChannel)
 {
     if (theChannel.mBits == 0)
         return 255.0f;
+    if (theChannel.mBits == 8) // the common case, without the division
+        return static_cast<float>((thePixel >> theChannel.mShift) & 0xFF);
     DWORD aValue = (thePixel >> theChannel.mShift) & ((1u << theChannel.mBits) - 1);
     DWORD aMax = (1u << theChannel.mBits) - 1;
     return static_cast<float>(aValue * 255 / aMax);
@@ -65,12 +64,6 @@ DWORD Pack(float theValue, const Channel& theChannel)
     aByte = std::clamp(aByte, 0, 255);
     return (static_cast<DWORD>(aByte) >> (8 - theChannel.mBits)) << theChannel.mShift;
 }
-
-struct Layout
-{
-    Channel mRed, mGreen, mBlue, mAlpha;
-    int mBytes = 4;
-};
 
 Layout LayoutOf(const DDrawHost::SurfaceObject& theSurface)
 {
@@ -133,7 +126,7 @@ void WriteRaw(DDrawHost::SurfaceObject& theSurface, int theX, int theY, int theB
     }
 }
 
-float Factor(DWORD theBlend, float theSourceAlpha, float theDestAlpha, float theSource, float theDest)
+inline float Factor(DWORD theBlend, float theSourceAlpha, float theDestAlpha, float theSource, float theDest)
 {
     switch (theBlend)
     {
@@ -440,6 +433,9 @@ HRESULT DeviceObject::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD vertexFormat, L
     std::lock_guard<std::recursive_mutex> aGuard(mTarget->mOwner->mLock);
     if (mTarget->mLocked || (mTexture != nullptr && mTexture->mLocked))
         return DDERR_SURFACEBUSY;
+    mTargetLayout = LayoutOf(*mTarget);
+    if (mTexture != nullptr)
+        mTextureLayout = LayoutOf(*mTexture);
     const TLVertex* v = static_cast<const TLVertex*>(vertices);
     switch (type)
     {
@@ -472,7 +468,8 @@ HRESULT DeviceObject::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD vertexFormat, L
     return D3D_OK;
 }
 
-void DeviceObject::DrawTriangle(const TLVertex& theA, const TLVertex& theB, const TLVertex& theC)
+// Flattened: the per-pixel shading is inlined into the triangle's loop.
+[[gnu::flatten]] void DeviceObject::DrawTriangle(const TLVertex& theA, const TLVertex& theB, const TLVertex& theC)
 {
     double aArea = (static_cast<double>(theB.x) - theA.x) * (static_cast<double>(theC.y) - theA.y) -
                    (static_cast<double>(theB.y) - theA.y) * (static_cast<double>(theC.x) - theA.x);
@@ -505,18 +502,39 @@ void DeviceObject::DrawTriangle(const TLVertex& theA, const TLVertex& theB, cons
     int aX1 = static_cast<int>(std::floor(aRight));
     int aY0 = static_cast<int>(std::ceil(aTop));
     int aY1 = static_cast<int>(std::floor(aBottom));
+    const Edge* aEdges[3] = {&aEdgeBC, &aEdgeCA, &aEdgeAB};
+    const double aInverseArea = 1.0 / aArea;
     for (int y = aY0; y <= aY1; ++y)
     {
-        for (int x = aX0; x <= aX1; ++x)
+        // Each sloped edge bounds the row's covered run on one side: the run
+        // is taken from where the edges cross the row, a pixel wider each way,
+        // and every pixel in it still takes the exact edge test below.
+        double aRunLeft = aX0;
+        double aRunRight = aX1;
+        for (const Edge* e : aEdges)
+        {
+            if (e->mDy == 0)
+                continue;
+            double aCross = e->mX + e->mDx * (y - e->mY) / e->mDy;
+            if (!std::isfinite(aCross))
+                continue;
+            if (e->mDy < 0)
+                aRunLeft = std::max(aRunLeft, std::floor(aCross) - 1);
+            else
+                aRunRight = std::min(aRunRight, std::ceil(aCross) + 1);
+        }
+        if (aRunLeft > aRunRight)
+            continue;
+        for (int x = static_cast<int>(aRunLeft), xEnd = static_cast<int>(aRunRight); x <= xEnd; ++x)
         {
             double aWa = aEdgeBC.At(x, y);
             double aWb = aEdgeCA.At(x, y);
             double aWc = aEdgeAB.At(x, y);
             if (!aEdgeBC.Covers(aWa) || !aEdgeCA.Covers(aWb) || !aEdgeAB.Covers(aWc))
                 continue;
-            float fa = static_cast<float>(aWa / aArea);
-            float fb = static_cast<float>(aWb / aArea);
-            float fc = static_cast<float>(aWc / aArea);
+            float fa = static_cast<float>(aWa * aInverseArea);
+            float fb = static_cast<float>(aWb * aInverseArea);
+            float fc = static_cast<float>(aWc * aInverseArea);
             Color4 aDiffuse;
             aDiffuse.r = fa * ChannelOfColor(a->diffuse, 16) + fb * ChannelOfColor(b->diffuse, 16) +
                          fc * ChannelOfColor(c->diffuse, 16);
@@ -566,7 +584,7 @@ DeviceObject::Color4 DeviceObject::Texel(int theX, int theY) const
 {
     theX = std::clamp(theX, 0, mTexture->mWidth - 1);
     theY = std::clamp(theY, 0, mTexture->mHeight - 1);
-    Layout aLayout = LayoutOf(*mTexture);
+    const Layout& aLayout = mTextureLayout;
     DWORD aPixel = ReadRaw(*mTexture, theX, theY, aLayout.mBytes);
     return {Expand(aPixel, aLayout.mRed), Expand(aPixel, aLayout.mGreen), Expand(aPixel, aLayout.mBlue),
             aLayout.mAlpha.mBits ? Expand(aPixel, aLayout.mAlpha) : 255.0f};
@@ -626,7 +644,7 @@ void DeviceObject::ShadePixel(int theX, int theY, float theU, float theV, const 
 
 void DeviceObject::WritePixel(int theX, int theY, const Color4& theSource)
 {
-    Layout aLayout = LayoutOf(*mTarget);
+    const Layout& aLayout = mTargetLayout;
     DWORD aPixel = ReadRaw(*mTarget, theX, theY, aLayout.mBytes);
     Color4 aResult = theSource;
     if (mRenderStates[D3DRENDERSTATE_ALPHABLENDENABLE])
@@ -635,8 +653,17 @@ void DeviceObject::WritePixel(int theX, int theY, const Color4& theSource)
                         aLayout.mAlpha.mBits ? Expand(aPixel, aLayout.mAlpha) : 255.0f};
         DWORD aSrc = mRenderStates[D3DRENDERSTATE_SRCBLEND];
         DWORD aDst = mRenderStates[D3DRENDERSTATE_DESTBLEND];
+        // Factors of alpha alone are the same for every channel: taken once.
+        bool aSrcByChannel = aSrc >= D3DBLEND_SRCCOLOR && aSrc <= D3DBLEND_INVSRCCOLOR;
+        aSrcByChannel = aSrcByChannel || aSrc == D3DBLEND_DESTCOLOR || aSrc == D3DBLEND_INVDESTCOLOR;
+        bool aDstByChannel = aDst >= D3DBLEND_SRCCOLOR && aDst <= D3DBLEND_INVSRCCOLOR;
+        aDstByChannel = aDstByChannel || aDst == D3DBLEND_DESTCOLOR || aDst == D3DBLEND_INVDESTCOLOR;
+        float aSrcFactor = Factor(aSrc, theSource.a, aDest.a, 0, 0);
+        float aDstFactor = Factor(aDst, theSource.a, aDest.a, 0, 0);
         auto Blend = [&](float s, float d) {
-            float aValue = s * Factor(aSrc, theSource.a, aDest.a, s, d) + d * Factor(aDst, theSource.a, aDest.a, s, d);
+            float aS = aSrcByChannel ? Factor(aSrc, theSource.a, aDest.a, s, d) : aSrcFactor;
+            float aD = aDstByChannel ? Factor(aDst, theSource.a, aDest.a, s, d) : aDstFactor;
+            float aValue = s * aS + d * aD;
             return std::min(aValue, 255.0f);
         };
         aResult = {Blend(theSource.r, aDest.r), Blend(theSource.g, aDest.g), Blend(theSource.b, aDest.b),

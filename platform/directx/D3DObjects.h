@@ -40,6 +40,18 @@ struct TLVertex
     float u, v;
 };
 
+// Where each colour channel sits in a surface's pixel, and its width.
+struct PixelChannel
+{
+    int mShift = 0;
+    int mBits = 0;
+};
+struct ChannelLayout
+{
+    PixelChannel mRed, mGreen, mBlue, mAlpha;
+    int mBytes = 4;
+};
+
 class DeviceObject final : public IDirect3DDevice7
 {
 public:
@@ -84,6 +96,10 @@ private:
     Settings mSettings;
     DDrawHost::SurfaceObject* mTarget; // one reference held
     DDrawHost::SurfaceObject* mTexture = nullptr; // one reference held while bound
+    // The target's and the bound texture's layouts, read once a draw: every
+    // pixel of it reads and writes through them.
+    ChannelLayout mTargetLayout;
+    ChannelLayout mTextureLayout;
     D3DVIEWPORT7 mViewport;
     bool mInScene = false;
     DWORD mRenderStates[160] = {};

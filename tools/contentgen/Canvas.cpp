@@ -56,6 +56,27 @@ std::vector<uint32_t> Canvas::Pixels() const
     return pixels;
 }
 
+void Canvas::BrightnessToAlpha()
+{
+    cairo_surface_flush(mSurface);
+    unsigned char* data = cairo_image_surface_get_data(mSurface);
+    int stride = cairo_image_surface_get_stride(mSurface);
+    for (int y = 0; y < mHeight; ++y)
+    {
+        uint32_t* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < mWidth; ++x)
+        {
+            // Premultiplied: the colour channels stay, so the pixel adds the
+            // same light drawn additively and covers by its brightness drawn
+            // normally.
+            uint32_t p = row[x];
+            uint32_t a = std::max({(p >> 16) & 255, (p >> 8) & 255, p & 255});
+            row[x] = (a << 24) | (p & 0xFFFFFF);
+        }
+    }
+    cairo_surface_mark_dirty(mSurface);
+}
+
 std::string Canvas::Png() const
 {
     return EncodePng(mWidth, mHeight, Pixels());

@@ -31,6 +31,9 @@ public:
     // transparent pixels are exactly 0.
     std::vector<uint32_t> Pixels() const;
     std::string Png() const;
+    // A glow drawn in light on black becomes light on nothing: each pixel's
+    // alpha becomes its brightest channel.
+    void BrightnessToAlpha();
     static std::string EncodePng(int theWidth, int theHeight, const std::vector<uint32_t>& thePixels);
 
     // Calls theCell once per frame with the origin moved to the frame's cell

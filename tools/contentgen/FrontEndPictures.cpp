@@ -28,13 +28,18 @@ void HelpPage(cairo_t* cr, double w, double h, const std::string& title, const s
     cairo_fill_preserve(cr);
     Outline(cr, 6, {0.45, 0.28, 0.1});
     Text(cr, title, w / 2, 50, 44, {0.9, 0.55, 0.1}, 4);
+    // On a narrow page the picture keeps to a 190-pixel column at the left
+    // and the text to the rest.
+    bool narrow = w < 1000;
+    double textMiddle = narrow ? (190 + w - 20) / 2 : w * 0.6;
+    double textWidth = narrow ? w - 190 - 20 : w * 0.7;
     for (size_t i = 0; i < lines.size(); ++i)
-        TextFit(cr, lines[i], w * 0.6, 120 + i * 52, 32, w * 0.7, {0.25, 0.15, 0.05});
-    double cx = w * 0.13, cy = h * 0.55;
+        TextFit(cr, lines[i], textMiddle, 120 + i * 52, 32, textWidth, {0.25, 0.15, 0.05});
+    double cx = narrow ? 100 : w * 0.13, cy = h * 0.55;
     if (picture == 0)
-        Painter::Monkey(cr, cx, cy, h * 0.5, MonkeyPose{});
+        Painter::Monkey(cr, cx, cy, narrow ? 170 : h * 0.5, MonkeyPose{});
     else if (picture == 1)
-        Painter::Bug(cr, BugKind::Ant, cx, cy, h * 0.35, 0.2);
+        Painter::Bug(cr, BugKind::Ant, cx, cy, narrow ? 110 : h * 0.35, 0.2);
     else
         Painter::BonusSymbol(cr, 1, cx, cy, h * 0.2);
 }
@@ -145,7 +150,7 @@ void PictureCatalog::AddFrontEndPictures(std::vector<PictureSpec>& list)
                                      Painter::Vine(cr, w * (0.2 + 0.3 * k), 0, h * (0.6 + 0.13 * k + 0.1 * (i - 1)),
                                                    30 + 10 * k, static_cast<uint32_t>(i * 10 + k));
                              }));
-    list.push_back(OnBlack(Whole("images/mainmenu_rays", 1000, 1000, [](cairo_t* cr, double w, double h, int, int) {
+    list.push_back(Glow(Whole("images/mainmenu_rays", 1000, 1000, [](cairo_t* cr, double w, double h, int, int) {
         for (int i = 0; i < 9; ++i)
         {
             double a = 0.6 + i * 0.12;
@@ -191,7 +196,9 @@ void PictureCatalog::AddFrontEndPictures(std::vector<PictureSpec>& list)
     // Windows and controls.
     list.push_back(Whole("images/menu/menutiles1", 300, 300, [](cairo_t* cr, double w, double h, int, int) {
         // Nine 100 x 100 tiles of one framed panel: corners, edges, centre.
-        cairo_rectangle(cr, 0, 0, w, h);
+        // Nothing is drawn outside the frame's rounded outline, so the
+        // corners show what lies behind the window.
+        RoundRect(cr, 6, 6, w - 12, h - 12, 60);
         SetColor(cr, {0.96, 0.88, 0.68});
         cairo_fill(cr);
         RoundRect(cr, 6, 6, w - 12, h - 12, 60);
@@ -200,15 +207,6 @@ void PictureCatalog::AddFrontEndPictures(std::vector<PictureSpec>& list)
         FillVertical(cr, 0, h, {0.62, 0.42, 0.2}, {0.45, 0.28, 0.12});
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         cairo_new_path(cr);
-        cairo_save(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        for (double x : {0.0, w - 50})
-            for (double y : {0.0, h - 50})
-            {
-                cairo_rectangle(cr, x, y, 50, 50);
-            }
-        cairo_fill(cr);
-        cairo_restore(cr);
         RoundRect(cr, 6, 6, w - 12, h - 12, 60);
         Outline(cr, 6);
         for (double c : {40.0, w - 40})
@@ -259,18 +257,20 @@ void PictureCatalog::AddFrontEndPictures(std::vector<PictureSpec>& list)
         }
     }));
     list.push_back(Strip("images/menu/ingame_buttons", 359, 103, 3, Buttons({"RESUME", "OPTIONS", "EXIT"}, kGreenButton)));
-    list.push_back(Whole("images/help/help_topleft", 900, 500, [](cairo_t* cr, double w, double h, int, int) {
+    // The two top panels sit side by side 560 apart, centred 400 above the
+    // middle of a 1200-high screen: at most 560 wide and 400 high.
+    list.push_back(Whole("images/help/help_topleft", 540, 380, [](cairo_t* cr, double w, double h, int, int) {
         HelpPage(cr, w, h, "THE ROPE",
                  {"Click to throw a rope.", "Right click turns it.", "The smaller side fills up.", "Fill 85% to win!"}, 0);
     }));
-    list.push_back(Whole("images/help/help_topright", 900, 500, [](cairo_t* cr, double w, double h, int, int) {
+    list.push_back(Whole("images/help/help_topright", 540, 380, [](cairo_t* cr, double w, double h, int, int) {
         HelpPage(cr, w, h, "THE BUGS",
                  {"Bugs snap ropes being laid.", "Filling squashes bugs nearby.", "Quick kills make combos.",
-                  "Combos earn bananas."}, 1);
+                  "Combos earn Ravuvos."}, 1);
     }));
     list.push_back(Whole("images/help/help_bottom", 1800, 500, [](cairo_t* cr, double w, double h, int, int) {
         HelpPage(cr, w, h, "POWER-UPS AND THE VILLAGE",
-                 {"Catch the coin for a power-up.", "Spend bananas in the village", "on buildings and the slot machine."},
+                 {"Catch the coin for a power-up.", "Spend Ravuvos in the village", "on buildings and the slot machine."},
                  2);
     }));
 }

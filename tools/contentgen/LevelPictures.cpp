@@ -151,7 +151,7 @@ void PictureCatalog::AddLevelPictures(std::vector<PictureSpec>& list)
         FillVertical(cr, 0, w * 0.6, {1, 0.95, 0.5}, {0.95, 0.6, 0.1});
         Outline(cr, 2.5);
     }));
-    list.push_back(OnBlack(Whole("images/bolt", 28, 12, [](cairo_t* cr, double w, double h, int, int) {
+    list.push_back(Glow(Whole("images/bolt", 28, 12, [](cairo_t* cr, double w, double h, int, int) {
         cairo_move_to(cr, 0, h / 2);
         cairo_line_to(cr, w * 0.3, h * 0.2);
         cairo_line_to(cr, w * 0.6, h * 0.8);

@@ -204,10 +204,10 @@ void PictureCatalog::AddMonkeyPictures(std::vector<PictureSpec>& list)
         p.mArmRight = 2.2; // hand over the eyes
     })));
 
-    list.push_back(OnBlack(Whole("images/monkey_speed", 32, 32, [](cairo_t* cr, double w, double h, int, int) {
+    list.push_back(Glow(Whole("images/monkey_speed", 32, 32, [](cairo_t* cr, double w, double h, int, int) {
         Glow(cr, w / 2, h / 2, w / 2, {1, 0.8, 0.2});
     })));
-    list.push_back(OnBlack(Whole("images/tooclose", 96, 96, [](cairo_t* cr, double w, double h, int, int) {
+    list.push_back(Glow(Whole("images/tooclose", 96, 96, [](cairo_t* cr, double w, double h, int, int) {
         Glow(cr, w / 2, h / 2, w / 2, {0.9, 0.1, 0.05}, 0.6);
         cairo_arc(cr, w / 2, h / 2, w * 0.36, 0, 2 * M_PI);
         cairo_set_line_width(cr, 6);
@@ -217,7 +217,7 @@ void PictureCatalog::AddMonkeyPictures(std::vector<PictureSpec>& list)
         cairo_line_to(cr, w * 0.75, h * 0.75);
         cairo_stroke(cr);
     })));
-    list.push_back(OnBlack(Whole("images/flare", 128, 128, [](cairo_t* cr, double w, double h, int, int) {
+    list.push_back(Glow(Whole("images/flare", 128, 128, [](cairo_t* cr, double w, double h, int, int) {
         Glow(cr, w / 2, h / 2, w / 2, {1, 0.85, 0.5});
         Star(cr, w / 2, h / 2, w / 2, w * 0.04, 4);
         SetColor(cr, {1, 1, 0.85}, 0.8);

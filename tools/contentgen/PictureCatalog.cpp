@@ -29,7 +29,7 @@ std::unique_ptr<Canvas> PictureCatalog::Draw(const PictureSpec& theSpec)
     Grid(theSpec, columns, rows);
     auto canvas = std::make_unique<Canvas>(columns * theSpec.mCellW, rows * theSpec.mCellH);
     cairo_t* cr = canvas->Cr();
-    if (theSpec.mOnBlack)
+    if (theSpec.mGlow)
     {
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_paint(cr);
@@ -37,6 +37,8 @@ std::unique_ptr<Canvas> PictureCatalog::Draw(const PictureSpec& theSpec)
     canvas->ForEachCell(theSpec.mCellW, theSpec.mCellH, theSpec.mFrames, [&](cairo_t* cell, int frame) {
         theSpec.mPaint(cell, theSpec.mCellW, theSpec.mCellH, frame, theSpec.mFrames);
     });
+    if (theSpec.mGlow)
+        canvas->BrightnessToAlpha();
     return canvas;
 }
 
@@ -50,8 +52,8 @@ PictureSpec Whole(const std::string& theName, int theW, int theH, CellPainter th
     return PictureSpec{theName, theW, theH, 1, false, std::move(thePaint)};
 }
 
-PictureSpec OnBlack(PictureSpec theSpec)
+PictureSpec Glow(PictureSpec theSpec)
 {
-    theSpec.mOnBlack = true;
+    theSpec.mGlow = true;
     return theSpec;
 }

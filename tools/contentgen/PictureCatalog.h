@@ -20,7 +20,7 @@ struct PictureSpec
     int mCellW;
     int mCellH;
     int mFrames;
-    bool mOnBlack; // drawn additively: a black, opaque background
+    bool mGlow; // drawn additively: painted on black, its brightness becomes its alpha
     CellPainter mPaint;
 };
 
@@ -46,4 +46,4 @@ public:
 // Shorthands for the area files.
 PictureSpec Strip(const std::string& theName, int theCellW, int theCellH, int theFrames, CellPainter thePaint);
 PictureSpec Whole(const std::string& theName, int theW, int theH, CellPainter thePaint);
-PictureSpec OnBlack(PictureSpec theSpec);
+PictureSpec Glow(PictureSpec theSpec);

@@ -1,8 +1,13 @@
 // Registry settings through the application and its data files.
 #include "AppFixture.h"
 
+#include <dirent.h>
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <thread>
 
 #include "framework/services/Buffer.h"
 
@@ -23,6 +28,19 @@ bool ReadRaw(const char* thePath, const char* theName, DWORD& theType, std::stri
     RegCloseKey(key);
     theBytes.assign((const char*)data, result == ERROR_SUCCESS ? size : 0);
     return result == ERROR_SUCCESS;
+}
+std::vector<std::string> FolderEntries(const std::string& thePath)
+{
+    std::vector<std::string> names;
+    if (DIR* folder = opendir(thePath.c_str()))
+    {
+        while (dirent* entry = readdir(folder))
+            if (entry->d_name[0] != '.')
+                names.push_back(entry->d_name);
+        closedir(folder);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 } // namespace
 
@@ -256,7 +274,7 @@ TEST_F(Settings, DataFilesAreReplacedWhole)
     EXPECT_EQ(mScratch.Read("work/a/b/c.dat"), "first");
     ASSERT_TRUE(app.WriteDataFile("a\\b\\c.dat", "second", 6));
     EXPECT_EQ(mScratch.Read("work/a/b/c.dat"), "second");
-    EXPECT_FALSE(mScratch.Exists("work/a/b/c.dat.tmp"));
+    EXPECT_EQ(FolderEntries(mScratch.Path("work/a/b")), std::vector<std::string>{"c.dat"});
 
     Vesk::Buffer buffer;
     ASSERT_TRUE(app.ReadDataFile("a/b/c.dat", buffer));
@@ -278,4 +296,90 @@ TEST_F(Settings, DataFilesAreReplacedWhole)
     out.PutBytes((const uint8_t*)"xyz", 3);
     EXPECT_TRUE(Vesk::VeskAppBase::WriteDataBuffer("buffer.dat", out));
     EXPECT_EQ(mScratch.Read("work/buffer.dat"), "xyz");
+}
+
+// Whatever stands at the name an older build wrote through, and any name
+// beside the file, a save neither writes through it nor fails on it.
+TEST_F(Settings, DataFilesAreNeverWrittenThroughWhatStandsBesideThem)
+{
+    struct Case
+    {
+        const char* mWhat;
+        void (*mPlant)(const std::string& thePath, const std::string& theTarget);
+    };
+    const Case cases[] = {
+        {"link", [](const std::string& p, const std::string& t) { ASSERT_EQ(symlink(t.c_str(), p.c_str()), 0); }},
+        {"folder", [](const std::string& p, const std::string&) { ASSERT_EQ(mkdir(p.c_str(), 0700), 0); }},
+        {"fifo", [](const std::string& p, const std::string&) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+    };
+    TestBaseApp app;
+    mScratch.Write("outside.txt", "not yours");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        std::string name = std::string(c.mWhat) + ".dat";
+        ASSERT_TRUE(app.WriteDataFile(name, "old", 3));
+        c.mPlant(mScratch.Path("work/" + name + ".tmp"), mScratch.Path("outside.txt"));
+        EXPECT_TRUE(app.WriteDataFile(name, "new", 3));
+        EXPECT_EQ(mScratch.Read("work/" + name), "new");
+        EXPECT_EQ(mScratch.Read("outside.txt"), "not yours");
+        struct stat info;
+        ASSERT_EQ(lstat(mScratch.Path("work/" + name).c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+    }
+    EXPECT_EQ(FolderEntries(mScratch.Path("work")),
+              (std::vector<std::string>{"fifo.dat", "fifo.dat.tmp", "folder.dat", "folder.dat.tmp", "link.dat",
+                                        "link.dat.tmp"}));
+
+    // A link at the file itself is replaced, never written through.
+    ASSERT_EQ(symlink(mScratch.Path("outside.txt").c_str(), mScratch.Path("work/linked.dat").c_str()), 0);
+    EXPECT_TRUE(app.WriteDataFile("linked.dat", "mine", 4));
+    EXPECT_EQ(mScratch.Read("outside.txt"), "not yours");
+    EXPECT_EQ(mScratch.Read("work/linked.dat"), "mine");
+
+    // A folder at the file's own name cannot be replaced: false, nothing left behind.
+    ASSERT_EQ(mkdir(mScratch.Path("work/taken.dat").c_str(), 0700), 0);
+    EXPECT_FALSE(app.WriteDataFile("taken.dat", "x", 1));
+    EXPECT_EQ(FolderEntries(mScratch.Path("work/taken.dat")), std::vector<std::string>{});
+    EXPECT_EQ(FolderEntries(mScratch.Path("work")).size(), 8u);
+}
+
+// Two programs saving the same file at once, and one killed while saving:
+// the file always holds one writer's whole contents.
+TEST_F(Settings, TwoWritersAtOnceLeaveOneWholeFile)
+{
+    const std::string first(1152, 'a');
+    const std::string second(1152, 'b');
+    TestBaseApp app;
+    ASSERT_TRUE(app.WriteDataFile("profiles.dat", first.data(), first.size()));
+    bool whole = true;
+    for (int round = 0; round < 10 && whole; ++round)
+    {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            for (;;)
+                app.WriteDataFile("profiles.dat", second.data(), second.size());
+        }
+        std::thread other([&] {
+            for (int i = 0; i < 50; ++i)
+                app.WriteDataFile("profiles.dat", second.data(), second.size());
+        });
+        for (int i = 0; i < 50 && whole; ++i)
+        {
+            EXPECT_TRUE(app.WriteDataFile("profiles.dat", first.data(), first.size()));
+            std::string now = mScratch.Read("work/profiles.dat");
+            whole = now == first || now == second;
+            EXPECT_TRUE(whole) << "round " << round << " size " << now.size();
+        }
+        other.join();
+        usleep(100 * round);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        std::string after = mScratch.Read("work/profiles.dat");
+        whole = whole && (after == first || after == second);
+        EXPECT_TRUE(whole) << "round " << round << " size " << after.size();
+    }
 }

@@ -4,7 +4,13 @@
 // played demo.
 #include "tests/game/frontend/FrontEndFixture.h"
 
+#include <signal.h>
+#include <unistd.h>
+#include <sys/resource.h>
+
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "framework/services/Buffer.h"
 #include "game/frontend/HighScore.h"
@@ -171,18 +177,49 @@ TEST_F(HighScoreTable, ShortLongAndHostileFiles)
     EXPECT_EQ(std::string(gHighScores[0].mName), std::string(19, 'X'));
 }
 
-TEST_F(HighScoreTable, AFailedWriteKeepsTheTableAndTheOldFile)
+TEST_F(HighScoreTable, AFailedWriteKeepsTheTableAndTheOldFileAndSaysWhere)
 {
     std::string fixture = FixtureFile();
     WriteUserFile("highscores.dat", fixture);
-    // A folder where the temporary file would go: nothing can be written.
-    ASSERT_TRUE(CreateDirectoryA(GetUserDataPath("highscores.dat.tmp").c_str(), nullptr));
+    // Files may grow to 100 bytes only: the new table cannot be written whole.
+    struct rlimit before = {};
+    getrlimit(RLIMIT_FSIZE, &before);
+    struct rlimit small = before;
+    small.rlim_cur = 100;
+    sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     HighScore::SetDefaultTable();
-    HighScore::Insert(3000000, "Zed");
+    // stderr into a pipe, which the file-size limit does not hold back.
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    std::fflush(stderr);
+    int oldStderr = dup(2);
+    dup2(pipeEnds[1], 2);
+    HighScore::Insert(3000000, "Zed"); // saves the table
+    bool written = HighScore::WriteTable();
+    std::fflush(stderr);
+    dup2(oldStderr, 2);
+    close(oldStderr);
+    close(pipeEnds[1]);
+    std::string told;
+    char chunk[512];
+    for (ssize_t n; (n = read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+        told.append(chunk, (size_t)n);
+    close(pipeEnds[0]);
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(gHighScores[0].mScore, 3000000) << "the table in memory keeps the change";
-    EXPECT_FALSE(HighScore::WriteTable());
+    EXPECT_FALSE(written);
     EXPECT_EQ(ReadUserFile("highscores.dat"), fixture) << "the old file is untouched";
-    RemoveDirectoryA(GetUserDataPath("highscores.dat.tmp").c_str());
+    size_t at = told.find("[message box] Could Not Save: The high scores could not be saved to\n");
+    EXPECT_NE(at, std::string::npos) << told;
+    EXPECT_EQ(told.find("[message box]", at + 1), std::string::npos) << "told once: " << told;
+    EXPECT_NE(told.find("highscores.dat\n"), std::string::npos) << told;
+    // Nothing half-written is left beside it.
+    char folder[4096];
+    ASSERT_GT(GetFullPathNameA(GetUserDataPath("").c_str(), sizeof folder, folder, nullptr), 0u);
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 // The table goes through the demo: a played demo reads the table its

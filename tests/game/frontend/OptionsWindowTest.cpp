@@ -120,6 +120,28 @@ TEST_F(OptionsWindow, DraggingTheSoundKnobRepeatsTheTestSound)
     EXPECT_EQ(Plays(66), clicks + 1);
 }
 
+// The first run's state: the desktop layout, 3D drawing off, the box unticked.
+TEST_F(OptionsWindow, OkWithUnchangedBoxesSwitchesNothing)
+{
+    ASSERT_FALSE(mApp->Is3DOn());
+    ASSERT_TRUE(mApp->mDesktopLayout);
+    int width = mApp->mWidth;
+    int height = mApp->mHeight;
+    bool windowed = mApp->mIsWindowed;
+    ClickOn(mOptions->mAccelerationBox);
+    ClickOn(mOptions->mAccelerationBox);
+    ClickOn(mOptions->mOkButton);
+    Tick(12);
+    EXPECT_EQ(mOptions->GetState(), QBWINDOW_CLOSED);
+    EXPECT_TRUE(mApp->mDesktopLayout);
+    EXPECT_EQ(mApp->mForcedWidth, -1);
+    EXPECT_EQ(mApp->mWidth, width);
+    EXPECT_EQ(mApp->mHeight, height);
+    EXPECT_EQ(mApp->mIsWindowed, windowed);
+    EXPECT_FALSE(gStripReloadInProgress) << "no mode switch rebuilds the pictures";
+    delete mOptions;
+}
+
 TEST_F(OptionsWindow, OkAppliesTheBoxesAndKeepsTheVolumes)
 {
     PressTrack(mOptions->mMusicTrack, 0);

@@ -185,13 +185,14 @@ TEST_F(PlayerWindows, NewPlayerNames)
     {
         std::string mTyped;
         const char* mCreated; // null: refused with the message
+        const char* mMessage;
     } cases[] = {
-        {"Banana Bob", "Banana Bob"},
-        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNP"}, // the 16th replaces the 15th
-        {"   ", nullptr},
-        {"KIKI", nullptr},
-        {" Lu ", "Lu"},
-        {"J", "J"}, // one character is enough for a new player
+        {"Banana Bob", "Banana Bob", nullptr},
+        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNP", nullptr}, // the 16th replaces the 15th
+        {"   ", nullptr, "YOU NEED TO ENTER / A VALID NAME"},
+        {"KIKI", nullptr, "NAME IS ALREADY / USED!"}, // the taken name, in any case
+        {" Lu ", "Lu", nullptr},
+        {"J", "J", nullptr}, // one character is enough for a new player
     };
     for (bool atOnce : {false, true})
     for (const Case& c : cases)
@@ -219,7 +220,7 @@ TEST_F(PlayerWindows, NewPlayerNames)
         }
         else
         {
-            EXPECT_EQ(Lines(window->mMessage), "YOU NEED TO ENTER / A VALID NAME");
+            EXPECT_EQ(Lines(window->mMessage), c.mMessage);
             EXPECT_EQ(FindFreeProfileSlot(), 1);
             EXPECT_EQ(window->GetState(), QBWINDOW_OPEN);
         }

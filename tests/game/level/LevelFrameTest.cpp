@@ -42,6 +42,17 @@ protected:
         }
     }
     uint32_t At(int x, int y) { return mImage.GetPixels()[y * 1280 + x]; }
+    // Mean colour change over the inside of square (c, r) since theBefore.
+    float Change(const std::vector<uint32_t>& theBefore, int c, int r)
+    {
+        long sum = 0, n = 0;
+        for (int y = PixelY(r) + 3; y < PixelY(r + 1) - 3; ++y)
+            for (int x = PixelX(c) + 3; x < PixelX(c + 1) - 3; ++x, ++n)
+                for (int shift : {0, 8, 16})
+                    sum += std::abs(static_cast<int>(theBefore[y * 1280 + x] >> shift & 0xFF) -
+                                    static_cast<int>(At(x, y) >> shift & 0xFF));
+        return n ? static_cast<float>(sum) / (3 * n) : 0;
+    }
     // Share of non-dark pixels in a box.
     float Lit(int x0, int y0, int x1, int y1)
     {
@@ -67,16 +78,7 @@ TEST_F(LevelFrames, ArrivalWallFillWaveAndWin)
     Tick(45);
     Draw("field");
     std::vector<uint32_t> field(mImage.GetPixels(), mImage.GetPixels() + 1280 * 800);
-    // Mean colour change over the inside of square (c, r) since the field frame.
-    auto change = [&](int c, int r) {
-        long sum = 0, n = 0;
-        for (int y = PixelY(r) + 3; y < PixelY(r + 1) - 3; ++y)
-            for (int x = PixelX(c) + 3; x < PixelX(c + 1) - 3; ++x, ++n)
-                for (int shift : {0, 8, 16})
-                    sum += std::abs(static_cast<int>(field[y * 1280 + x] >> shift & 0xFF) -
-                                    static_cast<int>(At(x, y) >> shift & 0xFF));
-        return n ? static_cast<float>(sum) / (3 * n) : 0;
-    };
+    auto change = [&](int c, int r) { return Change(field, c, r); };
     auto grey = [&](int x, int y) {
         uint32_t p = At(x, y);
         int red = p >> 16 & 0xFF, green = p >> 8 & 0xFF, blue = p & 0xFF;
@@ -112,5 +114,32 @@ TEST_F(LevelFrames, ArrivalWallFillWaveAndWin)
         yellow += (p >> 16 & 0xFF) > 200 && (p >> 8 & 0xFF) > 170 && (p & 0xFF) < 110 ? 1 : 0;
     }
     EXPECT_GT(yellow, 20) << "the level-complete sign";
+    delete board;
+}
+
+// A screen-mode switch rebuilds every strip from its file; the filled
+// squares must still show their fill afterwards.
+TEST_F(LevelFrames, FillsShowAfterTheStripsAreRebuilt)
+{
+    Board* board = new Board();
+    LevelObj* level = board->mLevel;
+    TickUntilState(level, LEVEL_PLAYING);
+    Tick(45);
+    Draw("before-fill");
+    std::vector<uint32_t> field(mImage.GetPixels(), mImage.GetPixels() + 1280 * 800);
+    auto change = [&](int c, int r) { return Change(field, c, r); };
+    LevelObj::PreviewSplit(20, 15, 1, 4, 27);
+    LevelObj::CommitSplit(20, 15, 1, 4, 27);
+    Tick(300);
+    Draw("filled");
+    float filled = change(21, 12);
+    ASSERT_GT(filled, 20.0f) << "the square beside the wall is filled";
+
+    BeginStripReload();
+    while (gStripReloadInProgress)
+        ReloadNextStrip();
+    Tick(2);
+    Draw("rebuilt");
+    EXPECT_NEAR(change(21, 12), filled, 2.0f) << "the fill is shown as before the rebuild";
     delete board;
 }

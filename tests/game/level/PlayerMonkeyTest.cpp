@@ -10,6 +10,8 @@
 #include "game/frontend/QBWindow.h"
 #include "game/shell/GameRandom.h"
 #include "game/level/ScoreBoard.h"
+#include "game/level/WalkThru.h"
+#include "game/shell/TextFade.h"
 
 namespace
 {
@@ -229,6 +231,40 @@ TEST_F(Monkey, LastLifeEndsTheGameWithAPartialReset)
     EXPECT_EQ(mMonkey->mLevel, 6);
     EXPECT_EQ(mMonkey->mUpgrades[BUILDING_HOUSE].level, 2);
     EXPECT_EQ(mMonkey->mInUse, 1);
+}
+
+// The lives message keeps clear of a hint's bubble at the field's centre.
+TEST_F(Monkey, LivesMessageStandsBelowAShownHint)
+{
+    // The lives message takes the next slot of the message ring; it is the
+    // orange one (1, 0.35, 0).
+    auto loseLife = [&] {
+        TextFade* message = mLevel->mMessages[mLevel->mMessageIndex];
+        message->SetParam(PARAM_GREEN, 1);
+        Player::LoseLife();
+        for (int i = 0; i < 800 && message->mParams[PARAM_GREEN] != 0.35f; ++i)
+            Tick(1);
+        return message->mParams[PARAM_GREEN] == 0.35f ? message->mParams[PARAM_Y] : -1.0f;
+    };
+    ASSERT_EQ(WalkThru::ShownText(), -1);
+    EXPECT_EQ(loseLife(), 496.0f);
+    Tick(400);
+    // The hint pictures of the content set stand in as plain strips here.
+    Anim* saved[kWalkThruPictureCount];
+    for (int i = 0; i < kWalkThruPictureCount; ++i)
+    {
+        saved[i] = gWalkThruPictures[i];
+        gWalkThruPictures[i] = Strip(480, 200);
+    }
+    WalkThru::StartForLevel(0);
+    for (int i = 0; i < 2000 && WalkThru::ShownText() <= 0; ++i)
+        Tick(1);
+    EXPECT_GT(WalkThru::ShownText(), 0);
+    EXPECT_EQ(loseLife(), Player::kLivesBelowHintY);
+    WalkThru::EndActive();
+    Tick(200);
+    for (int i = 0; i < kWalkThruPictureCount; ++i)
+        gWalkThruPictures[i] = saved[i];
 }
 
 TEST_F(Monkey, LivesLeftTexts)

@@ -232,16 +232,43 @@ TEST_F(Profiles, SavingResetsTheFreeSlotsInMemory)
     EXPECT_EQ(ReadAll(mFile).size(), 1152u);
 }
 
-TEST_F(Profiles, FailedWriteKeepsTheOldFileAndSaysSo)
+TEST_F(Profiles, SavesPastWhatStandsAtTheOldTemporaryName)
 {
     ASSERT_EQ(CreateProfile(-1, "Kiki"), 0);
     ASSERT_TRUE(Write());
     std::string before = ReadAll(mFile);
-    gCurrentPlayer->mScore = 777;
-    // The temporary file cannot be made: a folder stands in its place.
     std::filesystem::create_directory(mDir / "userdata" / "profiles.dat.tmp");
-    EXPECT_FALSE(Write());
-    EXPECT_EQ(ReadAll(mFile), before);
+    gCurrentPlayer->mScore = 777;
+    EXPECT_TRUE(Write());
+    std::string after = ReadAll(mFile);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_NE(after, before);
+}
+
+TEST_F(Profiles, AFailedSaveTellsThePlayerOnceWhatAndWhere)
+{
+    ASSERT_EQ(CreateProfile(-1, "Kiki"), 0);
+    // A folder at the file's own name: the file cannot be replaced.
+    std::filesystem::remove(mFile);
+    std::filesystem::create_directories(mFile / "in-the-way");
+    auto failedSave = [&] {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Write());
+        return testing::internal::GetCapturedStderr();
+    };
+    std::string told = failedSave();
+    EXPECT_NE(told.find("[message box] Could Not Save: The player profiles could not be saved to\n" +
+                        std::filesystem::canonical(mDir).string() + "/userdata/profiles.dat\n"),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(failedSave().find("[message box]"), std::string::npos);
+
+    // Once a save works again, the next failure is told again.
+    std::filesystem::remove_all(mFile);
+    EXPECT_TRUE(Write());
+    std::filesystem::remove(mFile);
+    std::filesystem::create_directories(mFile / "in-the-way");
+    EXPECT_NE(failedSave().find("[message box] Could Not Save"), std::string::npos);
 }
 
 TEST_F(Profiles, WriteKilledMidwayLeavesTheOldFileOrTheNewOne)
