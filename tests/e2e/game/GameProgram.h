@@ -27,8 +27,9 @@ extern char** environ;
 
 namespace GameProgram
 {
-// Scripted runs of the real program wait on its state log and run in both
-// builds; QUOBBLE_SKIP_SCRIPTED_RUNS leaves them out of a run by hand.
+// Scripted runs of the real program wait on its state log;
+// QUOBBLE_SKIP_SCRIPTED_RUNS leaves them out (the sanitized test run, for
+// their time).
 inline bool ScriptedRunsSkipped()
 {
     return std::getenv("QUOBBLE_SKIP_SCRIPTED_RUNS") != nullptr;

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -230,26 +231,73 @@ protected:
 
     // The arrow's tip in a captured frame near a window point: the top-left
     // corner of its yellow-to-orange face where the frame differs from one
-    // with the pointer far away (the scenery moves meanwhile, the face
-    // tells the arrow from it).
-    bool ArrowTip(const Picture& theAt, const Picture& theAway, int theX, int theY, int& theTipX, int& theTipY)
+    // with the pointer far away. The scenery moves meanwhile (the lit rays
+    // pass over yellow huts), so a face pixel must also be the same in a
+    // second frame with the pointer back at the point: the arrow stays put
+    // where the scenery does not.
+    bool ArrowTip(const Picture& theAt, const Picture& theAway, const Picture& theAgain, int theX, int theY,
+                  int& theTipX, int& theTipY)
     {
         theTipX = theTipY = 1 << 30;
-        int count = 0;
-        for (int y = std::max(0, theY - 40); y < std::min(theAt.mHeight, theY + 60); ++y)
-            for (int x = std::max(0, theX - 40); x < std::min(theAt.mWidth, theX + 60); ++x)
+        const int left = std::max(0, theX - 40), top = std::max(0, theY - 40);
+        const int right = std::min(theAt.mWidth, theX + 60), bottom = std::min(theAt.mHeight, theY + 60);
+        const int width = right - left, height = bottom - top;
+        if (width <= 0 || height <= 0)
+            return false;
+        std::vector<char> face((size_t)width * height, 0);
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
             {
-                int r, g, b, r2, g2, b2;
+                int r, g, b, r2, g2, b2, r3, g3, b3;
                 theAt.At(x, y, r, g, b);
                 theAway.At(x, y, r2, g2, b2);
-                bool face = r >= 200 && g >= 130 && b <= 150 && r - b >= 90;
-                if (!face || std::abs(r - r2) + std::abs(g - g2) + std::abs(b - b2) < 90)
-                    continue;
-                ++count;
-                theTipX = std::min(theTipX, x);
-                theTipY = std::min(theTipY, y);
+                theAgain.At(x, y, r3, g3, b3);
+                bool yellow = r >= 200 && g >= 130 && b <= 150 && r - b >= 90;
+                face[(size_t)(y - top) * width + (x - left)] =
+                    yellow && std::abs(r - r2) + std::abs(g - g2) + std::abs(b - b2) >= 90 &&
+                    std::abs(r - r3) + std::abs(g - g3) + std::abs(b - b3) <= 24;
             }
-        return count >= 12;
+        // The arrow's face is the largest touching patch; a stray pixel of
+        // the moving scenery is not part of it.
+        int best = 0;
+        std::vector<int> stack;
+        for (size_t start = 0; start < face.size(); ++start)
+        {
+            if (face[start] != 1)
+                continue;
+            int count = 0, tipX = 1 << 30, tipY = 1 << 30;
+            face[start] = 2;
+            stack.assign(1, (int)start);
+            while (!stack.empty())
+            {
+                int at = stack.back();
+                stack.pop_back();
+                int x = at % width, y = at / width;
+                ++count;
+                tipX = std::min(tipX, x + left);
+                tipY = std::min(tipY, y + top);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                    {
+                        int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+                            continue;
+                        char& next = face[(size_t)ny * width + nx];
+                        if (next == 1)
+                        {
+                            next = 2;
+                            stack.push_back(ny * width + nx);
+                        }
+                    }
+            }
+            if (count > best)
+            {
+                best = count;
+                theTipX = tipX;
+                theTipY = tipY;
+            }
+        }
+        return best >= 12;
     }
 
     // Nine points of the window spread over the frame; the arrow must be
@@ -274,8 +322,11 @@ protected:
             MoveToWindow(awayX, awayY);
             ASSERT_TRUE(s.Step(40));
             ASSERT_TRUE(Capture(s, name + "-away"));
+            MoveToWindow(x, y);
+            ASSERT_TRUE(s.Step(40));
+            ASSERT_TRUE(Capture(s, name + "-again"));
             int tipX, tipY;
-            bool found = ArrowTip(Read(name + "-at"), Read(name + "-away"), x, y, tipX, tipY);
+            bool found = ArrowTip(Read(name + "-at"), Read(name + "-away"), Read(name + "-again"), x, y, tipX, tipY);
             EXPECT_TRUE(found) << name << ": no arrow near the pointer at " << x << "," << y;
             if (found)
             {
