@@ -203,8 +203,7 @@ struct FrameMapping
     int mOutWidth = 0;
     int mOutHeight = 0;
 
-    // A pixel of the primary to the window's client pixels, and back.
-    POINT ToWindow(POINT theSource) const;
+    // A window client pixel to the pixel of the primary shown there.
     POINT ToSource(POINT theWindow) const;
 };
 

@@ -321,12 +321,6 @@ LONG MapAxis(LONG theValue, LONG fromStart, LONG fromEnd, LONG toStart, LONG toE
 }
 }
 
-POINT FrameMapping::ToWindow(POINT theSource) const
-{
-    return {MapAxis(theSource.x, mSource.left, mSource.right, mShown.left, mShown.right),
-            MapAxis(theSource.y, mSource.top, mSource.bottom, mShown.top, mShown.bottom)};
-}
-
 POINT FrameMapping::ToSource(POINT theWindow) const
 {
     return {MapAxis(theWindow.x, mShown.left, mShown.right, mSource.left, mSource.right),
