@@ -360,11 +360,6 @@ HRESULT DeviceObject::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD vertexFormat, L
     return D3D_OK;
 }
 
-bool Triangle::Covers(int theX, int theY) const
-{
-    return mBC.Covers(mBC.At(theX, theY)) && mCA.Covers(mCA.At(theX, theY)) && mAB.Covers(mAB.At(theX, theY));
-}
-
 bool Triangle::Run(int theY, int& theLeft, int& theRight) const
 {
     // Each sloped edge bounds the row's covered run on one side: the run is
@@ -454,28 +449,18 @@ bool DeviceObject::SetUpTriangle(const TLVertex& theA, const TLVertex& theB, con
     Triangle t;
     if (!SetUpTriangle(theA, theB, theC, t))
         return;
-    for (int y = t.mY0; y <= t.mY1; ++y)
-    {
-        int aLeft, aRight;
-        if (!t.Run(y, aLeft, aRight))
-            continue;
-        for (int x = aLeft; x <= aRight; ++x)
-            if (t.Covers(x, y))
-                ShadeCovered(t, x, y);
-    }
+    if (DrawModulated(t))
+        return;
+    t.ForEachCovered([&](int x, int y) { ShadeCovered(t, x, y); });
 }
 
 void DeviceObject::ShadeCovered(const Triangle& t, int x, int y)
 {
-    double aWa = t.mBC.At(x, y);
-    double aWb = t.mCA.At(x, y);
-    double aWc = t.mAB.At(x, y);
     const TLVertex* a = t.a;
     const TLVertex* b = t.b;
     const TLVertex* c = t.c;
-    float fa = static_cast<float>(aWa * t.mInverseArea);
-    float fb = static_cast<float>(aWb * t.mInverseArea);
-    float fc = static_cast<float>(aWc * t.mInverseArea);
+    float fa, fb, fc;
+    t.Weights(x, y, fa, fb, fc);
     Color4 aDiffuse;
     aDiffuse.r = fa * ChannelOfColor(a->diffuse, 16) + fb * ChannelOfColor(b->diffuse, 16) +
                  fc * ChannelOfColor(c->diffuse, 16);

@@ -96,7 +96,7 @@ bool DeviceObject::DrawQuadRows(const TLVertex* v)
     const TLVertex& aBottomLeft = v[1];
     const TLVertex& aTopRight = v[2];
     const TLVertex& aBottomRight = v[3];
-    if (!mSettings.mQuadRows)
+    if (!mSettings.mFastPaths)
         return false;
     if (aTopLeft.x != aBottomLeft.x || aTopRight.x != aBottomRight.x || aTopLeft.y != aTopRight.y ||
         aBottomLeft.y != aBottomRight.y)

@@ -73,9 +73,33 @@ struct Triangle
     TriangleEdge mBC, mCA, mAB;
     double mInverseArea;
     int mX0, mX1, mY0, mY1;
-    bool Covers(int theX, int theY) const;
+    bool Covers(int theX, int theY) const
+    {
+        return mBC.Covers(mBC.At(theX, theY)) && mCA.Covers(mCA.At(theX, theY)) &&
+               mAB.Covers(mAB.At(theX, theY));
+    }
     // The columns of row theY that can be covered; false when none can.
     bool Run(int theY, int& theLeft, int& theRight) const;
+    // theVisit(x, y) for every covered pixel, row by row from the top.
+    template <typename Visit> void ForEachCovered(Visit&& theVisit) const
+    {
+        for (int y = mY0; y <= mY1; ++y)
+        {
+            int aLeft, aRight;
+            if (!Run(y, aLeft, aRight))
+                continue;
+            for (int x = aLeft; x <= aRight; ++x)
+                if (Covers(x, y))
+                    theVisit(x, y);
+        }
+    }
+    // The weights of a, b and c at a pixel.
+    void Weights(int theX, int theY, float& theA, float& theB, float& theC) const
+    {
+        theA = static_cast<float>(mBC.At(theX, theY) * mInverseArea);
+        theB = static_cast<float>(mCA.At(theX, theY) * mInverseArea);
+        theC = static_cast<float>(mAB.At(theX, theY) * mInverseArea);
+    }
 };
 
 class DeviceObject final : public IDirect3DDevice7
@@ -119,6 +143,11 @@ private:
     // A strip of 4 vertices forming an axis-aligned, point-sampled quad drawn
     // row by row in integers; false, drawing nothing, for any other strip.
     bool DrawQuadRows(const TLVertex* theVertices);
+    // A textured triangle whose stage 0 modulates and whose blend is one of
+    // the renderer's, through a loop specialised for it; false, drawing
+    // nothing, for any other.
+    bool DrawModulated(const Triangle& theTriangle);
+    template <bool kLinear, int kBlend, bool kArgb> void WalkModulated(const Triangle& theTriangle);
     // The row path's texel for each column or row of a quad, or -1 where
     // rounding could tip it and the pixel takes the general path.
     static void TexelSteps(double theFrom, double theTo, float theStart, float theEnd, int theSize,

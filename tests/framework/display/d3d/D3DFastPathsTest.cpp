@@ -1,8 +1,9 @@
-// The software device's row path for axis-aligned quads against its general
-// triangle walk: the same draws, with the row path on and off, must leave
-// the same bytes in the draw surface (colour and alpha), over every texture
-// format, tints and fades, both blends, fractional positions and point
-// stretches whose texel steps fall on pixel centres.
+// The software device's fast paths (the row path for axis-aligned quads, the
+// modulated-texture loop) against its general triangle walk: the same draws,
+// with the fast paths on and off, must leave the same bytes in the draw
+// surface (colour and alpha), over every texture format, tints and fades,
+// both blends, fractional positions, point stretches whose texel steps fall
+// on pixel centres, and bilinear, rotated and scaled draws.
 #include "D3DFixture.h"
 
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "framework/graphics/Color.h"
 #include "framework/graphics/DrawMode.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/services/FloatMatrix3.h"
 #include "framework/graphics/Rect.h"
 
 using namespace Vesk;
@@ -42,16 +44,17 @@ std::unique_ptr<MemoryImage> Picture(VeskAppBase* theApp, int theWidth, int theH
     return aImage;
 }
 
-class QuadRows : public D3DTest::D3DFixture
+class FastPaths : public D3DTest::D3DFixture
 {
 protected:
-    // The draw surface's bytes after theDraws, with the row path on or off.
-    std::vector<unsigned char> Draw(bool theRows, const std::function<void(D3DInterface&)>& theDraws)
+    // The draw surface's bytes after theDraws, with the fast paths on or off.
+    std::vector<unsigned char> Draw(bool theRows, int theDepth,
+                                    const std::function<void(D3DInterface&)>& theDraws)
     {
         D3DHost::Settings aSettings = D3DHost::CurrentSettings();
-        aSettings.mQuadRows = theRows;
+        aSettings.mFastPaths = theRows;
         D3DHost::Configure(aSettings);
-        D3DInterface& aRenderer = Open3D(kWidth, kHeight);
+        D3DInterface& aRenderer = Open3D(kWidth, kHeight, theDepth);
         theDraws(aRenderer);
         aRenderer.FinishScene();
         std::vector<unsigned char> aBytes;
@@ -59,31 +62,37 @@ protected:
         aDesc.dwSize = DDSURFACEDESC_WINDOWS_SIZE;
         if (mDisplay->mDrawSurface->Lock(nullptr, &aDesc, DDLOCK_WAIT, nullptr) != DD_OK)
             return aBytes;
+        EXPECT_EQ(aDesc.ddpfPixelFormat.dwRGBBitCount, static_cast<DWORD>(theDepth));
         for (int y = 0; y < kHeight; ++y)
         {
             const unsigned char* aRow = static_cast<const unsigned char*>(aDesc.lpSurface) + y * aDesc.lPitch;
-            aBytes.insert(aBytes.end(), aRow, aRow + kWidth * 4);
+            aBytes.insert(aBytes.end(), aRow, aRow + kWidth * theDepth / 8);
         }
         mDisplay->mDrawSurface->Unlock(nullptr);
         return aBytes;
     }
 
+    // In a 32-bit window and on a 16-bit screen.
     void ExpectSame(const char* theName, const std::function<void(D3DInterface&)>& theDraws)
     {
-        std::vector<unsigned char> aGeneral = Draw(false, theDraws);
-        std::vector<unsigned char> aRows = Draw(true, theDraws);
-        ASSERT_EQ(aRows.size(), aGeneral.size()) << theName;
-        ASSERT_FALSE(aRows.empty()) << theName;
-        size_t aDiffer = 0, aFirst = 0;
-        for (size_t i = 0; i < aRows.size(); ++i)
-            if (aRows[i] != aGeneral[i] && aDiffer++ == 0)
-                aFirst = i;
-        EXPECT_EQ(aDiffer, 0u) << theName << ": first at pixel " << (aFirst / 4) % kWidth << ","
-                               << aFirst / 4 / kWidth << " byte " << aFirst % 4;
+        for (int aDepth : {32, 16})
+        {
+            std::vector<unsigned char> aGeneral = Draw(false, aDepth, theDraws);
+            std::vector<unsigned char> aFast = Draw(true, aDepth, theDraws);
+            ASSERT_EQ(aFast.size(), aGeneral.size()) << theName;
+            ASSERT_EQ(aFast.size(), static_cast<size_t>(kWidth * kHeight * aDepth / 8)) << theName;
+            size_t aDiffer = 0, aFirst = 0;
+            for (size_t i = 0; i < aFast.size(); ++i)
+                if (aFast[i] != aGeneral[i] && aDiffer++ == 0)
+                    aFirst = i;
+            size_t aPixel = aFirst / (aDepth / 8);
+            EXPECT_EQ(aDiffer, 0u) << theName << ", " << aDepth << " bits: first at pixel " << aPixel % kWidth
+                                   << "," << aPixel / kWidth;
+        }
     }
 };
 
-TEST_F(QuadRows, SameBytesAsTheGeneralWalk)
+TEST_F(FastPaths, SameBytesAsTheGeneralWalk)
 {
     struct Case
     {
@@ -129,40 +138,57 @@ TEST_F(QuadRows, SameBytesAsTheGeneralWalk)
     }
 }
 
-TEST_F(QuadRows, RandomQuadsGiveTheSameBytes)
+TEST_F(FastPaths, RandomDrawsGiveTheSameBytes)
 {
     auto aAlpha = Picture(mApp.get(), 37, 29, false, 0);
     auto aOpaque = Picture(mApp.get(), 64, 16, true, 0);
     ExpectSame(
-        "random quads",
+        "random draws",
         [&](D3DInterface& r)
         {
             std::mt19937 aRandom(1234);
             auto Uniform = [&](float theLow, float theHigh)
             { return std::uniform_real_distribution<float>(theLow, theHigh)(aRandom); };
-            for (int i = 0; i < 400; ++i)
+            auto Below = [&](int theLimit)
+            { return static_cast<int>(aRandom() % static_cast<unsigned>(theLimit)); };
+            const Rect aScreen(0, 0, kWidth, kHeight);
+            const Rect aClip(10, 8, 170, 120);
+            for (int i = 0; i < 600; ++i)
             {
                 MemoryImage* aPicture = i % 2 ? aAlpha.get() : aOpaque.get();
-                Color aTint(static_cast<int>(aRandom() % 256), static_cast<int>(aRandom() % 256),
-                            static_cast<int>(aRandom() % 256), static_cast<int>(aRandom() % 256));
-                int aMode = aRandom() % 3 == 0 ? DRAW_MODE_ADDITIVE : DRAW_MODE_NORMAL;
+                Color aTint(Below(256), Below(256), Below(256), Below(256));
+                int aMode = Below(3) == 0 ? DRAW_MODE_ADDITIVE : DRAW_MODE_NORMAL;
                 Rect aSource(0, 0, aPicture->mWidth, aPicture->mHeight);
-                switch (aRandom() % 3)
+                PlaneTransform aMatrix;
+                aMatrix.SetIdentity();
+                aMatrix.ScaleBy(Uniform(0.3f, 2.5f), Uniform(0.3f, 2.5f));
+                if (Below(2))
+                    aMatrix.RotateBy(Uniform(-3.2f, 3.2f));
+                switch (Below(6))
                 {
                 case 0:
                     r.DrawImage(aPicture, Uniform(-20, 190), Uniform(-20, 140), aSource, aTint, aMode, false);
                     break;
                 case 1:
                     r.DrawImageStretched(
-                        Rect(static_cast<int>(aRandom() % 180) - 10, static_cast<int>(aRandom() % 130) - 10,
-                             1 + static_cast<int>(aRandom() % 120), 1 + static_cast<int>(aRandom() % 90)),
-                        aSource, aPicture, Rect(0, 0, kWidth, kHeight), aTint, aMode, true,
-                        aRandom() % 2 == 0);
+                        Rect(Below(180) - 10, Below(130) - 10, 1 + Below(120), 1 + Below(90)), aSource,
+                        aPicture, aScreen, aTint, aMode, true, Below(2) == 0);
+                    break;
+                case 2:
+                    r.FillRectangle(Rect(Below(180), Below(130), Below(60), Below(60)), aTint, aMode);
+                    break;
+                case 3:
+                    r.DrawImageRotated(aPicture, Uniform(-20, 190), Uniform(-20, 140), aClip, aTint, aMode,
+                                       Uniform(0, 30), Uniform(0, 20), aSource, Uniform(-3.2f, 3.2f));
+                    break;
+                case 4:
+                    r.DrawImageTransformed(aPicture, Below(2) ? nullptr : &aClip, aTint, aMode, aSource,
+                                           aMatrix, Below(4) != 0, Uniform(0, 200), Uniform(0, 150),
+                                           Below(2) == 0);
                     break;
                 default:
-                    r.FillRectangle(Rect(static_cast<int>(aRandom() % 180), static_cast<int>(aRandom() % 130),
-                                         static_cast<int>(aRandom() % 60), static_cast<int>(aRandom() % 60)),
-                                    aTint, aMode);
+                    r.DrawImage(aPicture, static_cast<float>(Below(200) - 20),
+                                static_cast<float>(Below(150) - 20), aSource, aTint, aMode, true);
                 }
             }
         });
