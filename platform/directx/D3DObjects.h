@@ -1,7 +1,8 @@
 // The objects behind the Direct3D stand-in's interfaces: the Direct3D
 // object of a DirectDraw object and the software device that draws
 // pre-transformed primitives into a memory surface.
-// Covers: what D3DObject.cpp and D3DDevice.cpp implement (listed there).
+// Covers: what D3DObject.cpp, D3DDevice.cpp and its fast paths
+// (D3DDeviceRows.cpp, D3DDevicePixels.cpp) implement (listed there).
 // Leaves out: every other Direct3D object (vertex buffers, lights,
 // materials, state blocks).
 #pragma once
