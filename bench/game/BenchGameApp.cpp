@@ -39,9 +39,10 @@ void BenchGameApp::ApplyCommandLineOption(const std::string& theName, const std:
 
 void BenchGameApp::BeforeDisplayInit()
 {
-    // The game's layout stays the desktop's; only the drawing path changes.
-    if (mSoftware && mDisplay)
-        mDisplay->mIs3D = false;
+    // The game's layout stays the desktop's; only the drawing path changes,
+    // whatever the fresh settings would choose.
+    if (mDisplay)
+        mDisplay->mIs3D = !mSoftware;
     GameApp::BeforeDisplayInit();
 }
 

@@ -415,6 +415,10 @@ void D3DInterface::ReleaseAll()
     FinishScene();
     for (MemoryImage* aImage : mTexturedImages)
     {
+        // A picture purged in 3D lives in its texture alone: its pixels come
+        // back before the texture goes, or the next display draws it empty.
+        if (aImage->mBits == nullptr && aImage->mPaletteIndices == nullptr && aImage->mNativeAlphaData == nullptr)
+            aImage->GetPixels();
         delete aImage->mTextureData;
         aImage->mTextureData = nullptr;
     }

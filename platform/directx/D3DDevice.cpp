@@ -13,6 +13,7 @@
 // addressing, mip-maps, stages above 0, point lists and line lists,
 // palette textures, perspective correction (rhw is always 1 here).
 #include "D3DObjects.h"
+#include "D3DRaster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,153 +24,37 @@ namespace D3DHost
 {
 namespace
 {
-using Channel = PixelChannel;
 using Layout = ChannelLayout;
-
-Channel ChannelOf(DWORD theMask)
-{
-    Channel aChannel;
-    if (theMask == 0)
-        return aChannel;
-    while (!(theMask & 1))
-    {
-        theMask >>= 1;
-        ++aChannel.mShift;
-    }
-    while (theMask & 1)
-    {
-        theMask >>= 1;
-        ++aChannel.mBits;
-    }
-    return aChannel;
-}
-
-// An n-bit value widened to 0..255 by repeating its bits.
-float Expand(DWORD thePixel, const Channel& theChannel)
-{
-    if (theChannel.mBits == 0)
-        return 255.0f;
-    if (theChannel.mBits == 8) // the common case, without the division
-        return static_cast<float>((thePixel >> theChannel.mShift) & 0xFF);
-    DWORD aValue = (thePixel >> theChannel.mShift) & ((1u << theChannel.mBits) - 1);
-    DWORD aMax = (1u << theChannel.mBits) - 1;
-    return static_cast<float>(aValue * 255 / aMax);
-}
-
-DWORD Pack(float theValue, const Channel& theChannel)
-{
-    if (theChannel.mBits == 0)
-        return 0;
-    int aByte = static_cast<int>(theValue + 0.5f);
-    aByte = std::clamp(aByte, 0, 255);
-    return (static_cast<DWORD>(aByte) >> (8 - theChannel.mBits)) << theChannel.mShift;
-}
-
-Layout LayoutOf(const DDrawHost::SurfaceObject& theSurface)
-{
-    Layout aLayout;
-    const DDrawHost::PixelLayout& aPixels = theSurface.mLayout;
-    aLayout.mRed = ChannelOf(aPixels.mRedMask);
-    aLayout.mGreen = ChannelOf(aPixels.mGreenMask);
-    aLayout.mBlue = ChannelOf(aPixels.mBlueMask);
-    aLayout.mBytes = theSurface.BytesPerPixel();
-    bool aTexture = (theSurface.mCaps & DDSCAPS_TEXTURE) != 0;
-    // the surface keeps no alpha mask: a texture's alpha is whatever the
-    // colour masks leave of its top bits
-    if (aTexture && aLayout.mBytes == 4 && aPixels.mRedMask == 0x00FF0000)
-        aLayout.mAlpha = ChannelOf(0xFF000000);
-    else if (aTexture && aLayout.mBytes == 2 && aPixels.mRedMask == 0x0F00)
-        aLayout.mAlpha = ChannelOf(0xF000);
-    else if (aLayout.mBytes == 4)
-        aLayout.mAlpha = ChannelOf(0xFF000000); // kept for read-back, never sampled
-    return aLayout;
-}
-
-DWORD ReadRaw(const DDrawHost::SurfaceObject& theSurface, int theX, int theY, int theBytes)
-{
-    const unsigned char* aRow = theSurface.mPixels.data() + static_cast<size_t>(theY) * theSurface.mPitch;
-    if (theBytes == 4)
-    {
-        uint32_t aValue;
-        std::memcpy(&aValue, aRow + static_cast<size_t>(theX) * 4, 4);
-        return aValue;
-    }
-    if (theBytes == 3)
-    {
-        const unsigned char* aPixel = aRow + static_cast<size_t>(theX) * 3;
-        return aPixel[0] | (aPixel[1] << 8) | (aPixel[2] << 16);
-    }
-    uint16_t aValue;
-    std::memcpy(&aValue, aRow + static_cast<size_t>(theX) * 2, 2);
-    return aValue;
-}
-
-void WriteRaw(DDrawHost::SurfaceObject& theSurface, int theX, int theY, int theBytes, DWORD theValue)
-{
-    unsigned char* aRow = theSurface.Row(theY);
-    if (theBytes == 4)
-    {
-        uint32_t aValue = theValue;
-        std::memcpy(aRow + static_cast<size_t>(theX) * 4, &aValue, 4);
-    }
-    else if (theBytes == 3)
-    {
-        unsigned char* aPixel = aRow + static_cast<size_t>(theX) * 3;
-        aPixel[0] = static_cast<unsigned char>(theValue);
-        aPixel[1] = static_cast<unsigned char>(theValue >> 8);
-        aPixel[2] = static_cast<unsigned char>(theValue >> 16);
-    }
-    else
-    {
-        uint16_t aValue = static_cast<uint16_t>(theValue);
-        std::memcpy(aRow + static_cast<size_t>(theX) * 2, &aValue, 2);
-    }
-}
 
 inline float Factor(DWORD theBlend, float theSourceAlpha, float theDestAlpha, float theSource, float theDest)
 {
     switch (theBlend)
     {
-    case D3DBLEND_ZERO: return 0.0f;
-    case D3DBLEND_ONE: return 1.0f;
-    case D3DBLEND_SRCCOLOR: return theSource / 255.0f;
-    case D3DBLEND_INVSRCCOLOR: return 1.0f - theSource / 255.0f;
-    case D3DBLEND_SRCALPHA: return theSourceAlpha / 255.0f;
-    case D3DBLEND_INVSRCALPHA: return 1.0f - theSourceAlpha / 255.0f;
-    case D3DBLEND_DESTALPHA: return theDestAlpha / 255.0f;
-    case D3DBLEND_INVDESTALPHA: return 1.0f - theDestAlpha / 255.0f;
-    case D3DBLEND_DESTCOLOR: return theDest / 255.0f;
-    case D3DBLEND_INVDESTCOLOR: return 1.0f - theDest / 255.0f;
-    default: return 1.0f;
+    case D3DBLEND_ZERO:
+        return 0.0f;
+    case D3DBLEND_ONE:
+        return 1.0f;
+    case D3DBLEND_SRCCOLOR:
+        return theSource / 255.0f;
+    case D3DBLEND_INVSRCCOLOR:
+        return 1.0f - theSource / 255.0f;
+    case D3DBLEND_SRCALPHA:
+        return theSourceAlpha / 255.0f;
+    case D3DBLEND_INVSRCALPHA:
+        return 1.0f - theSourceAlpha / 255.0f;
+    case D3DBLEND_DESTALPHA:
+        return theDestAlpha / 255.0f;
+    case D3DBLEND_INVDESTALPHA:
+        return 1.0f - theDestAlpha / 255.0f;
+    case D3DBLEND_DESTCOLOR:
+        return theDest / 255.0f;
+    case D3DBLEND_INVDESTCOLOR:
+        return 1.0f - theDest / 255.0f;
+    default:
+        return 1.0f;
     }
 }
-
-struct Edge
-{
-    double mX, mY, mDx, mDy;
-    bool mTopLeft;
-    double At(double theX, double theY) const { return mDx * (theY - mY) - mDy * (theX - mX); }
-    bool Covers(double theValue) const { return theValue > 0 || (theValue == 0 && mTopLeft); }
-};
-
-// Edges of a triangle turned so that its inside is positive (clockwise on a
-// screen whose y grows downward); top edges run right, left edges run up.
-Edge MakeEdge(const TLVertex& theFrom, const TLVertex& theTo)
-{
-    Edge aEdge;
-    aEdge.mX = theFrom.x;
-    aEdge.mY = theFrom.y;
-    aEdge.mDx = static_cast<double>(theTo.x) - theFrom.x;
-    aEdge.mDy = static_cast<double>(theTo.y) - theFrom.y;
-    aEdge.mTopLeft = (aEdge.mDy == 0 && aEdge.mDx > 0) || aEdge.mDy < 0;
-    return aEdge;
-}
-
-float ChannelOfColor(DWORD theColor, int theShift)
-{
-    return static_cast<float>((theColor >> theShift) & 0xFF);
-}
-}
+} // namespace
 
 DeviceObject::DeviceObject(DDrawHost::SurfaceObject* theTarget, const Settings& theSettings)
     : mSettings(theSettings), mTarget(theTarget)
@@ -338,8 +223,9 @@ HRESULT DeviceObject::Clear(DWORD count, LPD3DRECT rects, DWORD flags, D3DCOLOR 
     if (mTarget->mLocked)
         return DDERR_SURFACEBUSY;
     Layout aLayout = LayoutOf(*mTarget);
-    DWORD aValue = Pack(ChannelOfColor(color, 16), aLayout.mRed) | Pack(ChannelOfColor(color, 8), aLayout.mGreen) |
-                   Pack(ChannelOfColor(color, 0), aLayout.mBlue) | Pack(ChannelOfColor(color, 24), aLayout.mAlpha);
+    DWORD aValue =
+        Pack(ChannelOfColor(color, 16), aLayout.mRed) | Pack(ChannelOfColor(color, 8), aLayout.mGreen) |
+        Pack(ChannelOfColor(color, 0), aLayout.mBlue) | Pack(ChannelOfColor(color, 24), aLayout.mAlpha);
     D3DRECT aWhole = {static_cast<LONG>(mViewport.dwX), static_cast<LONG>(mViewport.dwY),
                       static_cast<LONG>(mViewport.dwX + mViewport.dwWidth),
                       static_cast<LONG>(mViewport.dwY + mViewport.dwHeight)};
@@ -378,7 +264,8 @@ HRESULT DeviceObject::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
 
 HRESULT DeviceObject::GetRenderState(D3DRENDERSTATETYPE state, LPDWORD value)
 {
-    if (value == nullptr || state < 0 || static_cast<size_t>(state) >= sizeof mRenderStates / sizeof mRenderStates[0])
+    if (value == nullptr || state < 0 ||
+        static_cast<size_t>(state) >= sizeof mRenderStates / sizeof mRenderStates[0])
         return DDERR_INVALIDPARAMS;
     *value = mRenderStates[state];
     return D3D_OK;
@@ -408,7 +295,8 @@ HRESULT DeviceObject::SetTexture(DWORD stage, IDirectDrawSurface7* texture)
     HRESULT aFailure = DDrawHost::InjectedFailure("SetTexture");
     if (aFailure != DD_OK)
         return aFailure;
-    DDrawHost::SurfaceObject* aTexture = texture != nullptr ? DDrawHost::SurfaceObject::From(texture) : nullptr;
+    DDrawHost::SurfaceObject* aTexture =
+        texture != nullptr ? DDrawHost::SurfaceObject::From(texture) : nullptr;
     if (aTexture != nullptr && !(aTexture->mCaps & DDSCAPS_TEXTURE))
         return DDERR_INVALIDPARAMS;
     if (texture != nullptr)
@@ -419,7 +307,8 @@ HRESULT DeviceObject::SetTexture(DWORD stage, IDirectDrawSurface7* texture)
     return D3D_OK;
 }
 
-HRESULT DeviceObject::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD vertexFormat, LPVOID vertices, DWORD count, DWORD)
+HRESULT DeviceObject::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD vertexFormat, LPVOID vertices, DWORD count,
+                                    DWORD)
 {
     HRESULT aFailure = DDrawHost::InjectedFailure("DrawPrimitive");
     if (aFailure != DD_OK)
@@ -444,6 +333,8 @@ HRESULT DeviceObject::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD vertexFormat, L
             DrawTriangle(v[i], v[i + 1], v[i + 2]);
         break;
     case D3DPT_TRIANGLESTRIP:
+        if (count == 4 && DrawQuadRows(v))
+            break;
         for (DWORD i = 0; i + 2 < count; ++i)
         {
             // odd triangles of a strip keep the winding of the first
@@ -461,23 +352,64 @@ HRESULT DeviceObject::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD vertexFormat, L
         for (DWORD i = 0; i + 1 < count; ++i)
             DrawLine(v[i], v[i + 1]);
         break;
-    default: return D3DERR_INVALIDPRIMITIVETYPE;
+    default:
+        return D3DERR_INVALIDPRIMITIVETYPE;
     }
     if (mTarget->IsPrimary())
         mTarget->mOwner->PrimaryChanged(mTarget);
     return D3D_OK;
 }
 
-// Flattened: the per-pixel shading is inlined into the triangle's loop.
-[[gnu::flatten]] void DeviceObject::DrawTriangle(const TLVertex& theA, const TLVertex& theB, const TLVertex& theC)
+bool Triangle::Run(int theY, int& theLeft, int& theRight) const
+{
+    // Each sloped edge bounds the row's covered run on one side: the run is
+    // taken from where the edges cross the row, a pixel wider each way, and
+    // every pixel in it still takes the exact edge test.
+    double aRunLeft = mX0;
+    double aRunRight = mX1;
+    for (const TriangleEdge* e : {&mBC, &mCA, &mAB})
+    {
+        if (e->mDy == 0)
+            continue;
+        double aCross = e->mX + e->mDx * (theY - e->mY) / e->mDy;
+        if (!std::isfinite(aCross))
+            continue;
+        if (e->mDy < 0)
+            aRunLeft = std::max(aRunLeft, std::floor(aCross) - 1);
+        else
+            aRunRight = std::min(aRunRight, std::ceil(aCross) + 1);
+    }
+    theLeft = static_cast<int>(aRunLeft);
+    theRight = static_cast<int>(aRunRight);
+    return aRunLeft <= aRunRight;
+}
+
+namespace
+{
+// Edges of a triangle turned so that its inside is positive (clockwise on a
+// screen whose y grows downward); top edges run right, left edges run up.
+TriangleEdge MakeEdge(const TLVertex& theFrom, const TLVertex& theTo)
+{
+    TriangleEdge aEdge;
+    aEdge.mX = theFrom.x;
+    aEdge.mY = theFrom.y;
+    aEdge.mDx = static_cast<double>(theTo.x) - theFrom.x;
+    aEdge.mDy = static_cast<double>(theTo.y) - theFrom.y;
+    aEdge.mTopLeft = (aEdge.mDy == 0 && aEdge.mDx > 0) || aEdge.mDy < 0;
+    return aEdge;
+}
+} // namespace
+
+bool DeviceObject::SetUpTriangle(const TLVertex& theA, const TLVertex& theB, const TLVertex& theC,
+                                 Triangle& theTriangle) const
 {
     double aArea = (static_cast<double>(theB.x) - theA.x) * (static_cast<double>(theC.y) - theA.y) -
                    (static_cast<double>(theB.y) - theA.y) * (static_cast<double>(theC.x) - theA.x);
     if (aArea == 0 || !std::isfinite(aArea))
-        return;
+        return false;
     DWORD aCull = mRenderStates[D3DRENDERSTATE_CULLMODE];
     if ((aCull == D3DCULL_CW && aArea > 0) || (aCull == D3DCULL_CCW && aArea < 0))
-        return;
+        return false;
     const TLVertex* a = &theA;
     const TLVertex* b = &theB;
     const TLVertex* c = &theC;
@@ -486,9 +418,13 @@ HRESULT DeviceObject::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD vertexFormat, L
         std::swap(b, c);
         aArea = -aArea;
     }
-    Edge aEdgeBC = MakeEdge(*b, *c);
-    Edge aEdgeCA = MakeEdge(*c, *a);
-    Edge aEdgeAB = MakeEdge(*a, *b);
+    Triangle& t = theTriangle;
+    t.a = a;
+    t.b = b;
+    t.c = c;
+    t.mBC = MakeEdge(*b, *c);
+    t.mCA = MakeEdge(*c, *a);
+    t.mAB = MakeEdge(*a, *b);
 
     double aLeft = std::max<double>(std::min({a->x, b->x, c->x}), mViewport.dwX);
     double aTop = std::max<double>(std::min({a->y, b->y, c->y}), mViewport.dwY);
@@ -497,58 +433,46 @@ HRESULT DeviceObject::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD vertexFormat, L
     aRight = std::min<double>(aRight, mTarget->mWidth - 1.0);
     aBottom = std::min<double>(aBottom, mTarget->mHeight - 1.0);
     if (aLeft > aRight || aTop > aBottom)
+        return false;
+    t.mX0 = static_cast<int>(std::ceil(aLeft));
+    t.mX1 = static_cast<int>(std::floor(aRight));
+    t.mY0 = static_cast<int>(std::ceil(aTop));
+    t.mY1 = static_cast<int>(std::floor(aBottom));
+    t.mInverseArea = 1.0 / aArea;
+    return true;
+}
+
+// Flattened: the per-pixel shading is inlined into the triangle's loop.
+[[gnu::flatten]] void DeviceObject::DrawTriangle(const TLVertex& theA, const TLVertex& theB,
+                                                 const TLVertex& theC)
+{
+    Triangle t;
+    if (!SetUpTriangle(theA, theB, theC, t))
         return;
-    int aX0 = static_cast<int>(std::ceil(aLeft));
-    int aX1 = static_cast<int>(std::floor(aRight));
-    int aY0 = static_cast<int>(std::ceil(aTop));
-    int aY1 = static_cast<int>(std::floor(aBottom));
-    const Edge* aEdges[3] = {&aEdgeBC, &aEdgeCA, &aEdgeAB};
-    const double aInverseArea = 1.0 / aArea;
-    for (int y = aY0; y <= aY1; ++y)
-    {
-        // Each sloped edge bounds the row's covered run on one side: the run
-        // is taken from where the edges cross the row, a pixel wider each way,
-        // and every pixel in it still takes the exact edge test below.
-        double aRunLeft = aX0;
-        double aRunRight = aX1;
-        for (const Edge* e : aEdges)
-        {
-            if (e->mDy == 0)
-                continue;
-            double aCross = e->mX + e->mDx * (y - e->mY) / e->mDy;
-            if (!std::isfinite(aCross))
-                continue;
-            if (e->mDy < 0)
-                aRunLeft = std::max(aRunLeft, std::floor(aCross) - 1);
-            else
-                aRunRight = std::min(aRunRight, std::ceil(aCross) + 1);
-        }
-        if (aRunLeft > aRunRight)
-            continue;
-        for (int x = static_cast<int>(aRunLeft), xEnd = static_cast<int>(aRunRight); x <= xEnd; ++x)
-        {
-            double aWa = aEdgeBC.At(x, y);
-            double aWb = aEdgeCA.At(x, y);
-            double aWc = aEdgeAB.At(x, y);
-            if (!aEdgeBC.Covers(aWa) || !aEdgeCA.Covers(aWb) || !aEdgeAB.Covers(aWc))
-                continue;
-            float fa = static_cast<float>(aWa * aInverseArea);
-            float fb = static_cast<float>(aWb * aInverseArea);
-            float fc = static_cast<float>(aWc * aInverseArea);
-            Color4 aDiffuse;
-            aDiffuse.r = fa * ChannelOfColor(a->diffuse, 16) + fb * ChannelOfColor(b->diffuse, 16) +
-                         fc * ChannelOfColor(c->diffuse, 16);
-            aDiffuse.g = fa * ChannelOfColor(a->diffuse, 8) + fb * ChannelOfColor(b->diffuse, 8) +
-                         fc * ChannelOfColor(c->diffuse, 8);
-            aDiffuse.b = fa * ChannelOfColor(a->diffuse, 0) + fb * ChannelOfColor(b->diffuse, 0) +
-                         fc * ChannelOfColor(c->diffuse, 0);
-            aDiffuse.a = fa * ChannelOfColor(a->diffuse, 24) + fb * ChannelOfColor(b->diffuse, 24) +
-                         fc * ChannelOfColor(c->diffuse, 24);
-            float aU = fa * a->u + fb * b->u + fc * c->u;
-            float aV = fa * a->v + fb * b->v + fc * c->v;
-            ShadePixel(x, y, aU, aV, aDiffuse);
-        }
-    }
+    if (DrawModulated(t))
+        return;
+    t.ForEachCovered([&](int x, int y) { ShadeCovered(t, x, y); });
+}
+
+void DeviceObject::ShadeCovered(const Triangle& t, int x, int y)
+{
+    const TLVertex* a = t.a;
+    const TLVertex* b = t.b;
+    const TLVertex* c = t.c;
+    float fa, fb, fc;
+    t.Weights(x, y, fa, fb, fc);
+    Color4 aDiffuse;
+    aDiffuse.r = fa * ChannelOfColor(a->diffuse, 16) + fb * ChannelOfColor(b->diffuse, 16) +
+                 fc * ChannelOfColor(c->diffuse, 16);
+    aDiffuse.g = fa * ChannelOfColor(a->diffuse, 8) + fb * ChannelOfColor(b->diffuse, 8) +
+                 fc * ChannelOfColor(c->diffuse, 8);
+    aDiffuse.b = fa * ChannelOfColor(a->diffuse, 0) + fb * ChannelOfColor(b->diffuse, 0) +
+                 fc * ChannelOfColor(c->diffuse, 0);
+    aDiffuse.a = fa * ChannelOfColor(a->diffuse, 24) + fb * ChannelOfColor(b->diffuse, 24) +
+                 fc * ChannelOfColor(c->diffuse, 24);
+    float aU = fa * a->u + fb * b->u + fc * c->u;
+    float aV = fa * a->v + fb * b->v + fc * c->v;
+    ShadePixel(x, y, aU, aV, aDiffuse);
 }
 
 void DeviceObject::DrawLine(const TLVertex& theA, const TLVertex& theB)
@@ -572,10 +496,14 @@ void DeviceObject::DrawLine(const TLVertex& theA, const TLVertex& theB)
             continue;
         float f = static_cast<float>(t);
         Color4 aDiffuse;
-        aDiffuse.r = ChannelOfColor(theA.diffuse, 16) + f * (ChannelOfColor(theB.diffuse, 16) - ChannelOfColor(theA.diffuse, 16));
-        aDiffuse.g = ChannelOfColor(theA.diffuse, 8) + f * (ChannelOfColor(theB.diffuse, 8) - ChannelOfColor(theA.diffuse, 8));
-        aDiffuse.b = ChannelOfColor(theA.diffuse, 0) + f * (ChannelOfColor(theB.diffuse, 0) - ChannelOfColor(theA.diffuse, 0));
-        aDiffuse.a = ChannelOfColor(theA.diffuse, 24) + f * (ChannelOfColor(theB.diffuse, 24) - ChannelOfColor(theA.diffuse, 24));
+        aDiffuse.r = ChannelOfColor(theA.diffuse, 16) +
+                     f * (ChannelOfColor(theB.diffuse, 16) - ChannelOfColor(theA.diffuse, 16));
+        aDiffuse.g = ChannelOfColor(theA.diffuse, 8) +
+                     f * (ChannelOfColor(theB.diffuse, 8) - ChannelOfColor(theA.diffuse, 8));
+        aDiffuse.b = ChannelOfColor(theA.diffuse, 0) +
+                     f * (ChannelOfColor(theB.diffuse, 0) - ChannelOfColor(theA.diffuse, 0));
+        aDiffuse.a = ChannelOfColor(theA.diffuse, 24) +
+                     f * (ChannelOfColor(theB.diffuse, 24) - ChannelOfColor(theA.diffuse, 24));
         ShadePixel(x, y, theA.u + f * (theB.u - theA.u), theA.v + f * (theB.v - theA.v), aDiffuse);
     }
 }
@@ -602,10 +530,10 @@ DeviceObject::Color4 DeviceObject::Sample(float theU, float theV) const
     int aY0 = static_cast<int>(std::floor(aY));
     float fx = aX - aX0;
     float fy = aY - aY0;
-    Color4 t00 = Texel(aX0, aY0), t10 = Texel(aX0 + 1, aY0), t01 = Texel(aX0, aY0 + 1), t11 = Texel(aX0 + 1, aY0 + 1);
-    auto Mix = [&](float p00, float p10, float p01, float p11) {
-        return (p00 * (1 - fx) + p10 * fx) * (1 - fy) + (p01 * (1 - fx) + p11 * fx) * fy;
-    };
+    Color4 t00 = Texel(aX0, aY0), t10 = Texel(aX0 + 1, aY0), t01 = Texel(aX0, aY0 + 1),
+           t11 = Texel(aX0 + 1, aY0 + 1);
+    auto Mix = [&](float p00, float p10, float p01, float p11)
+    { return (p00 * (1 - fx) + p10 * fx) * (1 - fy) + (p01 * (1 - fx) + p11 * fx) * fy; };
     return {Mix(t00.r, t10.r, t01.r, t11.r), Mix(t00.g, t10.g, t01.g, t11.g), Mix(t00.b, t10.b, t01.b, t11.b),
             Mix(t00.a, t10.a, t01.a, t11.a)};
 }
@@ -616,18 +544,22 @@ void DeviceObject::ShadePixel(int theX, int theY, float theU, float theV, const 
     if (mTexture != nullptr && std::isfinite(theU) && std::isfinite(theV))
     {
         Color4 aTexel = Sample(std::clamp(theU, 0.0f, 1.0f), std::clamp(theV, 0.0f, 1.0f));
-        auto Arg = [&](DWORD theArg, float theTexture, float theCurrent) {
-            return (theArg & 0xF) == D3DTA_TEXTURE ? theTexture : theCurrent;
-        };
-        auto Apply = [&](DWORD theOp, DWORD theArg1, DWORD theArg2, float theTexture, float theCurrent) {
+        auto Arg = [&](DWORD theArg, float theTexture, float theCurrent)
+        { return (theArg & 0xF) == D3DTA_TEXTURE ? theTexture : theCurrent; };
+        auto Apply = [&](DWORD theOp, DWORD theArg1, DWORD theArg2, float theTexture, float theCurrent)
+        {
             float a1 = Arg(theArg1, theTexture, theCurrent);
             float a2 = Arg(theArg2, theTexture, theCurrent);
             switch (theOp)
             {
-            case D3DTOP_SELECTARG1: return a1;
-            case D3DTOP_SELECTARG2: return a2;
-            case D3DTOP_MODULATE: return a1 * a2 / 255.0f;
-            default: return theCurrent;
+            case D3DTOP_SELECTARG1:
+                return a1;
+            case D3DTOP_SELECTARG2:
+                return a2;
+            case D3DTOP_MODULATE:
+                return a1 * a2 / 255.0f;
+            default:
+                return theCurrent;
             }
         };
         DWORD aColorOp = mStageStates[D3DTSS_COLOROP];
@@ -649,7 +581,8 @@ void DeviceObject::WritePixel(int theX, int theY, const Color4& theSource)
     Color4 aResult = theSource;
     if (mRenderStates[D3DRENDERSTATE_ALPHABLENDENABLE])
     {
-        Color4 aDest = {Expand(aPixel, aLayout.mRed), Expand(aPixel, aLayout.mGreen), Expand(aPixel, aLayout.mBlue),
+        Color4 aDest = {Expand(aPixel, aLayout.mRed), Expand(aPixel, aLayout.mGreen),
+                        Expand(aPixel, aLayout.mBlue),
                         aLayout.mAlpha.mBits ? Expand(aPixel, aLayout.mAlpha) : 255.0f};
         DWORD aSrc = mRenderStates[D3DRENDERSTATE_SRCBLEND];
         DWORD aDst = mRenderStates[D3DRENDERSTATE_DESTBLEND];
@@ -660,7 +593,8 @@ void DeviceObject::WritePixel(int theX, int theY, const Color4& theSource)
         aDstByChannel = aDstByChannel || aDst == D3DBLEND_DESTCOLOR || aDst == D3DBLEND_INVDESTCOLOR;
         float aSrcFactor = Factor(aSrc, theSource.a, aDest.a, 0, 0);
         float aDstFactor = Factor(aDst, theSource.a, aDest.a, 0, 0);
-        auto Blend = [&](float s, float d) {
+        auto Blend = [&](float s, float d)
+        {
             float aS = aSrcByChannel ? Factor(aSrc, theSource.a, aDest.a, s, d) : aSrcFactor;
             float aD = aDstByChannel ? Factor(aDst, theSource.a, aDest.a, s, d) : aDstFactor;
             float aValue = s * aS + d * aD;
@@ -669,8 +603,8 @@ void DeviceObject::WritePixel(int theX, int theY, const Color4& theSource)
         aResult = {Blend(theSource.r, aDest.r), Blend(theSource.g, aDest.g), Blend(theSource.b, aDest.b),
                    Blend(theSource.a, aDest.a)};
     }
-    DWORD aValue = Pack(aResult.r, aLayout.mRed) | Pack(aResult.g, aLayout.mGreen) | Pack(aResult.b, aLayout.mBlue) |
-                   Pack(aResult.a, aLayout.mAlpha);
+    DWORD aValue = Pack(aResult.r, aLayout.mRed) | Pack(aResult.g, aLayout.mGreen) |
+                   Pack(aResult.b, aLayout.mBlue) | Pack(aResult.a, aLayout.mAlpha);
     WriteRaw(*mTarget, theX, theY, aLayout.mBytes, aValue);
 }
-}
+} // namespace D3DHost

@@ -30,6 +30,10 @@ struct Settings
     int mFormats = FORMAT_A8R8G8B8 | FORMAT_A4R4G4B4 | FORMAT_R5G6B5;
     bool mAlphaPalette = false;
     bool mHasD3D8 = true; // "d3d8.dll" exports Direct3DCreate8
+    // The device's fast paths: axis-aligned point-sampled quads row by row in
+    // integers, modulated textures through a specialised loop. Off, every
+    // triangle takes the general walk; the two give the same pixels.
+    bool mFastPaths = true;
 };
 
 // Takes effect for devices created afterwards; the d3d8 choice

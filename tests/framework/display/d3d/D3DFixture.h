@@ -103,9 +103,10 @@ protected:
             ADD_FAILURE() << "cannot return to " << mOldFolder;
     }
 
-    // A windowed 3D display of theWidth x theHeight on a 32-bit desktop;
+    // A 3D display of theWidth x theHeight, windowed on a 32-bit desktop or
+    // full screen in theDepth bits;
     // the renderer is ready to draw.
-    Vesk::D3DInterface& Open3D(int theWidth = 160, int theHeight = 120)
+    Vesk::D3DInterface& Open3D(int theWidth = 160, int theHeight = 120, int theDepth = 32)
     {
         // the application owns its display, so pictures forget their
         // textures through it
@@ -114,11 +115,11 @@ protected:
         mApp->mDisplay = mDisplay;
         mDisplay->mOptions.mWidth = theWidth;
         mDisplay->mOptions.mHeight = theHeight;
-        mDisplay->mOptions.mColorDepth = 32;
+        mDisplay->mOptions.mColorDepth = theDepth;
         mDisplay->mOptions.mDesktopWidth = 1024;
         mDisplay->mOptions.mDesktopHeight = 768;
         mDisplay->mIs3D = true;
-        Vesk::DisplayResult aResult = mDisplay->Initialise(mWindow, true);
+        Vesk::DisplayResult aResult = mDisplay->Initialise(mWindow, theDepth == 32);
         EXPECT_EQ(aResult, Vesk::RESULT_OK) << mDisplay->mErrorText;
         return *mDisplay->mD3DInterface;
     }

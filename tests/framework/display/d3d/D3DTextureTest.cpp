@@ -272,6 +272,22 @@ TEST_F(Renderer, PurgedPictureIsRebuiltFromItsTexture)
     EXPECT_EQ(aImage->GetPixels()[55], 0xFF204060u);
 }
 
+// Leaving 3D drops every texture; a picture the texture alone held (purged,
+// or drawn into while on the 3D screen) keeps its pixels through the switch.
+TEST_F(Renderer, PurgedPictureKeepsItsPixelsWhenTheTexturesGo)
+{
+    D3DInterface& aRenderer = Open3D();
+    auto aImage = Picture(10, 10, 0xFF204060, TEXTURE_A8R8G8B8);
+    aImage->mPurgeWanted = true;
+    ASSERT_TRUE(aRenderer.PrepareTexture(aImage.get()));
+    ASSERT_EQ(aImage->mBits, nullptr);
+    mDisplay->mIs3D = false;
+    ASSERT_EQ(mDisplay->Initialise(mWindow, true), RESULT_OK) << mDisplay->mErrorText;
+    EXPECT_EQ(aImage->mTextureData, nullptr);
+    ASSERT_NE(aImage->GetPixels(), nullptr);
+    EXPECT_EQ(aImage->GetPixels()[55], 0xFF204060u);
+}
+
 TEST_F(Renderer, NoSceneWhileMinimised)
 {
     D3DInterface& aRenderer = Open3D();

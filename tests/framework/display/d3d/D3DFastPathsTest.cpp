@@ -1,0 +1,196 @@
+// The software device's fast paths (the row path for axis-aligned quads, the
+// modulated-texture loop) against its general triangle walk: the same draws,
+// with the fast paths on and off, must leave the same bytes in the draw
+// surface (colour and alpha), over every texture format, tints and fades,
+// both blends, fractional positions, point stretches whose texel steps fall
+// on pixel centres, and bilinear, rotated and scaled draws.
+#include "D3DFixture.h"
+
+#include <cstring>
+#include <functional>
+#include <random>
+
+#include "framework/graphics/Color.h"
+#include "framework/graphics/DrawMode.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/services/FloatMatrix3.h"
+#include "framework/graphics/Rect.h"
+
+using namespace Vesk;
+
+namespace
+{
+const int kWidth = 200;
+const int kHeight = 150;
+
+// theWidth x theHeight of varied colours; alpha 0, 255 and in between unless
+// opaque.
+std::unique_ptr<MemoryImage> Picture(VeskAppBase* theApp, int theWidth, int theHeight, bool opaque,
+                                     int theFlags)
+{
+    auto aImage = std::make_unique<MemoryImage>(theApp);
+    std::vector<uint32_t> aPixels(static_cast<size_t>(theWidth * theHeight));
+    std::mt19937 aRandom(7);
+    for (uint32_t& p : aPixels)
+    {
+        uint32_t aPick = static_cast<uint32_t>(aRandom() % 4);
+        uint32_t aAlpha = opaque || aPick == 1 || aPick == 2 ? 0xFFu
+                          : aPick == 0                       ? 0u
+                                                             : static_cast<uint32_t>(aRandom() & 0xFF);
+        p = aAlpha << 24 | (aRandom() & 0xFFFFFF);
+    }
+    aImage->SetPixels(aPixels.data(), theWidth, theHeight, true);
+    aImage->mTextureFlags = theFlags;
+    return aImage;
+}
+
+class FastPaths : public D3DTest::D3DFixture
+{
+protected:
+    // The draw surface's bytes after theDraws, with the fast paths on or off.
+    std::vector<unsigned char> Draw(bool theRows, int theDepth,
+                                    const std::function<void(D3DInterface&)>& theDraws)
+    {
+        D3DHost::Settings aSettings = D3DHost::CurrentSettings();
+        aSettings.mFastPaths = theRows;
+        D3DHost::Configure(aSettings);
+        D3DInterface& aRenderer = Open3D(kWidth, kHeight, theDepth);
+        theDraws(aRenderer);
+        aRenderer.FinishScene();
+        std::vector<unsigned char> aBytes;
+        DDSURFACEDESC aDesc = {};
+        aDesc.dwSize = DDSURFACEDESC_WINDOWS_SIZE;
+        if (mDisplay->mDrawSurface->Lock(nullptr, &aDesc, DDLOCK_WAIT, nullptr) != DD_OK)
+            return aBytes;
+        EXPECT_EQ(aDesc.ddpfPixelFormat.dwRGBBitCount, static_cast<DWORD>(theDepth));
+        for (int y = 0; y < kHeight; ++y)
+        {
+            const unsigned char* aRow = static_cast<const unsigned char*>(aDesc.lpSurface) + y * aDesc.lPitch;
+            aBytes.insert(aBytes.end(), aRow, aRow + kWidth * theDepth / 8);
+        }
+        mDisplay->mDrawSurface->Unlock(nullptr);
+        return aBytes;
+    }
+
+    // In a 32-bit window and on a 16-bit screen.
+    void ExpectSame(const char* theName, const std::function<void(D3DInterface&)>& theDraws)
+    {
+        for (int aDepth : {32, 16})
+        {
+            std::vector<unsigned char> aGeneral = Draw(false, aDepth, theDraws);
+            std::vector<unsigned char> aFast = Draw(true, aDepth, theDraws);
+            ASSERT_EQ(aFast.size(), aGeneral.size()) << theName;
+            ASSERT_EQ(aFast.size(), static_cast<size_t>(kWidth * kHeight * aDepth / 8)) << theName;
+            size_t aDiffer = 0, aFirst = 0;
+            for (size_t i = 0; i < aFast.size(); ++i)
+                if (aFast[i] != aGeneral[i] && aDiffer++ == 0)
+                    aFirst = i;
+            size_t aPixel = aFirst / (aDepth / 8);
+            EXPECT_EQ(aDiffer, 0u) << theName << ", " << aDepth << " bits: first at pixel " << aPixel % kWidth
+                                   << "," << aPixel / kWidth;
+        }
+    }
+};
+
+TEST_F(FastPaths, SameBytesAsTheGeneralWalk)
+{
+    struct Case
+    {
+        const char* mName;
+        int mWidth, mHeight;
+        bool mOpaque;
+        int mFlags;
+    } aCases[] = {
+        {"A8R8G8B8", 48, 40, false, 0},
+        {"R5G6B5", 48, 40, true, 0},
+        {"A4R4G4B4", 48, 40, false, TEXTURE_A4R4G4B4},
+        {"pieces of 256 and 64", 300, 90, false, 0},
+    };
+    const Color aTints[] = {Color(255, 255, 255), Color(200, 120, 40), Color(255, 255, 255, 100),
+                            Color(90, 200, 255, 37)};
+    for (const Case& c : aCases)
+    {
+        auto aPicture = Picture(mApp.get(), c.mWidth, c.mHeight, c.mOpaque, c.mFlags);
+        Rect aAll(0, 0, c.mWidth, c.mHeight);
+        Rect aClip(0, 0, kWidth, kHeight);
+        ExpectSame(c.mName,
+                   [&](D3DInterface& r)
+                   {
+                       r.FillRectangle(Rect(0, 0, kWidth, kHeight), Color(30, 60, 90), DRAW_MODE_NORMAL);
+                       r.FillRectangle(Rect(10, 10, 120, 80), Color(250, 10, 10, 128), DRAW_MODE_NORMAL);
+                       r.FillRectangle(Rect(60, 40, 120, 80), Color(10, 250, 10, 77), DRAW_MODE_ADDITIVE);
+                       int i = 0;
+                       for (const Color& aTint : aTints)
+                           for (int aMode : {DRAW_MODE_NORMAL, DRAW_MODE_ADDITIVE})
+                           {
+                               float x = static_cast<float>(3 + 21 * i % 150) + (i % 3) * 0.25f;
+                               float y = static_cast<float>(5 + 13 * i % 100) + (i % 2) * 0.5f;
+                               r.DrawImage(aPicture.get(), x, y, aAll, aTint, aMode, false);
+                               // point stretches: up, down and by a third
+                               r.DrawImageStretched(Rect(i * 11, 20 + i * 7, c.mWidth * 2, c.mHeight * 3 / 2),
+                                                    aAll, aPicture.get(), aClip, aTint, aMode, true, false);
+                               r.DrawImageStretched(Rect(150 - i * 9, 90, c.mWidth / 3, c.mHeight * 2 / 7),
+                                                    aAll, aPicture.get(), aClip, aTint, aMode, true,
+                                                    i % 2 == 0);
+                               ++i;
+                           }
+                   });
+    }
+}
+
+TEST_F(FastPaths, RandomDrawsGiveTheSameBytes)
+{
+    auto aAlpha = Picture(mApp.get(), 37, 29, false, 0);
+    auto aOpaque = Picture(mApp.get(), 64, 16, true, 0);
+    ExpectSame(
+        "random draws",
+        [&](D3DInterface& r)
+        {
+            std::mt19937 aRandom(1234);
+            auto Uniform = [&](float theLow, float theHigh)
+            { return std::uniform_real_distribution<float>(theLow, theHigh)(aRandom); };
+            auto Below = [&](int theLimit)
+            { return static_cast<int>(aRandom() % static_cast<unsigned>(theLimit)); };
+            const Rect aScreen(0, 0, kWidth, kHeight);
+            const Rect aClip(10, 8, 170, 120);
+            for (int i = 0; i < 600; ++i)
+            {
+                MemoryImage* aPicture = i % 2 ? aAlpha.get() : aOpaque.get();
+                Color aTint(Below(256), Below(256), Below(256), Below(256));
+                int aMode = Below(3) == 0 ? DRAW_MODE_ADDITIVE : DRAW_MODE_NORMAL;
+                Rect aSource(0, 0, aPicture->mWidth, aPicture->mHeight);
+                PlaneTransform aMatrix;
+                aMatrix.SetIdentity();
+                aMatrix.ScaleBy(Uniform(0.3f, 2.5f), Uniform(0.3f, 2.5f));
+                if (Below(2))
+                    aMatrix.RotateBy(Uniform(-3.2f, 3.2f));
+                switch (Below(6))
+                {
+                case 0:
+                    r.DrawImage(aPicture, Uniform(-20, 190), Uniform(-20, 140), aSource, aTint, aMode, false);
+                    break;
+                case 1:
+                    r.DrawImageStretched(
+                        Rect(Below(180) - 10, Below(130) - 10, 1 + Below(120), 1 + Below(90)), aSource,
+                        aPicture, aScreen, aTint, aMode, true, Below(2) == 0);
+                    break;
+                case 2:
+                    r.FillRectangle(Rect(Below(180), Below(130), Below(60), Below(60)), aTint, aMode);
+                    break;
+                case 3:
+                    r.DrawImageRotated(aPicture, Uniform(-20, 190), Uniform(-20, 140), aClip, aTint, aMode,
+                                       Uniform(0, 30), Uniform(0, 20), aSource, Uniform(-3.2f, 3.2f));
+                    break;
+                case 4:
+                    r.DrawImageTransformed(aPicture, Below(2) ? nullptr : &aClip, aTint, aMode, aSource,
+                                           aMatrix, Below(4) != 0, Uniform(0, 200), Uniform(0, 150),
+                                           Below(2) == 0);
+                    break;
+                default:
+                    r.DrawImage(aPicture, static_cast<float>(Below(200) - 20),
+                                static_cast<float>(Below(150) - 20), aSource, aTint, aMode, true);
+                }
+            }
+        });
+}
+} // namespace
