@@ -53,6 +53,13 @@ inline std::string ReadFile(const std::string& thePath)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The size of a file, -1 when there is none.
+inline std::streamoff FileSize(const std::string& thePath)
+{
+    struct stat info;
+    return stat(thePath.c_str(), &info) == 0 ? (std::streamoff)info.st_size : -1;
+}
+
 // Starts bin/quobble with the arguments and extra environment entries; its
 // output goes to theRoot/output.txt. Returns the process, -1 when it could
 // not be started.

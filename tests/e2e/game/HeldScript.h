@@ -22,8 +22,9 @@ namespace GameProgram
 class HeldScript
 {
 public:
-    // Real seconds a step may take before the program counts as hung; the
-    // sanitized program runs several times slower.
+    // Real seconds without a new state-log line before the program counts
+    // as hung (a slow run under load goes on); the sanitized program runs
+    // several times slower.
 #if defined(__SANITIZE_ADDRESS__)
     static constexpr int kStepSeconds = 300;
 #else
@@ -115,8 +116,15 @@ private:
     {
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kStepSeconds);
         const std::string mark = "input script: held at ";
+        std::streamoff logSize = -1;
         while (std::chrono::steady_clock::now() < until)
         {
+            std::streamoff size = FileSize(mLog);
+            if (size != logSize)
+            {
+                logSize = size;
+                until = std::chrono::steady_clock::now() + std::chrono::seconds(kStepSeconds);
+            }
             std::ifstream in(mRoot + "/output.txt", std::ios::binary);
             in.seekg(mOutputSeen);
             std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
