@@ -114,17 +114,10 @@ private:
     // log's last line.
     bool WaitHeld()
     {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kStepSeconds);
+        StallWatch watch(mLog, kStepSeconds);
         const std::string mark = "input script: held at ";
-        std::streamoff logSize = -1;
-        while (std::chrono::steady_clock::now() < until)
+        while (!watch.Stalled())
         {
-            std::streamoff size = FileSize(mLog);
-            if (size != logSize)
-            {
-                logSize = size;
-                until = std::chrono::steady_clock::now() + std::chrono::seconds(kStepSeconds);
-            }
             std::ifstream in(mRoot + "/output.txt", std::ios::binary);
             in.seekg(mOutputSeen);
             std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         if (GameProgram::ScriptedRunsSkipped())
-            GTEST_SKIP() << "scripted runs of the program are left to the normal build";
+            GTEST_SKIP() << "scripted runs of the program are left out (QUOBBLE_SKIP_SCRIPTED_RUNS)";
         std::string pattern = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/quobble-powerup-XXXXXX";
         mRoot = mkdtemp(&pattern[0]);
         std::string userdata = mRoot + "/data/Kelvex Entertainment Inc/Quobble/userdata";
@@ -115,23 +115,16 @@ protected:
     bool WaitHeld(int theMs) const
     {
 #if defined(__SANITIZE_ADDRESS__)
-        const auto kStall = std::chrono::seconds(300);
+        const int kStallSeconds = 300;
 #else
-        const auto kStall = std::chrono::seconds(60);
+        const int kStallSeconds = 60;
 #endif
         const std::string held = "input script: held at " + std::to_string(theMs) + "\n";
-        auto until = std::chrono::steady_clock::now() + kStall;
-        std::streamoff logSize = -1;
-        while (std::chrono::steady_clock::now() < until)
+        GameProgram::StallWatch watch(mRoot + "/state.log", kStallSeconds);
+        while (!watch.Stalled())
         {
             if (GameProgram::ReadFile(mRoot + "/output.txt").find(held) != std::string::npos)
                 return true;
-            std::streamoff size = GameProgram::FileSize(mRoot + "/state.log");
-            if (size != logSize)
-            {
-                logSize = size;
-                until = std::chrono::steady_clock::now() + kStall;
-            }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;

@@ -142,9 +142,7 @@ protected:
     void SetUp() override
     {
         if (GameProgram::ScriptedRunsSkipped())
-            // Its waits hold under the sanitizers too, but two whole runs
-            // there take a quarter of an hour.
-            GTEST_SKIP() << "two whole-program runs through a level and the village are left to the normal build";
+            GTEST_SKIP() << "scripted runs of the program are left out (QUOBBLE_SKIP_SCRIPTED_RUNS)";
     }
 
     static void SetUpTestSuite()
