@@ -10,17 +10,21 @@ function(quobble_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# quobble_tests(<label> [SERIAL] DEPS <targets>...)
+# quobble_tests(<label> [SERIAL] [COST <n>] DEPS <targets>...)
 #   One GoogleTest executable of every *Test.cpp in the calling tests folder,
 #   discovered by CTest and labelled with the folder's last name. SERIAL runs
 #   its tests one at a time with nothing else beside them, for tests that
 #   publish per-user named objects (a cache server) other test programs
-#   would find.
+#   would find. COST ranks its tests before cheaper ones where ctest has no
+#   times of its own yet (a fresh tree), so that long runs start first.
 function(quobble_tests label)
-  cmake_parse_arguments(ARG "SERIAL" "" "DEPS;SOURCES" ${ARGN})
-  set(serial_property)
+  cmake_parse_arguments(ARG "SERIAL" "COST" "DEPS;SOURCES" ${ARGN})
+  set(extra_properties)
   if(ARG_SERIAL)
-    set(serial_property RUN_SERIAL TRUE)
+    set(extra_properties RUN_SERIAL TRUE)
+  endif()
+  if(ARG_COST)
+    list(APPEND extra_properties COST ${ARG_COST})
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(test_${label} ${sources} ${ARG_SOURCES})
@@ -31,7 +35,7 @@ function(quobble_tests label)
   gtest_discover_tests(test_${label}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS ${label} ${serial_property})
+    PROPERTIES LABELS ${label} ${extra_properties})
 endfunction()
 
 # quobble_fuzz_target(<name> SOURCE <file> DEPS <targets>...)

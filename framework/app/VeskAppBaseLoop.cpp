@@ -333,9 +333,11 @@ void VeskAppBase::SmoothUpdate(float theFraction)
 uint32_t VeskAppBase::NextShownRefresh(uint32_t thePresent) const
 {
     // A frame drawn between two refreshes of the display is never seen: the
-    // next one waits for the next refresh. Under the virtual clock frames
-    // follow the updates as they always did, so runs stay as they were.
-    if (mDisplay == nullptr || Win32Host::VirtualClockOn() || mDisplay->mRefreshRate <= 0)
+    // next one waits for the next refresh. The virtual clock holds frames to
+    // the same refreshes, so a scripted run draws what the game would show
+    // (60 frames a second, not one per update) and its refreshes fall on the
+    // same game times in a recording and its playback.
+    if (mDisplay == nullptr || mDisplay->mRefreshRate <= 0)
         return thePresent;
     uint64_t aRate = (uint64_t)mDisplay->mRefreshRate;
     uint64_t aRefresh = (uint64_t)thePresent * aRate / 1000 + 1;

@@ -123,58 +123,67 @@ std::string FrontEndFlow::sRoot;
 int FrontEndFlow::sExitCode = -1;
 } // namespace
 
-TEST_F(FrontEndFlow, FromFreshUserDataToTheFirstLevel)
+// One test, so that the run happens once also where each test runs in a
+// process of its own; each part checks on after another part failed.
+TEST_F(FrontEndFlow, FromFreshUserDataThroughEachWindowToTheFirstLevel)
 {
-    ASSERT_EQ(sExitCode, 0) << Read(sRoot + "/output.txt");
-    EXPECT_EQ(Read(sRoot + "/output.txt").find("cannot be read"), std::string::npos) << "every picture loads";
-    // Logo, loading, doors, menu, leaving the menu, the level; left through
-    // the in-level menu's confirmed exit, back behind the doors to the menu.
-    EXPECT_EQ(WidgetStates(), (std::vector<int>{0, 1, 2, 3, 4, 5, 2, 3}));
-}
+    {
+        SCOPED_TRACE("from fresh user data to the first level");
+        [&] {
+            ASSERT_EQ(sExitCode, 0) << Read(sRoot + "/output.txt");
+            EXPECT_EQ(Read(sRoot + "/output.txt").find("cannot be read"), std::string::npos) << "every picture loads";
+            // Logo, loading, doors, menu, leaving the menu, the level; left through
+            // the in-level menu's confirmed exit, back behind the doors to the menu.
+            EXPECT_EQ(WidgetStates(), (std::vector<int>{0, 1, 2, 3, 4, 5, 2, 3}));
+        }();
+    }
+    {
+        SCOPED_TRACE("cancelled options leave the volumes as they were");
+        [&] {
+            ASSERT_EQ(sExitCode, 0);
+            std::string registry = Read(sRoot + "/config/quobble/registry.txt");
+            // 85 %, the default, although the music knob was dragged to the left.
+            EXPECT_NE(registry.find("MusicVolume 4 55000000"), std::string::npos) << registry;
+            EXPECT_NE(registry.find("SfxVolume 4 55000000"), std::string::npos) << registry;
+        }();
+    }
+    {
+        SCOPED_TRACE("each window shows over the menu");
+        [&] {
+            ASSERT_EQ(sExitCode, 0);
+            auto red = [](int r, int g, int b) { return r > 180 && g < 90 && b < 90; };
+            auto yellow = [](int r, int g, int b) { return r > 200 && g > 180 && b < 90; };
+            auto green = [](int r, int g, int b) { return g > 170 && r < 140 && b < 140; };
 
-TEST_F(FrontEndFlow, CancelledOptionsLeaveTheVolumesAsTheyWere)
-{
-    ASSERT_EQ(sExitCode, 0);
-    std::string registry = Read(sRoot + "/config/quobble/registry.txt");
-    // 85 %, the default, although the music knob was dragged to the left.
-    EXPECT_NE(registry.find("MusicVolume 4 55000000"), std::string::npos) << registry;
-    EXPECT_NE(registry.find("SfxVolume 4 55000000"), std::string::npos) << registry;
-}
+            GameProgram::Picture newPlayer = Capture("newplayer");
+            EXPECT_GT(newPlayer.Count(300, 240, 420, 300, Parchment), 500) << "the window's face";
+            EXPECT_GT(newPlayer.Count(190, 150, 530, 215, yellow), 100) << "NEW PLAYER and its prompt";
 
-TEST_F(FrontEndFlow, EachWindowShowsOverTheMenu)
-{
-    ASSERT_EQ(sExitCode, 0);
-    auto red = [](int r, int g, int b) { return r > 180 && g < 90 && b < 90; };
-    auto yellow = [](int r, int g, int b) { return r > 200 && g > 180 && b < 90; };
-    auto green = [](int r, int g, int b) { return g > 170 && r < 140 && b < 140; };
+            GameProgram::Picture options = Capture("options");
+            EXPECT_GT(options.Count(170, 150, 330, 290, yellow), 200) << "the four labels";
 
-    GameProgram::Picture newPlayer = Capture("newplayer");
-    EXPECT_GT(newPlayer.Count(300, 240, 420, 300, Parchment), 500) << "the window's face";
-    EXPECT_GT(newPlayer.Count(190, 150, 530, 215, yellow), 100) << "NEW PLAYER and its prompt";
+            GameProgram::Picture scores = Capture("scores");
+            EXPECT_GT(scores.Count(260, 60, 450, 90, red), 100) << "HIGH SCORES";
+            EXPECT_GT(scores.Count(400, 110, 540, 400, green), 300) << "the eight scores";
 
-    GameProgram::Picture options = Capture("options");
-    EXPECT_GT(options.Count(170, 150, 330, 290, yellow), 200) << "the four labels";
+            GameProgram::Picture help = Capture("help");
+            EXPECT_GT(help.Count(40, 300, 680, 480, Parchment), 20000) << "the bottom panel slid in";
 
-    GameProgram::Picture scores = Capture("scores");
-    EXPECT_GT(scores.Count(260, 60, 450, 90, red), 100) << "HIGH SCORES";
-    EXPECT_GT(scores.Count(400, 110, 540, 400, green), 300) << "the eight scores";
+            GameProgram::Picture map = Capture("map");
+            EXPECT_GT(map.Count(40, 60, 680, 480, Parchment), 100000) << "the map unfolded";
+            // The dot is small and part transparent: a deep red over the icon.
+            auto dotRed = [](int r, int g, int b) { return r > 120 && g < 100 && b < 100; };
+            EXPECT_GT(map.Count(330, 370, 410, 440, dotRed), 5) << "the pulsing dot on the first section";
+            EXPECT_LT(map.Count(250, 300, 490, 480, dotRed), 400) << "a dot, not a disc over the icon";
 
-    GameProgram::Picture help = Capture("help");
-    EXPECT_GT(help.Count(40, 300, 680, 480, Parchment), 20000) << "the bottom panel slid in";
+            GameProgram::Picture menu = Capture("ingamemenu");
+            EXPECT_GT(menu.Count(250, 170, 470, 360, Parchment), 10000) << "the in-level menu";
+            EXPECT_GT(menu.Count(290, 185, 425, 350, green), 3000) << "its three buttons";
 
-    GameProgram::Picture map = Capture("map");
-    EXPECT_GT(map.Count(40, 60, 680, 480, Parchment), 100000) << "the map unfolded";
-    // The dot is small and part transparent: a deep red over the icon.
-    auto dotRed = [](int r, int g, int b) { return r > 120 && g < 100 && b < 100; };
-    EXPECT_GT(map.Count(330, 370, 410, 440, dotRed), 5) << "the pulsing dot on the first section";
-    EXPECT_LT(map.Count(250, 300, 490, 480, dotRed), 400) << "a dot, not a disc over the icon";
-
-    GameProgram::Picture menu = Capture("ingamemenu");
-    EXPECT_GT(menu.Count(250, 170, 470, 360, Parchment), 10000) << "the in-level menu";
-    EXPECT_GT(menu.Count(290, 185, 425, 350, green), 3000) << "its three buttons";
-
-    GameProgram::Picture question = Capture("exitquestion");
-    EXPECT_GT(question.Count(240, 195, 480, 280, [](int r, int g, int b) { return r > 200 && g > 120 && g < 200 && b < 80; }),
-              300)
-        << "EXIT GAME ? / ARE YOU SURE?";
+            GameProgram::Picture question = Capture("exitquestion");
+            EXPECT_GT(question.Count(240, 195, 480, 280, [](int r, int g, int b) { return r > 200 && g > 120 && g < 200 && b < 80; }),
+                      300)
+                << "EXIT GAME ? / ARE YOU SURE?";
+        }();
+    }
 }

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         if (GameProgram::ScriptedRunsSkipped())
-            GTEST_SKIP() << "scripted runs of the program are left to the normal build";
+            GTEST_SKIP() << "scripted runs of the program are left out (QUOBBLE_SKIP_SCRIPTED_RUNS)";
         std::string pattern =
             std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/quobble-fullscreen-XXXXXX";
         mRoot = mkdtemp(&pattern[0]);

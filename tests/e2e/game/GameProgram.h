@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -28,8 +29,7 @@ extern char** environ;
 namespace GameProgram
 {
 // Scripted runs of the real program wait on its state log;
-// QUOBBLE_SKIP_SCRIPTED_RUNS leaves them out (the sanitized test run, for
-// their time).
+// QUOBBLE_SKIP_SCRIPTED_RUNS leaves them out (a quick run by hand).
 inline bool ScriptedRunsSkipped()
 {
     return std::getenv("QUOBBLE_SKIP_SCRIPTED_RUNS") != nullptr;
@@ -52,6 +52,34 @@ inline std::string ReadFile(const std::string& thePath)
     std::ifstream in(thePath, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// A wait's hang guard: stalled once the state log has gained nothing for
+// theSeconds of real time, so a run slowed by a busy machine goes on.
+class StallWatch
+{
+public:
+    StallWatch(const std::string& theLog, int theSeconds) : mLog(theLog), mSeconds(theSeconds) { Moved(); }
+
+    bool Stalled()
+    {
+        struct stat info;
+        std::streamoff size = stat(mLog.c_str(), &info) == 0 ? (std::streamoff)info.st_size : -1;
+        if (size != mSize)
+        {
+            mSize = size;
+            Moved();
+        }
+        return std::chrono::steady_clock::now() >= mUntil;
+    }
+
+private:
+    void Moved() { mUntil = std::chrono::steady_clock::now() + std::chrono::seconds(mSeconds); }
+
+    std::string mLog;
+    int mSeconds;
+    std::streamoff mSize = -1;
+    std::chrono::steady_clock::time_point mUntil;
+};
 
 // Starts bin/quobble with the arguments and extra environment entries; its
 // output goes to theRoot/output.txt. Returns the process, -1 when it could

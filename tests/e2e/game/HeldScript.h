@@ -22,8 +22,9 @@ namespace GameProgram
 class HeldScript
 {
 public:
-    // Real seconds a step may take before the program counts as hung; the
-    // sanitized program runs several times slower.
+    // Real seconds without a new state-log line before the program counts
+    // as hung (a slow run under load goes on); the sanitized program runs
+    // several times slower.
 #if defined(__SANITIZE_ADDRESS__)
     static constexpr int kStepSeconds = 300;
 #else
@@ -113,9 +114,9 @@ private:
     // log's last line.
     bool WaitHeld()
     {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kStepSeconds);
+        StallWatch watch(mLog, kStepSeconds);
         const std::string mark = "input script: held at ";
-        while (std::chrono::steady_clock::now() < until)
+        while (!watch.Stalled())
         {
             std::ifstream in(mRoot + "/output.txt", std::ios::binary);
             in.seekg(mOutputSeen);

@@ -67,34 +67,42 @@ std::string MenuReplay::sRoot;
 int MenuReplay::sExitCode = -1;
 } // namespace
 
-TEST_F(MenuReplay, AMoveToTheStartingPointThenAClickReplaysUpdateForUpdate)
+// One test, so that the run happens once also where each test runs in a
+// process of its own; each part checks on after another part failed.
+TEST_F(MenuReplay, ARecordedMenuRunReplaysAtNormalFastAndJumpSpeeds)
 {
-    ASSERT_EQ(sExitCode, 0) << GameProgram::ReadFile(sRoot + "/output.txt");
-    std::string recorded = GameProgram::ReadFile(sRoot + "/recorded.log");
-    ASSERT_NE(recorded.find("menu=8"), std::string::npos);
-    std::string played = Play("");
-    EXPECT_TRUE(played == recorded) << "the playback leaves the recording at update "
-                                    << GameProgram::FirstDifference(recorded, played);
-}
-
-TEST_F(MenuReplay, FastForwardAndJumpKeysGiveTheRecordedRun)
-{
-    ASSERT_EQ(sExitCode, 0);
-    std::string recorded = GameProgram::ReadFile(sRoot + "/recorded.log");
-    // Pressed early, while the logo shows, so the loading steps run in
-    // fast-forwarded batches.
-    const char* keys[] = {"M", "0", "4", "5", "6", "7", "8", "9"};
-    std::vector<std::string> logs(sizeof keys / sizeof keys[0]);
-    std::vector<std::thread> plays;
-    for (size_t i = 0; i < logs.size(); ++i)
-        plays.emplace_back([&logs, &keys, i] { logs[i] = Play(std::string("200 text ") + keys[i] + "\n"); });
-    for (std::thread& play : plays)
-        play.join();
-    for (size_t i = 0; i < logs.size(); ++i)
     {
-        SCOPED_TRACE(std::string("key ") + keys[i]);
-        EXPECT_GT(logs[i].size(), 0u);
-        EXPECT_TRUE(recorded.compare(0, logs[i].size(), logs[i]) == 0)
-            << "the playback leaves the recording at update " << GameProgram::FirstDifference(recorded, logs[i]);
+        SCOPED_TRACE("a move to the starting point then a click replays update for update");
+        [&] {
+            ASSERT_EQ(sExitCode, 0) << GameProgram::ReadFile(sRoot + "/output.txt");
+            std::string recorded = GameProgram::ReadFile(sRoot + "/recorded.log");
+            ASSERT_NE(recorded.find("menu=8"), std::string::npos);
+            std::string played = Play("");
+            EXPECT_TRUE(played == recorded) << "the playback leaves the recording at update "
+                                            << GameProgram::FirstDifference(recorded, played);
+        }();
+    }
+    {
+        SCOPED_TRACE("fast forward and jump keys give the recorded run");
+        [&] {
+            ASSERT_EQ(sExitCode, 0);
+            std::string recorded = GameProgram::ReadFile(sRoot + "/recorded.log");
+            // Pressed early, while the logo shows, so the loading steps run in
+            // fast-forwarded batches.
+            const char* keys[] = {"M", "0", "4", "5", "6", "7", "8", "9"};
+            std::vector<std::string> logs(sizeof keys / sizeof keys[0]);
+            std::vector<std::thread> plays;
+            for (size_t i = 0; i < logs.size(); ++i)
+                plays.emplace_back([&logs, &keys, i] { logs[i] = Play(std::string("200 text ") + keys[i] + "\n"); });
+            for (std::thread& play : plays)
+                play.join();
+            for (size_t i = 0; i < logs.size(); ++i)
+            {
+                SCOPED_TRACE(std::string("key ") + keys[i]);
+                EXPECT_GT(logs[i].size(), 0u);
+                EXPECT_TRUE(recorded.compare(0, logs[i].size(), logs[i]) == 0)
+                    << "the playback leaves the recording at update " << GameProgram::FirstDifference(recorded, logs[i]);
+            }
+        }();
     }
 }

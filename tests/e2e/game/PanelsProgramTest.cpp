@@ -87,7 +87,7 @@ int Near(const GameProgram::Picture& thePicture, int r, int g, int b)
 TEST(PanelsProgram, NewProfileIntroSkippedThenTheHintMovesOn)
 {
     if (GameProgram::ScriptedRunsSkipped())
-        GTEST_SKIP() << "scripted runs of the program are left to the normal build";
+        GTEST_SKIP() << "scripted runs of the program are left out (QUOBBLE_SKIP_SCRIPTED_RUNS)";
     std::string root = GameProgram::MakeRoot("quobble-panels");
     std::string userdata = root + "/data/Kelvex Entertainment Inc/Quobble/userdata";
     std::filesystem::create_directories(userdata);

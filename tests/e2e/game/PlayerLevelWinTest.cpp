@@ -27,6 +27,10 @@ namespace
 // Play on the map at kMenuClickMs, which starts the level.
 const char* const kMenuWait = "0 wait 600000 widget=3 screen=doors:0\n";
 const int kMenuClickMs = 7500;
+// The probe waits for the first preview after the intro's skip, then rests
+// on two points for kRestsMs.
+const int kProbeWaitMs = kMenuClickMs + 6100;
+const int kRestsMs = 5500;
 
 using GameProgram::Picture;
 using GameProgram::ReadFile;
@@ -117,21 +121,22 @@ protected:
         return {(int)std::lround((vx - sOffsetX) / sScaleX - 0.5), (int)std::lround((vy - sOffsetY) / sScaleY)};
     }
 
-    // First run: the mouse rests on two window points in turn while the
-    // level starts; the monkey's position at each gives the mapping, the
-    // first preview the moment the monkey may aim.
+    // First run: the first preview gives the moment the monkey may aim;
+    // from then on (a wait on the state log, whose later times count from
+    // it) the mouse rests on two window points in turn, and the monkey's
+    // position at each gives the mapping.
     static void Probe()
     {
         const int pointA[2] = {200, 150};
         const int pointB[2] = {600, 450}; // inside the 716 x 537 window
         std::ostringstream script;
-        script << MenuToLevel();
-        for (int t = kMenuClickMs + 1000; t < kMenuClickMs + 58000; t += 1000)
+        script << MenuToLevel() << kProbeWaitMs << " wait 120000 rope=4\n";
+        for (int t = 1000; t < kRestsMs; t += 1000)
         {
             const int* p = (t / 1000) % 2 == 0 ? pointA : pointB;
             script << t << " move " << p[0] + 1 << " " << p[1] << "\n" << t + 20 << " move " << p[0] << " " << p[1] << "\n";
         }
-        script << kMenuClickMs + 58000 << " close\n";
+        script << kRestsMs << " close\n";
         std::ofstream(sRoot + "/probe.txt") << script.str();
         std::string output;
         Run({"QUOBBLE_INPUT_SCRIPT=" + sRoot + "/probe.txt", "QUOBBLE_STATE_LOG=" + sRoot + "/probe.log",
@@ -157,13 +162,19 @@ protected:
         for (const StateLine& line : lines)
             if (sPlayMs < 0 && line.Int("rope") == 4)
                 sPlayMs = TimeOf(line.Int("update"));
-        // The monkey's position half a second after each rest began, once
-        // play has begun (a new profile first sees the story intro).
+        // The monkey's position 400 ms after each rest began, once play has
+        // begun (a new profile first sees the story intro).
+        int playUpdate = -1;
+        for (const StateLine& line : lines)
+            if (playUpdate < 0 && line.Int("rope") == 4 && TimeOf(line.Int("update")) >= kProbeWaitMs)
+                playUpdate = line.Int("update");
+        if (playUpdate < 0)
+            return;
         std::map<int, std::pair<int, int>> at;
         for (const StateLine& line : lines)
         {
-            int t = TimeOf(line.Int("update"));
-            if (line.Int("monkey") == 2 && t % 1000 >= 400 && t % 1000 < 410 && sPlayMs >= 0 && t > sPlayMs)
+            int t = (line.Int("update") - playUpdate) * 10;
+            if (line.Int("monkey") == 2 && t % 1000 >= 400 && t % 1000 < 410 && t > 1000)
             {
                 std::vector<int> xy = line.Ints("at");
                 if (xy.size() == 2)
@@ -252,64 +263,73 @@ std::string PlayerLevelWin::sProfilesAfterPlay;
 std::string PlayerLevelWin::sProfilesAfterAgain;
 }
 
-TEST_F(PlayerLevelWin, ScriptedMouseWinsLevelZeroAndTheNextLevelStarts)
+// One test, so that the run happens once also where each test runs in a
+// process of its own; each part checks on after another part failed.
+TEST_F(PlayerLevelWin, ScriptedMouseWinsLevelZeroShowsItsFramesAndItsProfileReadsBack)
 {
-    ASSERT_TRUE(sCalibrated) << "the probe found no aiming monkey";
-    EXPECT_EQ(sPlayExit, 0) << sPlayOutput;
-    std::vector<StateLine> lines = ReadStateLog(sRoot + "/play.log");
-    ASSERT_FALSE(lines.empty());
-    int flights = 0, completions = 0, maxFill = 0, previousRope = 0;
-    bool advanced = false;
-    for (const StateLine& line : lines)
     {
-        int rope = line.Int("rope");
-        flights += rope == 1 && previousRope != 1;
-        completions += rope == 2 && previousRope != 2;
-        previousRope = rope;
-        if (line.Int("profile_level") == 0)
-            maxFill = std::max(maxFill, line.Int("fill"));
-        advanced = advanced || line.Int("profile_level") == 1;
+        SCOPED_TRACE("scripted mouse wins level zero and the next level starts");
+        [&] {
+            ASSERT_TRUE(sCalibrated) << "the probe found no aiming monkey";
+            EXPECT_EQ(sPlayExit, 0) << sPlayOutput;
+            std::vector<StateLine> lines = ReadStateLog(sRoot + "/play.log");
+            ASSERT_FALSE(lines.empty());
+            int flights = 0, completions = 0, maxFill = 0, previousRope = 0;
+            bool advanced = false;
+            for (const StateLine& line : lines)
+            {
+                int rope = line.Int("rope");
+                flights += rope == 1 && previousRope != 1;
+                completions += rope == 2 && previousRope != 2;
+                previousRope = rope;
+                if (line.Int("profile_level") == 0)
+                    maxFill = std::max(maxFill, line.Int("fill"));
+                advanced = advanced || line.Int("profile_level") == 1;
+            }
+            EXPECT_GE(flights, 10);
+            EXPECT_EQ(completions, flights) << "no rope snapped on the bug-free level";
+            EXPECT_GE(maxFill, 85);
+            EXPECT_TRUE(advanced);
+            const StateLine& last = lines.back();
+            EXPECT_EQ(last.Int("profile_level"), 1);
+            EXPECT_GT(last.Int("score"), 0);
+            EXPECT_EQ(last.Int("lives"), 6);
+            EXPECT_EQ(last.Int("fill"), 0) << "the next level started afresh";
+        }();
     }
-    EXPECT_GE(flights, 10);
-    EXPECT_EQ(completions, flights) << "no rope snapped on the bug-free level";
-    EXPECT_GE(maxFill, 85);
-    EXPECT_TRUE(advanced);
-    const StateLine& last = lines.back();
-    EXPECT_EQ(last.Int("profile_level"), 1);
-    EXPECT_GT(last.Int("score"), 0);
-    EXPECT_EQ(last.Int("lives"), 6);
-    EXPECT_EQ(last.Int("fill"), 0) << "the next level started afresh";
-}
-
-TEST_F(PlayerLevelWin, FramesShowTheAimPreviewARopeInFlightAndTheStatistics)
-{
-    ASSERT_TRUE(sCalibrated);
-    auto [x, y] = PixelOf(33, 15);
-    Picture preview = Capture("preview");
-    auto [topX, topY] = PixelOf(33, 4);
-    EXPECT_GT(preview.Ink(x, y, 20), 100) << "the monkey";
-    EXPECT_GT(preview.Ink(topX, topY + 10, 12), 10) << "the preview arrow at the top pipe";
-    Picture flight = Capture("flight");
-    auto [midX, midY] = PixelOf(33, 9);
-    EXPECT_GT(flight.Ink(midX, midY, 6), 10) << "rope parts above the shot point";
-    Picture stats = Capture("stats");
-    auto [cx, cy] = PixelOf(20, 16);
-    EXPECT_GT(stats.Ink(cx, cy, 60), 1000) << "the statistics panel over the field";
-}
-
-TEST_F(PlayerLevelWin, ProfilesReadBackTheSameInASecondRun)
-{
-    ASSERT_TRUE(sCalibrated);
-    ASSERT_EQ(sProfilesAfterPlay.size(), 1152u);
-    EXPECT_EQ(RecordInt(sProfilesAfterPlay, 0, 32), 1); // current
-    EXPECT_EQ(RecordInt(sProfilesAfterPlay, 0, 36), 1); // in use
-    EXPECT_EQ(RecordInt(sProfilesAfterPlay, 0, 56), 1); // level
-    EXPECT_EQ(RecordInt(sProfilesAfterPlay, 0, 80), 1); // has completed a level
-    EXPECT_GT(RecordInt(sProfilesAfterPlay, 0, 72), 0); // score
-    EXPECT_EQ(sAgainExit, 0);
-    EXPECT_EQ(sProfilesAfterAgain, sProfilesAfterPlay);
-    std::vector<StateLine> again = ReadStateLog(sRoot + "/again.log");
-    ASSERT_FALSE(again.empty());
-    EXPECT_EQ(again.back().Int("profile_level"), 1);
-    EXPECT_EQ(again.back().Int("score"), RecordInt(sProfilesAfterPlay, 0, 72));
+    {
+        SCOPED_TRACE("frames show the aim preview a rope in flight and the statistics");
+        [&] {
+            ASSERT_TRUE(sCalibrated);
+            auto [x, y] = PixelOf(33, 15);
+            Picture preview = Capture("preview");
+            auto [topX, topY] = PixelOf(33, 4);
+            EXPECT_GT(preview.Ink(x, y, 20), 100) << "the monkey";
+            EXPECT_GT(preview.Ink(topX, topY + 10, 12), 10) << "the preview arrow at the top pipe";
+            Picture flight = Capture("flight");
+            auto [midX, midY] = PixelOf(33, 9);
+            EXPECT_GT(flight.Ink(midX, midY, 6), 10) << "rope parts above the shot point";
+            Picture stats = Capture("stats");
+            auto [cx, cy] = PixelOf(20, 16);
+            EXPECT_GT(stats.Ink(cx, cy, 60), 1000) << "the statistics panel over the field";
+        }();
+    }
+    {
+        SCOPED_TRACE("profiles read back the same in a second run");
+        [&] {
+            ASSERT_TRUE(sCalibrated);
+            ASSERT_EQ(sProfilesAfterPlay.size(), 1152u);
+            EXPECT_EQ(RecordInt(sProfilesAfterPlay, 0, 32), 1); // current
+            EXPECT_EQ(RecordInt(sProfilesAfterPlay, 0, 36), 1); // in use
+            EXPECT_EQ(RecordInt(sProfilesAfterPlay, 0, 56), 1); // level
+            EXPECT_EQ(RecordInt(sProfilesAfterPlay, 0, 80), 1); // has completed a level
+            EXPECT_GT(RecordInt(sProfilesAfterPlay, 0, 72), 0); // score
+            EXPECT_EQ(sAgainExit, 0);
+            EXPECT_EQ(sProfilesAfterAgain, sProfilesAfterPlay);
+            std::vector<StateLine> again = ReadStateLog(sRoot + "/again.log");
+            ASSERT_FALSE(again.empty());
+            EXPECT_EQ(again.back().Int("profile_level"), 1);
+            EXPECT_EQ(again.back().Int("score"), RecordInt(sProfilesAfterPlay, 0, 72));
+        }();
+    }
 }

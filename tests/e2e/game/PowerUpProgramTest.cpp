@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         if (GameProgram::ScriptedRunsSkipped())
-            GTEST_SKIP() << "scripted runs of the program are left to the normal build";
+            GTEST_SKIP() << "scripted runs of the program are left out (QUOBBLE_SKIP_SCRIPTED_RUNS)";
         std::string pattern = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/quobble-powerup-XXXXXX";
         mRoot = mkdtemp(&pattern[0]);
         std::string userdata = mRoot + "/data/Kelvex Entertainment Inc/Quobble/userdata";
@@ -81,6 +81,7 @@ protected:
     {
         if (mRoot.empty())
             return;
+        WaitHeld(mNow);
         Append(std::to_string(mNow + 100) + " close\n");
         mProgram.join();
         EXPECT_EQ(mExit, 0) << GameProgram::ReadFile(mRoot + "/output.txt");
@@ -93,26 +94,37 @@ protected:
 
     void Append(const std::string& theLines) { std::ofstream(mRoot + "/script.txt", std::ios::app) << theLines; }
 
-    // Appends the lines and a hold at theMs, and waits (in real time) until
-    // the program holds there; the state log then ends at that moment.
+    // Appends the lines and a hold at theMs, and waits until the program
+    // holds there; the state log then ends at that moment. The program reads
+    // appended lines only while held, so it must hold at the last hold first.
     bool RunTo(int theMs, const std::string& theLines = "")
     {
+        if (!WaitHeld(mNow))
+            return false;
         mNow = theMs;
         Append(theLines + std::to_string(theMs) + " hold\n");
-        const std::string held = "input script: held at " + std::to_string(theMs) + "\n";
-        // Real milliseconds; the sanitized program runs several times slower.
+        if (!WaitHeld(theMs))
+            return false;
+        mLast = LastLine();
+        return true;
+    }
+
+    // Waits for the program's note that it holds at theMs; false once its
+    // state log has gained no line for a while (a slow run under load goes
+    // on; the sanitized program runs several times slower).
+    bool WaitHeld(int theMs) const
+    {
 #if defined(__SANITIZE_ADDRESS__)
-        const int kLimitMs = 600000;
+        const int kStallSeconds = 300;
 #else
-        const int kLimitMs = 120000;
+        const int kStallSeconds = 60;
 #endif
-        for (int waited = 0; waited < kLimitMs; waited += 10)
+        const std::string held = "input script: held at " + std::to_string(theMs) + "\n";
+        GameProgram::StallWatch watch(mRoot + "/state.log", kStallSeconds);
+        while (!watch.Stalled())
         {
             if (GameProgram::ReadFile(mRoot + "/output.txt").find(held) != std::string::npos)
-            {
-                mLast = LastLine();
                 return true;
-            }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
@@ -189,7 +201,7 @@ protected:
     std::string mRoot;
     std::thread mProgram;
     int mExit = -1;
-    int mNow = 0;
+    int mNow = 8500; // the hold the start-up script ends with
     double mX = 358, mY = 268;
     std::map<std::string, std::string> mLast;
 };

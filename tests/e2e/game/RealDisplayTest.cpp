@@ -139,7 +139,7 @@ protected:
     void SetUp() override
     {
         if (GameProgram::ScriptedRunsSkipped())
-            GTEST_SKIP() << "scripted runs of the program are left to the normal build";
+            GTEST_SKIP() << "scripted runs of the program are left out (QUOBBLE_SKIP_SCRIPTED_RUNS)";
         if (!OnPath("Xvfb") || !OnPath("xdotool"))
             GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps)";
         ASSERT_TRUE(mX.Start()) << "no X server";

@@ -142,9 +142,7 @@ protected:
     void SetUp() override
     {
         if (GameProgram::ScriptedRunsSkipped())
-            // Its waits hold under the sanitizers too, but two whole runs
-            // there take a quarter of an hour.
-            GTEST_SKIP() << "two whole-program runs through a level and the village are left to the normal build";
+            GTEST_SKIP() << "scripted runs of the program are left out (QUOBBLE_SKIP_SCRIPTED_RUNS)";
     }
 
     static void SetUpTestSuite()
@@ -204,126 +202,135 @@ std::string VillageProgram::sProfiles;
 bool MachineRed(int r, int g, int b) { return r > 150 && g < 60 && b < 60; }
 } // namespace
 
-TEST_F(VillageProgram, SectionWonThenTheVillageTheCasinoTheMapAndTheNextLevel)
+// One test, so that the run happens once also where each test runs in a
+// process of its own; each part checks on after another part failed.
+TEST_F(VillageProgram, SectionWonThenTheVillageTheCasinoTheMapAndTheNextLevelShownAndReplayed)
 {
-    ASSERT_EQ(sRecordExit, 0) << sRecordOutput;
-    EXPECT_EQ(sRecordOutput.find("input script: no state line"), std::string::npos) << sRecordOutput;
-    std::vector<StateLine> lines = ReadStateLog(sRoot + "/recorded.log");
-    // Level 7 played and won: the profile moves on to the next section.
-    int play = Find(lines, 0, [](const StateLine& l) { return l.Int("widget") == 5 && l.Int("level") == 2; });
-    ASSERT_GE(play, 0);
-    EXPECT_EQ(lines[play].Int("profile_level"), 7);
-    int won = Find(lines, play, [](const StateLine& l) { return l.Int("profile_level") == 8; });
-    ASSERT_GE(won, 0) << "the scripted ropes did not win level 7";
-    EXPECT_GE(lines[won].Int("fill"), 85);
-    EXPECT_EQ(lines[won].Int("widget"), 5);
-    EXPECT_EQ(lines[won].Int("lives"), 9) << "no rope snapped";
+    {
+        SCOPED_TRACE("section won then the village the casino the map and the next level");
+        [&] {
+            ASSERT_EQ(sRecordExit, 0) << sRecordOutput;
+            EXPECT_EQ(sRecordOutput.find("input script: no state line"), std::string::npos) << sRecordOutput;
+            std::vector<StateLine> lines = ReadStateLog(sRoot + "/recorded.log");
+            // Level 7 played and won: the profile moves on to the next section.
+            int play = Find(lines, 0, [](const StateLine& l) { return l.Int("widget") == 5 && l.Int("level") == 2; });
+            ASSERT_GE(play, 0);
+            EXPECT_EQ(lines[play].Int("profile_level"), 7);
+            int won = Find(lines, play, [](const StateLine& l) { return l.Int("profile_level") == 8; });
+            ASSERT_GE(won, 0) << "the scripted ropes did not win level 7";
+            EXPECT_GE(lines[won].Int("fill"), 85);
+            EXPECT_EQ(lines[won].Int("widget"), 5);
+            EXPECT_EQ(lines[won].Int("lives"), 9) << "no rope snapped";
 
-    // The village opens behind the doors; the flight school's two lives.
-    int village = Find(lines, won, [](const StateLine& l) { return l.Int("widget") == 7; });
-    ASSERT_GE(village, 0);
-    EXPECT_EQ(lines[village].Int("village"), 0);
-    int before = lines[village].Int("bananas");
-    EXPECT_EQ(lines[village].Int("lives"), 9);
-    int flying = Find(lines, village, [](const StateLine& l) { return l.Int("village") == 5; });
-    ASSERT_GE(flying, 0);
-    EXPECT_EQ(lines[flying].Int("lives"), 11);
-    int shop = Find(lines, flying, [](const StateLine& l) { return l.Int("village") == 6; });
-    ASSERT_GE(shop, 0);
+            // The village opens behind the doors; the flight school's two lives.
+            int village = Find(lines, won, [](const StateLine& l) { return l.Int("widget") == 7; });
+            ASSERT_GE(village, 0);
+            EXPECT_EQ(lines[village].Int("village"), 0);
+            int before = lines[village].Int("bananas");
+            EXPECT_EQ(lines[village].Int("lives"), 9);
+            int flying = Find(lines, village, [](const StateLine& l) { return l.Int("village") == 5; });
+            ASSERT_GE(flying, 0);
+            EXPECT_EQ(lines[flying].Int("lives"), 11);
+            int shop = Find(lines, flying, [](const StateLine& l) { return l.Int("village") == 6; });
+            ASSERT_GE(shop, 0);
 
-    // The casino bought, opened and spun: the free spin's draw is pinned by
-    // the run and costs nothing.
-    int bought = Find(lines, shop, [&](const StateLine& l) { return l.Int("bananas") != before; });
-    ASSERT_GE(bought, 0);
-    EXPECT_EQ(lines[bought].Int("bananas"), before - kCasinoPrice);
-    EXPECT_EQ(lines[bought].Int("village"), 6);
-    int open = Find(lines, bought, [](const StateLine& l) { return l.Int("slots") >= 0; });
-    ASSERT_GE(open, 0);
-    EXPECT_EQ(lines[open].Int("village"), 3);
-    int spun = Find(lines, open, [](const StateLine& l) { return l.Int("slots") == 1; });
-    ASSERT_GE(spun, 0);
-    EXPECT_EQ(lines[spun].Text("reels"), kPinnedReels);
-    int paid = Find(lines, spun, [](const StateLine& l) { return l.Int("slots") == 2; });
-    ASSERT_GE(paid, 0);
-    EXPECT_EQ(lines[paid].Int("bananas"), before - kCasinoPrice);
-    int closing = Find(lines, paid, [](const StateLine& l) { return l.Int("slots") == 3; });
-    ASSERT_GE(closing, 0);
+            // The casino bought, opened and spun: the free spin's draw is pinned by
+            // the run and costs nothing.
+            int bought = Find(lines, shop, [&](const StateLine& l) { return l.Int("bananas") != before; });
+            ASSERT_GE(bought, 0);
+            EXPECT_EQ(lines[bought].Int("bananas"), before - kCasinoPrice);
+            EXPECT_EQ(lines[bought].Int("village"), 6);
+            int open = Find(lines, bought, [](const StateLine& l) { return l.Int("slots") >= 0; });
+            ASSERT_GE(open, 0);
+            EXPECT_EQ(lines[open].Int("village"), 3);
+            int spun = Find(lines, open, [](const StateLine& l) { return l.Int("slots") == 1; });
+            ASSERT_GE(spun, 0);
+            EXPECT_EQ(lines[spun].Text("reels"), kPinnedReels);
+            int paid = Find(lines, spun, [](const StateLine& l) { return l.Int("slots") == 2; });
+            ASSERT_GE(paid, 0);
+            EXPECT_EQ(lines[paid].Int("bananas"), before - kCasinoPrice);
+            int closing = Find(lines, paid, [](const StateLine& l) { return l.Int("slots") == 3; });
+            ASSERT_GE(closing, 0);
 
-    // Back in the shop, done shows the map (a new section), then the next level.
-    int back = Find(lines, closing, [](const StateLine& l) { return l.Int("village") == 6; });
-    ASSERT_GE(back, 0);
-    EXPECT_EQ(lines[back].Int("slots"), -1);
-    int map = Find(lines, back, [](const StateLine& l) { return l.Int("village") == 7; });
-    ASSERT_GE(map, 0);
-    int done = Find(lines, map, [](const StateLine& l) { return l.Int("village") == 9; });
-    ASSERT_GE(done, 0);
-    int next = Find(lines, done, [](const StateLine& l) { return l.Int("widget") == 5 && l.Int("level") == 2; });
-    ASSERT_GE(next, 0);
-    EXPECT_EQ(lines[next].Int("profile_level"), 8);
-    EXPECT_EQ(lines[next].Int("lives"), 11);
-    EXPECT_EQ(lines[next].Int("fill"), 0);
+            // Back in the shop, done shows the map (a new section), then the next level.
+            int back = Find(lines, closing, [](const StateLine& l) { return l.Int("village") == 6; });
+            ASSERT_GE(back, 0);
+            EXPECT_EQ(lines[back].Int("slots"), -1);
+            int map = Find(lines, back, [](const StateLine& l) { return l.Int("village") == 7; });
+            ASSERT_GE(map, 0);
+            int done = Find(lines, map, [](const StateLine& l) { return l.Int("village") == 9; });
+            ASSERT_GE(done, 0);
+            int next = Find(lines, done, [](const StateLine& l) { return l.Int("widget") == 5 && l.Int("level") == 2; });
+            ASSERT_GE(next, 0);
+            EXPECT_EQ(lines[next].Int("profile_level"), 8);
+            EXPECT_EQ(lines[next].Int("lives"), 11);
+            EXPECT_EQ(lines[next].Int("fill"), 0);
 
-    // The profile as the visit left it: the casino built, the prize
-    // unlocked, the village mark cleared once the level began.
-    ASSERT_EQ(sProfiles.size(), (size_t)ProfileRecord::kFileSize);
-    ProfileRecord kiki = ProfileRecord::Decode((const uint8_t*)sProfiles.data());
-    EXPECT_STREQ(kiki.mName, "Kiki");
-    EXPECT_EQ(kiki.mLevel, 8);
-    EXPECT_EQ(kiki.mLives, 11);
-    EXPECT_EQ(kiki.mRavuvos, before - kCasinoPrice);
-    EXPECT_EQ(kiki.mBuildingLevels[kCasino], 1);
-    EXPECT_EQ(kiki.mBuildingLevels[kFlightSchool], 2);
-    EXPECT_EQ(kiki.mPrizeDisabled[kPinnedPrize], 0);
-    EXPECT_EQ(kiki.mInMetaGame, 0);
-}
-
-TEST_F(VillageProgram, PlayedBackTheRunGivesTheSameStateLogThroughTheCasino)
-{
-    ASSERT_EQ(sRecordExit, 0) << sRecordOutput;
-    ASSERT_EQ(sPlayExit, 0) << sPlayOutput;
-    std::string recorded = ReadFile(sRoot + "/recorded.log");
-    std::string played = ReadFile(sRoot + "/played.log");
-    ASSERT_NE(recorded.find(std::string("reels=") + kPinnedReels), std::string::npos);
-    EXPECT_EQ(played, recorded);
-    // The machine's seed came out of the demo, not the playback's clock:
-    // the runtime generator right after the opening is the same.
-    std::vector<StateLine> a = ReadStateLog(sRoot + "/recorded.log");
-    std::vector<StateLine> b = ReadStateLog(sRoot + "/played.log");
-    int openA = Find(a, 0, [](const StateLine& l) { return l.Int("slots") >= 0; });
-    int openB = Find(b, 0, [](const StateLine& l) { return l.Int("slots") >= 0; });
-    ASSERT_GE(openA, 0);
-    ASSERT_GE(openB, 0);
-    EXPECT_EQ(a[openA].Text("runtime"), b[openB].Text("runtime"));
-}
-
-TEST_F(VillageProgram, FramesShowTheVillageTheShopTheSlotMachineAndTheMap)
-{
-    ASSERT_EQ(sRecordExit, 0) << sRecordOutput;
-    // The shop panel on the right with its three offers; the centre is sky
-    // and meadow.
-    Picture village = Capture("village");
-    ASSERT_EQ(village.mWidth, 716);
-    EXPECT_GT(village.Count(590, 120, 680, 440, GameProgram::Parchment), 15000);
-    EXPECT_LT(village.Count(250, 150, 450, 380, GameProgram::Parchment), 500);
-    // An offer's details in the info window at the centre, the buy tag on
-    // the offer.
-    Picture offer = Capture("offer");
-    EXPECT_GT(offer.Count(250, 170, 470, 360, GameProgram::Parchment), 25000);
-    EXPECT_GT(offer.Count(490, 240, 580, 310, [](int r, int g, int b) { return g > 50 && g < 110 && r < 60 && b < 50; }),
-              2000);
-    EXPECT_GT(offer.Count(490, 240, 580, 310, [](int r, int g, int b) { return g > 150 && r < 120 && b < 120; }), 300);
-    // Once bought: the offer stamped sold, the casino sign arrived below.
-    Picture bought = Capture("bought");
-    EXPECT_GT(bought.Count(595, 230, 675, 325, [](int r, int g, int b) { return r > 80 && g < 50 && b < 50; }), 500);
-    EXPECT_GT(bought.Count(325, 465, 390, 525, [](int r, int g, int b) { return r > 100 && r < 170 && g < 80 && b > 60; }),
-              1000);
-    // The slot machine in the middle, the shop slid away to the right.
-    Picture slots = Capture("slots");
-    EXPECT_GT(slots.Count(170, 70, 550, 490, MachineRed), 40000);
-    EXPECT_LT(slots.Count(590, 120, 680, 440, GameProgram::Parchment), 1000);
-    Picture prize = Capture("prize");
-    EXPECT_GT(prize.Count(170, 70, 550, 490, MachineRed), 40000);
-    // The section map over the village.
-    Picture map = Capture("map");
-    EXPECT_GT(map.Count(100, 80, 620, 460, GameProgram::Parchment), 100000);
+            // The profile as the visit left it: the casino built, the prize
+            // unlocked, the village mark cleared once the level began.
+            ASSERT_EQ(sProfiles.size(), (size_t)ProfileRecord::kFileSize);
+            ProfileRecord kiki = ProfileRecord::Decode((const uint8_t*)sProfiles.data());
+            EXPECT_STREQ(kiki.mName, "Kiki");
+            EXPECT_EQ(kiki.mLevel, 8);
+            EXPECT_EQ(kiki.mLives, 11);
+            EXPECT_EQ(kiki.mRavuvos, before - kCasinoPrice);
+            EXPECT_EQ(kiki.mBuildingLevels[kCasino], 1);
+            EXPECT_EQ(kiki.mBuildingLevels[kFlightSchool], 2);
+            EXPECT_EQ(kiki.mPrizeDisabled[kPinnedPrize], 0);
+            EXPECT_EQ(kiki.mInMetaGame, 0);
+        }();
+    }
+    {
+        SCOPED_TRACE("played back the run gives the same state log through the casino");
+        [&] {
+            ASSERT_EQ(sRecordExit, 0) << sRecordOutput;
+            ASSERT_EQ(sPlayExit, 0) << sPlayOutput;
+            std::string recorded = ReadFile(sRoot + "/recorded.log");
+            std::string played = ReadFile(sRoot + "/played.log");
+            ASSERT_NE(recorded.find(std::string("reels=") + kPinnedReels), std::string::npos);
+            EXPECT_EQ(played, recorded);
+            // The machine's seed came out of the demo, not the playback's clock:
+            // the runtime generator right after the opening is the same.
+            std::vector<StateLine> a = ReadStateLog(sRoot + "/recorded.log");
+            std::vector<StateLine> b = ReadStateLog(sRoot + "/played.log");
+            int openA = Find(a, 0, [](const StateLine& l) { return l.Int("slots") >= 0; });
+            int openB = Find(b, 0, [](const StateLine& l) { return l.Int("slots") >= 0; });
+            ASSERT_GE(openA, 0);
+            ASSERT_GE(openB, 0);
+            EXPECT_EQ(a[openA].Text("runtime"), b[openB].Text("runtime"));
+        }();
+    }
+    {
+        SCOPED_TRACE("frames show the village the shop the slot machine and the map");
+        [&] {
+            ASSERT_EQ(sRecordExit, 0) << sRecordOutput;
+            // The shop panel on the right with its three offers; the centre is sky
+            // and meadow.
+            Picture village = Capture("village");
+            ASSERT_EQ(village.mWidth, 716);
+            EXPECT_GT(village.Count(590, 120, 680, 440, GameProgram::Parchment), 15000);
+            EXPECT_LT(village.Count(250, 150, 450, 380, GameProgram::Parchment), 500);
+            // An offer's details in the info window at the centre, the buy tag on
+            // the offer.
+            Picture offer = Capture("offer");
+            EXPECT_GT(offer.Count(250, 170, 470, 360, GameProgram::Parchment), 25000);
+            EXPECT_GT(offer.Count(490, 240, 580, 310, [](int r, int g, int b) { return g > 50 && g < 110 && r < 60 && b < 50; }),
+                      2000);
+            EXPECT_GT(offer.Count(490, 240, 580, 310, [](int r, int g, int b) { return g > 150 && r < 120 && b < 120; }), 300);
+            // Once bought: the offer stamped sold, the casino sign arrived below.
+            Picture bought = Capture("bought");
+            EXPECT_GT(bought.Count(595, 230, 675, 325, [](int r, int g, int b) { return r > 80 && g < 50 && b < 50; }), 500);
+            EXPECT_GT(bought.Count(325, 465, 390, 525, [](int r, int g, int b) { return r > 100 && r < 170 && g < 80 && b > 60; }),
+                      1000);
+            // The slot machine in the middle, the shop slid away to the right.
+            Picture slots = Capture("slots");
+            EXPECT_GT(slots.Count(170, 70, 550, 490, MachineRed), 40000);
+            EXPECT_LT(slots.Count(590, 120, 680, 440, GameProgram::Parchment), 1000);
+            Picture prize = Capture("prize");
+            EXPECT_GT(prize.Count(170, 70, 550, 490, MachineRed), 40000);
+            // The section map over the village.
+            Picture map = Capture("map");
+            EXPECT_GT(map.Count(100, 80, 620, 460, GameProgram::Parchment), 100000);
+        }();
+    }
 }
