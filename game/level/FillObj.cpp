@@ -380,17 +380,29 @@ void FillObj::OnSequenceEvent(ObjBase* theObj)
     }
 }
 
+bool FillObj::AtRest() const
+{
+    // The net's beat reports the marker event, which a queued square ignores.
+    return mQueued && !mKilling && !mHasCornerPipes && !mMarker->IsActive() && mPicture->IsActive() &&
+           CellRest::HoldsStill(this, EVENT_MARKER) && CellRest::HoldsStill(mPicture);
+}
+
 bool FillObj::Update()
 {
-    if (!ObjBase::Update())
+    // At rest neither the square nor its piece is stepped (false: the walk
+    // leaves its children too).
+    bool aAtRest = AtRest();
+    if (mRest.Skip(this, aAtRest))
         return false;
-    if (mHasCornerPipes && mPassId <= gFillWave.mLastLandedPassId)
+    bool aUpdated = ObjBase::Update();
+    if (aUpdated && mHasCornerPipes && mPassId <= gFillWave.mLastLandedPassId)
     {
         WobbleCornerPipes();
         mPassId = 0;
         mHasCornerPipes = 0;
     }
-    return true;
+    mRest.Stepped(this, aAtRest && aUpdated);
+    return aUpdated;
 }
 
 void FillObj::AddCornerPipe(PipeObj* thePipe, float theDX, float theDY)

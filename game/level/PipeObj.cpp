@@ -198,6 +198,16 @@ void PipeObj::BuildSequences()
         AddSequence(KeyScript::Chain({aStill, mWobbleOutKey, aShared.mWobbleBack, aRest}, aRest), nullptr);
 }
 
+bool PipeObj::Update()
+{
+    bool aAtRest = CellRest::HoldsStill(this);
+    if (mRest.Skip(this, aAtRest))
+        return true;
+    bool aUpdated = ObjBase::Update();
+    mRest.Stepped(this, aAtRest && aUpdated);
+    return aUpdated;
+}
+
 void PipeObj::Restart()
 {
     // Only the flags: the pieces keep playing their rest keys.
