@@ -28,7 +28,8 @@ public:
     ~LoadGame() override;
     void OnSequenceEvent(ObjBase* source) override;
     void Draw(Vesk::Graphics* g) override;
-    bool DrawShowsOnlyItsState() const override { return false; }
+    // What the fill, the bars and the picture show beyond the object's own
+    // state: so the closed screen under a level is a plain layer.
     uint64_t DrawExtraState() const override;
 
     // Percent, clamped to 0..100.

@@ -46,6 +46,62 @@ float RandomDegrees(int theSpread, int theOffset)
 int RowDelay(int theRow) { return theRow % 2 == 0 ? 5 : 0; }
 
 float gNextFillDepth = 1.0f;
+
+// A picture key that holds the square's piece in place, upright and opaque.
+KeyFrame* HeldPictureKey(int theLength, int theEvent)
+{
+    KeyFrame* aKey = KeyScript::Frame(theLength, theEvent);
+    KeyScript::Set(aKey, PARAM_X, 0);
+    KeyScript::Set(aKey, PARAM_Y, 0);
+    KeyScript::Scale(aKey, 0);
+    KeyScript::Set(aKey, PARAM_ALPHA, 1);
+    KeyScript::Set(aKey, PARAM_ROTATION, 0);
+    return aKey;
+}
+
+// The keys no square draws random values for or changes in play, made once
+// and shared by all 1,280 squares (each holds only stateless modifiers and
+// points only at other shared keys). The set keeps its own reference, so
+// the keys outlive every square.
+struct SharedFillKeys
+{
+    KeyFrame* mMarkerEnd[2];  // preview, assemble
+    KeyFrame* mAppear[4];     // the appear timer and the marker's beat
+    KeyFrame* mShown;         // the highlight's held net
+    KeyFrame* mDimBeat;       // the unhighlight's beat
+    KeyFrame* mPictureHeld[5]; // corners, filled, settled, end, rest
+};
+
+const SharedFillKeys& SharedKeys()
+{
+    static const SharedFillKeys sKeys = [] {
+        SharedFillKeys aKeys{};
+        for (int i = 0; i < 2; ++i)
+        {
+            KeyFrame* aEnd = KeyScript::Frame(1)->AddRef();
+            KeyScript::Set(aEnd, PARAM_ALPHA, 0);
+            if (i == 1)
+            {
+                KeyScript::Set(aEnd, PARAM_SPEED, 0.02f);
+                KeyScript::Set(aEnd, PARAM_HEADING, 0);
+            }
+            aKeys.mMarkerEnd[i] = aEnd;
+        }
+        const int kAppear[4][2] = {{1, 0}, {20, 0}, {10, EVENT_APPEARED}, {10, EVENT_MARKER}};
+        for (int i = 0; i < 4; ++i)
+            aKeys.mAppear[i] = KeyScript::Frame(kAppear[i][0], kAppear[i][1])->AddRef();
+        aKeys.mShown = KeyScript::Frame(10, EVENT_MARKER)->AddRef();
+        KeyScript::Scale(aKeys.mShown, 1);
+        KeyScript::Set(aKeys.mShown, PARAM_ALPHA, 1);
+        aKeys.mDimBeat = KeyScript::Frame(10, EVENT_MARKER)->AddRef();
+        KeyScript::Set(aKeys.mDimBeat, PARAM_ALPHA, 0);
+        const int kHeld[5][2] = {{1, EVENT_CORNERS}, {6, EVENT_FILLED}, {50, EVENT_SETTLED}, {1, 5}, {1, 0}};
+        for (int i = 0; i < 5; ++i)
+            aKeys.mPictureHeld[i] = HeldPictureKey(kHeld[i][0], kHeld[i][1])->AddRef();
+        return aKeys;
+    }();
+    return sKeys;
+}
 } // namespace
 
 FillObj::FillObj(int theCol, int theRow) : mColumn(theCol), mRow(theRow)
@@ -104,13 +160,7 @@ void FillObj::BuildMarker()
             KeyScript::Set(aFly, aParam, 0.45f);
             KeyScript::Mod(aFly, aParam, 0.45f, MOD_WOBBLE, 3, 0.2f, 0);
         }
-        KeyFrame* aEnd = KeyScript::Frame(1);
-        KeyScript::Set(aEnd, PARAM_ALPHA, 0);
-        if (i == 1)
-        {
-            KeyScript::Set(aEnd, PARAM_SPEED, 0.02f);
-            KeyScript::Set(aEnd, PARAM_HEADING, 0);
-        }
+        KeyFrame* aEnd = SharedKeys().mMarkerEnd[i];
         mMarkerKeys[i] = aFly;
         mMarker->AddSequence(KeyScript::Chain({aStart, aFly, aEnd}, nullptr), nullptr);
     }
@@ -120,10 +170,10 @@ void FillObj::BuildMarker()
 void FillObj::BuildSequences()
 {
     int aDelay = RowDelay(mRow);
+    const SharedFillKeys& aShared = SharedKeys();
     // The appear timer, then the marker's beat.
-    KeyFrame* aBeat = KeyScript::Frame(10, EVENT_MARKER);
-    KeySequence* aAppear = KeyScript::Chain(
-        {KeyScript::Frame(1), KeyScript::Frame(20), KeyScript::Frame(10, EVENT_APPEARED), aBeat}, aBeat);
+    KeyFrame* const* aTimer = aShared.mAppear;
+    KeySequence* aAppear = KeyScript::Chain({aTimer[0], aTimer[1], aTimer[2], aTimer[3]}, aTimer[3]);
     aAppear->SetStartDelay(false, aDelay);
     AddSequence(aAppear, nullptr);
 
@@ -143,17 +193,14 @@ void FillObj::BuildSequences()
     KeyFrame* aGrow = KeyScript::Frame(15);
     KeyScript::Scale(aGrow, 0, MOD_INTERPOLATE);
     aGrow->AddParamKey(true, PARAM_ALPHA, 0, MOD_INTERPOLATE, 0, 0, 0, nullptr);
-    KeyFrame* aShown = KeyScript::Frame(10, EVENT_MARKER);
-    KeyScript::Scale(aShown, 1);
-    KeyScript::Set(aShown, PARAM_ALPHA, 1);
+    KeyFrame* aShown = aShared.mShown;
     KeySequence* aHighlight = KeyScript::Chain({aWait, aGrow, aShown}, aShown);
     aHighlight->SetStartDelay(false, aDelay);
     AddSequence(aHighlight, nullptr);
 
     KeyFrame* aDim = KeyScript::Frame(10);
     aDim->AddParamKey(true, PARAM_ALPHA, 0, MOD_INTERPOLATE, 0, 0, 0, nullptr);
-    KeyFrame* aDimBeat = KeyScript::Frame(10, EVENT_MARKER);
-    KeyScript::Set(aDimBeat, PARAM_ALPHA, 0);
+    KeyFrame* aDimBeat = aShared.mDimBeat;
     KeySequence* aUnhighlight = KeyScript::Chain({aDim, aDimBeat}, aDimBeat);
     aUnhighlight->SetStartDelay(false, aDelay);
     AddSequence(aUnhighlight, nullptr);
@@ -170,21 +217,11 @@ void FillObj::BuildPictureSequences()
     KeyScript::Scale(mPictureFlyKey, 1.5f, MOD_INTERPOLATE); // base scale 1: 2.5 times
     KeyScript::Lerp(mPictureFlyKey, PARAM_ALPHA, 0);
     KeyScript::Lerp(mPictureFlyKey, PARAM_ROTATION, RandomDegrees(91, -90));
-    auto aHeld = [](int theLength, int theEvent) {
-        KeyFrame* aKey = KeyScript::Frame(theLength, theEvent);
-        KeyScript::Set(aKey, PARAM_X, 0);
-        KeyScript::Set(aKey, PARAM_Y, 0);
-        KeyScript::Scale(aKey, 0);
-        KeyScript::Set(aKey, PARAM_ALPHA, 1);
-        KeyScript::Set(aKey, PARAM_ROTATION, 0);
-        return aKey;
-    };
-    mLandingKey = aHeld(1, 0);
-    KeyFrame* aRest = aHeld(1, 0);
+    // The landing key is the square's own: it carries the square's pass id.
+    mLandingKey = HeldPictureKey(1, 0);
+    KeyFrame* const* aHeld = SharedKeys().mPictureHeld;
     mPicture->AddSequence(
-        KeyScript::Chain({mPictureFlyKey, mLandingKey, aHeld(1, EVENT_CORNERS), aHeld(6, EVENT_FILLED),
-                          aHeld(50, EVENT_SETTLED), aHeld(1, 5), aRest},
-                         aRest),
+        KeyScript::Chain({mPictureFlyKey, mLandingKey, aHeld[0], aHeld[1], aHeld[2], aHeld[3], aHeld[4]}, aHeld[4]),
         nullptr);
 
     mPictureFadeKey = KeyScript::Frame(25);
@@ -343,17 +380,29 @@ void FillObj::OnSequenceEvent(ObjBase* theObj)
     }
 }
 
+bool FillObj::AtRest() const
+{
+    // The net's beat reports the marker event, which a queued square ignores.
+    return mQueued && !mKilling && !mHasCornerPipes && !mMarker->IsActive() && mPicture->IsActive() &&
+           CellRest::HoldsStill(this, EVENT_MARKER) && CellRest::HoldsStill(mPicture);
+}
+
 bool FillObj::Update()
 {
-    if (!ObjBase::Update())
+    // At rest neither the square nor its piece is stepped (false: the walk
+    // leaves its children too).
+    bool aAtRest = AtRest();
+    if (mRest.Skip(this, aAtRest))
         return false;
-    if (mHasCornerPipes && mPassId <= gFillWave.mLastLandedPassId)
+    bool aUpdated = ObjBase::Update();
+    if (aUpdated && mHasCornerPipes && mPassId <= gFillWave.mLastLandedPassId)
     {
         WobbleCornerPipes();
         mPassId = 0;
         mHasCornerPipes = 0;
     }
-    return true;
+    mRest.Stepped(this, aAtRest && aUpdated);
+    return aUpdated;
 }
 
 void FillObj::AddCornerPipe(PipeObj* thePipe, float theDX, float theDY)

@@ -4,6 +4,7 @@
 // and the short filled mark that kills bugs around it.
 #pragma once
 
+#include "game/level/CellRest.h"
 #include "game/shell/ObjBase.h"
 
 #include <cstdint>
@@ -34,6 +35,7 @@ public:
     KeyFrame* mPictureFlyKey = nullptr;
     KeyFrame* mFadeKey = nullptr;
     KeyFrame* mPictureFadeKey = nullptr;
+    CellRest mRest;
 
     // Sequence indices of the square itself, of its picture and marker.
     enum
@@ -77,6 +79,9 @@ public:
     bool IsKilling() const { return mKilling; }
 
 private:
+    // Filled and settled: the net hidden, the piece held in place, no fly
+    // and nothing left to wobble.
+    bool AtRest() const;
     void SendMarkerOff(int theBaseLength, int theSpread, int theDelayStep);
     bool IsPlaying(int theSequence) const;
 };

@@ -42,6 +42,44 @@ enum
     EVENT_MORPHED = 3,
     EVENT_PIPES_MOVE = 4,
 };
+
+// The keys no piece draws random values for or changes in play, made once
+// and shared by all 1,280 pieces (each key frame holds only stateless
+// modifiers and points only at other shared keys). The set keeps its own
+// reference, so the keys outlive every piece.
+struct SharedPipeKeys
+{
+    KeyFrame* mFlashRest;
+    KeyFrame* mLand[2]; // pipe, no pipe
+    KeyFrame* mRest;
+    KeyFrame* mWobbleBack;
+    KeyFrame* mFallGone;
+};
+
+KeyFrame* KeyAtRestFrame(int theLength, int theEvent = 0)
+{
+    KeyFrame* aKey = KeyScript::Frame(theLength, theEvent);
+    KeyAtRest(aKey);
+    return aKey->AddRef();
+}
+
+const SharedPipeKeys& SharedKeys()
+{
+    static const SharedPipeKeys sKeys = [] {
+        SharedPipeKeys aKeys{};
+        aKeys.mFlashRest = KeyAtRestFrame(100);
+        aKeys.mLand[0] = KeyAtRestFrame(1, EVENT_SETTLED);
+        aKeys.mLand[1] = KeyAtRestFrame(1, EVENT_SETTLED);
+        KeyScript::Rescale(aKeys.mLand[1], 0);
+        aKeys.mLand[1]->mValues[PARAM_ALPHA] = 0;
+        aKeys.mRest = KeyAtRestFrame(10);
+        aKeys.mWobbleBack = KeyAtRestFrame(6);
+        aKeys.mFallGone = KeyScript::Frame(0)->AddRef();
+        KeyScript::Set(aKeys.mFallGone, PARAM_ALPHA, 0);
+        return aKeys;
+    }();
+    return sKeys;
+}
 } // namespace
 
 PipeObj::PipeObj(int theCol, int theRow) : mColumn(theCol), mRow(theRow)
@@ -57,8 +95,7 @@ PipeObj::PipeObj(int theCol, int theRow) : mColumn(theCol), mRow(theRow)
     KeyScript::Lerp(mFlashKey, PARAM_ALPHA, 0);
     KeyScript::Lerp(mFlashKey, PARAM_ROTATION, 0);
     KeyScript::Colour(mFlashKey, 1, 1, 1);
-    mFlashRestKey = KeyScript::Frame(100);
-    KeyAtRest(mFlashRestKey);
+    mFlashRestKey = SharedKeys().mFlashRest;
     mFlashSequence = AddSequence(KeyScript::Chain({mFlashKey, mFlashRestKey}, mFlashRestKey), nullptr);
     BuildSequences();
 }
@@ -99,20 +136,17 @@ void PipeObj::BuildSequences()
         nullptr);
 
     // Settle from the morph point to the place: a pipe stays, the others vanish.
-    KeyFrame* aRest = KeyScript::Frame(10);
-    KeyAtRest(aRest);
+    const SharedPipeKeys& aShared = SharedKeys();
+    KeyFrame* aRest = aShared.mRest;
     for (int aNoPipe = 0; aNoPipe < 2; ++aNoPipe)
     {
         KeyFrame* aFly = KeyScript::Frame(aNoPipe ? 50 : 60);
         aFly->SetEasing(4);
         KeyAtRest(aFly, MOD_INTERPOLATE);
-        KeyFrame* aLand = KeyScript::Frame(1, EVENT_SETTLED);
-        KeyAtRest(aLand);
+        KeyFrame* aLand = aShared.mLand[aNoPipe];
         mSettleKey[aNoPipe] = aFly;
         if (aNoPipe)
         {
-            KeyScript::Rescale(aLand, 0);
-            aLand->mValues[PARAM_ALPHA] = 0;
             mSettleSequence[1] = AddSequence(KeyScript::Chain({aFly, aLand}, nullptr), nullptr);
         }
         else
@@ -152,18 +186,26 @@ void PipeObj::BuildSequences()
     KeyFrame* aFade = KeyScript::Frame(100);
     KeyScript::Set(aFade, PARAM_ROTATION, 0);
     KeyScript::Lerp(aFade, PARAM_ALPHA, 1);
-    KeyFrame* aGone = KeyScript::Frame(0);
-    KeyScript::Set(aGone, PARAM_ALPHA, 0);
-    mFallSequence = AddSequence(KeyScript::Chain({aThrow, aTurnKey, aFade, aGone}, nullptr), nullptr);
+    mFallSequence =
+        AddSequence(KeyScript::Chain({aThrow, aTurnKey, aFade, aShared.mFallGone}, nullptr), nullptr);
 
     // Wobble: out by the push and back.
     KeyFrame* aStill = KeyScript::Frame(6);
     KeyAtRest(aStill, MOD_INTERPOLATE);
     mWobbleOutKey = KeyScript::Frame(6);
     KeyAtRest(mWobbleOutKey, MOD_INTERPOLATE);
-    KeyFrame* aBack = KeyScript::Frame(6);
-    KeyAtRest(aBack);
-    mWobbleSequence = AddSequence(KeyScript::Chain({aStill, mWobbleOutKey, aBack, aRest}, aRest), nullptr);
+    mWobbleSequence =
+        AddSequence(KeyScript::Chain({aStill, mWobbleOutKey, aShared.mWobbleBack, aRest}, aRest), nullptr);
+}
+
+bool PipeObj::Update()
+{
+    bool aAtRest = CellRest::HoldsStill(this);
+    if (mRest.Skip(this, aAtRest))
+        return true;
+    bool aUpdated = ObjBase::Update();
+    mRest.Stepped(this, aAtRest && aUpdated);
+    return aUpdated;
 }
 
 void PipeObj::Restart()

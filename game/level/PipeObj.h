@@ -3,6 +3,7 @@
 // morph pictures, settling, falling away, the wall flash and the wobble).
 #pragma once
 
+#include "game/level/CellRest.h"
 #include "game/level/PipeShape.h"
 #include "game/shell/ObjBase.h"
 
@@ -46,12 +47,15 @@ public:
     float mMorphOffset[2][2] = {};
     float mDriftY = 0;
     MorphPoint* mMorphPoints[2] = {};
+    CellRest mRest;
 
     // Every sequence is built here, so any piece can play all of them.
     explicit PipeObj(int theCol = 0, int theRow = 0);
     ~PipeObj() override;
     void Restart() override;
     void OnSequenceEvent(ObjBase* obj) override;
+    // A piece resting on a key that only sets its place is not stepped.
+    bool Update() override;
 
     static void LoadImages();
 

@@ -69,7 +69,8 @@ TEST_F(LoadGameTest, NoStepBeforeTheFadeInNorInTheUpdateOfTheLastChange)
 // the same value again, must change what the frame compare sees.
 TEST_F(LoadGameTest, EveryProgressAsksForAFrame)
 {
-    uint64_t aStates[3];
+    uint64_t aStates[4];
+    aStates[3] = mScreen->DrawExtraState();
     mScreen->SetProgress(100);
     aStates[0] = mScreen->DrawExtraState();
     mScreen->SetProgress(100);
@@ -77,6 +78,10 @@ TEST_F(LoadGameTest, EveryProgressAsksForAFrame)
     aStates[2] = mScreen->DrawExtraState();
     EXPECT_NE(aStates[0], aStates[1]);
     EXPECT_EQ(aStates[1], aStates[2]);
+    // Closed, it no longer draws its picture.
+    mScreen->mLoadState = LOADSCREEN_CLOSED;
+    EXPECT_NE(mScreen->DrawExtraState(), aStates[2]);
+    EXPECT_NE(aStates[3], aStates[0]);
 }
 
 TEST_F(LoadGameTest, BarsGrowWithTheProgressUnderThePicture)
@@ -109,6 +114,14 @@ TEST_F(LoadGameTest, ClosedScreenStaysAsTheBackground)
     for (int frame = 0; frame < 100; ++frame)
         Tick();
     EXPECT_TRUE(mScreen->IsActive()) << "never deleted, still in the scene";
+    // Under a level it is the first object drawn: a plain state that stays
+    // as it was, so the unchanged layer above it can be kept.
+    EXPECT_TRUE(mScreen->DrawShowsOnlyItsState());
+    ObjDrawState aStates[2];
+    mScreen->GetDrawState(aStates[0]);
+    Tick();
+    mScreen->GetDrawState(aStates[1]);
+    EXPECT_EQ(aStates[0], aStates[1]);
     EXPECT_FLOAT_EQ(mScreen->mParams[PARAM_ALPHA], 0) << "its picture is gone";
     // Its fill (20, 30, 18) covers the window, within the drawing's rounding.
     for (uint32_t pixel : {PixelAtVirtual(0, 0), PixelAtVirtual(-950, -590)})
