@@ -134,8 +134,10 @@ FontSheet FontSheetMaker::Make(const std::string& theSheetName, uint32_t theColo
     InkRange(glyphs, top, bottom);
     int inkHeight = top - bottom + 2 * radius;
     // A faint run after each glyph's ink keeps the letters apart when a text
-    // advances by the ink width alone.
-    const int tail = std::max(2, inkHeight / 12);
+    // advances by the ink width alone; an outline parts them itself, so
+    // outlined texts stay as wide as plain ones (the option labels end just
+    // before their boxes).
+    const int tail = radius > 0 ? 1 : std::max(2, inkHeight / 12);
     for (Glyph& g : glyphs)
     {
         if (g.mWidth + 2 * radius + tail > inkHeight)
