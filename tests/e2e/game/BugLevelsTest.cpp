@@ -151,6 +151,11 @@ TEST_F(BugLevels, SixLivesLostToBugsEndTheGame)
         Frame();
     EXPECT_TRUE(Shown(level, "GAME OVER"));
     EXPECT_LT(RunUntil([&] { return level->mState == LEVEL_LEFT; }), kFrameLimit);
+    // Back to the main menu behind the doors and their loading text.
+    ASSERT_LT(RunUntil([&] { return Transition::GetState() == TRANSITION_CLOSED; }), kFrameLimit);
+    Capture("game-over-doors");
+    EXPECT_LT(RunUntil([&] { return mWidget->mState == STATE_MENU && Transition::GetState() == TRANSITION_IDLE; }),
+              kFrameLimit);
 }
 
 // A life lost while a hint is up: "5 LIVES LEFT" shows below the hint's
