@@ -36,11 +36,18 @@ bool EditNameByKey(ObjString* text, int keyCode)
     }
 }
 
-void TypeIntoName(ObjString* text)
+const char* const kNameCharsFirst = "NAMES TAKE ONLY";
+const char* const kNameCharsSecond = "A-Z, 0-9, SPACE";
+
+bool TypeIntoName(ObjString* text)
 {
+    // Control characters (Escape, Tab) are no letters the player meant.
+    if (!ObjString::TakesTypedChar(gLastTypedChar))
+        return (unsigned char)gLastTypedChar <= ' ' || gLastTypedChar == 127;
     if (text->mCaret >= text->mCapacity && text->mCapacity > 0)
         text->MoveCaret(-1);
     text->InsertTypedChar();
+    return true;
 }
 
 NewUser::NewUser(int buttonMode)
@@ -111,19 +118,32 @@ bool NewUser::Update()
     while (NextTypedChar())
     {
         bool enter = gLastTypedChar == 13;
+        bool refused = false;
         if (enter)
         {
             ClearTypedChars();
             OnClick(mField);
         }
-        else
-            TypeIntoName(mName);
+        else if (!TypeIntoName(mName))
+        {
+            // Said at once; what was typed behind it is dropped with it.
+            refused = true;
+            ClearTypedChars();
+            ShowMessage(kNameCharsFirst, kNameCharsSecond);
+        }
         gLastTypedChar = 0;
         gLastKeyCode = 0;
-        if (enter)
+        if (enter || refused)
             break;
     }
     return true;
+}
+
+void NewUser::ShowMessage(const char* first, const char* second)
+{
+    mMessage = new AskWin();
+    mMessage->SetParent(this, nullptr);
+    mMessage->Ask(second, first, ASK_SINGLE);
 }
 
 bool NewUser::OnClick(ObjBase* obj)
@@ -138,13 +158,11 @@ bool NewUser::OnClick(ObjBase* obj)
         int created = CreateProfile(-1, mName->mText);
         if (created < 0)
         {
-            mMessage = new AskWin();
-            mMessage->SetParent(this, nullptr);
             // A taken name is said so, as the player selection says it.
             if (created == -3)
-                mMessage->Ask("USED!", "NAME IS ALREADY", ASK_SINGLE);
+                ShowMessage("NAME IS ALREADY", "USED!");
             else
-                mMessage->Ask("A VALID NAME", "YOU NEED TO ENTER", ASK_SINGLE);
+                ShowMessage("YOU NEED TO ENTER", "A VALID NAME");
             return true;
         }
         QBWindow::OnClick(obj);

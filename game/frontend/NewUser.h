@@ -1,7 +1,8 @@
 // The "NEW PLAYER" window: a 15-character name typed into an input field;
 // OK (or Enter) creates the profile in the first free slot and selects it,
 // a taken name shows "NAME IS ALREADY" / "USED!", any other refused one
-// "YOU NEED TO ENTER" / "A VALID NAME".
+// "YOU NEED TO ENTER" / "A VALID NAME", and a typed character a name
+// cannot hold "NAMES TAKE ONLY" / "A-Z, 0-9, SPACE".
 #pragma once
 
 #include "game/frontend/QBWindow.h"
@@ -31,11 +32,16 @@ public:
 
 private:
     void BuildInputField();
+    void ShowMessage(const char* first, const char* second);
 };
 
 // Applies the editing keys (8 backspace, 37 left, 39 right, 46 delete) of
 // keyCode to text; false for any other code.
 bool EditNameByKey(ObjString* text, int keyCode);
 // Inserts the last typed character at the caret; on a full name it replaces
-// the last character.
-void TypeIntoName(ObjString* text);
+// the last character. False when it is a visible character a name cannot
+// hold (an accented letter, a sign): the caller says so.
+bool TypeIntoName(ObjString* text);
+// The message for a refused character, in the message box's two lines.
+extern const char* const kNameCharsFirst;
+extern const char* const kNameCharsSecond;

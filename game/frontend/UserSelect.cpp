@@ -308,8 +308,15 @@ void UserSelect::HandleRenameKeys()
             FinishRenameByEnter();
             return;
         }
-        TypeIntoName(mEdited);
+        bool taken = TypeIntoName(mEdited);
         gLastTypedChar = 0;
+        if (!taken)
+        {
+            // Said at once; what was typed behind it is dropped with it.
+            ClearTypedChars();
+            ShowMessage(kNameCharsFirst, kNameCharsSecond);
+            return;
+        }
     }
 }
 

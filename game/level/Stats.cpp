@@ -18,6 +18,11 @@
 namespace
 {
 const float kPi = 3.1415927f;
+// The rows' texts draw just above the profile's monkey (world depth 500),
+// which follows the pointer over the panel, so no row hides under it; the
+// door transition (502 and up) still covers them. The panel itself lies at
+// 15 (the level's 10 plus its own 5).
+const float kTextDepth = 485.5f;
 const char* const kRowLabels[5] = {"Number Of Ravuvos", "Percent Filled", "Arrows Shot", "OverFill", "Bonus Points"};
 
 void RequestSound(int id)
@@ -137,7 +142,7 @@ void Stats::AddLabel(Stats* panel, const char* text, float x, float y, int start
     label->CreateText(text, false, 0);
     label->SetParam(PARAM_X, x);
     label->SetParam(PARAM_Y, y);
-    label->SetParam(PARAM_DEPTH, 200);
+    label->SetParam(PARAM_DEPTH, kTextDepth);
     label->SetParam(PARAM_SCALE_X, 0);
     label->SetParam(PARAM_SCALE_Y, 0);
     label->SetParam(PARAM_RED, 1);
@@ -180,7 +185,7 @@ ObjString* Stats::AddValueText(Stats* panel, const char* text, float x, float y,
         value->SetText("00");
     value->SetParam(PARAM_X, x);
     value->SetParam(PARAM_Y, y);
-    value->SetParam(PARAM_DEPTH, 200);
+    value->SetParam(PARAM_DEPTH, kTextDepth);
     value->SetParam(PARAM_SCALE_X, 0);
     value->SetParam(PARAM_SCALE_Y, 0);
     value->SetParam(PARAM_RED, red);

@@ -232,16 +232,21 @@ void ObjString::MoveCaret(int delta)
     SetCaret(position < 0 ? 0 : position);
 }
 
+bool ObjString::TakesTypedChar(char theChar)
+{
+    unsigned char c = (unsigned char)theChar;
+    return c == ' ' || (c < 128 && isalnum(c));
+}
+
 void ObjString::InsertTypedChar()
 {
-    unsigned char c = (unsigned char)gLastTypedChar;
-    if (!mText || mCaret < 0 || !(c == ' ' || (c < 128 && isalnum(c))))
+    if (!mText || mCaret < 0 || !TakesTypedChar(gLastTypedChar))
         return;
     if (mCaret < mCapacity)
     {
         for (int i = mCapacity - 1; i > mCaret; --i)
             mText[i] = mText[i - 1];
-        mText[mCaret] = (char)c;
+        mText[mCaret] = gLastTypedChar;
     }
     mText[mCapacity] = 0;
     SetText(mText);

@@ -33,6 +33,9 @@ public:
     float MeasureText(const char* text) const;
     void SetCaret(int position);
     void MoveCaret(int delta);
+    // A space, an ASCII letter or a digit: the only characters a typed
+    // entry takes (the font has no others).
+    static bool TakesTypedChar(char theChar);
     void InsertTypedChar();
     void DeleteAtCaret();
     void Backspace();

@@ -199,7 +199,11 @@ void TranslateText(const SDL_TextInputEvent& text)
         ++p;
         for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i, ++p)
             cp = (cp << 6) | (*p & 0x3F);
+        // A letter outside the window's code page arrives as '?', as on
+        // Windows, so the program sees that something was typed.
         int byte = Win32Host::Cp1252OfCodePoint(cp);
+        if (byte < 0)
+            byte = '?';
         if (byte >= 0x20)
             Win32Host::PostToQueue(window, WM_CHAR, (WPARAM)byte, 1);
     }

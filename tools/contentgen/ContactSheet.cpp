@@ -53,12 +53,12 @@ bool ContactSheet::Write(const std::string& thePath, const std::string& thePrefi
     for (const DataPicture& picture : DataPictures::All())
         if (wanted(picture.mName))
             tiles.push_back({picture.mName, FromPixels(picture.mWidth, picture.mHeight, picture.mPixels), 1, 1, 1});
-    for (const char* stem : {"DerodOzoduRivizeviri52", "DerodOzoduRivizeviri52_red"})
+    for (const FontSpec& font : FontSheetMaker::Fonts())
     {
-        std::string name = std::string("fonts/") + stem;
+        std::string name = std::string("fonts/") + font.mStem;
         if (!wanted(name))
             continue;
-        FontSheet sheet = FontSheetMaker::Make(stem, std::string(stem).find("red") != std::string::npos ? 0xE01810 : 0xFFFFFF);
+        FontSheet sheet = FontSheetMaker::Make(font);
         tiles.push_back({name, FromPixels(sheet.mWidth, sheet.mHeight, sheet.mPixels), 1, 1, 1});
     }
     if (tiles.empty())

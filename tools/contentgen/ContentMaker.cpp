@@ -69,11 +69,10 @@ bool ContentMaker::MakeAll(ContentSet& content, std::string& theError)
             content.Add(picture.mName + ".png", Canvas::EncodePng(picture.mWidth, picture.mHeight, picture.mPixels));
     });
     jobs.push_back([&content] {
-        const std::pair<const char*, uint32_t> fonts[] = {{"DerodOzoduRivizeviri52", 0xFFFFFF},
-                                                          {"DerodOzoduRivizeviri52_red", 0xE01810}};
-        for (const auto& [stem, color] : fonts)
+        for (const FontSpec& font : FontSheetMaker::Fonts())
         {
-            FontSheet sheet = FontSheetMaker::Make(stem, color);
+            const std::string stem = font.mStem;
+            FontSheet sheet = FontSheetMaker::Make(font);
             content.Add(std::string("fonts/") + stem + ".txt", sheet.mDescriptor);
             content.Add(std::string("fonts/") + stem + ".png", Canvas::EncodePng(sheet.mWidth, sheet.mHeight, sheet.mPixels));
         }

@@ -14,6 +14,7 @@ struct Glyph
     int mCode;
     int mWidth, mRows, mTop, mLeft;
     std::vector<uint8_t> mCoverage;
+    std::vector<uint8_t> mFill; // the share of the coverage that is fill, not outline
 };
 
 struct Face
@@ -42,14 +43,46 @@ struct Face
             throw std::runtime_error("glyph missing from the font");
         const FT_Bitmap& b = mFace->glyph->bitmap;
         Glyph g{theCode, static_cast<int>(b.width), static_cast<int>(b.rows), mFace->glyph->bitmap_top,
-                mFace->glyph->bitmap_left, {}};
+                mFace->glyph->bitmap_left, {}, {}};
         g.mCoverage.resize(static_cast<size_t>(g.mWidth) * g.mRows);
         for (int y = 0; y < g.mRows; ++y)
             for (int x = 0; x < g.mWidth; ++x)
                 g.mCoverage[y * g.mWidth + x] = b.buffer[y * b.pitch + x];
+        g.mFill.assign(g.mCoverage.size(), 255);
         return g;
     }
 };
+
+// The glyph with a ring of theRadius pixels around its ink: a tinted text
+// keeps a dark edge that reads on light and dark grounds alike.
+Glyph Outlined(const Glyph& theGlyph, int theRadius)
+{
+    if (theRadius <= 0)
+        return theGlyph;
+    const int r = theRadius;
+    Glyph g{theGlyph.mCode, theGlyph.mWidth + 2 * r, theGlyph.mRows + 2 * r, theGlyph.mTop + r, theGlyph.mLeft - r, {}, {}};
+    g.mCoverage.assign(static_cast<size_t>(g.mWidth) * g.mRows, 0);
+    g.mFill.assign(g.mCoverage.size(), 0);
+    auto core = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= theGlyph.mWidth || y >= theGlyph.mRows ? 0 : theGlyph.mCoverage[y * theGlyph.mWidth + x];
+    };
+    for (int y = 0; y < g.mRows; ++y)
+        for (int x = 0; x < g.mWidth; ++x)
+        {
+            double ring = 0;
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx)
+                {
+                    double weight = std::clamp(r + 0.5 - std::sqrt(double(dx * dx + dy * dy)), 0.0, 1.0);
+                    ring = std::max(ring, weight * core(x - r + dx, y - r + dy) / 255.0);
+                }
+            double fill = core(x - r, y - r) / 255.0;
+            double alpha = fill + ring * (1 - fill);
+            g.mCoverage[y * g.mWidth + x] = static_cast<uint8_t>(std::lround(alpha * 255));
+            g.mFill[y * g.mWidth + x] = alpha > 0 ? static_cast<uint8_t>(std::lround(fill / alpha * 255)) : 0;
+        }
+    return g;
+}
 
 void InkRange(const std::vector<Glyph>& theGlyphs, int& theTop, int& theBottom)
 {
@@ -70,10 +103,20 @@ std::string Quoted(int theCode)
 }
 } // namespace
 
-FontSheet FontSheetMaker::Make(const std::string& theSheetName, uint32_t theColor)
+const std::vector<FontSpec>& FontSheetMaker::Fonts()
+{
+    static const std::vector<FontSpec> fonts = {{"DerodOzoduRivizeviri52", 0xFFFFFF, true},
+                                                {"DerodOzoduRivizeviri52_red", 0xE01810, false}};
+    return fonts;
+}
+
+FontSheet FontSheetMaker::Make(const std::string& theSheetName, uint32_t theColor, bool theOutlined)
 {
     Face face;
-    // Size the face so that the ink of all glyphs together spans the target.
+    // Size the face so that the ink of all glyphs together, outline
+    // included, spans the target.
+    const int radius = theOutlined ? kOutline : 0;
+    const int target = kInkHeight - 2 * radius;
     std::vector<Glyph> glyphs;
     int size = 40;
     for (int pass = 0; pass < 3; ++pass)
@@ -83,19 +126,25 @@ FontSheet FontSheetMaker::Make(const std::string& theSheetName, uint32_t theColo
             glyphs.push_back(face.Render(c, size, 1.0));
         int top, bottom;
         InkRange(glyphs, top, bottom);
-        if (top - bottom == kInkHeight)
+        if (top - bottom == target)
             break;
-        size = static_cast<int>(std::lround(size * static_cast<double>(kInkHeight) / (top - bottom)));
+        size = static_cast<int>(std::lround(size * static_cast<double>(target) / (top - bottom)));
     }
     int top, bottom;
     InkRange(glyphs, top, bottom);
-    int inkHeight = top - bottom;
+    int inkHeight = top - bottom + 2 * radius;
     // A faint run after each glyph's ink keeps the letters apart when a text
-    // advances by the ink width alone.
-    const int tail = std::max(2, inkHeight / 12);
+    // advances by the ink width alone; an outline parts them itself, so
+    // outlined texts stay as wide as plain ones (the option labels end just
+    // before their boxes).
+    const int tail = radius > 0 ? 1 : std::max(2, inkHeight / 12);
     for (Glyph& g : glyphs)
-        if (g.mWidth + tail > inkHeight)
-            g = face.Render(g.mCode, size, static_cast<double>(inkHeight - tail) / (g.mWidth + 1));
+    {
+        if (g.mWidth + 2 * radius + tail > inkHeight)
+            g = face.Render(g.mCode, size, static_cast<double>(inkHeight - 2 * radius - tail) / (g.mWidth + 1));
+        g = Outlined(g, radius);
+    }
+    top += radius;
 
     const int margin = 2;
     int height = inkHeight + 2 * margin;
@@ -105,9 +154,17 @@ FontSheet FontSheetMaker::Make(const std::string& theSheetName, uint32_t theColo
     width += 1;
 
     FontSheet sheet{"", width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height, 0)};
-    auto put = [&](int x, int y, int coverage) {
-        if (coverage > 0)
-            sheet.mPixels[static_cast<size_t>(y) * width + x] = (static_cast<uint32_t>(coverage) << 24) | theColor;
+    auto put = [&](int x, int y, int coverage, int fill = 255) {
+        if (coverage <= 0)
+            return;
+        uint32_t colour = 0;
+        for (int shift : {0, 8, 16})
+        {
+            int channel = static_cast<int>((theColor >> shift) & 255);
+            int edge = static_cast<int>((kOutlineColor >> shift) & 255);
+            colour |= static_cast<uint32_t>((channel * fill + edge * (255 - fill) + 127) / 255) << shift;
+        }
+        sheet.mPixels[static_cast<size_t>(y) * width + x] = (static_cast<uint32_t>(coverage) << 24) | colour;
     };
     std::string chars, rects, widths;
     int x = 1;
@@ -117,7 +174,7 @@ FontSheet FontSheetMaker::Make(const std::string& theSheetName, uint32_t theColo
         int y0 = baseline - g.mTop;
         for (int y = 0; y < g.mRows; ++y)
             for (int i = 0; i < g.mWidth; ++i)
-                put(x + i, y0 + y, g.mCoverage[y * g.mWidth + i]);
+                put(x + i, y0 + y, g.mCoverage[y * g.mWidth + i], g.mFill[y * g.mWidth + i]);
         // Bridge blank columns inside the glyph (the two strokes of '"')
         // with a faint pixel, so the glyph advances over all of it.
         for (int i = 0; i < g.mWidth; ++i)

@@ -76,7 +76,7 @@ void PictureCatalog::AddFrontEndPictures(std::vector<PictureSpec>& list)
         Painter::BananaBunch(cr, w / 2, 830, 120);
     }));
     list.push_back(Strip("images/loading_text", 1320, 175, 2, [](cairo_t* cr, double w, double h, int f, int) {
-        Text(cr, f == 0 ? "LOADING" : "LOADING THE JUNGLE...", w / 2, h / 2, h * 0.55, {1, 0.9, 0.3}, 7);
+        Text(cr, f == 0 ? "LOADING" : "LOADING...", w / 2, h / 2, h * 0.55, {1, 0.9, 0.3}, 7);
     }));
     list.push_back(Whole("images/init/Kelvex_Logo", 800, 400, [](cairo_t* cr, double w, double h, int, int) {
         Ellipse(cr, w / 2, h / 2, w * 0.46, h * 0.42);

@@ -403,10 +403,26 @@ void PictureCatalog::AddVillagePictures(std::vector<PictureSpec>& list)
         RoundRect(cr, 40, 40, w - 80, h - 80, 40);
         FillRadial(cr, w / 2, h / 2, w * 0.6, {0.98, 0.9, 0.7}, {0.85, 0.7, 0.45});
         Outline(cr, 10, {0.45, 0.3, 0.12});
-        // Palms stand on the parchment, clear of its edge and below the title.
-        for (int i = 0; i < 12; ++i)
-            Painter::PalmTree(cr, 160 + (w - 320) * Hash(i * 5 + 2), 330 + (h - 460) * Hash(i * 9 + 1), 120,
-                              0.3 * (Hash(i) - 0.5));
+        // Palms stand on the parchment, clear of its edge, below the title
+        // and off the section icons the map lays over it (their centres in
+        // the picture's units), which are see-through while locked.
+        const double icons[14][2] = {{985, 902}, {1167, 769}, {977, 582}, {1247, 512}, {1381, 656},
+                                     {1515, 427}, {1177, 330}, {931, 370}, {673, 328},  {467, 282},
+                                     {517, 504},  {773, 525},  {683, 704}, {435, 696}};
+        auto clear = [&](double x, double baseY) {
+            for (const auto& icon : icons)
+                if (std::fabs(icon[0] - x) < 60 + 75 && icon[1] > baseY - 130 - 75 && icon[1] < baseY + 75)
+                    return false;
+            return true;
+        };
+        for (int i = 0, placed = 0; placed < 12 && i < 400; ++i)
+        {
+            double x = 160 + (w - 320) * Hash(i * 5 + 2), baseY = 330 + (h - 460) * Hash(i * 9 + 1);
+            if (!clear(x, baseY))
+                continue;
+            Painter::PalmTree(cr, x, baseY, 120, 0.3 * (Hash(i) - 0.5));
+            ++placed;
+        }
         cairo_move_to(cr, 200, 1000);
         cairo_curve_to(cr, 600, 800, 500, 300, 1000, 400);
         cairo_curve_to(cr, 1500, 500, 1400, 900, 1750, 200);

@@ -15,6 +15,7 @@
 #include "game/level/PipeObj.h"
 #include "game/level/Player.h"
 #include "game/level/RopeObj.h"
+#include "game/level/WalkThru.h"
 #include "game/shell/TextFade.h"
 
 namespace
@@ -150,4 +151,44 @@ TEST_F(BugLevels, SixLivesLostToBugsEndTheGame)
         Frame();
     EXPECT_TRUE(Shown(level, "GAME OVER"));
     EXPECT_LT(RunUntil([&] { return level->mState == LEVEL_LEFT; }), kFrameLimit);
+    // Back to the main menu behind the doors and their loading text.
+    ASSERT_LT(RunUntil([&] { return Transition::GetState() == TRANSITION_CLOSED; }), kFrameLimit);
+    Capture("game-over-doors");
+    EXPECT_LT(RunUntil([&] { return mWidget->mState == STATE_MENU && Transition::GetState() == TRANSITION_IDLE; }),
+              kFrameLimit);
+}
+
+// A life lost while a hint is up: "5 LIVES LEFT" shows below the hint's
+// bubble, then the monkey comes back under its glowing flare.
+// QUOBBLE_LEVEL_FRAMES=dir writes both moments.
+TEST_F(BugLevels, ALifeLostUnderAHintAndTheRespawn)
+{
+    Player player;
+    player.mLevel = 1;
+    player.mHasCompletedLevel = 1;
+    ASSERT_NO_FATAL_FAILURE(EnterLevel(player));
+    LevelObj* level = gCurrentLevel;
+    // Waits are updated without a draw, to keep the run short.
+    auto updateUntil = [&](auto theDone) {
+        for (int i = 0; i < kFrameLimit && !theDone(); ++i)
+            mWidget->Update();
+        return theDone();
+    };
+    ASSERT_TRUE(updateUntil([&] { return level->mState == LEVEL_PLAYING && WalkThru::ShownText() > 0; }));
+    ASSERT_TRUE(SnapARopeOnABug());
+    EXPECT_EQ(player.mLives, 5);
+    TextFade* lives = nullptr;
+    for (TextFade* message : level->mMessages)
+        if (message && message->mText && std::strcmp(message->mText, "5 LIVES LEFT") == 0)
+            lives = message;
+    ASSERT_NE(lives, nullptr);
+    ASSERT_GT(WalkThru::ShownText(), 0) << "the hint is still up";
+    EXPECT_FLOAT_EQ(lives->mParams[PARAM_Y], Player::kLivesBelowHintY) << "in the level's frame";
+    for (int i = 0; i < 90; ++i)
+        Frame();
+    Capture("hint-life-lost");
+    ASSERT_TRUE(updateUntil([&] { return player.mMonkeyState == PLAYER_AIM && player.mFlare->mActive; }));
+    for (int i = 0; i < 36; ++i)
+        Frame();
+    Capture("respawn");
 }

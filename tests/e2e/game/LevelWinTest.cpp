@@ -171,4 +171,16 @@ TEST_F(LevelWin, LevelZeroIsWonByTheMonkeysShots)
     for (int i = 0; i < 100; ++i)
         Frame();
     Capture("monkey-won");
+    // The statistics with the monkey (the pointer) left on "Percent Filled".
+    for (int i = 0; i < kFrameLimit && level->mStats == nullptr; ++i)
+        update(1);
+    ASSERT_NE(level->mStats, nullptr);
+    int x = (int)((-844 + 620 + 960) / mApp->mWindowToVirtualX);
+    int y = (int)((-480 + 496 - 32 - 232 + 96 + 600) / mApp->mWindowToVirtualY);
+    for (int i = 0; i < 400; ++i)
+    {
+        mWidget->MouseMove(x, y);
+        Frame();
+    }
+    Capture("monkey-stats");
 }

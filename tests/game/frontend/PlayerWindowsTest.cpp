@@ -81,6 +81,8 @@ TEST_F(PlayerWindows, RenameByEnterAndByOk)
         {"bo", true, "NAME IS ALREADY / USED!", "Kiki", true},
         {"BO", false, "NAME IS ALREADY / USED!", "Kiki"},
         {"  Max  ", true, "", "Max"},
+        // A letter the font lacks is said at once and the name stays.
+        {"J\xE9", false, "NAMES TAKE ONLY / A-Z, 0-9, SPACE", "Kiki"},
     };
     for (const Case& c : cases)
     {
@@ -193,6 +195,12 @@ TEST_F(PlayerWindows, NewPlayerNames)
         {"KIKI", nullptr, "NAME IS ALREADY / USED!"}, // the taken name, in any case
         {" Lu ", "Lu", nullptr},
         {"J", "J", nullptr}, // one character is enough for a new player
+        // Characters a name cannot hold are said, not dropped: an accented
+        // letter (Windows-1252), a letter outside it (typed as '?'), a sign.
+        {"Zo\xEB", nullptr, "NAMES TAKE ONLY / A-Z, 0-9, SPACE"},
+        {"Zo?", nullptr, "NAMES TAKE ONLY / A-Z, 0-9, SPACE"},
+        {"Bo-b", nullptr, "NAMES TAKE ONLY / A-Z, 0-9, SPACE"},
+        {"Bo\x1B\tb", "Bob", nullptr}, // Escape and Tab are no letters
     };
     for (bool atOnce : {false, true})
     for (const Case& c : cases)

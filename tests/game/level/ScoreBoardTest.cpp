@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -241,4 +242,32 @@ TEST_F(StatsPanel, BunchesCountOnePerFiveFramesAndTheirIconsFly)
     EXPECT_EQ(flying, 3);
     Stats::Finish(panel);
     EXPECT_EQ(board->mRavuvoIconCount, 0);
+}
+
+// The monkey follows the pointer over the panel while it waits for the
+// click: every row's label and figure draws above its body (so none hides
+// under it), and below the closing doors.
+TEST_F(StatsPanel, EveryRowReadsOverTheMonkey)
+{
+    MakeBoard();
+    mMonkey->mLevelBonus = 1300;
+    Stats* panel = new Stats(mLevel, 0, 0);
+    for (int i = 0; i < 400 && ValueText(panel, 5) == nullptr; ++i)
+        Tick(1);
+    ASSERT_NE(ValueText(panel, 5), nullptr);
+    Tick(2);
+    float monkey = 0;
+    for (ObjBase* part : {static_cast<ObjBase*>(mMonkey), mMonkey->mMachine, mMonkey->mLook})
+        monkey = std::max(monkey, part->mWorldParams[PARAM_DEPTH]);
+    int texts = 0;
+    for (ObjBase* child = panel->mFirstChild[LIST_ALL]; child != nullptr; child = child->mNextSibling[LIST_ALL])
+    {
+        if (!dynamic_cast<ObjString*>(child))
+            continue;
+        ++texts;
+        SCOPED_TRACE(static_cast<ObjString*>(child)->mText);
+        EXPECT_GT(child->mWorldParams[PARAM_DEPTH], monkey);
+        EXPECT_LT(child->mWorldParams[PARAM_DEPTH], 502) << "the lowest door";
+    }
+    EXPECT_EQ(texts, 11) << "five labels, five figures and Click To Continue";
 }

@@ -243,7 +243,7 @@ TEST_F(Window, CharactersAreWindows1252Bytes)
         {"\xC3\xA9", {0xE9}},         // e acute
         {"\xE2\x82\xAC", {0x80}},     // euro sign
         {"\xE2\x80\x9C!", {0x93, '!'}}, // left double quote
-        {"\xE4\xB8\xAD", {}},         // no Windows-1252 byte
+        {"\xE4\xB8\xAD", {'?'}},      // no Windows-1252 byte: a question mark, as on Windows
     };
     for (const Case& c : cases)
     {

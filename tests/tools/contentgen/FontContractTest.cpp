@@ -92,7 +92,7 @@ TEST_P(FontContract, SheetFollowsTheGlyphRules)
                 return true;
         return false;
     };
-    int top = -1, bottom = -1;
+    int top = -1, bottom = -1, fill = 0, edge = 0;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
         {
@@ -110,13 +110,23 @@ TEST_P(FontContract, SheetFollowsTheGlyphRules)
                 if ((p >> 24) == 255)
                 {
                     int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-                    bool colourRight = font.mRed ? r > g + b : r >= 200 && g >= 200 && b >= 200;
+                    // The plain font is white inside a dark brown ring, and
+                    // blends between the two: a tint keeps the ring dark.
+                    bool white = r >= 200 && g >= 200 && b >= 200, dark = r <= 60 && g <= 40 && b <= 20;
+                    bool colourRight = font.mRed ? r > g + b : r >= g && g >= b && r - b <= 40;
                     EXPECT_TRUE(colourRight) << "glyph colour " << std::hex << p << " at " << x << "," << y;
+                    fill += white ? 1 : 0;
+                    edge += dark ? 1 : 0;
                 }
             }
         }
     int inkHeight = bottom - top + 1;
     EXPECT_NEAR(inkHeight, 52, 3);
+    if (!font.mRed)
+    {
+        EXPECT_GT(fill, 0) << "no white fill";
+        EXPECT_GT(edge, fill / 4) << "no dark outline around the fill";
+    }
     EXPECT_FALSE(columnInk(0));
     EXPECT_FALSE(columnInk(W - 1));
     for (const auto& [code, r] : reader.mGlyphs)
