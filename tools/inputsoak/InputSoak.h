@@ -12,8 +12,8 @@ class InputSoak
 public:
     explicit InputSoak(uint64_t theSeed) : mState(theSeed) {}
 
-    // Script lines for theDurationMs of the program's clock, ending with a
-    // close of the window at that time.
+    // Script lines for theDurationMs of the program's clock from the menu's
+    // first idle update, ending with a close of the window at that time.
     std::string Script(int theDurationMs);
 
 private:

@@ -326,6 +326,26 @@ struct Picture
     }
 };
 
+// Plays theDemo from fresh user data of its own, with theKeys as its input
+// script when given (the playback keys); returns its state log.
+inline std::string PlayDemo(const std::string& theDemo, const std::string& theKeys)
+{
+    std::string root = MakeRoot("quobble-demo-play");
+    std::vector<std::string> env = {"QUOBBLE_STATE_LOG=" + root + "/played.log"};
+    if (!theKeys.empty())
+    {
+        std::ofstream(root + "/keys.txt") << theKeys;
+        env.push_back("QUOBBLE_INPUT_SCRIPT=" + root + "/keys.txt");
+    }
+    std::string output;
+    int code = Run(root, {"-play", "-demofile=" + theDemo}, env, output);
+    EXPECT_EQ(code, 0) << theKeys << output;
+    EXPECT_EQ(output, "") << theKeys;
+    std::string log = ReadFile(root + "/played.log");
+    RemoveRoot(root);
+    return log;
+}
+
 // The menus' parchment.
 inline bool Parchment(int r, int g, int b)
 {

@@ -1,10 +1,11 @@
 // The real program driven by random input (InputSoak) through its screens for
 // a stretch of game time, one test per seed: every run ends cleanly with
 // nothing on its output (no crash, sanitizer or leak report, message box or
-// error line) within its wall-time limit (no hang), and the demo it recorded
-// plays back, from the same user data, to the same state log. A run the
-// input quits early is followed by another on the user data it left, until
-// the game time is used up. The screens each seed reached are listed.
+// error line) and without stalling, however slowly, and the demo it recorded
+// plays back fast-forwarded, from the same user data, to the same state log.
+// A run the input quits early is followed by another on the user data it
+// left, until the game time is used up. The screens each seed reached are
+// listed.
 //
 // QUOBBLE_SOAK_MS sets the game time per seed and QUOBBLE_SOAK_SEEDS=1,2,...
 // the seeds (scripts/soak runs them for longer by hand).
@@ -13,6 +14,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -39,17 +41,20 @@ const bool kSanitized = true;
 #else
 const bool kSanitized = false;
 #endif
-// Ten minutes of game time per seed (recorded and played back) does not fit
-// the test run's time, so the default is shorter: the sanitized program
-// runs about three times slower than the game's clock.
-const int kDefaultSoakMs = kSanitized ? 60000 : 120000;
+// The default game time per seed keeps a seed near four minutes of one
+// processor: the program takes about 0.8 s of it per second of game time,
+// 3.3 s sanitized, and the fast-forwarded playback a few per cent of that.
+const int kDefaultSoakMs = kSanitized ? 70000 : 240000;
 // The game's user-data folder below the test root.
 const std::string kUserData = "data/Kelvex Entertainment Inc/Quobble/userdata";
 // A run shorter than this is not started: the start-up alone takes most of it.
 const int kShortestRunMs = 40000;
-// A run whose state log gains no line for this long is stuck. Loading runs
-// on its thread while the main thread waits, without updates, for a while.
-const int kStallSeconds = kSanitized ? 180 : 60;
+// A run whose state log gains no line while the program uses this much
+// processor time is stuck: loading runs on its thread while the main thread
+// waits, without updates, for a few seconds of it.
+const int kStallCpuSeconds = kSanitized ? 180 : 60;
+// A run that uses no processor time at all for this long is deadlocked.
+const int kIdleSeconds = 60;
 
 int SoakMs()
 {
@@ -66,6 +71,23 @@ std::vector<uint64_t> Seeds()
     while (std::getline(list, seed, ','))
         seeds.push_back(std::strtoull(seed.c_str(), nullptr, 10));
     return seeds;
+}
+
+// The processor time a process used so far, all its threads, in seconds.
+double CpuSeconds(pid_t theProcess)
+{
+    std::string stat = GameProgram::ReadFile("/proc/" + std::to_string(theProcess) + "/stat");
+    // The fields after the command's closing parenthesis: state is the
+    // first (field 3), utime and stime fields 14 and 15.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+    std::string field;
+    unsigned long long user = 0, system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i == 14)
+            user = std::strtoull(field.c_str(), nullptr, 10);
+        else if (i == 15)
+            system = std::strtoull(field.c_str(), nullptr, 10);
+    return (double)(user + system) / sysconf(_SC_CLK_TCK);
 }
 
 // The state log's fields of one line.
@@ -109,6 +131,10 @@ std::set<std::string> Screens(const std::string& theLog)
         }
         if (fields.count("pause"))
             screens.insert("pause");
+        if (fields.count("stats") && fields["stats"] != "0")
+            screens.insert("statistics");
+        if (fields.count("slots") && fields["slots"] != "-1")
+            screens.insert("slot-machine");
         auto level = fields.find("level");
         if (level != fields.end() && fields["widget"] == "5")
             screens.insert(level->second == "5" ? "level-won" : "level");
@@ -159,6 +185,7 @@ protected:
         mRoot = GameProgram::MakeRoot("quobble-soak");
         for (const char* folder : {"saved", "before"})
             mkdir((mRoot + "/" + folder).c_str(), 0700);
+        mName = "seed " + std::to_string(GetParam());
     }
     void TearDown() override
     {
@@ -168,36 +195,42 @@ protected:
             std::cout << "the soak's files are kept in " << mRoot << "\n";
     }
 
-    // The program run while its state log is watched; false (and a failure)
-    // when it stalled (no update for kStallSeconds), was still running, slow
-    // but not stuck, after theWallSeconds, crashed or wrote anything. Either
+    // The program run while its state log is watched, to its end however
+    // slowly it runs; false (and a failure) when it stalled, crashed or wrote
+    // anything. Stalled is no new state-log line while the program used
+    // kStallCpuSeconds of processor time (a loop that never reaches an
+    // update), or while it used none at all for kIdleSeconds (a deadlock): a
+    // loaded machine slows the program but gives it processor time. Either
     // way the game time it reached is said.
     bool Run(const std::string& theName, const std::vector<std::string>& theArguments,
-             const std::vector<std::string>& theEnvironment, int theWallSeconds)
+             const std::vector<std::string>& theEnvironment)
     {
         std::string logPath = mRoot + "/" + theName + ".log";
         pid_t child = GameProgram::Start(mRoot, theArguments, theEnvironment);
         auto start = std::chrono::steady_clock::now();
-        auto lastGrowth = start;
+        auto lastWork = start;
         off_t lastSize = -1;
+        double cpuAtGrowth = 0, lastCpu = 0;
         int status = 0;
-        const char* killed = nullptr;
+        const char* stalled = nullptr;
         while (child > 0 && waitpid(child, &status, WNOHANG) == 0)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             auto now = std::chrono::steady_clock::now();
             struct stat info = {};
             off_t size = stat(logPath.c_str(), &info) == 0 ? info.st_size : 0;
+            double cpu = CpuSeconds(child);
             if (size != lastSize)
-            {
-                lastSize = size;
-                lastGrowth = now;
-            }
-            if (now - lastGrowth > std::chrono::seconds(kStallSeconds))
-                killed = "stalled";
-            else if (now - start > std::chrono::seconds(theWallSeconds))
-                killed = "slow";
-            if (killed)
+                cpuAtGrowth = cpu;
+            if (size != lastSize || cpu != lastCpu)
+                lastWork = now;
+            lastSize = size;
+            lastCpu = cpu;
+            if (cpu - cpuAtGrowth > kStallCpuSeconds)
+                stalled = "busy";
+            else if (now - lastWork > std::chrono::seconds(kIdleSeconds))
+                stalled = "idle";
+            if (stalled)
             {
                 kill(child, SIGKILL);
                 waitpid(child, &status, 0);
@@ -209,20 +242,23 @@ protected:
         std::string log = GameProgram::ReadFile(logPath);
         std::string last = log.substr(log.rfind('\n', log.size() - 2) + 1);
         int gameSeconds = GameProgram::LastUpdate(log) / 100;
-        if (killed && std::string(killed) == "stalled")
-            ADD_FAILURE() << theName << " stalled: no update for " << kStallSeconds << " s, at " << gameSeconds
-                          << " s of game time after " << seconds << " s; its last state: " << last;
-        else if (killed)
-            ADD_FAILURE() << theName << " was slow, not stuck: " << gameSeconds << " s of game time in " << seconds
-                          << " s, still running at the limit; its last state: " << last;
-        int code = child > 0 && !killed && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        EXPECT_TRUE(killed || code == 0) << theName << " ended with " << code << " at " << gameSeconds
-                                         << " s of game time; its last state: " << last << "\n" << output;
+        std::cout << mName << " " << theName << ": " << gameSeconds << " s of game time in " << seconds << " s, "
+                  << (int)lastCpu << " s of processor time\n";
+        if (stalled)
+            ADD_FAILURE() << theName << " stalled (" << stalled << "): no update while it used "
+                          << (std::string(stalled) == "busy" ? std::to_string(kStallCpuSeconds) + " s of processor time"
+                                                            : "no processor time for " + std::to_string(kIdleSeconds) + " s")
+                          << ", at " << gameSeconds << " s of game time after " << seconds << " s; its last state: "
+                          << last;
+        int code = child > 0 && !stalled && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        EXPECT_TRUE(stalled || code == 0) << theName << " ended with " << code << " at " << gameSeconds
+                                          << " s of game time; its last state: " << last << "\n" << output;
         EXPECT_EQ(output, "") << theName << " wrote to its output";
         return code == 0 && output.empty();
     }
 
     std::string mRoot;
+    std::string mName;
 };
 } // namespace
 
@@ -259,31 +295,26 @@ TEST_P(InputSoakRun, NothingGoesWrongAndEachRunReplays)
         std::string name = "run" + std::to_string(run);
         std::ofstream(mRoot + "/" + name + ".txt") << InputSoak(seed * 1000 + run).Script(length);
         CopyUserFolders(mRoot, mRoot + "/before");
-        // The sanitized program runs several times slower than the game's
-        // clock; a loaded machine slows either further.
-        int wallSeconds = 300 + length / 1000 * (kSanitized ? 30 : 10);
-        auto start = std::chrono::steady_clock::now();
         bool ended = Run(name,
                          {"-record", "-demofile=" + mRoot + "/" + name + ".dmo"},
                          {"QUOBBLE_INPUT_SCRIPT=" + mRoot + "/" + name + ".txt",
-                          "QUOBBLE_STATE_LOG=" + mRoot + "/" + name + ".log"},
-                         wallSeconds);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                          "QUOBBLE_STATE_LOG=" + mRoot + "/" + name + ".log"});
         std::string recorded = GameProgram::ReadFile(mRoot + "/" + name + ".log");
         std::set<std::string> reached = Screens(recorded);
         screens.insert(reached.begin(), reached.end());
         int played = GameProgram::LastUpdate(recorded) * 10;
-        std::cout << "seed " << seed << " " << name << ": " << played / 1000 << " s of game time in " << (int)seconds
-                  << " s\n";
         if (!ended)
             break;
 
-        // Played back from the user folders it began with.
+        // Played back from the user folders it began with, fast-forwarded
+        // (M), which draws a frame a second only: playback at any speed
+        // gives the recorded game, and the soak's time goes to recording.
         CopyUserFolders(mRoot, mRoot + "/saved");
         CopyUserFolders(mRoot + "/before", mRoot);
+        std::ofstream(mRoot + "/fast.txt") << "0 text M\n";
         ended = Run("play" + std::to_string(run), {"-play", "-demofile=" + mRoot + "/" + name + ".dmo"},
-                    {"QUOBBLE_STATE_LOG=" + mRoot + "/play" + std::to_string(run) + ".log"},
-                    wallSeconds);
+                    {"QUOBBLE_INPUT_SCRIPT=" + mRoot + "/fast.txt",
+                     "QUOBBLE_STATE_LOG=" + mRoot + "/play" + std::to_string(run) + ".log"});
         std::string playback = GameProgram::ReadFile(mRoot + "/play" + std::to_string(run) + ".log");
         if (playback != recorded)
         {

@@ -42,22 +42,7 @@ protected:
 
     // Plays the demo from fresh user data with the script's keys; returns its
     // state log.
-    static std::string Play(const std::string& theKeys)
-    {
-        std::string root = GameProgram::MakeRoot("quobble-menu-play");
-        std::vector<std::string> env = {"QUOBBLE_STATE_LOG=" + root + "/played.log"};
-        if (!theKeys.empty())
-        {
-            std::ofstream(root + "/keys.txt") << theKeys;
-            env.push_back("QUOBBLE_INPUT_SCRIPT=" + root + "/keys.txt");
-        }
-        std::string output;
-        int code = GameProgram::Run(root, {"-play", "-demofile=" + sRoot + "/menu.dmo"}, env, output);
-        EXPECT_EQ(code, 0) << output;
-        std::string log = GameProgram::ReadFile(root + "/played.log");
-        GameProgram::RemoveRoot(root);
-        return log;
-    }
+    static std::string Play(const std::string& theKeys) { return GameProgram::PlayDemo(sRoot + "/menu.dmo", theKeys); }
 
     static std::string sRoot;
     static int sExitCode;
