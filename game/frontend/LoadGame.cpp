@@ -130,6 +130,7 @@ uint64_t LoadGame::DrawExtraState() const
     uint64_t state = FoldDrawState(0, mLoadProgress);
     state = FoldDrawState(state, (uint64_t)mProgressChanges);
     state = FoldDrawState(state, (uint64_t)(mParams[PARAM_ALPHA] >= 1.0f));
+    state = FoldDrawState(state, (uint64_t)(mLoadState == LOADSCREEN_CLOSED));
     state = FoldDrawState(state, (uint64_t)(gGameApp != nullptr ? gGameApp->mWidth * 65536 + gGameApp->mHeight : 0));
     for (const ObjBase* marker : mMarkers)
         if (marker != nullptr)

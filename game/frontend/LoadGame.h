@@ -28,7 +28,6 @@ public:
     ~LoadGame() override;
     void OnSequenceEvent(ObjBase* source) override;
     void Draw(Vesk::Graphics* g) override;
-    bool DrawShowsOnlyItsState() const override { return false; }
     uint64_t DrawExtraState() const override;
 
     // Percent, clamped to 0..100.
