@@ -13,9 +13,10 @@
 
 namespace
 {
-// A layer is made for a run of at least this many objects, and made again
-// for a longer one only when it grew by as many: making it costs about a
-// frame.
+// A layer is made for a run of at least this many objects (or a shorter one
+// that covers the frame, whose copy is cheaper than drawing it), and made
+// again for a longer one only when it grew by as many: making it costs about
+// a frame.
 constexpr size_t kLeastRun = 32;
 
 void ClearToBlack(Vesk::Graphics* g, int theWidth, int theHeight)
@@ -55,6 +56,15 @@ bool AddDrawnBox(const ObjDrawState& theState, float theTranslateX, float theTra
     theBox[2] = std::min(theBox[2], box[2]);
     theBox[3] = std::max(theBox[3], box[3]);
     return true;
+}
+
+// The pixels a box of AddDrawnBox may touch: two pixels of margin cover the
+// rasteriser's rounding and smooth sampling's reach past the corners.
+Vesk::Rect BoxPixels(const float theBox[4])
+{
+    int left = (int)std::floor(std::max(theBox[0], -1e6f)) - 2, top = (int)std::floor(std::max(theBox[2], -1e6f)) - 2;
+    int right = (int)std::ceil(std::min(theBox[1], 1e6f)) + 2, bottom = (int)std::ceil(std::min(theBox[3], 1e6f)) + 2;
+    return Vesk::Rect(left, top, right - left, bottom - top);
 }
 
 // Draws gDrawList[theFirst, theEnd); a destructor run by a callback empties
@@ -118,6 +128,31 @@ void LayerCache::Rebuild(Vesk::Graphics* g, const std::vector<ObjDrawState>& the
     mCached.assign(theStates.begin(), theStates.begin() + theCount);
 }
 
+bool LayerCache::RunWorthALayer(const std::vector<ObjDrawState>& theStates, size_t theCount, int theWidth,
+                                int theHeight) const
+{
+    if (theCount >= kLeastRun)
+        return true;
+    int64_t frame = (int64_t)theWidth * theHeight, covered = 0;
+    Vesk::Rect bounds = mClip.Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
+    for (size_t i = 0; i < theCount && covered < frame; ++i)
+    {
+        float box[4] = {1e30f, -1e30f, 1e30f, -1e30f};
+        if (!AddDrawnBox(theStates[i], mTranslateX, mTranslateY, box))
+        {
+            // A drawing of its own may cover anything: counted as the frame.
+            covered += frame;
+            continue;
+        }
+        if (box[0] > box[1])
+            continue;
+        Vesk::Rect drawn = BoxPixels(box).Intersection(bounds);
+        if (drawn.mWidth > 0 && drawn.mHeight > 0)
+            covered += (int64_t)drawn.mWidth * drawn.mHeight;
+    }
+    return covered >= frame;
+}
+
 bool LayerCache::Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theWidth,
                        int theHeight)
 {
@@ -133,14 +168,10 @@ bool LayerCache::Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSt
                 !AddDrawnBox(theStates[i], mTranslateX, mTranslateY, box))
                 return false;
         }
-    // Two pixels of margin cover the rasteriser's rounding and smooth
-    // sampling's reach past the corners.
     Vesk::Rect dirty;
     if (box[0] <= box[1])
     {
-        int left = (int)std::floor(std::max(box[0], -1e6f)) - 2, top = (int)std::floor(std::max(box[2], -1e6f)) - 2;
-        int right = (int)std::ceil(std::min(box[1], 1e6f)) + 2, bottom = (int)std::ceil(std::min(box[3], 1e6f)) + 2;
-        dirty = Vesk::Rect(left, top, right - left, bottom - top).Intersection(mClip);
+        dirty = BoxPixels(box).Intersection(mClip);
         dirty = dirty.Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
         if (dirty.mWidth > 0 && dirty.mHeight > 0 &&
             (int64_t)dirty.mWidth * dirty.mHeight * kMostPatchShare > (int64_t)theWidth * theHeight)
@@ -236,7 +267,7 @@ void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSta
     size_t from = 0;
     if (cached && stable < mCached.size() + kLeastRun)
         from = mCached.size();
-    else if (stable >= kLeastRun)
+    else if (stable > 0 && RunWorthALayer(theStates, stable, theWidth, theHeight))
     {
         Rebuild(g, theStates, (int)stable, theWidth, theHeight);
         from = stable;
