@@ -52,6 +52,11 @@ bool BenchGameApp::InLevel() const
            gCurrentLevel->mState == LEVEL_PLAYING;
 }
 
+bool BenchGameApp::InIdleMenu() const
+{
+    return mGameWidget && mGameWidget->mState == STATE_MENU && Transition::GetState() == TRANSITION_IDLE;
+}
+
 void BenchGameApp::TickUpdate()
 {
     // Under the virtual clock the loop never waits in real time, so the time
@@ -64,12 +69,17 @@ void BenchGameApp::TickUpdate()
         mLevelFrames.push_back(std::chrono::duration<double, std::micro>(now - mLastTick).count());
         mLevelFramesCpu.push_back(nowCpu - mLastTickCpu);
     }
+    if (mMode == MODE_FRAMES && mLastTickInMenu)
+    {
+        mMenuFrames.push_back(std::chrono::duration<double, std::micro>(now - mLastTick).count());
+        mMenuFramesCpu.push_back(nowCpu - mLastTickCpu);
+    }
     mLastTick = now;
     mLastTickCpu = nowCpu;
     GameApp::TickUpdate();
     mLastTickInLevel = InLevel();
-    if (mMenuSeconds < 0 && mGameWidget && mGameWidget->mState == STATE_MENU &&
-        Transition::GetState() == TRANSITION_IDLE)
+    mLastTickInMenu = InIdleMenu();
+    if (mMenuSeconds < 0 && InIdleMenu())
     {
         mMenuSeconds = SecondsSince(mStart);
         mMenuUpdate = mUpdateCount;

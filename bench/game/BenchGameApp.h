@@ -32,6 +32,9 @@ public:
     // load does not spoil.
     std::vector<double> mLevelFrames;
     std::vector<double> mLevelFramesCpu;
+    // The same for the frames of the idle main menu.
+    std::vector<double> mMenuFrames;
+    std::vector<double> mMenuFramesCpu;
     int mLevelUpdates = 0;
     double mLevelSeconds = 0;
     double mMenuSeconds = -1;
@@ -40,6 +43,7 @@ public:
 
 private:
     bool InLevel() const;
+    bool InIdleMenu() const;
 
     Mode mMode;
     bool mSoftware;
@@ -47,4 +51,5 @@ private:
     std::chrono::steady_clock::time_point mLastTick;
     double mLastTickCpu = 0;
     bool mLastTickInLevel = false;
+    bool mLastTickInMenu = false;
 };

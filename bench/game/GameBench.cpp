@@ -3,7 +3,7 @@
 //                     clock: median and 99th-percentile level frame time
 //                     (update, draw and present), wall time and the
 //                     main thread's CPU time; the load average before
-//                     and after
+//                     and after; the same for the idle main menu's frames
 //   --mode=fast       the same with the level updated without drawing:
 //                     updates a second
 //   --mode=startup    real time: from start-up to the idle main menu
@@ -81,6 +81,11 @@ int main(int argc, char** argv)
                     "%.2f ms\n",
                     config, app->mLevelFramesCpu.size(), Percentile(app->mLevelFramesCpu, 0.5) / 1000,
                     Percentile(app->mLevelFramesCpu, 0.99) / 1000, Percentile(app->mLevelFramesCpu, 1.0) / 1000);
+        std::printf("%s: %zu idle main menu frames, wall median %.2f ms, 99th percentile %.2f ms; main-thread "
+                    "CPU median %.2f ms, 99th percentile %.2f ms\n",
+                    config, app->mMenuFrames.size(), Percentile(app->mMenuFrames, 0.5) / 1000,
+                    Percentile(app->mMenuFrames, 0.99) / 1000, Percentile(app->mMenuFramesCpu, 0.5) / 1000,
+                    Percentile(app->mMenuFramesCpu, 0.99) / 1000);
     }
     else if (appMode == BenchGameApp::MODE_FAST_FORWARD)
         std::printf("%s: %d level updates without drawing in %.2f s, %.0f updates a second\n", config,

@@ -133,11 +133,9 @@ void Graphics::DrawImageStretched(Image* theImage, const Rect& theDestRect,
                                    mCurrentDrawMode, mQuickStretch);
 }
 
-bool Graphics::TransformedMissesClip(const FloatMatrix3& theMatrix, const Rect& theSrcRect, float theX,
-                                     float theY) const
+bool Graphics::TransformedCorners(const FloatMatrix3& theMatrix, const Rect& theSrcRect, float theX, float theY,
+                                  float theBox[4])
 {
-    // The picture's corners as the rasteriser places them; one pixel of
-    // margin on every side keeps the test on the safe side of its rounding.
     float hw = theSrcRect.mWidth * 0.5f;
     float hh = theSrcRect.mHeight * 0.5f;
     const float(*m)[3] = theMatrix.m;
@@ -152,14 +150,27 @@ bool Graphics::TransformedMissesClip(const FloatMatrix3& theMatrix, const Rect& 
             aMinY = std::min(aMinY, y);
             aMaxY = std::max(aMaxY, y);
         }
+    theBox[0] = aMinX;
+    theBox[1] = aMaxX;
+    theBox[2] = aMinY;
+    theBox[3] = aMaxY;
+    return aMinX <= aMaxX && aMinY <= aMaxY && aMaxX - aMinX < 1e30f && aMaxY - aMinY < 1e30f;
+}
+
+bool Graphics::TransformedMissesClip(const FloatMatrix3& theMatrix, const Rect& theSrcRect, float theX,
+                                     float theY) const
+{
     Rect aClip = mClipRect.Intersection(Rect(0, 0, mDestImage->mWidth, mDestImage->mHeight));
     if (aClip.mWidth < 1 || aClip.mHeight < 1)
         return true;
     // Not finite corners are left to the rasteriser, which skips them.
-    if (!(aMinX <= aMaxX) || !(aMinY <= aMaxY))
+    float aBox[4];
+    if (!TransformedCorners(theMatrix, theSrcRect, theX, theY, aBox))
         return false;
-    return aMaxX < aClip.mX - 1.0f || aMinX > aClip.mX + aClip.mWidth + 1.0f || aMaxY < aClip.mY - 1.0f ||
-           aMinY > aClip.mY + aClip.mHeight + 1.0f;
+    // One pixel of margin on every side keeps the test on the safe side of
+    // the rasteriser's rounding.
+    return aBox[1] < aClip.mX - 1.0f || aBox[0] > aClip.mX + aClip.mWidth + 1.0f || aBox[3] < aClip.mY - 1.0f ||
+           aBox[2] > aClip.mY + aClip.mHeight + 1.0f;
 }
 
 void Graphics::DrawImageTransformed(Image* theImage, const FloatMatrix3& theMatrix,

@@ -67,6 +67,10 @@ public:
                          int theJustification);
     static int MeasureWrappedHeight(const Graphics& theContext, const std::string& theText,
                                     int theWidth, int theLineSpacing);
+    // The box { min x, max x, min y, max y } of the corners a transformed
+    // draw at the image position (x, y) places; false when one is not finite.
+    static bool TransformedCorners(const FloatMatrix3& theMatrix, const Rect& theSrcRect, float theX,
+                                   float theY, float theBox[4]);
 
 private:
     int ImageX(int theX) const;

@@ -1,23 +1,70 @@
 #include "game/shell/LayerCache.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdint>
 
 #include "framework/display/DDImage.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/services/FloatMatrix3.h"
 #include "game/shell/GameApp.h"
 
 namespace
 {
-// A layer is made for a run of at least this many objects, and made again
-// for a longer one only when it grew by as many: making it costs about a
-// frame.
+// A layer is made for a run of at least this many objects (or a shorter one
+// that covers the frame, whose copy is cheaper than drawing it), and made
+// again for a longer one only when it grew by as many: making it costs about
+// a frame.
 constexpr size_t kLeastRun = 32;
 
 void ClearToBlack(Vesk::Graphics* g, int theWidth, int theHeight)
 {
     g->SetColor(Vesk::gBlackColor);
     g->FillRectangle(0, 0, theWidth, theHeight);
+}
+
+// A changed run is drawn again in one rectangle only while it covers at most
+// this share of the frame: beyond it a whole rebuild costs about the same.
+constexpr int kMostPatchShare = 2;
+
+// Grows theBox to take in what theState draws, in image pixels with the
+// context's translation; false when that cannot be told from the state.
+bool AddDrawnBox(const ObjDrawState& theState, float theTranslateX, float theTranslateY, float theBox[4])
+{
+    if (theState.mExtra != 0)
+        return false;
+    // No picture, or a tint of alpha 0, draws nothing (as ObjBase::DrawStrip
+    // and Graphics::DrawImageTransformed decide).
+    if (theState.mPicture == nullptr || theState.mColour[3] <= 0)
+        return true;
+    const float* p = theState.mParams;
+    int width = (int)(theState.mFrameRect[2] + p[7]), height = (int)(theState.mFrameRect[3] + p[8]);
+    if (width < 1 || height < 1)
+        return true;
+    Vesk::PlaneTransform transform;
+    transform.ScaleBy(p[2], p[3]);
+    transform.MoveBy(p[4], p[5]);
+    transform.RotateBy(p[6]);
+    float box[4];
+    Vesk::Rect source(theState.mFrameRect[0], theState.mFrameRect[1], width, height);
+    if (!Vesk::Graphics::TransformedCorners(transform, source, p[0] + theTranslateX, p[1] + theTranslateY, box))
+        return false;
+    theBox[0] = std::min(theBox[0], box[0]);
+    theBox[1] = std::max(theBox[1], box[1]);
+    theBox[2] = std::min(theBox[2], box[2]);
+    theBox[3] = std::max(theBox[3], box[3]);
+    return true;
+}
+
+// The pixels a box of AddDrawnBox may touch: two pixels of margin cover the
+// rasteriser's rounding and smooth sampling's reach past the corners.
+Vesk::Rect BoxPixels(const float theBox[4])
+{
+    int left = (int)std::floor(std::max(theBox[0], -1e6f)) - 2, top = (int)std::floor(std::max(theBox[2], -1e6f)) - 2;
+    int right = (int)std::ceil(std::min(theBox[1], 1e6f)) + 2, bottom = (int)std::ceil(std::min(theBox[3], 1e6f)) + 2;
+    return Vesk::Rect(left, top, right - left, bottom - top);
 }
 
 // Draws gDrawList[theFirst, theEnd); a destructor run by a callback empties
@@ -81,6 +128,110 @@ void LayerCache::Rebuild(Vesk::Graphics* g, const std::vector<ObjDrawState>& the
     mCached.assign(theStates.begin(), theStates.begin() + theCount);
 }
 
+bool LayerCache::RunWorthALayer(const std::vector<ObjDrawState>& theStates, size_t theCount, int theWidth,
+                                int theHeight) const
+{
+    if (theCount >= kLeastRun)
+        return true;
+    int64_t frame = (int64_t)theWidth * theHeight, covered = 0;
+    Vesk::Rect bounds = mClip.Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
+    for (size_t i = 0; i < theCount && covered < frame; ++i)
+    {
+        float box[4] = {1e30f, -1e30f, 1e30f, -1e30f};
+        if (!AddDrawnBox(theStates[i], mTranslateX, mTranslateY, box))
+        {
+            // A drawing of its own may cover anything: counted as the frame.
+            covered += frame;
+            continue;
+        }
+        if (box[0] > box[1])
+            continue;
+        Vesk::Rect drawn = BoxPixels(box).Intersection(bounds);
+        if (drawn.mWidth > 0 && drawn.mHeight > 0)
+            covered += (int64_t)drawn.mWidth * drawn.mHeight;
+    }
+    return covered >= frame;
+}
+
+bool LayerCache::Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theWidth,
+                       int theHeight)
+{
+    size_t count = mCached.size();
+    if (count == 0 || count > theStates.size() || count > (size_t)gDrawCount)
+        return false;
+    float box[4] = {1e30f, -1e30f, 1e30f, -1e30f};
+    for (size_t i = 0; i < count; ++i)
+        if (theStates[i] != mCached[i])
+        {
+            if (theStates[i].mSerial != mCached[i].mSerial ||
+                !AddDrawnBox(mCached[i], mTranslateX, mTranslateY, box) ||
+                !AddDrawnBox(theStates[i], mTranslateX, mTranslateY, box))
+                return false;
+        }
+    Vesk::Rect dirty;
+    if (box[0] <= box[1])
+    {
+        dirty = BoxPixels(box).Intersection(mClip);
+        dirty = dirty.Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
+        if (dirty.mWidth > 0 && dirty.mHeight > 0 &&
+            (int64_t)dirty.mWidth * dirty.mHeight * kMostPatchShare > (int64_t)theWidth * theHeight)
+            return false;
+    }
+    if (dirty.mWidth > 0 && dirty.mHeight > 0)
+        Redraw(g, dirty, (int)count, theWidth, theHeight);
+    mCached.assign(theStates.begin(), theStates.begin() + (long)count);
+    return true;
+}
+
+bool LayerCache::KeepPixels(const Vesk::Rect& theRect, std::vector<uint8_t>& theBytes, bool restore)
+{
+    if (theRect.mWidth < 1 || theRect.mHeight < 1)
+        return true;
+    if (!mLayer->AcquireSurfaceLock())
+        return false;
+    const DDSURFACEDESC& desc = mLayer->mSurfaceDesc;
+    size_t pixel = desc.ddpfPixelFormat.dwRGBBitCount / 8, row = pixel * (size_t)theRect.mWidth;
+    theBytes.resize(row * (size_t)theRect.mHeight);
+    for (int y = 0; y < theRect.mHeight; ++y)
+    {
+        uint8_t* line = (uint8_t*)desc.lpSurface + (size_t)desc.lPitch * (size_t)(theRect.mY + y) +
+                        pixel * (size_t)theRect.mX;
+        uint8_t* kept = theBytes.data() + row * (size_t)y;
+        if (restore)
+            memcpy(line, kept, row);
+        else
+            memcpy(kept, line, row);
+    }
+    mLayer->ReleaseSurfaceLock();
+    return true;
+}
+
+void LayerCache::Redraw(Vesk::Graphics* g, const Vesk::Rect& theRect, int theCount, int theWidth, int theHeight)
+{
+    // Pictures leave the last column and row of the clip to the next one:
+    // the run is drawn with a clip a pixel wider and taller, and the column
+    // and row past theRect, which only those edges make wrong, are put back.
+    Vesk::Rect clip = Vesk::Rect(theRect.mX, theRect.mY, theRect.mWidth + 1, theRect.mHeight + 1)
+                          .Intersection(mClip)
+                          .Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
+    Vesk::Rect column(theRect.mX + theRect.mWidth, clip.mY, clip.mX + clip.mWidth - theRect.mX - theRect.mWidth,
+                      clip.mHeight);
+    Vesk::Rect row(clip.mX, theRect.mY + theRect.mHeight, clip.mWidth,
+                   clip.mY + clip.mHeight - theRect.mY - theRect.mHeight);
+    std::vector<uint8_t> columnBytes, rowBytes;
+    bool kept = KeepPixels(column, columnBytes, false) && KeepPixels(row, rowBytes, false);
+    Vesk::Graphics layer(*g);
+    layer.mDestImage = mLayer;
+    layer.mClipRect = kept ? clip : mClip;
+    ClearToBlack(&layer, theWidth, theHeight);
+    DrawRange(&layer, 0, theCount);
+    if (kept)
+    {
+        KeepPixels(column, columnBytes, true);
+        KeepPixels(row, rowBytes, true);
+    }
+}
+
 void LayerCache::CopyLayer(Vesk::Graphics* g)
 {
     // An opaque picture in the frame's own layout: a plain copy. The context
@@ -111,10 +262,12 @@ void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSta
         ++stable;
     bool cached = !mCached.empty() && mCached.size() <= (size_t)count &&
                   std::equal(mCached.begin(), mCached.end(), theStates.begin());
+    if (!cached && stable < mCached.size() + kLeastRun)
+        cached = Patch(g, theStates, theWidth, theHeight);
     size_t from = 0;
     if (cached && stable < mCached.size() + kLeastRun)
         from = mCached.size();
-    else if (stable >= kLeastRun)
+    else if (stable > 0 && RunWorthALayer(theStates, stable, theWidth, theHeight))
     {
         Rebuild(g, theStates, (int)stable, theWidth, theHeight);
         from = stable;

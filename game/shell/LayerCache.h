@@ -1,9 +1,12 @@
 // The scene's leading run of objects that stayed as they were (in a level
 // the backdrop, the cells, fills and pipes) drawn once into a picture of the
 // frame's layout and copied into each frame, drawn again when one of them
-// changes; the objects after the run are drawn over the copy as usual.
+// changes (only over the objects that changed, when they are few and plain
+// pictures); the objects after the run are drawn over the copy as usual.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "framework/graphics/Rect.h"
@@ -34,6 +37,18 @@ private:
     bool LayerFits(Vesk::Graphics* g, int theWidth, int theHeight);
     void Rebuild(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theCount, int theWidth,
                  int theHeight);
+    // A layer for the first theCount objects saves more than it costs.
+    bool RunWorthALayer(const std::vector<ObjDrawState>& theStates, size_t theCount, int theWidth,
+                        int theHeight) const;
+    // Draws the layer again where the run's changed objects were and are now;
+    // false when that cannot be told (another list, a drawing of their own)
+    // or would cover most of the frame.
+    bool Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theWidth, int theHeight);
+    // Draws the run's first theCount objects again over theRect of the layer.
+    void Redraw(Vesk::Graphics* g, const Vesk::Rect& theRect, int theCount, int theWidth, int theHeight);
+    // Copies theRect of the layer into theBytes, or back; false when the
+    // layer's pixels cannot be reached.
+    bool KeepPixels(const Vesk::Rect& theRect, std::vector<uint8_t>& theBytes, bool restore);
     void CopyLayer(Vesk::Graphics* g);
 
     Vesk::DDImage* mLayer = nullptr;

@@ -1,7 +1,7 @@
 // The loading screen: its progress clamp, no step before it has faded in
 // nor in the update of the last change (counted in updates, so a playback
 // that draws no frame steps alike), the bars it draws, and its closing
-// after which it stays as the background fill.
+// after which it stays as the background fill, told by its draw state.
 #include "tests/game/frontend/ScreenFixture.h"
 
 #include "game/frontend/LoadGame.h"
@@ -114,14 +114,6 @@ TEST_F(LoadGameTest, ClosedScreenStaysAsTheBackground)
     for (int frame = 0; frame < 100; ++frame)
         Tick();
     EXPECT_TRUE(mScreen->IsActive()) << "never deleted, still in the scene";
-    // Under a level it is the first object drawn: a plain state that stays
-    // as it was, so the unchanged layer above it can be kept.
-    EXPECT_TRUE(mScreen->DrawShowsOnlyItsState());
-    ObjDrawState aStates[2];
-    mScreen->GetDrawState(aStates[0]);
-    Tick();
-    mScreen->GetDrawState(aStates[1]);
-    EXPECT_EQ(aStates[0], aStates[1]);
     EXPECT_FLOAT_EQ(mScreen->mParams[PARAM_ALPHA], 0) << "its picture is gone";
     // Its fill (20, 30, 18) covers the window, within the drawing's rounding.
     for (uint32_t pixel : {PixelAtVirtual(0, 0), PixelAtVirtual(-950, -590)})
@@ -130,4 +122,26 @@ TEST_F(LoadGameTest, ClosedScreenStaysAsTheBackground)
         EXPECT_NEAR((int)(pixel >> 8 & 0xFF), 30, 1);
         EXPECT_NEAR((int)(pixel & 0xFF), 18, 1);
     }
+}
+
+// The closed screen lies under every later screen, first in the draw list:
+// unless its frame is told by its draw state, no layer of the unchanged
+// objects above it can be kept.
+TEST_F(LoadGameTest, ClosedScreenCanStandInALayer)
+{
+    for (int frame = 0; frame < 40; ++frame)
+        Tick();
+    ObjDrawState shown, closed, later;
+    mScreen->GetDrawState(shown);
+    mScreen->Close();
+    for (int frame = 0; frame < 31; ++frame)
+        Tick();
+    ASSERT_EQ(mScreen->mLoadState, LOADSCREEN_CLOSED);
+    mScreen->GetDrawState(closed);
+    for (int frame = 0; frame < 100; ++frame)
+        Tick();
+    mScreen->GetDrawState(later);
+    EXPECT_TRUE(mScreen->DrawShowsOnlyItsState());
+    EXPECT_TRUE(shown != closed);
+    EXPECT_TRUE(closed == later);
 }
