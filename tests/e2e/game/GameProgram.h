@@ -28,6 +28,16 @@ extern char** environ;
 
 namespace GameProgram
 {
+// The sanitized build plays the program several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+// Real seconds without a new state-log line before a scripted run counts
+// as hung (a slow run under load goes on).
+inline constexpr int kStallSeconds = kSanitized ? 300 : 60;
+
 // Scripted runs of the real program wait on its state log;
 // QUOBBLE_SKIP_SCRIPTED_RUNS leaves them out (a quick run by hand).
 inline bool ScriptedRunsSkipped()

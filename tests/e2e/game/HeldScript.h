@@ -22,15 +22,6 @@ namespace GameProgram
 class HeldScript
 {
 public:
-    // Real seconds without a new state-log line before the program counts
-    // as hung (a slow run under load goes on); the sanitized program runs
-    // several times slower.
-#if defined(__SANITIZE_ADDRESS__)
-    static constexpr int kStepSeconds = 300;
-#else
-    static constexpr int kStepSeconds = 60;
-#endif
-
     explicit HeldScript(const std::string& theRoot) : mRoot(theRoot) {}
     ~HeldScript()
     {
@@ -114,7 +105,7 @@ private:
     // log's last line.
     bool WaitHeld()
     {
-        StallWatch watch(mLog, kStepSeconds);
+        StallWatch watch(mLog, kStallSeconds);
         const std::string mark = "input script: held at ";
         while (!watch.Stalled())
         {

@@ -36,11 +36,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-#if defined(__SANITIZE_ADDRESS__)
-const bool kSanitized = true;
-#else
-const bool kSanitized = false;
-#endif
+using GameProgram::kSanitized;
 // The default game time per seed keeps a seed near four minutes of one
 // processor: the program takes about 0.8 s of it per second of game time,
 // 3.3 s sanitized, and the fast-forwarded playback a few per cent of that.

@@ -110,17 +110,11 @@ protected:
     }
 
     // Waits for the program's note that it holds at theMs; false once its
-    // state log has gained no line for a while (a slow run under load goes
-    // on; the sanitized program runs several times slower).
+    // state log has gained no line for a while (a slow run goes on).
     bool WaitHeld(int theMs) const
     {
-#if defined(__SANITIZE_ADDRESS__)
-        const int kStallSeconds = 300;
-#else
-        const int kStallSeconds = 60;
-#endif
         const std::string held = "input script: held at " + std::to_string(theMs) + "\n";
-        GameProgram::StallWatch watch(mRoot + "/state.log", kStallSeconds);
+        GameProgram::StallWatch watch(mRoot + "/state.log", GameProgram::kStallSeconds);
         while (!watch.Stalled())
         {
             if (GameProgram::ReadFile(mRoot + "/output.txt").find(held) != std::string::npos)

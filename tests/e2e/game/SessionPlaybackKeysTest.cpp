@@ -201,12 +201,21 @@ std::string KeyScript(const char* theKeys, int theStart)
 class SessionPlaybackKeys : public GameProgram::ScriptedRunTest
 {
 protected:
+    // Fourteen playbacks of a session: the normal build shows what the
+    // keys do to the game; the sanitized one adds nothing but its time.
+    static bool Left() { return GameProgram::ScriptedRunsSkipped() || GameProgram::kSanitized; }
     static void SetUpTestSuite()
     {
-        if (GameProgram::ScriptedRunsSkipped())
+        if (Left())
             return;
         sRoot = GameProgram::MakeRoot("quobble-session-keys");
         sRecorded = Record();
+    }
+    void SetUp() override
+    {
+        if (GameProgram::kSanitized)
+            GTEST_SKIP() << "the playback keys are checked in the normal build";
+        ScriptedRunTest::SetUp();
     }
     static void TearDownTestSuite()
     {
