@@ -152,7 +152,7 @@ TEST_F(PictureServices, DumpListsEveryPictureByCostWithItsFiles)
     EXPECT_EQ(std::vector<uint32_t>(aWhole->mBits, aWhole->mBits + 100), aColumns);
     for (int n = 0; n < 4; ++n)
     {
-        char aName[32];
+        char aName[48];
         std::snprintf(aName, sizeof aName, "data/user/_dump/thumb%04d.jpg", n);
         EXPECT_TRUE(mScratch.Exists(aName)) << aName;
     }
