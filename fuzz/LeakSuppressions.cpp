@@ -4,5 +4,6 @@
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libcrypto.so\n"
-           "leak:libfontconfig.so\n";
+           "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n";
 }
