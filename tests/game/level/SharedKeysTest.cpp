@@ -5,6 +5,7 @@
 #include "game/shell/GameRandom.h"
 #include "game/shell/KeyFrame.h"
 #include "game/shell/KeySequence.h"
+#include "tests/game/shell/SceneFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,9 @@ KeyFrame* KeyAt(ObjBase* theObj, int theSequence, int theIndex)
         aKey = aKey->mNext;
     return aKey;
 }
+class SharedSquareKeys : public ShellTests::SceneTest
+{
+};
 } // namespace
 
 TEST(SharedKeys, PipesShareTheRestKeysAndOwnTheOnesTheyRetarget)
@@ -50,20 +54,25 @@ TEST(SharedKeys, PipesShareTheRestKeysAndOwnTheOnesTheyRetarget)
     EXPECT_EQ(KeyAt(a.get(), a->mWobbleSequence, 2)->mValues[PARAM_X], 0);
 }
 
-TEST(SharedKeys, SquaresShareTheTimersAndHeldKeysAndOwnTheOnesTheyChange)
+// The squares hang under a layer of the scene, which deletes them with
+// their marker and picture.
+TEST_F(SharedSquareKeys, SquaresShareTheTimersAndHeldKeysAndOwnTheOnesTheyChange)
 {
     SeedGameRandom(7);
-    auto a = std::make_unique<FillObj>(3, 4);
-    auto b = std::make_unique<FillObj>(4, 5);
+    ObjBase* aLayer = Make();
+    FillObj* a = new FillObj(3, 4);
+    FillObj* b = new FillObj(4, 5);
+    a->SetParent(aLayer, nullptr);
+    b->SetParent(aLayer, nullptr);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(KeyAt(a.get(), FillObj::SEQ_APPEAR, i), KeyAt(b.get(), FillObj::SEQ_APPEAR, i)) << i;
+        EXPECT_EQ(KeyAt(a, FillObj::SEQ_APPEAR, i), KeyAt(b, FillObj::SEQ_APPEAR, i)) << i;
     // The fade starts from the square's own values and turns by its own angle.
     EXPECT_NE(a->mFadeKey, b->mFadeKey);
     EXPECT_NE(a->mFadeKey->mNext, b->mFadeKey->mNext);
-    EXPECT_NE(KeyAt(a.get(), FillObj::SEQ_HIGHLIGHT, 1), KeyAt(b.get(), FillObj::SEQ_HIGHLIGHT, 1));
-    EXPECT_EQ(KeyAt(a.get(), FillObj::SEQ_HIGHLIGHT, 2), KeyAt(b.get(), FillObj::SEQ_HIGHLIGHT, 2));
-    EXPECT_NE(KeyAt(a.get(), FillObj::SEQ_UNHIGHLIGHT, 0), KeyAt(b.get(), FillObj::SEQ_UNHIGHLIGHT, 0));
-    EXPECT_EQ(KeyAt(a.get(), FillObj::SEQ_UNHIGHLIGHT, 1), KeyAt(b.get(), FillObj::SEQ_UNHIGHLIGHT, 1));
+    EXPECT_NE(KeyAt(a, FillObj::SEQ_HIGHLIGHT, 1), KeyAt(b, FillObj::SEQ_HIGHLIGHT, 1));
+    EXPECT_EQ(KeyAt(a, FillObj::SEQ_HIGHLIGHT, 2), KeyAt(b, FillObj::SEQ_HIGHLIGHT, 2));
+    EXPECT_NE(KeyAt(a, FillObj::SEQ_UNHIGHLIGHT, 0), KeyAt(b, FillObj::SEQ_UNHIGHLIGHT, 0));
+    EXPECT_EQ(KeyAt(a, FillObj::SEQ_UNHIGHLIGHT, 1), KeyAt(b, FillObj::SEQ_UNHIGHLIGHT, 1));
     // The marker's flights have their own lengths; its closing keys are shared.
     for (int i = 0; i < 2; ++i)
     {
