@@ -288,6 +288,14 @@ int PakInterface::Close(PakHandle* theHandle)
     int result = 0;
     if (theHandle->mEntry == nullptr)
         result = fclose(theHandle->mFile);
+    else if (theHandle->mEntry->mSize > 0)
+    {
+        // A closed entry has been read into its owner's own form: its pages
+        // of the view leave the working set and come back from the file if
+        // it is opened again.
+        const PakEntry* entry = theHandle->mEntry;
+        VirtualUnlock(const_cast<uint8_t*>(entry->mArchive->mData + entry->mStartPos), entry->mSize);
+    }
     delete theHandle;
     return result;
 }

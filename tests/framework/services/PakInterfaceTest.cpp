@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PakTestFolder.h"
+#include "tests/ResidentMemory.h"
 #include "tools/pak/PakWriter.h"
 
 namespace
@@ -209,6 +210,26 @@ TEST_F(PakInterfaceTest, ExactFitIsAccepted)
     ASSERT_TRUE(mPak.AddArchive("fit.pak"));
     EXPECT_EQ(ReadEntry(mPak, "a"), "ab");
     EXPECT_EQ(ReadEntry(mPak, "b"), "cdef");
+}
+
+TEST_F(PakInterfaceTest, ClosedEntriesLeaveMemoryAndReadTheSameAgain)
+{
+    std::string big(256 * 1024, '\0');
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7 + i / 4096);
+    AddArchive({{"small.txt", "small"}, {"big.bin", big}});
+    const uint8_t* view = mPak.mArchiveList.back().mData;
+
+    PakHandle* handle = mPak.Open("big.bin", "rb");
+    ASSERT_NE(handle, nullptr);
+    std::string read(big.size(), '\0');
+    ASSERT_EQ(mPak.Read(&read[0], 1, read.size(), handle), static_cast<int>(big.size()));
+    EXPECT_GE(ResidentMemory::MappingKb(view), 256);
+    mPak.Close(handle);
+    EXPECT_LT(ResidentMemory::MappingKb(view), 16);
+
+    EXPECT_EQ(ReadEntry(mPak, "big.bin"), big);
+    EXPECT_EQ(ReadEntry(mPak, "small.txt"), "small");
 }
 
 TEST_F(PakInterfaceTest, SeekClampsAndTellReports)
