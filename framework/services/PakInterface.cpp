@@ -178,7 +178,7 @@ bool PakInterface::AddArchive(const std::string& thePath)
         return false;
     }
 
-    mArchiveList.push_back(PakArchive{file, mapping, static_cast<const uint8_t*>(view), length});
+    mArchiveList.emplace_back(file, mapping, static_cast<const uint8_t*>(view), length);
     PakArchive& archive = mArchiveList.back();
 
     std::string key;
@@ -272,7 +272,10 @@ PakHandle* PakInterface::Open(const char* theName, const char* theMode)
         {
             auto it = mEntryMap.find(key);
             if (it != mEntryMap.end())
+            {
+                ++it->second.mArchive->mOpenCount;
                 return new PakHandle{&it->second, 0, nullptr};
+            }
         }
     }
     FILE* file = win_fopen(theName, theMode);
@@ -288,6 +291,19 @@ int PakInterface::Close(PakHandle* theHandle)
     int result = 0;
     if (theHandle->mEntry == nullptr)
         result = fclose(theHandle->mFile);
+    else
+    {
+        // A closed entry has been read into its owner's own form: its pages
+        // of the view leave the working set and come back from the file if
+        // it is opened again. With no entry open the whole view goes, so
+        // that neighbours' pages the system mapped along with a read go too.
+        const PakEntry* entry = theHandle->mEntry;
+        PakArchive* archive = entry->mArchive;
+        if (--archive->mOpenCount == 0)
+            VirtualUnlock(const_cast<uint8_t*>(archive->mData), archive->mLength);
+        else if (entry->mSize > 0)
+            VirtualUnlock(const_cast<uint8_t*>(archive->mData + entry->mStartPos), entry->mSize);
+    }
     delete theHandle;
     return result;
 }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <list>
@@ -25,11 +26,18 @@ const int PAK_MAX_KEY_BUFFER = 260;
 
 struct PakArchive
 {
+    PakArchive(HANDLE theFile, HANDLE theMapping, const uint8_t* theData, uint32_t theLength)
+        : mFileHandle(theFile), mMappingHandle(theMapping), mData(theData), mLength(theLength)
+    {
+    }
+
     HANDLE mFileHandle;
     HANDLE mMappingHandle;
     const uint8_t* mData;
     // The length of the view; nothing past it is ever read.
     uint32_t mLength;
+    // Handles open on its entries, from any thread.
+    std::atomic<int> mOpenCount{0};
 };
 
 struct PakEntry

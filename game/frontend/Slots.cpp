@@ -118,12 +118,13 @@ void AddHover(ObjBase* obj, float scale, int hoverFrame, int leaveFrame)
 
 void Slots::LoadImages()
 {
-    LoadAnim("images/slot/slot_machine", 2, false, 0, 0, 1, false);
-    Strip("images/slot/slot_symbols", 224, 192, 7);
-    Strip("images/slot/slot_win", 963, 201, 2);
-    Strip("images/slot/slot_spin", 283, 283, 4);
-    Strip("images/slot/slot_numbers", 63, 73, 10);
-    Strip("images/slot/slot_shine", 256, 192, 4);
+    // Only the village shows the machine: a level lets its pictures go.
+    for (Anim* strip : {LoadAnim("images/slot/slot_machine", 2, false, 0, 0, 1, false),
+                        Strip("images/slot/slot_symbols", 224, 192, 7), Strip("images/slot/slot_win", 963, 201, 2),
+                        Strip("images/slot/slot_spin", 283, 283, 4), Strip("images/slot/slot_numbers", 63, 73, 10),
+                        Strip("images/slot/slot_shine", 256, 192, 4)})
+        if (strip != nullptr)
+            strip->mOutsideLevelsOnly = true;
 }
 
 uint32_t Slots::ExchangeSeed(uint32_t seed)

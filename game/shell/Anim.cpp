@@ -21,7 +21,7 @@ Anim::Anim()
     : mRefCount(1), mPicture(nullptr), mUnscaled(false), mColumns(0), mRows(0), mScaledCellW(0),
       mScaledCellH(0), mFrameCount(0), mCellW(0), mCellH(0), mKeep(true), mScaleMode(0),
       mUniformScale(false), mRequestedCount(0), mReleasable(false), mPictureReleased(false),
-      mDrawnInLevel(false), mDrawnElsewhere(false)
+      mDrawnInLevel(false), mDrawnElsewhere(false), mOutsideLevelsOnly(false)
 {
     memset(mFrames, 0, sizeof mFrames);
     memset(mStripName, 0, sizeof mStripName);
@@ -221,7 +221,8 @@ void ReleaseOtherScreenStrips()
 {
     for (Anim* strip : gStripList)
     {
-        if (!strip->mReleasable || strip->mPicture == nullptr || strip->mDrawnInLevel || !strip->mDrawnElsewhere)
+        if (!strip->mReleasable || strip->mPicture == nullptr || strip->mDrawnInLevel ||
+            !(strip->mDrawnElsewhere || strip->mOutsideLevelsOnly))
             continue;
         // The frame table stays: sizes and frames read while it is away
         // are those the same picture gives again.

@@ -53,6 +53,9 @@ public:
     bool mPictureReleased;
     bool mDrawnInLevel;
     bool mDrawnElsewhere;
+    // Set by a screen that loads its strips ahead and never shows them in
+    // a level: such a strip is given up in a level even before it is drawn.
+    bool mOutsideLevelsOnly;
 
 public:
     Anim();

@@ -1,5 +1,5 @@
 // Covers: CreateFileMappingA, OpenFileMappingA, MapViewOfFile,
-// UnmapViewOfFile over mmap, memfd and POSIX shared memory.
+// UnmapViewOfFile, VirtualUnlock over mmap, memfd and POSIX shared memory.
 // Leaves out: see win32/WinFileMapping.h.
 #include <windows.h>
 
@@ -399,6 +399,32 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offse
     registry.mViews[reinterpret_cast<uintptr_t>(address)] = View{length, section};
     SetLastError(ERROR_SUCCESS);
     return address;
+}
+
+BOOL VirtualUnlock(LPVOID address, SIZE_T bytes)
+{
+    if (bytes == 0)
+        return FALSE;
+    uintptr_t first = reinterpret_cast<uintptr_t>(address);
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::recursive_mutex> guard(registry.mLock);
+    auto it = registry.mViews.upper_bound(first);
+    if (it == registry.mViews.begin())
+        return FALSE;
+    --it;
+    uintptr_t viewStart = it->first;
+    uintptr_t viewEnd = viewStart + it->second.mLength;
+    if (first >= viewEnd)
+        return FALSE;
+    // Every view is shared, so its dropped pages come back from the file or
+    // block unchanged when next touched; the range is cut to the view.
+    uintptr_t pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    uintptr_t last = bytes > viewEnd - first ? viewEnd : first + bytes;
+    uintptr_t from = first & ~(pageSize - 1);
+    uintptr_t to = (last + pageSize - 1) & ~(pageSize - 1);
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    // Nothing was locked: Windows answers FALSE to this case too.
+    return FALSE;
 }
 
 BOOL UnmapViewOfFile(LPCVOID address)

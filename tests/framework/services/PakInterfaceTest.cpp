@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PakTestFolder.h"
+#include "tests/ResidentMemory.h"
 #include "tools/pak/PakWriter.h"
 
 namespace
@@ -209,6 +210,36 @@ TEST_F(PakInterfaceTest, ExactFitIsAccepted)
     ASSERT_TRUE(mPak.AddArchive("fit.pak"));
     EXPECT_EQ(ReadEntry(mPak, "a"), "ab");
     EXPECT_EQ(ReadEntry(mPak, "b"), "cdef");
+}
+
+TEST_F(PakInterfaceTest, ClosedEntriesLeaveMemoryAndReadTheSameAgain)
+{
+    std::string big(256 * 1024, '\0');
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7 + i / 4096);
+    AddArchive({{"small.txt", "small"}, {"big.bin", big}});
+    const uint8_t* view = mPak.mArchiveList.back().mData;
+    auto aReadAll = [&](const char* theName, size_t theSize) {
+        PakHandle* handle = mPak.Open(theName, "rb");
+        EXPECT_NE(handle, nullptr);
+        std::string read(theSize, '\0');
+        EXPECT_EQ(mPak.Read(&read[0], 1, read.size(), handle), static_cast<int>(theSize));
+        return handle;
+    };
+
+    // While another entry is open only the closed one's pages go.
+    PakHandle* small = aReadAll("small.txt", 5);
+    PakHandle* whole = aReadAll("big.bin", big.size());
+    EXPECT_GE(ResidentMemory::MappingKb(view), 256);
+    mPak.Close(small);
+    EXPECT_GE(ResidentMemory::MappingKb(view), 200);
+    // The last one closed, nothing of the archive stays.
+    mPak.Close(whole);
+    EXPECT_EQ(ResidentMemory::MappingKb(view), 0);
+
+    EXPECT_EQ(ReadEntry(mPak, "big.bin"), big);
+    EXPECT_EQ(ReadEntry(mPak, "small.txt"), "small");
+    EXPECT_EQ(ResidentMemory::MappingKb(view), 0);
 }
 
 TEST_F(PakInterfaceTest, SeekClampsAndTellReports)

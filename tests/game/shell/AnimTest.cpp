@@ -250,6 +250,32 @@ TEST_F(AnimTest, StripsDrawnOnlyOnOtherScreensGiveUpTheirPicturesInALevel)
     gFillStrip->Delete();
 }
 
+TEST_F(AnimTest, StripsOfAScreenOutsideLevelsGoBeforeTheyAreDrawnAndComeBackWhole)
+{
+    WritePicture("images/machine", 15, 5, CellPixels(3, 1, 5));
+    Anim* village = LoadAnim("images/machine", 2, false, 5, 5, 3, false);
+    village->mOutsideLevelsOnly = true;
+    Vesk::MemoryImage* picture = village->mPicture;
+    ASSERT_NE(picture, nullptr);
+    std::vector<uint32_t> pixels(picture->GetPixels(), picture->GetPixels() + picture->mWidth * picture->mHeight);
+    int width = picture->mWidth, height = picture->mHeight;
+
+    ReleaseOtherScreenStrips();
+    ASSERT_EQ(village->mPicture, nullptr);
+    SetStripsDrawnInLevel(false);
+    CentreOf(village, 2);
+    ASSERT_NE(village->mPicture, nullptr);
+    ASSERT_EQ(village->mPicture->mWidth, width);
+    ASSERT_EQ(village->mPicture->mHeight, height);
+    EXPECT_EQ(std::memcmp(village->mPicture->GetPixels(), pixels.data(), pixels.size() * 4), 0);
+
+    // Once a level has drawn it, it stays.
+    SetStripsDrawnInLevel(true);
+    CentreOf(village, 0);
+    ReleaseOtherScreenStrips();
+    EXPECT_NE(village->mPicture, nullptr);
+}
+
 TEST_F(AnimTest, StripsFollowThePositionScaleUnlessUnscaledOrUniform)
 {
     WritePicture("images/big", 40, 20, std::vector<uint32_t>(800, kRed));

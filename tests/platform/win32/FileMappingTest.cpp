@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TempTree.h"
+#include "tests/ResidentMemory.h"
 
 namespace
 {
@@ -127,6 +128,45 @@ TEST(FileMapping, ViewsOfAFile)
     file = CreateFileA(tree.Path("empty.bin").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     EXPECT_EQ(CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr), nullptr);
+    CloseHandle(file);
+}
+
+TEST(FileMapping, UnlockedPagesOfAViewLeaveTheProcessAndComeBackWhole)
+{
+    const long page = sysconf(_SC_PAGESIZE);
+    std::string contents;
+    for (long i = 0; i < 4 * page; ++i)
+        contents += static_cast<char>('a' + i % 23);
+    TempTree tree;
+    tree.File("data.bin", contents);
+    HANDLE file = CreateFileA(tree.Path("data.bin").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    ASSERT_NE(mapping, nullptr);
+    char* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(std::string(view, contents.size()), contents);
+    const long wholeKb = 4 * page / 1024;
+    ASSERT_EQ(ResidentMemory::MappingKb(view), wholeKb);
+
+    // Pages touched by the range go, whole; the others stay.
+    EXPECT_FALSE(VirtualUnlock(view + page + 10, page));
+    EXPECT_EQ(ResidentMemory::MappingKb(view), wholeKb - 2 * page / 1024);
+    // A range past the view's end is cut to it.
+    EXPECT_FALSE(VirtualUnlock(view + 3 * page, 100 * page));
+    EXPECT_EQ(ResidentMemory::MappingKb(view), wholeKb - 3 * page / 1024);
+    EXPECT_FALSE(VirtualUnlock(view, 0));
+    EXPECT_EQ(ResidentMemory::MappingKb(view), wholeKb - 3 * page / 1024);
+    EXPECT_EQ(std::string(view, contents.size()), contents);
+
+    // Memory outside every view keeps its pages and contents.
+    std::vector<char> heap(contents.begin(), contents.end());
+    EXPECT_FALSE(VirtualUnlock(heap.data(), heap.size()));
+    EXPECT_EQ(std::string(heap.begin(), heap.end()), contents);
+
+    EXPECT_TRUE(UnmapViewOfFile(view));
+    CloseHandle(mapping);
     CloseHandle(file);
 }
 

@@ -3,7 +3,10 @@
 // same user (POSIX shared memory).
 // Covers: CreateFileMappingA (over a file handle from CreateFileA, or over
 // INVALID_HANDLE_VALUE for memory), OpenFileMappingA, MapViewOfFile,
-// UnmapViewOfFile; PAGE_READONLY/PAGE_READWRITE and FILE_MAP_READ/
+// UnmapViewOfFile; VirtualUnlock on pages of a view, which are not locked:
+// as on Windows they leave the process's working set (their contents stay
+// in the file or block) and the call answers FALSE; on other memory it does
+// nothing. PAGE_READONLY/PAGE_READWRITE and FILE_MAP_READ/
 // FILE_MAP_WRITE/FILE_MAP_ALL_ACCESS. A named block is created with
 // owner-only rights; a name that exists already is opened only when it
 // belongs to the same user with owner-only rights, else the call fails with
@@ -14,7 +17,8 @@
 // Leaves out: copy-on-write and execute protections, SEC_* flags, security
 // attributes, inheritance, growing a file through a mapping larger than it,
 // views at offsets that are not a multiple of the page size, the
-// "Global\" namespace (every name is per user).
+// "Global\" namespace (every name is per user), VirtualLock and the
+// error code of VirtualUnlock.
 #pragma once
 
 #include "win32/WinFiles.h"
@@ -33,3 +37,4 @@ HANDLE OpenFileMappingA(DWORD access, BOOL inheritHandle, LPCSTR name);
 LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow,
                      SIZE_T bytes);
 BOOL UnmapViewOfFile(LPCVOID address);
+BOOL VirtualUnlock(LPVOID address, SIZE_T bytes);
