@@ -44,8 +44,7 @@ bool TypeIntoName(ObjString* text)
     // Control characters (Escape, Tab) are no letters the player meant.
     if (!ObjString::TakesTypedChar(gLastTypedChar))
         return (unsigned char)gLastTypedChar <= ' ' || gLastTypedChar == 127;
-    if (text->mCaret >= text->mCapacity && text->mCapacity > 0)
-        text->MoveCaret(-1);
+    // A full name takes no more: the letters it holds stay as typed.
     text->InsertTypedChar();
     return true;
 }
@@ -104,19 +103,20 @@ bool NewUser::Update()
         return false;
     if (AskWin::WaitOut(mMessage))
     {
+        // What was typed while the message was up is not part of the name.
         if (!mMessage)
-        {
-            gLastTypedChar = 0;
-            gLastKeyCode = 0;
-        }
+            ClearTypedChars();
         return true;
     }
-    if (EditNameByKey(mName, TakeKeyCode()))
-        return true;
-    // Every character typed since the last update, in order; an Enter
-    // confirms the name and what was typed behind it is dropped.
-    while (NextTypedChar())
+    // Every key and character typed since the last update, in order; an
+    // Enter confirms the name and what was typed behind it is dropped.
+    while (NextTypedInput())
     {
+        if (int key = TakeKeyCode())
+        {
+            EditNameByKey(mName, key);
+            continue;
+        }
         bool enter = gLastTypedChar == 13;
         bool refused = false;
         if (enter)

@@ -296,12 +296,15 @@ bool UserSelect::OnClick(ObjBase* obj)
 
 void UserSelect::HandleRenameKeys()
 {
-    if (EditNameByKey(mEdited, TakeKeyCode()))
-        return;
-    // Every character typed since the last update, in order; an Enter ends
-    // the edit and what was typed behind it is dropped.
-    while (mEditing && NextTypedChar())
+    // Every key and character typed since the last update, in order; an
+    // Enter ends the edit and what was typed behind it is dropped.
+    while (mEditing && NextTypedInput())
     {
+        if (int key = TakeKeyCode())
+        {
+            EditNameByKey(mEdited, key);
+            continue;
+        }
         if (gLastTypedChar == 13)
         {
             ClearTypedChars();

@@ -239,14 +239,16 @@ void SceneMouseUp();
 // Input handled outside the passes: the next frame collects its own list.
 void SceneInputArrived();
 void SetMousePos(int x, int y);
-// A typed character waits behind those not yet taken.
+// A typed character or a pressed key waits behind those not yet taken, so
+// what comes faster than the updates is taken whole and in order.
 void SetTypedChar(char c);
-// gLastTypedChar = the oldest waiting character unless one is already there;
-// false when none is. Its user clears gLastTypedChar when it has taken it.
-bool NextTypedChar();
-// Forgets every typed character not yet taken.
-void ClearTypedChars();
 void SetKeyCode(int code);
+// gLastKeyCode or gLastTypedChar = the oldest waiting key or character
+// unless one is already there; false when none is. Its user clears what it
+// took (TakeKeyCode for a key).
+bool NextTypedInput();
+// Forgets every typed character and key not yet taken.
+void ClearTypedChars();
 int TakeKeyCode();
 void SetPauseLevel(int level);
 void SetMinHitDepth(float depth);

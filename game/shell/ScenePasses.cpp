@@ -51,12 +51,34 @@ bool gReleaseWaiting = false;
 // Where the last hover pass looked: a press made after the pointer moved
 // picks again, so it goes to what is under the pointer now.
 ScenePoint gHoverPickedAt = {0, 0};
-// Characters typed and not yet taken, oldest first; gLastTypedChar holds the
-// one being taken. A pasted text is far shorter than the bound.
+// Characters typed and keys pressed and not yet taken, oldest first (a key
+// as kKeyEntry + its code); gLastTypedChar or gLastKeyCode holds the one
+// being taken. A pasted text is far shorter than the bound; past it the
+// oldest go.
 const int kTypedCapacity = 256;
-char gTypedChars[kTypedCapacity];
+const int kKeyEntry = 0x10000;
+int gTypedInput[kTypedCapacity];
 int gTypedFirst = 0;
 int gTypedCount = 0;
+
+void QueueTyped(int theEntry)
+{
+    // With nothing waiting it is the one being taken at once.
+    if (!gLastTypedChar && !gLastKeyCode && gTypedCount == 0)
+    {
+        if (theEntry >= kKeyEntry)
+            gLastKeyCode = theEntry - kKeyEntry;
+        else
+            gLastTypedChar = (char)theEntry;
+        return;
+    }
+    if (gTypedCount == kTypedCapacity)
+    {
+        gTypedFirst = (gTypedFirst + 1) % kTypedCapacity;
+        --gTypedCount;
+    }
+    gTypedInput[(gTypedFirst + gTypedCount++) % kTypedCapacity] = theEntry;
+}
 } // namespace
 
 void InitScene(GameApp* app)
@@ -316,34 +338,37 @@ void SetMousePos(int x, int y)
 
 void SetTypedChar(char c)
 {
-    if (!gLastTypedChar && gTypedCount == 0)
-        gLastTypedChar = c;
-    else if (gTypedCount < kTypedCapacity)
-        gTypedChars[(gTypedFirst + gTypedCount++) % kTypedCapacity] = c;
+    if (c)
+        QueueTyped((unsigned char)c);
 }
 
-bool NextTypedChar()
+void SetKeyCode(int code)
 {
-    if (gLastTypedChar)
+    if (code > 0)
+        QueueTyped(kKeyEntry + code);
+}
+
+bool NextTypedInput()
+{
+    if (gLastTypedChar || gLastKeyCode)
         return true;
-    while (gTypedCount > 0 && !gLastTypedChar)
-    {
-        gLastTypedChar = gTypedChars[gTypedFirst];
-        gTypedFirst = (gTypedFirst + 1) % kTypedCapacity;
-        --gTypedCount;
-    }
-    return gLastTypedChar != 0;
+    if (gTypedCount == 0)
+        return false;
+    int entry = gTypedInput[gTypedFirst];
+    gTypedFirst = (gTypedFirst + 1) % kTypedCapacity;
+    --gTypedCount;
+    if (entry >= kKeyEntry)
+        gLastKeyCode = entry - kKeyEntry;
+    else
+        gLastTypedChar = (char)entry;
+    return true;
 }
 
 void ClearTypedChars()
 {
     gLastTypedChar = 0;
+    gLastKeyCode = 0;
     gTypedFirst = gTypedCount = 0;
-}
-
-void SetKeyCode(int code)
-{
-    gLastKeyCode = code;
 }
 
 int TakeKeyCode()

@@ -16,6 +16,7 @@
 #include <time.h>
 
 #include "WindowHost.h"
+#include "XWindowLoss.h"
 #include "win32/HostFrameFit.h"
 #include "win32/HostInputScript.h"
 #include "win32/HostSwitches.h"
@@ -667,6 +668,10 @@ void TranslateSdlEvent(const SDL_Event& event)
         break;
     case SDL_QUIT:
         if (HWND window = InputTargetWindow())
+            PostToQueue(window, WM_CLOSE, 0, 0);
+        break;
+    case SDL_SYSWMEVENT:
+        if (HWND window = WindowOfSdlId(DestroyedXWindow(event)))
             PostToQueue(window, WM_CLOSE, 0, 0);
         break;
     default: break;

@@ -19,6 +19,7 @@
 #include "CloseSignals.h"
 #include "RemoteWindow.h"
 #include "WindowHost.h"
+#include "XWindowLoss.h"
 #include "win32/HostModules.h"
 #include "win32/WinTime.h"
 
@@ -163,6 +164,7 @@ bool EnsureVideo()
     bool dummy = current && (std::strcmp(current, "dummy") == 0 || std::strcmp(current, "offscreen") == 0);
     gVideoState = dummy ? 2 : 1;
     InstallCloseSignals();
+    WatchXWindows();
     SDL_StartTextInput();
     return true;
 }
@@ -311,7 +313,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
         }
         window->mSdlWindow = SDL_CreateWindow(window->mTitle.c_str(), sdlX, sdlY, sdlWidth, sdlHeight, flags);
         if (window->mSdlWindow)
+        {
             window->mSdlId = SDL_GetWindowID(window->mSdlWindow);
+            WatchXWindow(window->mSdlWindow);
+        }
     }
     HWND handle = window.get();
     gGraveyard.push_back(std::move(window));
@@ -853,6 +858,10 @@ void PumpSources()
         SDL_Event event;
         while (SDL_PollEvent(&event))
             TranslateSdlEvent(event);
+        // A window the X server no longer has closes as by its close button.
+        if (uint32_t lost = TakeLostXWindow())
+            if (HWND window = WindowOfSdlId(lost))
+                PostToQueue(window, WM_CLOSE, 0, 0);
     }
     PumpInputScript(now);
     PollInstanceMessages();

@@ -6,7 +6,8 @@
 // four edges; after a rope shot the pointer is where it was; quick real
 // clicks (press and release between two updates) act once on a menu button,
 // on a button right after a move, on the intro and on the field; a name
-// typed as one input event or as keys 10 ms apart is saved whole.
+// typed as one input event or as keys 10 ms apart is saved whole; a window
+// destroyed under the game closes it cleanly.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -462,6 +463,32 @@ TEST_P(RealDisplay, PointerArrowClicksAndTyping)
 
     std::string output;
     EXPECT_EQ(s.End("100 close\n", output), 0) << output;
+}
+
+// Another X client destroys the game's window under it (a window manager's
+// destroy, `xdotool windowclose`): the game closes as by its close button,
+// with the new player saved, instead of dying of the X errors its next
+// frames bring.
+TEST_P(RealDisplay, WindowDestroyedUnderTheGameClosesIt)
+{
+    HeldScript s(mRoot);
+    ASSERT_TRUE(s.Start({}, {"DISPLAY=" + mX.Display(), "SDL_VIDEODRIVER=x11"}, "state.log"));
+    ASSERT_TRUE(s.WaitFor([](const StateLine& l) { return l.Int("widget") == 3 && l.Int("menu") == 8; }, 100, 120000));
+    ASSERT_TRUE(s.Step(1500, {{0, "text Kim"}, {300, "key Return"}}));
+    ASSERT_TRUE(s.WaitFor([](const StateLine& l) { return l.Int("menu") == 0 && l.Has("profile"); }, 100, 10000));
+    ASSERT_TRUE(FindWindow());
+    std::string id = mX.Tool("search --name Quobble");
+    mX.Tool("windowclose " + id.substr(0, id.find('\n')));
+    const int destroyedAt = s.State().Int("update");
+    // The close at the end only ends a run that failed to notice.
+    std::string output;
+    EXPECT_EQ(s.End("100 move 10 10\n60000 close\n", output), 0) << output;
+    EXPECT_EQ(output.find("X Error"), std::string::npos) << output;
+    std::vector<StateLine> log = GameProgram::ReadStateLog(mRoot + "/state.log");
+    ASSERT_FALSE(log.empty());
+    EXPECT_LT(log.back().Int("update"), destroyedAt + 1000) << "closed when the window went, not by the script";
+    std::string profiles = GameProgram::ReadFile(mRoot + "/data/Kelvex Entertainment Inc/Quobble/userdata/profiles.dat");
+    EXPECT_NE(profiles.find(std::string("Kim") + std::string(1, '\0')), std::string::npos) << "the player saved";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RealDisplay, testing::ValuesIn(kModes),

@@ -31,11 +31,20 @@ protected:
     }
     // One character an update, or all of them between two updates (a fast
     // typist, a text of several letters in one input event).
+    // '\b' is the Backspace key (its key press, then its character, as the
+    // window sends them), '<' and '>' the arrow keys.
     void Type(const std::string& theText, bool theAtOnce = false)
     {
         for (char c : theText)
         {
-            SetTypedChar(c);
+            if (c == '<' || c == '>')
+                SetKeyCode(c == '<' ? 37 : 39);
+            else
+            {
+                if (c == '\b')
+                    SetKeyCode(8);
+                SetTypedChar(c);
+            }
             if (!theAtOnce)
                 Tick();
         }
@@ -81,6 +90,7 @@ TEST_F(PlayerWindows, RenameByEnterAndByOk)
         {"bo", true, "NAME IS ALREADY / USED!", "Kiki", true},
         {"BO", false, "NAME IS ALREADY / USED!", "Kiki"},
         {"  Max  ", true, "", "Max"},
+        {"Jox\b<J", true, "", "JJo", true}, // keys and letters of one update in order
         // A letter the font lacks is said at once and the name stays.
         {"J\xE9", false, "NAMES TAKE ONLY / A-Z, 0-9, SPACE", "Kiki"},
     };
@@ -190,7 +200,8 @@ TEST_F(PlayerWindows, NewPlayerNames)
         const char* mMessage;
     } cases[] = {
         {"Banana Bob", "Banana Bob", nullptr},
-        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNP", nullptr}, // the 16th replaces the 15th
+        {"ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNO", nullptr}, // a full name takes no more
+        {"Bobx\b<<a>>\bZ", "BaoZ", nullptr},             // edited as typed, in order
         {"   ", nullptr, "YOU NEED TO ENTER / A VALID NAME"},
         {"KIKI", nullptr, "NAME IS ALREADY / USED!"}, // the taken name, in any case
         {" Lu ", "Lu", nullptr},

@@ -454,39 +454,54 @@ TEST_F(ObjBaseTest, APressAfterAMoveGoesToWhatIsUnderThePointerNow)
     EXPECT_EQ(mLog, (std::vector<std::string>{"down 2", "click 2"}));
 }
 
-TEST_F(ObjBaseTest, TypedCharactersWaitInOrderUntilTaken)
+TEST_F(ObjBaseTest, TypedCharactersAndKeysWaitInOrderUntilTaken)
 {
+    // Letters and editing keys between two updates: taken as they came.
     ClearTypedChars();
-    for (char c : std::string("Bob"))
-        SetTypedChar(c);
+    SetTypedChar('B');
+    SetTypedChar('x');
+    SetKeyCode(8);
+    SetTypedChar('o');
+    SetKeyCode(37);
+    SetKeyCode(37);
+    SetTypedChar('b');
     std::string taken;
-    while (NextTypedChar())
+    while (NextTypedInput())
     {
-        taken += gLastTypedChar;
+        if (int key = TakeKeyCode())
+            taken += "<" + std::to_string(key) + ">";
+        else
+            taken += gLastTypedChar;
         gLastTypedChar = 0;
     }
-    EXPECT_EQ(taken, "Bob");
+    EXPECT_EQ(taken, "Bx<8>o<37><37>b");
     EXPECT_EQ(gLastTypedChar, 0);
+    EXPECT_EQ(gLastKeyCode, 0);
 
     SetTypedChar('x');
-    EXPECT_TRUE(NextTypedChar());
-    EXPECT_TRUE(NextTypedChar()) << "a character not cleared is still the one being taken";
+    EXPECT_TRUE(NextTypedInput());
+    EXPECT_TRUE(NextTypedInput()) << "a character not cleared is still the one being taken";
     EXPECT_EQ(gLastTypedChar, 'x');
     SetTypedChar('y');
+    SetKeyCode(8);
     ClearTypedChars();
-    EXPECT_FALSE(NextTypedChar());
+    EXPECT_FALSE(NextTypedInput());
 
-    // A flood is bounded; what fits keeps its order.
+    // A flood is bounded; the first, taken at once, and the newest that fit
+    // keep their order.
     for (int i = 0; i < 100000; ++i)
         SetTypedChar((char)('a' + i % 26));
     int count = 0;
     bool inOrder = true;
-    for (; NextTypedChar(); ++count)
+    char expected = 0;
+    for (; NextTypedInput(); ++count)
     {
-        inOrder = inOrder && gLastTypedChar == (char)('a' + count % 26);
+        inOrder = inOrder && (count <= 1 || gLastTypedChar == expected);
+        expected = (char)('a' + (gLastTypedChar - 'a' + 1) % 26);
         gLastTypedChar = 0;
     }
     EXPECT_TRUE(inOrder);
+    EXPECT_EQ(expected, 'a' + 100000 % 26) << "the last typed is kept";
     EXPECT_GT(count, 200);
     EXPECT_LT(count, 100000);
 }
