@@ -25,6 +25,11 @@ void ClearToBlack(Vesk::Graphics* g, int theWidth, int theHeight)
     g->FillRectangle(0, 0, theWidth, theHeight);
 }
 
+// A longer run is taken into the layer only once it has held this many
+// frames in a row: a run that grows and shrinks every other frame (the aim's
+// markers above the field) would otherwise cost a rebuild each time.
+constexpr int kSettleFrames = 4;
+
 // A changed run is drawn again in one rectangle only while it covers at most
 // this share of the frame: beyond it a whole rebuild costs about the same.
 constexpr int kMostPatchShare = 2;
@@ -88,6 +93,7 @@ void LayerCache::Reset()
     mFrame = nullptr;
     mCached.clear();
     mLast.clear();
+    mLongerFrames = 0;
 }
 
 bool LayerCache::LayerFits(Vesk::Graphics* g, int theWidth, int theHeight)
@@ -125,6 +131,16 @@ void LayerCache::Rebuild(Vesk::Graphics* g, const std::vector<ObjDrawState>& the
     layer.mDestImage = mLayer;
     ClearToBlack(&layer, theWidth, theHeight);
     DrawRange(&layer, 0, theCount);
+    mCached.assign(theStates.begin(), theStates.begin() + theCount);
+}
+
+void LayerCache::Extend(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theCount)
+{
+    // The layer is what drawing the cached run gives; drawing the objects
+    // after it on top gives what drawing the longer run would.
+    Vesk::Graphics layer(*g);
+    layer.mDestImage = mLayer;
+    DrawRange(&layer, (int)mCached.size(), theCount);
     mCached.assign(theStates.begin(), theStates.begin() + theCount);
 }
 
@@ -264,9 +280,16 @@ void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSta
                   std::equal(mCached.begin(), mCached.end(), theStates.begin());
     if (!cached && stable < mCached.size() + kLeastRun)
         cached = Patch(g, theStates, theWidth, theHeight);
+    bool longer = cached && stable >= mCached.size() + kLeastRun;
+    mLongerFrames = longer ? mLongerFrames + 1 : 0;
     size_t from = 0;
-    if (cached && stable < mCached.size() + kLeastRun)
+    if (cached && (!longer || mLongerFrames < kSettleFrames))
         from = mCached.size();
+    else if (cached)
+    {
+        Extend(g, theStates, (int)stable);
+        from = stable;
+    }
     else if (stable > 0 && RunWorthALayer(theStates, stable, theWidth, theHeight))
     {
         Rebuild(g, theStates, (int)stable, theWidth, theHeight);

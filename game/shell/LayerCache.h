@@ -2,7 +2,9 @@
 // the backdrop, the cells, fills and pipes) drawn once into a picture of the
 // frame's layout and copied into each frame, drawn again when one of them
 // changes (only over the objects that changed, when they are few and plain
-// pictures); the objects after the run are drawn over the copy as usual.
+// pictures); the objects after the run are drawn over the copy as usual. A
+// run that has grown for a few frames is drawn on to the layer from where
+// the layer ends.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +39,8 @@ private:
     bool LayerFits(Vesk::Graphics* g, int theWidth, int theHeight);
     void Rebuild(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theCount, int theWidth,
                  int theHeight);
+    // Draws the run's objects from the cached ones up to theCount onto the layer.
+    void Extend(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theCount);
     // A layer for the first theCount objects saves more than it costs.
     bool RunWorthALayer(const std::vector<ObjDrawState>& theStates, size_t theCount, int theWidth,
                         int theHeight) const;
@@ -60,4 +64,5 @@ private:
     Vesk::Rect mClip;
     std::vector<ObjDrawState> mCached; // the states the layer shows
     std::vector<ObjDrawState> mLast;   // the states of the last frame
+    int mLongerFrames = 0;             // frames in a row the run outgrew the layer
 };
