@@ -172,18 +172,36 @@ bool LayerCache::RunWorthALayer(const std::vector<ObjDrawState>& theStates, size
 bool LayerCache::Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theWidth,
                        int theHeight)
 {
-    size_t count = mCached.size();
-    if (count == 0 || count > theStates.size() || count > (size_t)gDrawCount)
+    size_t count = mCached.size(), listed = std::min(theStates.size(), (size_t)std::max(gDrawCount, 0));
+    if (count == 0 || listed == 0)
         return false;
+    // The layer's objects are followed into this frame's list by serial, in
+    // order. A pixel that none of the objects that changed, came, went or
+    // changed places touches is covered by the same objects in the same
+    // order as before, so only their boxes are drawn again.
+    mPlaces.clear();
+    for (size_t j = 0; j < listed; ++j)
+        mPlaces.emplace(theStates[j].mSerial, j);
     float box[4] = {1e30f, -1e30f, 1e30f, -1e30f};
+    size_t taken = 0; // the objects of this frame before it are in the new layer
     for (size_t i = 0; i < count; ++i)
-        if (theStates[i] != mCached[i])
+    {
+        auto place = mPlaces.find(mCached[i].mSerial);
+        if (place == mPlaces.end() || place->second < taken || theStates[place->second] != mCached[i])
         {
-            if (theStates[i].mSerial != mCached[i].mSerial ||
-                !AddDrawnBox(mCached[i], mTranslateX, mTranslateY, box) ||
-                !AddDrawnBox(theStates[i], mTranslateX, mTranslateY, box))
+            if (!AddDrawnBox(mCached[i], mTranslateX, mTranslateY, box))
                 return false;
+            continue;
         }
+        for (size_t j = taken; j < place->second; ++j)
+            if (!gDrawList[j]->DrawShowsOnlyItsState() || !AddDrawnBox(theStates[j], mTranslateX, mTranslateY, box))
+                return false;
+        if (!gDrawList[place->second]->DrawShowsOnlyItsState())
+            return false;
+        taken = place->second + 1;
+    }
+    if (taken == 0)
+        return false;
     Vesk::Rect dirty;
     if (box[0] <= box[1])
     {
@@ -194,8 +212,8 @@ bool LayerCache::Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSt
             return false;
     }
     if (dirty.mWidth > 0 && dirty.mHeight > 0)
-        Redraw(g, dirty, (int)count, theWidth, theHeight);
-    mCached.assign(theStates.begin(), theStates.begin() + (long)count);
+        Redraw(g, dirty, (int)taken, theWidth, theHeight);
+    mCached.assign(theStates.begin(), theStates.begin() + (long)taken);
     return true;
 }
 

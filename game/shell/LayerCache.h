@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/graphics/Rect.h"
@@ -44,9 +45,9 @@ private:
     // A layer for the first theCount objects saves more than it costs.
     bool RunWorthALayer(const std::vector<ObjDrawState>& theStates, size_t theCount, int theWidth,
                         int theHeight) const;
-    // Draws the layer again where the run's changed objects were and are now;
-    // false when that cannot be told (another list, a drawing of their own)
-    // or would cover most of the frame.
+    // Draws the layer again where the run's objects changed, came, went or
+    // moved in the drawing order; false when that cannot be told (a drawing
+    // of their own) or would cover most of the frame.
     bool Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theWidth, int theHeight);
     // Draws the run's first theCount objects again over theRect of the layer.
     void Redraw(Vesk::Graphics* g, const Vesk::Rect& theRect, int theCount, int theWidth, int theHeight);
@@ -64,5 +65,6 @@ private:
     Vesk::Rect mClip;
     std::vector<ObjDrawState> mCached; // the states the layer shows
     std::vector<ObjDrawState> mLast;   // the states of the last frame
+    std::unordered_map<uint64_t, size_t> mPlaces; // serial to place in this frame's list
     int mLongerFrames = 0;             // frames in a row the run outgrew the layer
 };

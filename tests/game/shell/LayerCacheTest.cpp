@@ -116,4 +116,35 @@ TEST_F(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhileTheRunGrowsAndShrink
         ASSERT_TRUE(cached == direct) << "frame " << frame;
     }
 }
+
+// Once the run is in the layer, objects come under it, go from it and
+// change places in it; each frame still equals the scene drawn straight.
+TEST_F(LayerCacheTest, FramesEqualTheSceneDrawnStraightAsObjectsComeGoAndChangePlaces)
+{
+    Place(Strip(kWidth, kHeight, 0xFF304050), 0, 0, 0);
+    std::vector<ObjBase*> tiles;
+    for (int i = 0; i < 60; ++i)
+        tiles.push_back(Place(Strip(20, 20, 0xA0000000u | (uint32_t)(i * 0x040307)), (i % 12) * 24,
+                              (i / 12) * 24, 10 + (float)i));
+    std::vector<ObjBase*> pieces;
+    std::vector<uint32_t> cached, direct;
+    for (int frame = 1; frame <= 40; ++frame)
+    {
+        if (frame >= 10 && frame < 20) // a rope grows under the tiles, a piece a frame
+            pieces.push_back(Place(Strip(8, 8, 0xFFE0E0E0), 30 + (frame - 10) * 9, 50, 1 + frame * 0.01f));
+        if (frame == 22) // a tile in the middle goes
+            tiles[25]->SetHidden(true);
+        if (frame == 26) // two overlapping tiles swap places in the order
+        {
+            tiles[13]->SetParam(PARAM_DEPTH, 14.5f);
+            tiles[14]->SetParam(PARAM_DEPTH, 13.5f);
+        }
+        if (frame == 30)
+            for (ObjBase* piece : pieces)
+                piece->SetHidden(true);
+        DrawBoth(frame, cached, direct);
+        ASSERT_EQ(cached.size(), direct.size());
+        ASSERT_TRUE(cached == direct) << "frame " << frame;
+    }
+}
 } // namespace
