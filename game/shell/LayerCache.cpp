@@ -25,6 +25,11 @@ void ClearToBlack(Vesk::Graphics* g, int theWidth, int theHeight)
     g->FillRectangle(0, 0, theWidth, theHeight);
 }
 
+// A longer run is taken into the layer only once it has held this many
+// frames in a row: a run that grows and shrinks every other frame (the aim's
+// markers above the field) would otherwise cost a rebuild each time.
+constexpr int kSettleFrames = 4;
+
 // A changed run is drawn again in one rectangle only while it covers at most
 // this share of the frame: beyond it a whole rebuild costs about the same.
 constexpr int kMostPatchShare = 2;
@@ -88,6 +93,7 @@ void LayerCache::Reset()
     mFrame = nullptr;
     mCached.clear();
     mLast.clear();
+    mLongerFrames = 0;
 }
 
 bool LayerCache::LayerFits(Vesk::Graphics* g, int theWidth, int theHeight)
@@ -128,6 +134,16 @@ void LayerCache::Rebuild(Vesk::Graphics* g, const std::vector<ObjDrawState>& the
     mCached.assign(theStates.begin(), theStates.begin() + theCount);
 }
 
+void LayerCache::Extend(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theCount)
+{
+    // The layer is what drawing the cached run gives; drawing the objects
+    // after it on top gives what drawing the longer run would.
+    Vesk::Graphics layer(*g);
+    layer.mDestImage = mLayer;
+    DrawRange(&layer, (int)mCached.size(), theCount);
+    mCached.assign(theStates.begin(), theStates.begin() + theCount);
+}
+
 bool LayerCache::RunWorthALayer(const std::vector<ObjDrawState>& theStates, size_t theCount, int theWidth,
                                 int theHeight) const
 {
@@ -156,18 +172,36 @@ bool LayerCache::RunWorthALayer(const std::vector<ObjDrawState>& theStates, size
 bool LayerCache::Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theWidth,
                        int theHeight)
 {
-    size_t count = mCached.size();
-    if (count == 0 || count > theStates.size() || count > (size_t)gDrawCount)
+    size_t count = mCached.size(), listed = std::min(theStates.size(), (size_t)std::max(gDrawCount, 0));
+    if (count == 0 || listed == 0)
         return false;
+    // The layer's objects are followed into this frame's list by serial, in
+    // order. A pixel that none of the objects that changed, came, went or
+    // changed places touches is covered by the same objects in the same
+    // order as before, so only their boxes are drawn again.
+    mPlaces.clear();
+    for (size_t j = 0; j < listed; ++j)
+        mPlaces.emplace(theStates[j].mSerial, j);
     float box[4] = {1e30f, -1e30f, 1e30f, -1e30f};
+    size_t taken = 0; // the objects of this frame before it are in the new layer
     for (size_t i = 0; i < count; ++i)
-        if (theStates[i] != mCached[i])
+    {
+        auto place = mPlaces.find(mCached[i].mSerial);
+        if (place == mPlaces.end() || place->second < taken || theStates[place->second] != mCached[i])
         {
-            if (theStates[i].mSerial != mCached[i].mSerial ||
-                !AddDrawnBox(mCached[i], mTranslateX, mTranslateY, box) ||
-                !AddDrawnBox(theStates[i], mTranslateX, mTranslateY, box))
+            if (!AddDrawnBox(mCached[i], mTranslateX, mTranslateY, box))
                 return false;
+            continue;
         }
+        for (size_t j = taken; j < place->second; ++j)
+            if (!gDrawList[j]->DrawShowsOnlyItsState() || !AddDrawnBox(theStates[j], mTranslateX, mTranslateY, box))
+                return false;
+        if (!gDrawList[place->second]->DrawShowsOnlyItsState())
+            return false;
+        taken = place->second + 1;
+    }
+    if (taken == 0)
+        return false;
     Vesk::Rect dirty;
     if (box[0] <= box[1])
     {
@@ -178,8 +212,8 @@ bool LayerCache::Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSt
             return false;
     }
     if (dirty.mWidth > 0 && dirty.mHeight > 0)
-        Redraw(g, dirty, (int)count, theWidth, theHeight);
-    mCached.assign(theStates.begin(), theStates.begin() + (long)count);
+        Redraw(g, dirty, (int)taken, theWidth, theHeight);
+    mCached.assign(theStates.begin(), theStates.begin() + (long)taken);
     return true;
 }
 
@@ -264,9 +298,16 @@ void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSta
                   std::equal(mCached.begin(), mCached.end(), theStates.begin());
     if (!cached && stable < mCached.size() + kLeastRun)
         cached = Patch(g, theStates, theWidth, theHeight);
+    bool longer = cached && stable >= mCached.size() + kLeastRun;
+    mLongerFrames = longer ? mLongerFrames + 1 : 0;
     size_t from = 0;
-    if (cached && stable < mCached.size() + kLeastRun)
+    if (cached && (!longer || mLongerFrames < kSettleFrames))
         from = mCached.size();
+    else if (cached)
+    {
+        Extend(g, theStates, (int)stable);
+        from = stable;
+    }
     else if (stable > 0 && RunWorthALayer(theStates, stable, theWidth, theHeight))
     {
         Rebuild(g, theStates, (int)stable, theWidth, theHeight);

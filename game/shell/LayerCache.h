@@ -2,11 +2,14 @@
 // the backdrop, the cells, fills and pipes) drawn once into a picture of the
 // frame's layout and copied into each frame, drawn again when one of them
 // changes (only over the objects that changed, when they are few and plain
-// pictures); the objects after the run are drawn over the copy as usual.
+// pictures); the objects after the run are drawn over the copy as usual. A
+// run that has grown for a few frames is drawn on to the layer from where
+// the layer ends.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/graphics/Rect.h"
@@ -37,12 +40,14 @@ private:
     bool LayerFits(Vesk::Graphics* g, int theWidth, int theHeight);
     void Rebuild(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theCount, int theWidth,
                  int theHeight);
+    // Draws the run's objects from the cached ones up to theCount onto the layer.
+    void Extend(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theCount);
     // A layer for the first theCount objects saves more than it costs.
     bool RunWorthALayer(const std::vector<ObjDrawState>& theStates, size_t theCount, int theWidth,
                         int theHeight) const;
-    // Draws the layer again where the run's changed objects were and are now;
-    // false when that cannot be told (another list, a drawing of their own)
-    // or would cover most of the frame.
+    // Draws the layer again where the run's objects changed, came, went or
+    // moved in the drawing order; false when that cannot be told (a drawing
+    // of their own) or would cover most of the frame.
     bool Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theWidth, int theHeight);
     // Draws the run's first theCount objects again over theRect of the layer.
     void Redraw(Vesk::Graphics* g, const Vesk::Rect& theRect, int theCount, int theWidth, int theHeight);
@@ -60,4 +65,6 @@ private:
     Vesk::Rect mClip;
     std::vector<ObjDrawState> mCached; // the states the layer shows
     std::vector<ObjDrawState> mLast;   // the states of the last frame
+    std::unordered_map<uint64_t, size_t> mPlaces; // serial to place in this frame's list
+    int mLongerFrames = 0;             // frames in a row the run outgrew the layer
 };

@@ -1,0 +1,150 @@
+// The layer of unchanged objects must never change what a frame shows: each
+// frame drawn through the cache equals the same scene drawn straight into
+// the frame, while the run above the layer grows, holds and shrinks again.
+#include "tests/framework/display/DisplayFixture.h"
+#include "tests/game/shell/SceneFixture.h"
+
+#include <cstring>
+
+#include "framework/display/DDImage.h"
+#include "framework/graphics/Graphics.h"
+#include "game/shell/LayerCache.h"
+
+using namespace ShellTests;
+
+namespace
+{
+const int kWidth = 320, kHeight = 240;
+
+class LayerCacheTest : public SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        DDrawHost::Reset();
+        mModule = LoadLibraryA("ddraw.dll");
+        ASSERT_NE(mModule, nullptr);
+        mWindow = DisplayTest::MakeWindow(100, 50, kWidth, kHeight);
+        ASSERT_NE(mWindow, nullptr);
+        mDisplay = std::make_unique<Vesk::DDInterface>(nullptr);
+        mDisplay->mOptions.mWidth = kWidth;
+        mDisplay->mOptions.mHeight = kHeight;
+        mDisplay->mOptions.mColorDepth = 32;
+        mDisplay->mOptions.mDesktopWidth = 1280;
+        mDisplay->mOptions.mDesktopHeight = 1024;
+        ASSERT_EQ(mDisplay->Initialise(mWindow, true), Vesk::RESULT_OK) << mDisplay->mErrorText;
+        mApp->mDisplay = mDisplay.get();
+    }
+    void TearDown() override
+    {
+        mCache.Reset();
+        mApp->mDisplay = nullptr;
+        SceneTest::TearDown();
+        gSceneRoot = nullptr;
+        mDisplay.reset();
+        DestroyWindow(mWindow);
+        FreeLibrary(mModule);
+        DDrawHost::Reset();
+    }
+
+    // An object of theStrip with its top-left corner at (theX, theY) of the frame.
+    ObjBase* Place(Anim* theStrip, int theX, int theY, float theDepth)
+    {
+        ObjBase* obj = Make(nullptr, theStrip);
+        obj->SetParam(PARAM_X, (float)theX + theStrip->GetCellWidth() / 2 - mApp->mWidth * 0.5f);
+        obj->SetParam(PARAM_Y, (float)theY + theStrip->GetCellHeight() / 2 - mApp->mHeight * 0.5f);
+        obj->SetParam(PARAM_DEPTH, theDepth);
+        return obj;
+    }
+
+    std::vector<uint32_t> FramePixels()
+    {
+        Vesk::DDImage* frame = mDisplay->GetFrameImage();
+        const uint32_t* bits = frame->GetPixels();
+        return std::vector<uint32_t>(bits, bits + (size_t)frame->mWidth * frame->mHeight);
+    }
+
+    // Draws frame theFrame through the cache and straight; both pictures.
+    void DrawBoth(int theFrame, std::vector<uint32_t>& theCached, std::vector<uint32_t>& theDirect)
+    {
+        SceneTick(theFrame);
+        SceneCollectForDraw();
+        SceneBeforeDraw();
+        std::vector<ObjDrawState> states;
+        CaptureDrawStates(states);
+        Vesk::Graphics g(mDisplay->GetFrameImage());
+        mCache.Draw(&g, states, kWidth, kHeight);
+        theCached = FramePixels();
+        Vesk::Graphics direct(mDisplay->GetFrameImage());
+        direct.SetColor(Vesk::gBlackColor);
+        direct.FillRectangle(0, 0, kWidth, kHeight);
+        for (int i = 0; i < gDrawCount; ++i)
+            gDrawList[i]->Draw(&direct);
+        theDirect = FramePixels();
+        SceneDrawDone();
+    }
+
+    HMODULE mModule = nullptr;
+    HWND mWindow = nullptr;
+    std::unique_ptr<Vesk::DDInterface> mDisplay;
+    LayerCache mCache;
+};
+
+// A marker lies above the backdrop and 40 tiles and under 40 more, which
+// overlap it: it changes every other frame for a while (the run stops at it),
+// then holds (the run takes in the tiles above it), then moves on.
+TEST_F(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhileTheRunGrowsAndShrinks)
+{
+    Place(Strip(kWidth, kHeight, 0xFF304050), 0, 0, 0);
+    float depth = 1;
+    for (int i = 0; i < 40; ++i, ++depth)
+        Place(Strip(14, 10, 0xFF000000u | (uint32_t)(i * 0x050301)), (i % 8) * 40, (i / 8) * 40, depth);
+    ObjBase* marker = Place(Strip(30, 30, 0xC0E0C020), 100, 100, depth++);
+    for (int i = 0; i < 40; ++i, ++depth)
+        Place(Strip(16, 16, 0x80FF2080u + (uint32_t)i), 90 + (i % 10) * 6, 90 + (i / 10) * 8, depth);
+    std::vector<uint32_t> cached, direct;
+    for (int frame = 1; frame <= 40; ++frame)
+    {
+        bool moving = frame < 12 || frame >= 30;
+        if (moving && frame % 2 == 0)
+            marker->SetParam(PARAM_ALPHA, marker->mParams[PARAM_ALPHA] == 1 ? 0.5f : 1);
+        if (frame >= 30)
+            marker->SetParam(PARAM_X, marker->mParams[PARAM_X] + 3);
+        DrawBoth(frame, cached, direct);
+        ASSERT_EQ(cached.size(), direct.size());
+        ASSERT_TRUE(cached == direct) << "frame " << frame;
+    }
+}
+
+// Once the run is in the layer, objects come under it, go from it and
+// change places in it; each frame still equals the scene drawn straight.
+TEST_F(LayerCacheTest, FramesEqualTheSceneDrawnStraightAsObjectsComeGoAndChangePlaces)
+{
+    Place(Strip(kWidth, kHeight, 0xFF304050), 0, 0, 0);
+    std::vector<ObjBase*> tiles;
+    for (int i = 0; i < 60; ++i)
+        tiles.push_back(Place(Strip(20, 20, 0xA0000000u | (uint32_t)(i * 0x040307)), (i % 12) * 24,
+                              (i / 12) * 24, 10 + (float)i));
+    std::vector<ObjBase*> pieces;
+    std::vector<uint32_t> cached, direct;
+    for (int frame = 1; frame <= 40; ++frame)
+    {
+        if (frame >= 10 && frame < 20) // a rope grows under the tiles, a piece a frame
+            pieces.push_back(Place(Strip(8, 8, 0xFFE0E0E0), 30 + (frame - 10) * 9, 50, 1 + frame * 0.01f));
+        if (frame == 22) // a tile in the middle goes
+            tiles[25]->SetHidden(true);
+        if (frame == 26) // two overlapping tiles swap places in the order
+        {
+            tiles[13]->SetParam(PARAM_DEPTH, 14.5f);
+            tiles[14]->SetParam(PARAM_DEPTH, 13.5f);
+        }
+        if (frame == 30)
+            for (ObjBase* piece : pieces)
+                piece->SetHidden(true);
+        DrawBoth(frame, cached, direct);
+        ASSERT_EQ(cached.size(), direct.size());
+        ASSERT_TRUE(cached == direct) << "frame " << frame;
+    }
+}
+} // namespace
