@@ -141,8 +141,9 @@ private:
     void DrawTriangle(const TLVertex& theA, const TLVertex& theB, const TLVertex& theC);
     // Interpolates at a covered pixel and shades it.
     void ShadeCovered(const Triangle& theTriangle, int theX, int theY);
-    // A strip of 4 vertices forming an axis-aligned, point-sampled quad drawn
-    // row by row in integers; false, drawing nothing, for any other strip.
+    // A strip of 4 vertices forming an axis-aligned quad, point-sampled or
+    // bilinear on the texel centres, drawn row by row in integers; false,
+    // drawing nothing, for any other strip.
     bool DrawQuadRows(const TLVertex* theVertices);
     // A textured triangle whose stage 0 modulates and whose blend is one of
     // the renderer's, through a loop specialised for it; false, drawing
@@ -150,9 +151,10 @@ private:
     bool DrawModulated(const Triangle& theTriangle);
     template <bool kLinear, int kBlend, bool kArgb> void WalkModulated(const Triangle& theTriangle);
     // The row path's texel for each column or row of a quad, or -1 where
-    // rounding could tip it and the pixel takes the general path.
-    static void TexelSteps(double theFrom, double theTo, float theStart, float theEnd, int theSize,
-                           int theFirst, int theLast, std::vector<int>& theSteps);
+    // rounding could tip it and the pixel takes the general path; false
+    // when bilinear sampling falls off a texel centre.
+    static bool TexelSteps(double theFrom, double theTo, float theStart, float theEnd, int theSize,
+                           int theFirst, int theLast, bool linear, std::vector<int>& theSteps);
     void DrawLine(const TLVertex& theA, const TLVertex& theB);
     void ShadePixel(int theX, int theY, float theU, float theV, const Color4& theDiffuse);
     Color4 Sample(float theU, float theV) const;
