@@ -94,6 +94,34 @@ struct Triangle
                     theVisit(x, y);
         }
     }
+    // theVisit(x, y, wa, wb, wc) for the pixels ForEachCovered visits, in its
+    // order, with the weights Weights gives there, in the same operations:
+    // a triangle covers one run of each row (every edge test only flips once
+    // along it), so the run is trimmed at its ends and no pixel inside it is
+    // tested, and each edge's row term is taken once a row.
+    template <typename Visit> void ForEachCoveredWeighted(Visit&& theVisit) const
+    {
+        for (int y = mY0; y <= mY1; ++y)
+        {
+            int aLeft, aRight;
+            if (!Run(y, aLeft, aRight))
+                continue;
+            while (aLeft <= aRight && !Covers(aLeft, y))
+                ++aLeft;
+            while (aRight >= aLeft && !Covers(aRight, y))
+                --aRight;
+            const double aY = y;
+            const double aRowBC = mBC.mDx * (aY - mBC.mY), aRowCA = mCA.mDx * (aY - mCA.mY),
+                         aRowAB = mAB.mDx * (aY - mAB.mY);
+            for (int x = aLeft; x <= aRight; ++x)
+            {
+                const double aX = x;
+                theVisit(x, y, static_cast<float>((aRowBC - mBC.mDy * (aX - mBC.mX)) * mInverseArea),
+                         static_cast<float>((aRowCA - mCA.mDy * (aX - mCA.mX)) * mInverseArea),
+                         static_cast<float>((aRowAB - mAB.mDy * (aX - mAB.mX)) * mInverseArea));
+            }
+        }
+    }
     // The weights of a, b and c at a pixel.
     void Weights(int theX, int theY, float& theA, float& theB, float& theC) const
     {
