@@ -524,7 +524,7 @@ void DDInterface::ResizeWindowedOutput(int theWidth, int theHeight)
 DDImage* DDInterface::CreateFrameLayer()
 {
     CriticalLockGuard aGuard(mDisplayLock);
-    if (mFrameImage == nullptr || mIs3D || mVideoMemoryFrame || mWidth <= 0 || mHeight <= 0)
+    if (mFrameImage == nullptr || mVideoMemoryFrame || mWidth <= 0 || mHeight <= 0)
         return nullptr;
     DDSURFACEDESC2 aDesc = SurfaceDescription(mWidth, mHeight, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY);
     IDirectDrawSurface* aSurface = nullptr;

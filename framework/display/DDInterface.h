@@ -137,8 +137,8 @@ public:
     void UseVideoMemoryFrame(bool videoMemory);
     DDImage* GetFrameImage() { return mFrameImage; }
     // An opaque picture on a surface of the frame's size and pixel layout,
-    // for a layer drawn once and copied into frames; null on the 3D screen
-    // or without a frame. The caller owns it.
+    // for a layer drawn once and copied into frames; null without a frame in
+    // system memory. The caller owns it.
     DDImage* CreateFrameLayer();
     void AddLiveImage(DDImage* theImage);
     void RemoveLiveImage(DDImage* theImage);

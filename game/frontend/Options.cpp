@@ -210,6 +210,11 @@ bool Options::OnClick(ObjBase* obj)
         }
         m3D = gGameApp->Is3DOn();
         gGameApp->SetScreenMode(mWindowed, m3D, false);
+        // 2D is kept as the choice (after the new window's 3D test, which
+        // may forget it), so the next start lays out this 800 x 600 window
+        // too: without a stored choice it starts in the desktop's layout.
+        if (!m3D)
+            gGameApp->SettingWriteBool("Is3D", false);
         break;
     case ID_CANCEL:
         RequestSound(58);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cstdint>
 
+#include "framework/display/D3DScreenLayer.h"
 #include "framework/display/DDImage.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/Graphics.h"
@@ -100,9 +101,10 @@ bool LayerCache::LayerFits(Vesk::Graphics* g, int theWidth, int theHeight)
 {
     Vesk::DDInterface* display = gGameApp ? gGameApp->mDisplay : nullptr;
     Vesk::Image* frame = g->mDestImage;
-    // Only the software frame itself: the 3D screen and other targets draw
-    // as they always did.
-    if (display == nullptr || display->mIs3D || frame == nullptr || frame != display->GetFrameImage())
+    // Only the frame itself (the 3D screen when the device draws): other
+    // targets draw as they always did.
+    if (display == nullptr || (display->mIs3D && !Vesk::D3DScreenLayer::OnDevice(display)) || frame == nullptr ||
+        frame != display->GetFrameImage())
     {
         Reset();
         return false;
@@ -124,24 +126,47 @@ bool LayerCache::LayerFits(Vesk::Graphics* g, int theWidth, int theHeight)
     return true;
 }
 
-void LayerCache::Rebuild(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theCount,
+bool LayerCache::Rebuild(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theCount,
                          int theWidth, int theHeight)
 {
+    mCached.assign(theStates.begin(), theStates.begin() + theCount);
+    if (Vesk::D3DScreenLayer::OnDevice(gGameApp->mDisplay))
+        return ComposeOnDevice(g, Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight), theCount, theWidth,
+                               theHeight);
     Vesk::Graphics layer(*g);
     layer.mDestImage = mLayer;
     ClearToBlack(&layer, theWidth, theHeight);
     DrawRange(&layer, 0, theCount);
-    mCached.assign(theStates.begin(), theStates.begin() + theCount);
+    return true;
 }
 
-void LayerCache::Extend(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theCount)
+bool LayerCache::ComposeOnDevice(Vesk::Graphics* g, const Vesk::Rect& theRect, int theCount, int theWidth,
+                                 int theHeight)
 {
+    // Drawn on the screen in the frame's own context; a layer the device
+    // could not compose is not kept.
+    if (Vesk::D3DScreenLayer::Compose(gGameApp->mDisplay, mLayer, theRect, [&]() {
+            ClearToBlack(g, theWidth, theHeight);
+            DrawRange(g, 0, theCount);
+        }))
+        return true;
+    mCached.clear();
+    return false;
+}
+
+bool LayerCache::Extend(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theCount, int theWidth,
+                        int theHeight)
+{
+    // On the 3D screen the layer is a copy of the device's drawing: made again.
+    if (Vesk::D3DScreenLayer::OnDevice(gGameApp->mDisplay))
+        return Rebuild(g, theStates, theCount, theWidth, theHeight);
     // The layer is what drawing the cached run gives; drawing the objects
     // after it on top gives what drawing the longer run would.
     Vesk::Graphics layer(*g);
     layer.mDestImage = mLayer;
     DrawRange(&layer, (int)mCached.size(), theCount);
     mCached.assign(theStates.begin(), theStates.begin() + theCount);
+    return true;
 }
 
 bool LayerCache::RunWorthALayer(const std::vector<ObjDrawState>& theStates, size_t theCount, int theWidth,
@@ -211,8 +236,8 @@ bool LayerCache::Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSt
             (int64_t)dirty.mWidth * dirty.mHeight * kMostPatchShare > (int64_t)theWidth * theHeight)
             return false;
     }
-    if (dirty.mWidth > 0 && dirty.mHeight > 0)
-        Redraw(g, dirty, (int)taken, theWidth, theHeight);
+    if (dirty.mWidth > 0 && dirty.mHeight > 0 && !Redraw(g, dirty, (int)taken, theWidth, theHeight))
+        return false;
     mCached.assign(theStates.begin(), theStates.begin() + (long)taken);
     return true;
 }
@@ -240,8 +265,10 @@ bool LayerCache::KeepPixels(const Vesk::Rect& theRect, std::vector<uint8_t>& the
     return true;
 }
 
-void LayerCache::Redraw(Vesk::Graphics* g, const Vesk::Rect& theRect, int theCount, int theWidth, int theHeight)
+bool LayerCache::Redraw(Vesk::Graphics* g, const Vesk::Rect& theRect, int theCount, int theWidth, int theHeight)
 {
+    if (Vesk::D3DScreenLayer::OnDevice(gGameApp->mDisplay))
+        return ComposeOnDevice(g, theRect.Intersection(mClip), theCount, theWidth, theHeight);
     // Pictures leave the last column and row of the clip to the next one:
     // the run is drawn with a clip a pixel wider and taller, and the column
     // and row past theRect, which only those edges make wrong, are put back.
@@ -264,6 +291,7 @@ void LayerCache::Redraw(Vesk::Graphics* g, const Vesk::Rect& theRect, int theCou
         KeepPixels(column, columnBytes, true);
         KeepPixels(row, rowBytes, true);
     }
+    return true;
 }
 
 void LayerCache::CopyLayer(Vesk::Graphics* g)
@@ -304,14 +332,11 @@ void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSta
     if (cached && (!longer || mLongerFrames < kSettleFrames))
         from = mCached.size();
     else if (cached)
-    {
-        Extend(g, theStates, (int)stable);
-        from = stable;
-    }
+        from = Extend(g, theStates, (int)stable, theWidth, theHeight) ? stable : 0;
     else if (stable > 0 && RunWorthALayer(theStates, stable, theWidth, theHeight))
     {
-        Rebuild(g, theStates, (int)stable, theWidth, theHeight);
-        from = stable;
+        if (Rebuild(g, theStates, (int)stable, theWidth, theHeight))
+            from = stable;
     }
     else
         mCached.clear();

@@ -38,10 +38,12 @@ public:
 
 private:
     bool LayerFits(Vesk::Graphics* g, int theWidth, int theHeight);
-    void Rebuild(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theCount, int theWidth,
+    bool Rebuild(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theCount, int theWidth,
                  int theHeight);
-    // Draws the run's objects from the cached ones up to theCount onto the layer.
-    void Extend(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theCount);
+    // Draws the run's objects from the cached ones up to theCount onto the
+    // layer; false when the layer could not be drawn.
+    bool Extend(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theCount, int theWidth,
+                int theHeight);
     // A layer for the first theCount objects saves more than it costs.
     bool RunWorthALayer(const std::vector<ObjDrawState>& theStates, size_t theCount, int theWidth,
                         int theHeight) const;
@@ -49,12 +51,17 @@ private:
     // moved in the drawing order; false when that cannot be told (a drawing
     // of their own) or would cover most of the frame.
     bool Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theWidth, int theHeight);
-    // Draws the run's first theCount objects again over theRect of the layer.
-    void Redraw(Vesk::Graphics* g, const Vesk::Rect& theRect, int theCount, int theWidth, int theHeight);
+    // Draws the run's first theCount objects again over theRect of the layer;
+    // false when the layer could not be drawn.
+    bool Redraw(Vesk::Graphics* g, const Vesk::Rect& theRect, int theCount, int theWidth, int theHeight);
     // Copies theRect of the layer into theBytes, or back; false when the
     // layer's pixels cannot be reached.
     bool KeepPixels(const Vesk::Rect& theRect, std::vector<uint8_t>& theBytes, bool restore);
     void CopyLayer(Vesk::Graphics* g);
+    // On the 3D screen: draws the run's first theCount objects over theRect
+    // of the screen and keeps that rectangle in the layer.
+    bool ComposeOnDevice(Vesk::Graphics* g, const Vesk::Rect& theRect, int theCount, int theWidth,
+                         int theHeight);
 
     Vesk::DDImage* mLayer = nullptr;
     Vesk::Image* mFrame = nullptr; // the frame picture the layer was made for

@@ -65,6 +65,14 @@ template <bool kArgb>
            PackByte((aValue >> 16) & 0xFF, theLayout.mRed) | PackByte(aValue >> 24, theLayout.mAlpha);
 }
 
+// std::floor of a float well inside the int range, as an int: the same
+// value, without the library call the baseline instruction set needs.
+[[gnu::always_inline]] inline int FloorOf(float theValue)
+{
+    int aTruncated = static_cast<int>(theValue);
+    return aTruncated - (theValue < static_cast<float>(aTruncated) ? 1 : 0);
+}
+
 template <bool kArgb>
 [[gnu::always_inline]] inline __m128 TexelLanes(const DDrawHost::SurfaceObject& theSurface,
                                                 const ChannelLayout& theLayout, int theX, int theY)
@@ -89,11 +97,9 @@ template <bool kLinear, int kBlend, bool kArgb> void DeviceObject::WalkModulated
     const ChannelLayout& aIn = mTextureLayout;
     const ChannelLayout& aOut = mTargetLayout;
     const int aOutBytes = kArgb ? 4 : aOut.mBytes;
-    t.ForEachCovered(
-        [&](int x, int y)
+    t.ForEachCoveredWeighted(
+        [&](int x, int y, float fa, float fb, float fc)
         {
-            float fa, fb, fc;
-            t.Weights(x, y, fa, fb, fc);
             __m128 aDiffuse = _mm_add_ps(
                 _mm_add_ps(_mm_mul_ps(_mm_set1_ps(fa), aDiffuseA), _mm_mul_ps(_mm_set1_ps(fb), aDiffuseB)),
                 _mm_mul_ps(_mm_set1_ps(fc), aDiffuseC));
@@ -106,14 +112,13 @@ template <bool kLinear, int kBlend, bool kArgb> void DeviceObject::WalkModulated
                 float aY = std::clamp(aV, 0.0f, 1.0f) * aTexture.mHeight;
                 __m128 aTexel;
                 if (!kLinear)
-                    aTexel = TexelLanes<kArgb>(aTexture, aIn, static_cast<int>(std::floor(aX)),
-                                               static_cast<int>(std::floor(aY)));
+                    aTexel = TexelLanes<kArgb>(aTexture, aIn, FloorOf(aX), FloorOf(aY));
                 else
                 {
                     aX -= 0.5f;
                     aY -= 0.5f;
-                    int aX0 = static_cast<int>(std::floor(aX));
-                    int aY0 = static_cast<int>(std::floor(aY));
+                    int aX0 = FloorOf(aX);
+                    int aY0 = FloorOf(aY);
                     __m128 fx = _mm_set1_ps(aX - aX0);
                     __m128 fy = _mm_set1_ps(aY - aY0);
                     __m128 gx = _mm_sub_ps(kOne, fx), gy = _mm_sub_ps(kOne, fy);

@@ -1,14 +1,18 @@
 // Covers: the software device's row path for the quads the renderer draws
 // most, a triangle strip of 4 vertices with its sides on the pixel axes,
-// one diffuse colour and point sampling (or no texture): each row's covered
-// columns come from the general walk's own edge tests, the texel of each
-// column and row is found once, and the colour is worked out in integers.
+// one diffuse colour and point sampling (or no texture), or bilinear sampling
+// whose every pixel centre falls on a texel centre (a picture placed 1:1 on
+// whole pixels), which reads that one texel: each row's covered columns come
+// from the general walk's own edge tests, the texel of each column and row
+// is found once, and the colour is worked out in integers.
 // Rounding in the general walk's floats can tip a texel index or a colour
-// byte only where the exact value lies within a hair of a step; such a
-// pixel is handed to the general walk, so both give the same pixels.
-// Leaves out: bilinear sampling, per-vertex colours, blends other than
-// source alpha over inverse source alpha or one, quads with texture
-// coordinates outside 0..1.
+// byte only where the exact value lies within a hair of a step (for bilinear
+// sampling, its weights' rounding moves a colour by at most the margin the
+// texture's size gives); such a pixel is handed to the general walk, so both
+// give the same pixels.
+// Leaves out: bilinear sampling off the texel centres, per-vertex colours,
+// blends other than source alpha over inverse source alpha or one, quads
+// with texture coordinates outside 0..1.
 #include <cmath>
 
 #include "D3DObjects.h"
@@ -25,6 +29,14 @@ constexpr int64_t kCube = 255LL * 255 * 255;
 // rounding (a few ten-thousandths) could land on its other side.
 constexpr int64_t kColourMargin = 2 * kCube * 15 / 10000;
 constexpr double kTexelMargin = 4e-3;
+// A bilinear sample counts as on a texel centre this near one.
+constexpr double kCentreMargin = 1e-9;
+// The general walk's float position of a sample in a texture of n texels
+// lies within n times this of the exact one: its three weights, their
+// products and sums each round by at most half a unit in the last place of
+// a value up to 1 (8 x 2^-24 in all), and the scaling by n and taking the
+// half off add at most one more.
+constexpr double kLinearPositionError = 6e-7;
 
 // Stage 0's colour or alpha operation on one channel, as a numerator over
 // 255, the same choice the general walk makes in floats.
@@ -55,7 +67,7 @@ enum class Blend
 // The byte the general walk writes for source s and alpha sa (over 255)
 // on destination byte d; false when the exact value is too near a rounding
 // step to be sure of it.
-inline bool BlendByte(Blend theBlend, int64_t s, int64_t sa, int64_t d, int& theByte)
+inline bool BlendByte(Blend theBlend, int64_t s, int64_t sa, int64_t d, int64_t theMargin, int& theByte)
 {
     int64_t n;
     if (theBlend == Blend::Over)
@@ -67,15 +79,15 @@ inline bool BlendByte(Blend theBlend, int64_t s, int64_t sa, int64_t d, int& the
     int64_t aTwice = 2 * n + kCube;
     int64_t aStep = aTwice / (2 * kCube);
     int64_t aRest = aTwice - aStep * 2 * kCube;
-    if (aRest < kColourMargin || aRest > 2 * kCube - kColourMargin)
+    if (aRest < theMargin || aRest > 2 * kCube - theMargin)
         return false;
     theByte = static_cast<int>(std::min<int64_t>(aStep, 255));
     return true;
 }
 } // namespace
 
-void DeviceObject::TexelSteps(double theFrom, double theTo, float theStart, float theEnd, int theSize,
-                              int theFirst, int theLast, std::vector<int>& theSteps)
+bool DeviceObject::TexelSteps(double theFrom, double theTo, float theStart, float theEnd, int theSize,
+                              int theFirst, int theLast, bool linear, std::vector<int>& theSteps)
 {
     theSteps.resize(static_cast<size_t>(theLast - theFirst + 1));
     double aSlope = (static_cast<double>(theEnd) - theStart) / (theTo - theFrom);
@@ -84,10 +96,20 @@ void DeviceObject::TexelSteps(double theFrom, double theTo, float theStart, floa
         double aCoord = theStart + (i - theFrom) * aSlope;
         double aTexel = std::clamp(aCoord, 0.0, 1.0) * theSize;
         double aNearest = std::nearbyint(aTexel);
+        if (linear)
+        {
+            // the four texels' weights fall on the one under the centre
+            double aCentre = std::nearbyint(aTexel - 0.5);
+            if (std::fabs(aTexel - 0.5 - aCentre) > kCentreMargin)
+                return false;
+            theSteps[i - theFirst] = std::clamp(static_cast<int>(aCentre), 0, theSize - 1);
+            continue;
+        }
         bool aTipping = std::fabs(aTexel - aNearest) < kTexelMargin && aNearest > 0 && aNearest < theSize;
         theSteps[i - theFirst] =
             aTipping ? -1 : std::clamp(static_cast<int>(std::floor(aTexel)), 0, theSize - 1);
     }
+    return true;
 }
 
 bool DeviceObject::DrawQuadRows(const TLVertex* v)
@@ -118,11 +140,10 @@ bool DeviceObject::DrawQuadRows(const TLVertex* v)
     if (aOut.mBytes != 2 && aOut.mBytes != 4)
         return false;
     DDrawHost::SurfaceObject* aTexture = mTexture;
+    const bool aLinear = aTexture != nullptr && (mStageStates[D3DTSS_MAGFILTER] == D3DTFG_LINEAR ||
+                                                 mStageStates[D3DTSS_MINFILTER] == D3DTFN_LINEAR);
     if (aTexture != nullptr)
     {
-        if (mStageStates[D3DTSS_MAGFILTER] == D3DTFG_LINEAR ||
-            mStageStates[D3DTSS_MINFILTER] == D3DTFN_LINEAR)
-            return false;
         if (aIn.mBytes != 2 && aIn.mBytes != 4)
             return false;
         if (aTopLeft.u != aBottomLeft.u || aTopRight.u != aBottomRight.u || aTopLeft.v != aTopRight.v ||
@@ -148,12 +169,24 @@ bool DeviceObject::DrawQuadRows(const TLVertex* v)
             aFirstColumn = std::min(aFirstColumn, aTriangles[i].mX0);
             aLastColumn = std::max(aLastColumn, aTriangles[i].mX1);
         }
+    int64_t aMargin = kColourMargin;
     if (aTexture != nullptr)
     {
-        TexelSteps(aTopLeft.x, aTopRight.x, aTopLeft.u, aTopRight.u, aTexture->mWidth, aFirstColumn,
-                   aLastColumn, mColumnTexels);
-        TexelSteps(aTopLeft.y, aBottomLeft.y, aTopLeft.v, aBottomLeft.v, aTexture->mHeight, aFirstRow,
-                   aLastRow, mRowTexels);
+        // A bilinear quad off the texel centres is left whole to the
+        // triangle walk, before anything is drawn.
+        if (!TexelSteps(aTopLeft.x, aTopRight.x, aTopLeft.u, aTopRight.u, aTexture->mWidth, aFirstColumn,
+                        aLastColumn, aLinear, mColumnTexels) ||
+            !TexelSteps(aTopLeft.y, aBottomLeft.y, aTopLeft.v, aBottomLeft.v, aTexture->mHeight, aFirstRow,
+                        aLastRow, aLinear, mRowTexels))
+            return false;
+        if (aLinear)
+        {
+            // The weights' rounding moves a texel channel by at most 255
+            // times the two positions' errors, and a blended byte (colour
+            // and alpha moved alike) by three times that.
+            double aMove = 3 * 255 * kLinearPositionError * (aTexture->mWidth + aTexture->mHeight);
+            aMargin += static_cast<int64_t>(std::ceil(aMove * 2 * kCube));
+        }
     }
 
     const int cr = (aColour >> 16) & 0xFF, cg = (aColour >> 8) & 0xFF, cb = aColour & 0xFF,
@@ -177,10 +210,10 @@ bool DeviceObject::DrawQuadRows(const TLVertex* v)
         }
         DWORD aPixel = ReadRaw(*mTarget, x, y, aOut.mBytes);
         int r, g, b, a = 0;
-        if (!BlendByte(aBlend, sr, sa, ExpandByte(aPixel, aOut.mRed), r) ||
-            !BlendByte(aBlend, sg, sa, ExpandByte(aPixel, aOut.mGreen), g) ||
-            !BlendByte(aBlend, sb, sa, ExpandByte(aPixel, aOut.mBlue), b) ||
-            (aOutAlpha && !BlendByte(aBlend, sa, sa, ExpandByte(aPixel, aOut.mAlpha), a)))
+        if (!BlendByte(aBlend, sr, sa, ExpandByte(aPixel, aOut.mRed), aMargin, r) ||
+            !BlendByte(aBlend, sg, sa, ExpandByte(aPixel, aOut.mGreen), aMargin, g) ||
+            !BlendByte(aBlend, sb, sa, ExpandByte(aPixel, aOut.mBlue), aMargin, b) ||
+            (aOutAlpha && !BlendByte(aBlend, sa, sa, ExpandByte(aPixel, aOut.mAlpha), aMargin, a)))
             return false;
         WriteRaw(*mTarget, x, y, aOut.mBytes,
                  PackByte(r, aOut.mRed) | PackByte(g, aOut.mGreen) | PackByte(b, aOut.mBlue) |

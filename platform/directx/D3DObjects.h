@@ -94,6 +94,34 @@ struct Triangle
                     theVisit(x, y);
         }
     }
+    // theVisit(x, y, wa, wb, wc) for the pixels ForEachCovered visits, in its
+    // order, with the weights Weights gives there, in the same operations:
+    // a triangle covers one run of each row (every edge test only flips once
+    // along it), so the run is trimmed at its ends and no pixel inside it is
+    // tested, and each edge's row term is taken once a row.
+    template <typename Visit> void ForEachCoveredWeighted(Visit&& theVisit) const
+    {
+        for (int y = mY0; y <= mY1; ++y)
+        {
+            int aLeft, aRight;
+            if (!Run(y, aLeft, aRight))
+                continue;
+            while (aLeft <= aRight && !Covers(aLeft, y))
+                ++aLeft;
+            while (aRight >= aLeft && !Covers(aRight, y))
+                --aRight;
+            const double aY = y;
+            const double aRowBC = mBC.mDx * (aY - mBC.mY), aRowCA = mCA.mDx * (aY - mCA.mY),
+                         aRowAB = mAB.mDx * (aY - mAB.mY);
+            for (int x = aLeft; x <= aRight; ++x)
+            {
+                const double aX = x;
+                theVisit(x, y, static_cast<float>((aRowBC - mBC.mDy * (aX - mBC.mX)) * mInverseArea),
+                         static_cast<float>((aRowCA - mCA.mDy * (aX - mCA.mX)) * mInverseArea),
+                         static_cast<float>((aRowAB - mAB.mDy * (aX - mAB.mX)) * mInverseArea));
+            }
+        }
+    }
     // The weights of a, b and c at a pixel.
     void Weights(int theX, int theY, float& theA, float& theB, float& theC) const
     {
@@ -141,8 +169,9 @@ private:
     void DrawTriangle(const TLVertex& theA, const TLVertex& theB, const TLVertex& theC);
     // Interpolates at a covered pixel and shades it.
     void ShadeCovered(const Triangle& theTriangle, int theX, int theY);
-    // A strip of 4 vertices forming an axis-aligned, point-sampled quad drawn
-    // row by row in integers; false, drawing nothing, for any other strip.
+    // A strip of 4 vertices forming an axis-aligned quad, point-sampled or
+    // bilinear on the texel centres, drawn row by row in integers; false,
+    // drawing nothing, for any other strip.
     bool DrawQuadRows(const TLVertex* theVertices);
     // A textured triangle whose stage 0 modulates and whose blend is one of
     // the renderer's, through a loop specialised for it; false, drawing
@@ -150,9 +179,10 @@ private:
     bool DrawModulated(const Triangle& theTriangle);
     template <bool kLinear, int kBlend, bool kArgb> void WalkModulated(const Triangle& theTriangle);
     // The row path's texel for each column or row of a quad, or -1 where
-    // rounding could tip it and the pixel takes the general path.
-    static void TexelSteps(double theFrom, double theTo, float theStart, float theEnd, int theSize,
-                           int theFirst, int theLast, std::vector<int>& theSteps);
+    // rounding could tip it and the pixel takes the general path; false
+    // when bilinear sampling falls off a texel centre.
+    static bool TexelSteps(double theFrom, double theTo, float theStart, float theEnd, int theSize,
+                           int theFirst, int theLast, bool linear, std::vector<int>& theSteps);
     void DrawLine(const TLVertex& theA, const TLVertex& theB);
     void ShadePixel(int theX, int theY, float theU, float theV, const Color4& theDiffuse);
     Color4 Sample(float theU, float theV) const;

@@ -161,6 +161,9 @@ TEST_F(OptionsWindow, OkAppliesTheBoxesAndKeepsTheVolumes)
     EXPECT_EQ(mApp->mForcedHeight, 600);
     EXPECT_EQ(mApp->mIsWindowed, !startWindowed) << "the screen mode applied on OK";
     EXPECT_FALSE(mOptions->m3D) << "the window keeps what was applied";
+    bool stored3D = true;
+    EXPECT_TRUE(mApp->SettingReadBool("Is3D", stored3D) && !stored3D)
+        << "the next start lays out the same 800 x 600 window";
     delete mOptions;
     EXPECT_NEAR(mApp->GetMusicVolume(), 0.5, 0.008) << "deleting a confirmed window changes nothing";
     // The mode switch rebuilds the strips, one per frame, as the widget does.

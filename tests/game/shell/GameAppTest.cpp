@@ -202,6 +202,35 @@ TEST_F(GameAppTest, FontSurfacesAreBuiltOnTheMainThreadAfterLoading)
     EXPECT_EQ(MainThreadSurfaces::QueuedCount(), 0);
 }
 
+TEST_F(GameAppTest, TheStoredAccelerationChoiceLaysOutTheStart)
+{
+    // No choice stored starts in the desktop's layout; a choice of 2D (as the
+    // options store it) in the 800 x 600 window the options switch to.
+    gDesktopWidth = 1280;
+    gDesktopHeight = 800;
+    struct Case
+    {
+        int mStored; // -1 for none
+        bool mDesktopLayout;
+    } cases[] = {{-1, true}, {0, false}, {1, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mStored);
+        MakeApp();
+        if (c.mStored < 0)
+            mApp->SettingErase("Is3D");
+        else
+            mApp->SettingWriteBool("Is3D", c.mStored == 1);
+        mApp.reset();
+        gIs3D = true;
+        MakeApp();
+        EXPECT_EQ(mApp->mDesktopLayout, c.mDesktopLayout);
+        EXPECT_EQ(mApp->mWidth, !c.mDesktopLayout ? 800 : mApp->mIsWindowed ? 895 : 1280);
+        EXPECT_EQ(mApp->mHeight, !c.mDesktopLayout ? 600 : mApp->mIsWindowed ? 559 : 800);
+    }
+    gIs3D = true;
+}
+
 TEST_F(GameAppTest, ScreenModeSwitchesKeepOrRebuildTheLayout)
 {
     gDesktopWidth = 1600;

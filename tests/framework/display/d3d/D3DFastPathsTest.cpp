@@ -44,6 +44,15 @@ std::unique_ptr<MemoryImage> Picture(VeskAppBase* theApp, int theWidth, int theH
     return aImage;
 }
 
+// A picture of a test: its size, whether it is opaque, its texture flags.
+struct PictureCase
+{
+    const char* mName;
+    int mWidth, mHeight;
+    bool mOpaque;
+    int mFlags;
+};
+
 class FastPaths : public D3DTest::D3DFixture
 {
 protected:
@@ -94,13 +103,7 @@ protected:
 
 TEST_F(FastPaths, SameBytesAsTheGeneralWalk)
 {
-    struct Case
-    {
-        const char* mName;
-        int mWidth, mHeight;
-        bool mOpaque;
-        int mFlags;
-    } aCases[] = {
+    const PictureCase aCases[] = {
         {"A8R8G8B8", 48, 40, false, 0},
         {"R5G6B5", 48, 40, true, 0},
         {"A4R4G4B4", 48, 40, false, TEXTURE_A4R4G4B4},
@@ -108,7 +111,7 @@ TEST_F(FastPaths, SameBytesAsTheGeneralWalk)
     };
     const Color aTints[] = {Color(255, 255, 255), Color(200, 120, 40), Color(255, 255, 255, 100),
                             Color(90, 200, 255, 37)};
-    for (const Case& c : aCases)
+    for (const PictureCase& c : aCases)
     {
         auto aPicture = Picture(mApp.get(), c.mWidth, c.mHeight, c.mOpaque, c.mFlags);
         Rect aAll(0, 0, c.mWidth, c.mHeight);
@@ -132,6 +135,51 @@ TEST_F(FastPaths, SameBytesAsTheGeneralWalk)
                                r.DrawImageStretched(Rect(150 - i * 9, 90, c.mWidth / 3, c.mHeight * 2 / 7),
                                                     aAll, aPicture.get(), aClip, aTint, aMode, true,
                                                     i % 2 == 0);
+                               ++i;
+                           }
+                   });
+    }
+}
+
+TEST_F(FastPaths, BilinearOnWholePixelsGivesTheSameBytes)
+{
+    // Smooth draws placed 1:1 on whole pixels sample on texel centres, which
+    // the row path reads as one texel; those placed off them, stretched or
+    // turned keep the triangle walk.
+    const PictureCase aCases[] = {
+        {"A8R8G8B8", 37, 29, false, 0},
+        {"opaque", 64, 16, true, 0},
+        {"R5G6B5", 30, 22, true, 0},
+        {"A4R4G4B4", 33, 20, false, TEXTURE_A4R4G4B4},
+        {"pieces of 256 and 64", 300, 90, false, 0},
+    };
+    const Color aTints[] = {Color(255, 255, 255), Color(255, 255, 255, 128), Color(200, 120, 40, 201)};
+    for (const PictureCase& c : aCases)
+    {
+        auto aPicture = Picture(mApp.get(), c.mWidth, c.mHeight, c.mOpaque, c.mFlags);
+        Rect aAll(0, 0, c.mWidth, c.mHeight);
+        Rect aPart(3, 2, c.mWidth - 7, c.mHeight - 5);
+        ExpectSame(c.mName,
+                   [&](D3DInterface& r)
+                   {
+                       r.FillRectangle(Rect(0, 0, kWidth, kHeight), Color(30, 60, 90), DRAW_MODE_NORMAL);
+                       int i = 0;
+                       for (const Color& aTint : aTints)
+                           for (int aMode : {DRAW_MODE_NORMAL, DRAW_MODE_ADDITIVE})
+                           {
+                               float x = static_cast<float>(-9 + 31 * i % 170), y = static_cast<float>(-7 + 17 * i % 120);
+                               r.DrawImage(aPicture.get(), x, y, aAll, aTint, aMode, true);
+                               r.DrawImage(aPicture.get(), y, x * 0.5f, aPart, aTint, aMode, true);
+                               // off the centres: a quarter pixel, and twice as large
+                               r.DrawImage(aPicture.get(), x + 0.25f, y + 40, aAll, aTint, aMode, true);
+                               r.DrawImageStretched(Rect(150 - i * 9, 90 - i * 5, c.mWidth * 2, c.mHeight * 2), aAll,
+                                                    aPicture.get(), Rect(0, 0, kWidth, kHeight), aTint, aMode,
+                                                    false, false);
+                               // a whole-pixel move through a matrix
+                               PlaneTransform aMatrix;
+                               aMatrix.MoveBy(static_cast<float>(20 + i * 7), static_cast<float>(60 - i * 3));
+                               r.DrawImageTransformed(aPicture.get(), nullptr, aTint, aMode, aAll, aMatrix, true, 0,
+                                                      0, false);
                                ++i;
                            }
                    });
