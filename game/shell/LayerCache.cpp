@@ -128,14 +128,14 @@ void LayerCache::Rebuild(Vesk::Graphics* g, const std::vector<ObjDrawState>& the
     mCached.assign(theStates.begin(), theStates.begin() + theCount);
 }
 
-bool LayerCache::RunWorthALayer(const std::vector<ObjDrawState>& theStates, size_t theCount, int theWidth,
-                                int theHeight) const
+bool LayerCache::RunWorthALayer(const std::vector<ObjDrawState>& theStates, size_t theFirst, size_t theCount,
+                                int theWidth, int theHeight) const
 {
-    if (theCount >= kLeastRun)
+    if (theCount >= theFirst + kLeastRun)
         return true;
     int64_t frame = (int64_t)theWidth * theHeight, covered = 0;
     Vesk::Rect bounds = mClip.Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
-    for (size_t i = 0; i < theCount && covered < frame; ++i)
+    for (size_t i = theFirst; i < theCount && covered < frame; ++i)
     {
         float box[4] = {1e30f, -1e30f, 1e30f, -1e30f};
         if (!AddDrawnBox(theStates[i], mTranslateX, mTranslateY, box))
@@ -264,10 +264,15 @@ void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSta
                   std::equal(mCached.begin(), mCached.end(), theStates.begin());
     if (!cached && stable < mCached.size() + kLeastRun)
         cached = Patch(g, theStates, theWidth, theHeight);
+    // A cached run is made again for a longer one when what it would take in
+    // saves a frame's drawing each frame: as many objects again, or pictures
+    // that cover the frame (the main menu's backdrop settles after the fill
+    // under it was cached).
+    bool grows = stable > mCached.size() && RunWorthALayer(theStates, mCached.size(), stable, theWidth, theHeight);
     size_t from = 0;
-    if (cached && stable < mCached.size() + kLeastRun)
+    if (cached && !grows)
         from = mCached.size();
-    else if (stable > 0 && RunWorthALayer(theStates, stable, theWidth, theHeight))
+    else if (stable > 0 && RunWorthALayer(theStates, 0, stable, theWidth, theHeight))
     {
         Rebuild(g, theStates, (int)stable, theWidth, theHeight);
         from = stable;

@@ -37,9 +37,9 @@ private:
     bool LayerFits(Vesk::Graphics* g, int theWidth, int theHeight);
     void Rebuild(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theCount, int theWidth,
                  int theHeight);
-    // A layer for the first theCount objects saves more than it costs.
-    bool RunWorthALayer(const std::vector<ObjDrawState>& theStates, size_t theCount, int theWidth,
-                        int theHeight) const;
+    // Objects [theFirst, theCount) in a layer save more than making it costs.
+    bool RunWorthALayer(const std::vector<ObjDrawState>& theStates, size_t theFirst, size_t theCount,
+                        int theWidth, int theHeight) const;
     // Draws the layer again where the run's changed objects were and are now;
     // false when that cannot be told (another list, a drawing of their own)
     // or would cover most of the frame.
