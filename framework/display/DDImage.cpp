@@ -338,6 +338,7 @@ void DDImage::DiscardPixelCopies()
     FreeArray(mNativeAlphaData);
     FreeArray(mRLAdditiveData);
     FreeArray(mRLAlphaData);
+    FreeArray(mDrawnColumns);
     FreeArray(mPaletteColors);
     FreeArray(mPaletteIndices);
 }

@@ -172,6 +172,7 @@ void MemoryImage::InitMembers(PictureHost* theApp)
     mNativeAlphaData = nullptr;
     mRLAlphaData = nullptr;
     mRLAdditiveData = nullptr;
+    mDrawnColumns = nullptr;
     mNeedsCommit = false;
     mApp = theApp;
     if (mApp != nullptr)
@@ -219,6 +220,7 @@ MemoryImage::MemoryImage(const MemoryImage& theOther) : Image(theOther)
         CopyArray(aSource.mNativeAlphaData, mPaletteIndices != nullptr ? 256 : aCount);
     mRLAlphaData = CopyArray(aSource.mRLAlphaData, aCount);
     mRLAdditiveData = CopyArray(aSource.mRLAdditiveData, aCount);
+    mDrawnColumns = nullptr;
 
     if (mApp != nullptr)
         mApp->RegisterImage(this);
@@ -232,6 +234,7 @@ MemoryImage::~MemoryImage()
     FreeArray(mNativeAlphaData);
     FreeArray(mRLAlphaData);
     FreeArray(mRLAdditiveData);
+    FreeArray(mDrawnColumns);
     FreeArray(mPaletteIndices);
     FreeArray(mPaletteColors);
 }
@@ -326,6 +329,7 @@ void MemoryImage::MarkBitsChanged()
     FreeArray(mNativeAlphaData);
     FreeArray(mRLAlphaData);
     FreeArray(mRLAdditiveData);
+    FreeArray(mDrawnColumns);
 }
 
 void MemoryImage::CommitBits()
@@ -399,6 +403,26 @@ uint32_t* MemoryImage::GetNativeAlphaData(NativeDisplay* theDisplay)
         mNativeAlphaData = aData;
     }
     return mNativeAlphaData;
+}
+
+const int32_t* MemoryImage::GetDrawnColumns(const uint32_t* thePixels)
+{
+    if (mDrawnColumns != nullptr || thePixels == nullptr || mWidth <= 0 || mHeight <= 0)
+        return mDrawnColumns;
+    int32_t* aColumns = new int32_t[2 * (size_t)mHeight];
+    for (int y = 0; y < mHeight; ++y)
+    {
+        const uint32_t* aRow = thePixels + (size_t)y * (size_t)mWidth;
+        int aFirst = 0, aLast = mWidth - 1;
+        while (aFirst < mWidth && (aRow[aFirst] >> 24) <= 8)
+            ++aFirst;
+        while (aLast >= aFirst && (aRow[aLast] >> 24) <= 8)
+            --aLast;
+        aColumns[2 * y] = aFirst;
+        aColumns[2 * y + 1] = aLast;
+    }
+    mDrawnColumns = aColumns;
+    return mDrawnColumns;
 }
 
 unsigned char* MemoryImage::GetRLAlphaData()
@@ -477,6 +501,7 @@ void MemoryImage::DeleteSoftwareBuffers()
     FreeArray(mNativeAlphaData);
     FreeArray(mRLAlphaData);
     FreeArray(mRLAdditiveData);
+    FreeArray(mDrawnColumns);
 }
 
 void MemoryImage::DeleteNativeData()
@@ -514,6 +539,7 @@ bool MemoryImage::Palletize()
     {
         FreeArray(mBits);
         FreeArray(mNativeAlphaData);
+        FreeArray(mDrawnColumns); // the palette may round the pixels
         mPalettizeWanted = true;
         return true;
     }

@@ -47,6 +47,7 @@ public:
     uint32_t* mNativeAlphaData;      // premultiplied, in the display's layout
     unsigned char* mRLAlphaData;     // run lengths of alpha classes
     unsigned char* mRLAdditiveData;  // run lengths of black / non-black
+    int32_t* mDrawnColumns;          // per row, first and last column of alpha above 8
     bool mNeedsCommit;
     PictureHost* mApp; // gPictureHost when made, or the given host; may be null
 
@@ -92,6 +93,8 @@ public:
     virtual uint32_t* GetNativeAlphaData(NativeDisplay* theDisplay);
     virtual unsigned char* GetRLAlphaData();
     virtual unsigned char* GetRLAdditiveData(NativeDisplay* theDisplay);
+    // mDrawnColumns, made from thePixels (the picture's GetPixels) when missing.
+    const int32_t* GetDrawnColumns(const uint32_t* thePixels);
     virtual void PurgeBits();
     virtual void DeleteSoftwareBuffers();
     virtual void DeleteTextureData();

@@ -47,6 +47,9 @@ void RasterizeTriangleStrip(const Rect& theClip, const Color& theColor, const Tr
         aTexture.width = theTexture->mWidth;
         aTexture.count = static_cast<int32_t>(static_cast<uint32_t>(theTexture->mWidth) *
                                               static_cast<uint32_t>(theTexture->mHeight));
+        // Only the routines that skip clear texels read it.
+        if (aTarget.mTextureAlpha && !linear && !vertexColours)
+            aTexture.drawnColumns = theTexture->GetDrawnColumns(aTexture.pixels);
         aTarget.mTexture = &aTexture;
         aTarget.mTextureHeight = theTexture->mHeight;
         // A surface picture that cannot be locked has no texels to read.

@@ -183,6 +183,7 @@ template <class L> struct OpTexture<L, Nearest> : NoPrepare, TextureInterps, Tex
 template <class L, class S> struct OpTextureAlpha : NoPrepare, TextureInterps, TexturedBase<S>
 {
     typedef typename L::Pixel Pixel;
+    static const bool kSkipsClearTexels = !S::kBilinear;
     OpTextureAlpha(const TriTexture* t, const TriColour*) : TexturedBase<S>(t) {}
     void Apply(Pixel* p, const int32_t* I) { Fetched(p, S::Fetch(this->mTexture, I[INTERP_U], I[INTERP_V]), I); }
     void Fetched(Pixel* p, uint32_t q, const int32_t*)
@@ -251,6 +252,7 @@ template <class L, class S> struct OpTint : NoPrepare, TextureInterps, TexturedB
 template <class L, class S> struct OpTintAlpha : NoPrepare, TextureInterps, TexturedBase<S>
 {
     typedef typename L::Pixel Pixel;
+    static const bool kSkipsClearTexels = !S::kBilinear;
     uint32_t mRed, mGreen, mBlue, mTintAlpha;
     OpTintAlpha(const TriTexture* t, const TriColour* c)
         : TexturedBase<S>(t), mRed(c->red), mGreen(c->green), mBlue(c->blue), mTintAlpha(c->alpha)

@@ -26,6 +26,10 @@ struct TriTexture
     const uint32_t* pixels; // 0xAARRGGBB rows with no gap; only read
     int32_t width;
     int32_t count; // width x height; reads at or beyond it yield 0
+    // Per row, its first and last column of alpha above 8 (first above last
+    // when there is none), or null: the routines that skip the other texels
+    // then leave out the spans that would meet only those.
+    const int32_t* drawnColumns = nullptr;
 };
 
 // The tint, each 0..255.

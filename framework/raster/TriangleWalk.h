@@ -3,6 +3,7 @@
 // interpolants. A pixel operation (see PixelOps.h) is inlined per routine.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -90,6 +91,71 @@ template <class Op> struct HasFetchEight<Op, std::void_t<decltype(&Op::FetchEigh
 {
 };
 
+// Operations whose kSkipsClearTexels is true read one texel per pixel and
+// leave the pixel as it is when its alpha is 8 or less.
+template <class Op, class = void> struct SkipsClearTexels : std::false_type
+{
+};
+template <class Op>
+struct SkipsClearTexels<Op, std::void_t<decltype(Op::kSkipsClearTexels)>>
+    : std::integral_constant<bool, Op::kSkipsClearTexels>
+{
+};
+
+// Narrows the span of theCount pixels from texture place (theU, theV) to the
+// pixels whose nearest texel the texture's drawn columns hold, for a span
+// along one texel row that stays inside it: theSkip pixels are left out at
+// its start and theCount becomes what remains (0: none is drawn). Any other
+// span is left whole.
+inline void NarrowToDrawnTexels(const TriTexture& theTexture, int32_t theU, int32_t theV, int32_t theStepU,
+                                int32_t theStepV, int64_t& theSkip, int64_t& theCount)
+{
+    theSkip = 0;
+    if (theTexture.drawnColumns == nullptr || theStepV != 0 || theV < 0 || theTexture.width <= 0 || theCount <= 0)
+        return;
+    int64_t aRow = theV >> 16;
+    if (aRow >= theTexture.count / theTexture.width)
+        return;
+    // The first and last place in 64 bits: the walk's 32-bit steps did not
+    // wrap when both lie in the row.
+    int64_t aFirst = theU, aLast = theU + (theCount - 1) * int64_t(theStepU);
+    int64_t aRowEnd = int64_t(theTexture.width) << 16;
+    if (std::min(aFirst, aLast) < 0 || std::max(aFirst, aLast) >= aRowEnd)
+        return;
+    int64_t lo = int64_t(theTexture.drawnColumns[2 * aRow]) << 16;
+    int64_t hi = (int64_t(theTexture.drawnColumns[2 * aRow + 1]) << 16) | 0xFFFF;
+    int64_t kMin = 0, kMax = theCount - 1;
+    if (lo > hi)
+        kMin = theCount;
+    else if (theStepU == 0)
+    {
+        if (aFirst < lo || aFirst > hi)
+            kMin = theCount;
+    }
+    else if (theStepU > 0)
+    {
+        if (aFirst < lo)
+            kMin = (lo - aFirst + theStepU - 1) / theStepU;
+        if (aLast > hi)
+            kMax = (hi - aFirst) / theStepU;
+    }
+    else
+    {
+        int64_t aStep = -int64_t(theStepU);
+        if (aFirst > hi)
+            kMin = (aFirst - hi + aStep - 1) / aStep;
+        if (aLast < lo)
+            kMax = (aFirst - lo) / aStep;
+    }
+    if (kMin > kMax)
+    {
+        theCount = 0;
+        return;
+    }
+    theSkip = kMin;
+    theCount = kMax - kMin + 1;
+}
+
 template <class Op>
 inline void WalkSpan(Op& theOp, unsigned char* theRow, int32_t xl, int32_t xr, int32_t xL,
                      const int32_t* IL, const int32_t* dIx, int64_t theMinCol, int64_t theMaxCol)
@@ -121,6 +187,20 @@ inline void WalkSpan(Op& theOp, unsigned char* theRow, int32_t xl, int32_t xr, i
         I[k] = Add32(IL[k], MulShift(dIx[k], aPre, 16));
         aStep[k] = dIx[k];
     });
+    if constexpr (SkipsClearTexels<Op>::value)
+    {
+        int64_t aSkip = 0, aKept = anEnd - aCol;
+        NarrowToDrawnTexels(anOp.mTexture, I[INTERP_U], I[INTERP_V], aStep[INTERP_U], aStep[INTERP_V], aSkip,
+                            aKept);
+        if (aKept <= 0)
+            return;
+        uint32_t aSteps = static_cast<uint32_t>(aSkip);
+        ForEachInterp<Op>([&](int k) {
+            I[k] = Add32(I[k], static_cast<int32_t>(static_cast<uint32_t>(aStep[k]) * aSteps));
+        });
+        aCol += aSkip;
+        anEnd = aCol + aKept;
+    }
     Pixel* aPixel = reinterpret_cast<Pixel*>(theRow) + aCol;
     if constexpr (HasRunSpan<Op>::value)
     {

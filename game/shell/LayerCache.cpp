@@ -169,14 +169,14 @@ bool LayerCache::Extend(Vesk::Graphics* g, const std::vector<ObjDrawState>& theS
     return true;
 }
 
-bool LayerCache::RunWorthALayer(const std::vector<ObjDrawState>& theStates, size_t theCount, int theWidth,
-                                int theHeight) const
+bool LayerCache::RunWorthALayer(const std::vector<ObjDrawState>& theStates, size_t theFirst, size_t theCount,
+                                int theWidth, int theHeight) const
 {
-    if (theCount >= kLeastRun)
+    if (theCount >= theFirst + kLeastRun)
         return true;
     int64_t frame = (int64_t)theWidth * theHeight, covered = 0;
     Vesk::Rect bounds = mClip.Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
-    for (size_t i = 0; i < theCount && covered < frame; ++i)
+    for (size_t i = theFirst; i < theCount && covered < frame; ++i)
     {
         float box[4] = {1e30f, -1e30f, 1e30f, -1e30f};
         if (!AddDrawnBox(theStates[i], mTranslateX, mTranslateY, box))
@@ -326,14 +326,19 @@ void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSta
                   std::equal(mCached.begin(), mCached.end(), theStates.begin());
     if (!cached && stable < mCached.size() + kLeastRun)
         cached = Patch(g, theStates, theWidth, theHeight);
-    bool longer = cached && stable >= mCached.size() + kLeastRun;
+    // The layer takes in a longer run when what it adds saves a frame's
+    // drawing each frame (as many objects again, or pictures that cover the
+    // frame: the main menu's backdrop settles after the fill under it was
+    // cached), and only once that has held for a few frames.
+    bool longer = cached && stable > mCached.size() &&
+                  RunWorthALayer(theStates, mCached.size(), stable, theWidth, theHeight);
     mLongerFrames = longer ? mLongerFrames + 1 : 0;
     size_t from = 0;
     if (cached && (!longer || mLongerFrames < kSettleFrames))
         from = mCached.size();
     else if (cached)
         from = Extend(g, theStates, (int)stable, theWidth, theHeight) ? stable : 0;
-    else if (stable > 0 && RunWorthALayer(theStates, stable, theWidth, theHeight))
+    else if (stable > 0 && RunWorthALayer(theStates, 0, stable, theWidth, theHeight))
     {
         if (Rebuild(g, theStates, (int)stable, theWidth, theHeight))
             from = stable;

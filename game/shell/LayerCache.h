@@ -44,9 +44,9 @@ private:
     // layer; false when the layer could not be drawn.
     bool Extend(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theCount, int theWidth,
                 int theHeight);
-    // A layer for the first theCount objects saves more than it costs.
-    bool RunWorthALayer(const std::vector<ObjDrawState>& theStates, size_t theCount, int theWidth,
-                        int theHeight) const;
+    // Objects [theFirst, theCount) in a layer save more than making it costs.
+    bool RunWorthALayer(const std::vector<ObjDrawState>& theStates, size_t theFirst, size_t theCount,
+                        int theWidth, int theHeight) const;
     // Draws the layer again where the run's objects changed, came, went or
     // moved in the drawing order; false when that cannot be told (a drawing
     // of their own) or would cover most of the frame.

@@ -102,6 +102,7 @@ void ObjBase::ResetParams()
 
 void ObjBase::AppendChild(int list, ObjBase* child)
 {
+    ++gSceneLinkChanges;
     child->mNextSibling[list] = nullptr;
     child->mPrevSibling[list] = mLastChild[list];
     if (mLastChild[list])
@@ -113,6 +114,7 @@ void ObjBase::AppendChild(int list, ObjBase* child)
 
 void ObjBase::RemoveChild(int list, ObjBase* child)
 {
+    ++gSceneLinkChanges;
     ObjBase* prev = child->mPrevSibling[list];
     ObjBase* next = child->mNextSibling[list];
     if (prev)

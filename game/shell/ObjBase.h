@@ -123,6 +123,9 @@ public:
     ObjBase* mLastChild[LIST_COUNT];
     ObjBase* mPrevSibling[LIST_COUNT];
     uint64_t mSerial; // unique among all objects of the process
+    // The paused walk's mark of a subtree in which nothing runs at the pause
+    // level it was made for (0: none).
+    uint64_t mFrozenMark = 0;
 
 public:
     ObjBase();
@@ -259,4 +262,6 @@ void ApplyScreenScale();
 // The passes SceneTick and SceneDraw are made of.
 bool UpdateTree(ObjBase* obj);
 bool UpdateTreePaused(ObjBase* obj);
+// Counts every change to the scene's child lists.
+extern uint64_t gSceneLinkChanges;
 void CollectDrawList(ObjBase* obj);

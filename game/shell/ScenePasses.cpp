@@ -112,16 +112,57 @@ bool UpdateTree(ObjBase* obj)
     return result;
 }
 
-bool UpdateTreePaused(ObjBase* obj)
+uint64_t gSceneLinkChanges = 0;
+
+namespace
 {
-    bool result = obj->mLayer >= gPauseLevel ? true : obj->Update();
+// A paused walk marks each subtree in which no object runs at the pause
+// level; the next walk passes over the marked ones while the child lists are
+// as they were when the marks were made (the walk would visit them and
+// update nothing). A layer is set before its object is first linked.
+uint64_t gFrozenMark = 1;
+bool gFrozenMarksHold = false;
+uint64_t gFrozenMarkLinks = 0;
+int gFrozenMarkLevel = -1;
+uint64_t gWalkLinks = 0;
+
+bool PausedWalk(ObjBase* obj, bool& theRuns)
+{
+    if (gFrozenMarksHold && obj->mFrozenMark == gFrozenMark && gSceneLinkChanges == gWalkLinks)
+    {
+        theRuns = false;
+        return true;
+    }
+    bool runs = obj->mLayer < gPauseLevel;
+    bool result = runs ? obj->Update() : true;
     if (result)
         for (ObjBase* child = obj->mFirstChild[LIST_ACTIVE]; child;)
         {
             ObjBase* next = child->mNextSibling[LIST_ACTIVE];
-            UpdateTreePaused(child);
+            bool childRuns = false;
+            PausedWalk(child, childRuns);
+            runs = runs || childRuns;
             child = next;
         }
+    obj->mFrozenMark = runs ? 0 : gFrozenMark;
+    theRuns = runs;
+    return result;
+}
+} // namespace
+
+bool UpdateTreePaused(ObjBase* obj)
+{
+    gFrozenMarksHold = gFrozenMarkLevel == gPauseLevel && gFrozenMarkLinks == gSceneLinkChanges;
+    if (!gFrozenMarksHold)
+        ++gFrozenMark;
+    gWalkLinks = gSceneLinkChanges;
+    bool runs = false;
+    bool result = PausedWalk(obj, runs);
+    // Marks made before a change in this walk may be out of date.
+    if (gSceneLinkChanges != gWalkLinks)
+        ++gFrozenMark;
+    gFrozenMarkLinks = gSceneLinkChanges;
+    gFrozenMarkLevel = gPauseLevel;
     return result;
 }
 

@@ -482,4 +482,43 @@ TEST_F(TransformedDraw, RotatedSpriteScene)
     EXPECT_EQ(Hash(*aScene), 0x51fae65au) << std::hex << "scene hash 0x" << Hash(*aScene);
 }
 
+// A transformed draw passes over what is clear in the picture; once the
+// picture's pixels change, the new ones are drawn, however they changed.
+TEST_F(TransformedDraw, PixelsThatWereClearShowOnceThePictureChanges)
+{
+    const uint32_t kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu;
+    std::vector<uint32_t> aHalf(8 * 4, 0), aWhole(8 * 4, kBlue);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 4; x < 8; ++x)
+            aHalf[(size_t)(y * 8 + x)] = aWhole[(size_t)(y * 8 + x)] = kRed;
+    for (int y = 0; y < 4; ++y)
+        aWhole[(size_t)(y * 8 + 7)] = 0; // still a picture with clear pixels
+    struct Case
+    {
+        const char* name;
+        void (*change)(MemoryImage&, const std::vector<uint32_t>&);
+    } aCases[] = {
+        {"new pixels", [](MemoryImage& p, const std::vector<uint32_t>& v) { p.SetPixels(v.data(), 8, 4, true); }},
+        {"pixels written and marked",
+         [](MemoryImage& p, const std::vector<uint32_t>& v) {
+             std::copy(v.begin(), v.end(), p.GetPixels());
+             p.MarkBitsChanged();
+         }},
+    };
+    for (const Case& c : aCases)
+    {
+        auto aPicture = Picture(8, 4, aHalf);
+        auto aScreen = Solid(16, 8, 0xFF000000u);
+        FloatMatrix3 aDoubled = Matrix(2, 0, 0, 2);
+        aScreen->DrawImageTransformed(aPicture.get(), 8, 4, aDoubled, Rect(0, 0, 16, 8), gWhiteColor,
+                                      DRAW_MODE_NORMAL, Rect(0, 0, 8, 4), false);
+        EXPECT_EQ(At(*aScreen, 12, 4), kRed) << c.name;
+        EXPECT_EQ(At(*aScreen, 2, 4), 0xFF000000u) << c.name;
+        c.change(*aPicture, aWhole);
+        aScreen->DrawImageTransformed(aPicture.get(), 8, 4, aDoubled, Rect(0, 0, 16, 8), gWhiteColor,
+                                      DRAW_MODE_NORMAL, Rect(0, 0, 8, 4), false);
+        EXPECT_EQ(At(*aScreen, 2, 4), kBlue) << c.name;
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -98,6 +99,110 @@ TEST(RandomStrips, NeverWriteOutsideTheClip)
     RunRandomStrips<uint32_t>(PIXFMT_X8R8G8B8, 2);
     RunRandomStrips<uint16_t>(PIXFMT_R5G6B5, 3);
     RunRandomStrips<uint16_t>(PIXFMT_X1R5G5B5, 4);
+}
+
+} // namespace
+
+namespace
+{
+
+// Per row, the first and last column of alpha above 8.
+std::vector<int32_t> DrawnColumns(const std::vector<uint32_t>& theTexels, int theWidth, int theHeight)
+{
+    std::vector<int32_t> aColumns;
+    for (int y = 0; y < theHeight; ++y)
+    {
+        int aFirst = theWidth, aLast = -1;
+        for (int x = 0; x < theWidth; ++x)
+            if ((theTexels[(size_t)(y * theWidth + x)] >> 24) > 8)
+            {
+                aFirst = std::min(aFirst, x);
+                aLast = x;
+            }
+        aColumns.push_back(aFirst);
+        aColumns.push_back(aLast);
+    }
+    return aColumns;
+}
+
+// Quads over a texture with clear margins, holes and rows, and alphas on
+// either side of the skipped 8: stretched, mirrored, rotated and reaching
+// past the texture's edges. Spans narrowed to the drawn columns must draw
+// exactly what the whole spans draw.
+template <class Pixel> void CompareNarrowedSpans(int theFormat, uint32_t theSeed)
+{
+    InitTriangleRoutineTable();
+    std::mt19937 aRandom(theSeed);
+    const int TW = 40, TH = 30, W = 96, H = 80;
+    std::vector<uint32_t> aTexels((size_t)(TW * TH));
+    for (int y = 0; y < TH; ++y)
+        for (int x = 0; x < TW; ++x)
+        {
+            uint32_t aColour = aRandom() & 0xFFFFFFu;
+            uint32_t anAlpha = 7 + aRandom() % 4; // 7..10
+            if (aRandom() % 3 == 0)
+                anAlpha = aRandom() & 0xFF;
+            bool clear = x < 6 + y % 5 || x > 30 - y % 7 || y % 9 == 4 || (x > 15 && x < 19);
+            aTexels[(size_t)(y * TW + x)] = (clear ? aRandom() % 9 : anAlpha) << 24 | aColour;
+        }
+    std::vector<int32_t> aColumns = DrawnColumns(aTexels, TW, TH);
+    TriTexture aWhole{aTexels.data(), TW, TW * TH};
+    TriTexture aNarrowed{aTexels.data(), TW, TW * TH, aColumns.data()};
+    std::uniform_real_distribution<float> aPlace(-20.0f, 100.0f), aScale(0.3f, 3.5f), aTex(-0.4f, 1.4f);
+    for (int aQuad = 0; aQuad < 1500; ++aQuad)
+    {
+        float x0 = aPlace(aRandom), y0 = aPlace(aRandom);
+        float w = TW * aScale(aRandom), h = TH * aScale(aRandom);
+        float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+        if (aRandom() % 3 == 0)
+        {
+            u0 = aTex(aRandom);
+            u1 = aTex(aRandom);
+            v0 = aTex(aRandom);
+            v1 = aTex(aRandom);
+        }
+        else if (aRandom() % 2 == 0)
+            std::swap(u0, u1); // mirrored
+        float skew = aRandom() % 5 == 0 ? aPlace(aRandom) * 0.2f : 0.0f;
+        std::vector<TriVertex> v = {{x0, y0, u0, v0, 0xFFFFFFFFu},
+                                    {x0 + w, y0 + skew, u1, v0, 0xFFFFFFFFu},
+                                    {x0 - skew, y0 + h, u0, v1, 0xFFFFFFFFu},
+                                    {x0 + w - skew, y0 + h + skew, u1, v1, 0xFFFFFFFFu}};
+        TriColour aTint = Tint(aRandom());
+        bool tinted = aRandom() % 2 == 0, linear = aRandom() % 4 == 0;
+        auto draw = [&](GuardedBuffer<Pixel>& theBuffer, const TriTexture* theTexture) {
+            TriStripTarget t{};
+            t.mClipX = 0;
+            t.mClipY = 0;
+            t.mClipWidth = W;
+            t.mClipHeight = H;
+            t.mColour = aTint;
+            t.mTint = tinted;
+            t.mTexture = theTexture;
+            t.mTextureHeight = TH;
+            t.mTextureAlpha = true;
+            t.mLinear = linear;
+            t.mBits = theBuffer.Bits();
+            t.mPitch = theBuffer.Pitch();
+            t.mFormat = theFormat;
+            RasterizeStrip(t, v.data(), 4);
+        };
+        GuardedBuffer<Pixel> aExpected(W, H, static_cast<Pixel>(0x80604020u)), aActual(W, H, static_cast<Pixel>(0x80604020u));
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                aExpected.At(x, y) = aActual.At(x, y) = static_cast<Pixel>(aRandom());
+        draw(aExpected, &aWhole);
+        draw(aActual, &aNarrowed);
+        ASSERT_TRUE(aExpected.mStore == aActual.mStore) << "format " << theFormat << ", quad " << aQuad;
+    }
+}
+
+TEST(RandomStrips, SpansNarrowedToTheDrawnColumnsDrawTheSame)
+{
+    CompareNarrowedSpans<uint32_t>(PIXFMT_A8R8G8B8, 11);
+    CompareNarrowedSpans<uint32_t>(PIXFMT_X8R8G8B8, 12);
+    CompareNarrowedSpans<uint16_t>(PIXFMT_R5G6B5, 13);
+    CompareNarrowedSpans<uint16_t>(PIXFMT_X1R5G5B5, 14);
 }
 
 } // namespace

@@ -132,6 +132,70 @@ TEST_F(ObjBaseTest, PauseFreezesLayersAtOrAboveTheLevelButVisitsTheirChildren)
     }
 }
 
+// Counts its updates; on the update numbered mWakeAt it activates mWakes.
+class CountingObj : public ObjBase
+{
+public:
+    int mUpdates = 0;
+    int mWakeAt = 0;
+    ObjBase* mWakes = nullptr;
+    bool Update() override
+    {
+        if (++mUpdates == mWakeAt && mWakes)
+            mWakes->Activate(mWakes, false);
+        return ObjBase::Update();
+    }
+};
+
+// Frozen subtrees are passed over once the walk knows nothing runs in them;
+// what joins them, between updates or during one, still runs at once.
+TEST_F(ObjBaseTest, PausedUpdatesSeeObjectsThatJoinAFrozenSubtree)
+{
+    auto made = [](ObjBase* theParent, int theLayer, bool theActive) {
+        CountingObj* obj = new CountingObj();
+        obj->SetParent(theParent, nullptr);
+        obj->mLayer = theLayer;
+        if (theActive)
+            obj->Activate(obj, false);
+        return obj;
+    };
+    CountingObj* waker = made(nullptr, 1, true);
+    CountingObj* frozen = made(nullptr, 2, true);
+    CountingObj* frozenChild = made(frozen, 2, true);
+    CountingObj* frozenToo = made(nullptr, 2, true);
+    CountingObj* joinsDuring = made(frozenToo, 1, false);
+    CountingObj* joinsBetween = made(frozenChild, 1, false);
+    waker->mWakeAt = 5;
+    waker->mWakes = joinsDuring;
+    SetPauseLevel(2);
+    for (int frame = 1; frame <= 3; ++frame)
+        SceneTick(frame);
+    joinsBetween->Activate(joinsBetween, false);
+    SceneTick(4);
+    EXPECT_EQ(joinsBetween->mUpdates, 1);
+    SceneTick(5);
+    EXPECT_EQ(joinsDuring->mUpdates, 1) << "activated by an earlier update of the same pass";
+    for (int frame = 6; frame <= 8; ++frame)
+        SceneTick(frame);
+    SetPauseLevel(0);
+    EXPECT_EQ(waker->mUpdates, 8);
+    EXPECT_EQ(joinsBetween->mUpdates, 5);
+    EXPECT_EQ(joinsDuring->mUpdates, 4);
+    EXPECT_EQ(frozen->mUpdates, 0);
+    EXPECT_EQ(frozenChild->mUpdates, 0);
+    SceneTick(9);
+    EXPECT_EQ(frozenChild->mUpdates, 1) << "unpaused";
+    // A lower pause level freezes what the marks of the higher one let run.
+    SetPauseLevel(1);
+    SceneTick(10);
+    SetPauseLevel(0);
+    EXPECT_EQ(joinsBetween->mUpdates, 6);
+    EXPECT_EQ(waker->mUpdates, 9);
+    delete waker;
+    delete frozen;
+    delete frozenToo;
+}
+
 TEST_F(ObjBaseTest, InactiveParentFreezesItsSubtreeAndHiddenParentStillUpdates)
 {
     ObjBase* frozen = Make();
