@@ -329,6 +329,18 @@ TEST(InputSoakScript, TheSameSeedGivesTheSameScript)
     EXPECT_EQ(last, "60000 close") << "the script ends with the window's close";
 }
 
+// A given way in stands first, in place of the generator's own (no name,
+// no play of its own), and the random input still ends with the close.
+TEST(InputSoakScript, AGivenWayInLeadsAndReplacesTheOwnOne)
+{
+    const std::string wayIn = "0 wait 600000 widget=3\n500 click left 1 2\n500 wait 1000 widget=5\n";
+    std::string script = InputSoak(7).Script(30000, wayIn);
+    ASSERT_EQ(script.compare(0, wayIn.size(), wayIn), 0) << script.substr(0, 200);
+    EXPECT_EQ(script.find("wait", wayIn.size()), std::string::npos) << "the generator's own way in waits for the menu";
+    EXPECT_EQ(script.substr(script.rfind('\n', script.size() - 2) + 1), "30000 close\n");
+    EXPECT_NE(InputSoak(7).Script(30000).compare(0, wayIn.size(), wayIn), 0);
+}
+
 TEST_P(InputSoakRun, NothingGoesWrongAndEachRunReplays)
 {
     uint64_t seed = GetParam();
