@@ -177,10 +177,10 @@ int InputSoak::Action(int t, std::string& out)
     return t + Between(100, 1000);
 }
 
-std::string InputSoak::Script(int theDurationMs)
+int InputSoak::WayIn(std::string& theOut)
 {
     // The input starts once the menu is up, whatever the start-up took.
-    std::string out = "0 wait 600000 widget=3 screen=doors:0\n";
+    theOut += "0 wait 600000 widget=3 screen=doors:0\n";
     // A way in first, so that every run reaches play: a name for the
     // new-player window fresh user data opens, the menu's play, the
     // question's yes (continuing a profile, into the village for one
@@ -189,15 +189,22 @@ std::string InputSoak::Script(int theDurationMs)
     Word(name);
     int t = 2500;
     for (char c : name)
-        Emit(out, t += 50, "text %c", c);
-    Emit(out, t += 300, "key Return");
+        Emit(theOut, t += 50, "text %c", c);
+    Emit(theOut, t += 300, "key Return");
     // The window closes and the doors open before each press.
     for (auto [spot, wait] : {std::make_pair(kSoughtSpots[0], 1100), std::make_pair(kSoughtSpots[2], 1500),
                               std::make_pair(kSoughtSpots[1], 1500)})
     {
-        Emit(out, t += wait, "move %d %d", spot.mX, spot.mY);
-        Emit(out, t += 100, "click left %d %d", spot.mX, spot.mY);
+        Emit(theOut, t += wait, "move %d %d", spot.mX, spot.mY);
+        Emit(theOut, t += 100, "click left %d %d", spot.mX, spot.mY);
     }
+    return t;
+}
+
+std::string InputSoak::Script(int theDurationMs, const std::string& theWayIn)
+{
+    std::string out = theWayIn;
+    int t = theWayIn.empty() ? WayIn(out) : 0;
     t += Between(1000, 3000);
     while (t < theDurationMs)
         t = Action(t, out);

@@ -14,7 +14,10 @@ public:
 
     // Script lines for theDurationMs of the program's clock from the menu's
     // first idle update, ending with a close of the window at that time.
-    std::string Script(int theDurationMs);
+    // theWayIn, when given, stands for the generator's own way into play: its
+    // lines start with a wait for the menu and end with a wait, and the
+    // random input's theDurationMs count from that last wait.
+    std::string Script(int theDurationMs, const std::string& theWayIn = std::string());
 
 private:
     uint32_t Next();
@@ -24,6 +27,8 @@ private:
     void Hotspot(int& theX, int& theY);
     void Anywhere(int& theX, int& theY);
     void Word(std::string& theText);
+    // The generator's own way into play; returns the time after it.
+    int WayIn(std::string& theOut);
     // One burst of input from theTime on; returns the time after it.
     int Action(int theTime, std::string& theOut);
 

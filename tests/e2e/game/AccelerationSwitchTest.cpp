@@ -113,6 +113,16 @@ double Distance(const double a[3], const double b[3])
 
 class AccelerationSwitch : public GameProgram::ScriptedRunTest
 {
+protected:
+    // The 3D device and the switch's release and restore are checked under
+    // the sanitizers by the device's own tests; the whole program with
+    // acceleration on takes minutes there.
+    void SetUp() override
+    {
+        if (GameProgram::kSanitized)
+            GTEST_SKIP() << "the switch in the whole program is checked in the normal build";
+        ScriptedRunTest::SetUp();
+    }
 };
 
 TEST_F(AccelerationSwitch, FillsShowAfterTurningItOnAndOff)

@@ -483,7 +483,7 @@ protected:
 
     // The user data read back: the program started again on what the
     // session left, to its menu; meanwhile the recorded demo is played twice,
-    // each from fresh user data of its own.
+    // each from fresh user data of its own (fast-forwarded when sanitized).
     static void ReadBackAndReplay()
     {
         std::vector<std::string> roots;
@@ -491,8 +491,10 @@ protected:
         for (int i = 0; i < 2; ++i)
         {
             roots.push_back(GameProgram::MakeRoot("quobble-session-play"));
-            plays.push_back(GameProgram::Start(roots[i], {"-play", "-demofile=" + sRoot + "/session.dmo"},
-                                               {"QUOBBLE_STATE_LOG=" + roots[i] + "/played.log"}));
+            std::vector<std::string> environment = {"QUOBBLE_STATE_LOG=" + roots[i] + "/played.log"};
+            GameProgram::FastPlaybackWhenSanitized(roots[i], environment);
+            plays.push_back(
+                GameProgram::Start(roots[i], {"-play", "-demofile=" + sRoot + "/session.dmo"}, environment));
         }
         {
             HeldScript s(sRoot);

@@ -336,6 +336,18 @@ struct Picture
     }
 };
 
+// A recorded run's playback in the sanitized build goes fast-forwarded (M):
+// every update runs as recorded, and the recording drew its frames under
+// the sanitizers already. Adds its input script (in theRoot) to
+// theEnvironment there.
+inline void FastPlaybackWhenSanitized(const std::string& theRoot, std::vector<std::string>& theEnvironment)
+{
+    if (!kSanitized)
+        return;
+    std::ofstream(theRoot + "/fast.txt") << "0 text M\n";
+    theEnvironment.push_back("QUOBBLE_INPUT_SCRIPT=" + theRoot + "/fast.txt");
+}
+
 // Plays theDemo from fresh user data of its own, with theKeys as its input
 // script when given (the playback keys); returns its state log.
 inline std::string PlayDemo(const std::string& theDemo, const std::string& theKeys)

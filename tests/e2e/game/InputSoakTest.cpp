@@ -3,9 +3,12 @@
 // nothing on its output (no crash, sanitizer or leak report, message box or
 // error line) and without stalling, however slowly, and the demo it recorded
 // plays back fast-forwarded, from the same user data, to the same state log.
-// A run the input quits early is followed by another on the user data it
-// left, until the game time is used up. The screens each seed reached are
-// listed.
+// Each seed's first run starts from user data and a way in chosen by the
+// seed (fresh through the help or the player selection, a section's last
+// level won into the casino, a profile in the village) before its random
+// input. A run the input quits early is followed by another on the user data
+// it left, until the game time is used up. The screens each seed reached
+// are listed.
 //
 // QUOBBLE_SOAK_MS sets the game time per seed and QUOBBLE_SOAK_SEEDS=1,2,...
 // the seeds (scripts/soak runs them for longer by hand).
@@ -16,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +34,7 @@
 
 #include "game/level/ProfileRecord.h"
 #include "tests/e2e/game/GameProgram.h"
+#include "tests/e2e/game/SectionEndRun.h"
 #include "tools/inputsoak/InputSoak.h"
 
 namespace fs = std::filesystem;
@@ -173,6 +178,57 @@ std::string VillageProfiles()
     return bytes;
 }
 
+// The way in of fresh user data: a name typed into the new-player window,
+// theDetour (a window of the menu opened and closed), then the menu's play
+// and the map's play, into the first level.
+std::string FreshWayIn(const std::string& theDetour)
+{
+    return "0 wait 600000 widget=3 screen=doors:0 menu=8\n"
+           "2500 text S\n2550 text o\n2600 text a\n2650 text k\n2900 key Return\n" +
+           theDetour +
+           "4500 move 374 188\n4600 click left 374 188\n4600 wait 10000 menu=4\n"
+           "1000 move 358 268\n1100 click left 358 268\n1100 wait 30000 widget=5\n";
+}
+
+// How a seed's first run starts, by the seed's remainder of four: the user
+// data it finds and the input that leads into play before the random input,
+// so that across seeds 1 to 4 every screen comes up. theWayInMs is about
+// the game time the way in takes, taken from the seed's share.
+struct Start
+{
+    const char* mName;
+    std::string mProfiles; // profiles.dat, empty for fresh user data
+    std::string mWayIn;    // empty for the generator's own
+    int mWayInMs;
+};
+
+Start StartOf(uint64_t theSeed)
+{
+    switch (theSeed % 4)
+    {
+    case 1:
+        return {"fresh, through the help", "",
+                FreshWayIn("4000 move 374 366\n4100 click left 374 366\n4100 wait 10000 menu=7\n"
+                           "2500 move 358 268\n2600 click left 358 268\n"),
+                15000};
+    case 2:
+        // The level won, its statistics, the village with the casino
+        // bought and its slot machine spun, the map, the next level.
+        return {"a section's last level won, into the casino", SectionEnd::ProfileFile(), SectionEnd::Script(), 70000};
+    case 3:
+        return {"fresh, through the player selection", "",
+                FreshWayIn("4000 move 600 470\n4100 click left 600 470\n4100 wait 10000 menu=9\n"
+                           "2500 move 449 456\n2600 click left 449 456\n"),
+                15000};
+    default:
+        return {"in the village", VillageProfiles(),
+                "0 wait 600000 widget=3 screen=doors:0\n1000 move 374 188\n1100 click left 374 188\n"
+                "1100 wait 10000 menu=1\n1500 move 279 287\n1600 click left 279 287\n1600 wait 10000 menu=4\n"
+                "1000 move 358 268\n1100 click left 358 268\n1100 wait 30000 widget=7\n",
+                8000};
+    }
+}
+
 class InputSoakRun : public testing::TestWithParam<uint64_t>
 {
 protected:
@@ -273,15 +329,27 @@ TEST(InputSoakScript, TheSameSeedGivesTheSameScript)
     EXPECT_EQ(last, "60000 close") << "the script ends with the window's close";
 }
 
+// A given way in stands first, in place of the generator's own (no name,
+// no play of its own), and the random input still ends with the close.
+TEST(InputSoakScript, AGivenWayInLeadsAndReplacesTheOwnOne)
+{
+    const std::string wayIn = "0 wait 600000 widget=3\n500 click left 1 2\n500 wait 1000 widget=5\n";
+    std::string script = InputSoak(7).Script(30000, wayIn);
+    ASSERT_EQ(script.compare(0, wayIn.size(), wayIn), 0) << script.substr(0, 200);
+    EXPECT_EQ(script.find("wait", wayIn.size()), std::string::npos) << "the generator's own way in waits for the menu";
+    EXPECT_EQ(script.substr(script.rfind('\n', script.size() - 2) + 1), "30000 close\n");
+    EXPECT_NE(InputSoak(7).Script(30000).compare(0, wayIn.size(), wayIn), 0);
+}
+
 TEST_P(InputSoakRun, NothingGoesWrongAndEachRunReplays)
 {
     uint64_t seed = GetParam();
-    // Every other seed starts from a profile in the village, the others
-    // from fresh user data.
-    if (seed % 2 == 0)
+    Start start = StartOf(seed);
+    std::cout << mName << " starts " << start.mName << "\n";
+    if (!start.mProfiles.empty())
     {
         fs::create_directories(mRoot + "/" + kUserData);
-        std::ofstream(mRoot + "/" + kUserData + "/profiles.dat", std::ios::binary) << VillageProfiles();
+        std::ofstream(mRoot + "/" + kUserData + "/profiles.dat", std::ios::binary) << start.mProfiles;
     }
     std::set<std::string> screens;
     int used = 0;
@@ -289,7 +357,10 @@ TEST_P(InputSoakRun, NothingGoesWrongAndEachRunReplays)
     {
         int length = SoakMs() - used;
         std::string name = "run" + std::to_string(run);
-        std::ofstream(mRoot + "/" + name + ".txt") << InputSoak(seed * 1000 + run).Script(length);
+        // Later runs start on the data the one before left, the generator's way.
+        std::string wayIn = run == 0 ? start.mWayIn : std::string();
+        int random = run == 0 ? std::max(length - start.mWayInMs, kShortestRunMs / 2) : length;
+        std::ofstream(mRoot + "/" + name + ".txt") << InputSoak(seed * 1000 + run).Script(random, wayIn);
         CopyUserFolders(mRoot, mRoot + "/before");
         bool ended = Run(name,
                          {"-record", "-demofile=" + mRoot + "/" + name + ".dmo"},

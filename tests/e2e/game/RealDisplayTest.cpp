@@ -141,6 +141,10 @@ protected:
     {
         if (GameProgram::ScriptedRunsSkipped())
             GTEST_SKIP() << "scripted runs of the program are left out (QUOBBLE_SKIP_SCRIPTED_RUNS)";
+        // Under the sanitizers these runs would go through no code of ours
+        // that the headless runs there leave out, only the X server's side.
+        if (GameProgram::kSanitized)
+            GTEST_SKIP() << "the real display is checked in the normal build";
         if (!OnPath("Xvfb") || !OnPath("xdotool"))
             GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps)";
         ASSERT_TRUE(mX.Start()) << "no X server";
