@@ -122,8 +122,9 @@ inline void NarrowToDrawnTexels(const TriTexture& theTexture, int32_t theU, int3
     int64_t aRowEnd = int64_t(theTexture.width) << 16;
     if (std::min(aFirst, aLast) < 0 || std::max(aFirst, aLast) >= aRowEnd)
         return;
-    int64_t lo = int64_t(theTexture.drawnColumns[2 * aRow]) << 16;
-    int64_t hi = (int64_t(theTexture.drawnColumns[2 * aRow + 1]) << 16) | 0xFFFF;
+    // A clear row's last column is -1: multiplied, not shifted.
+    int64_t lo = int64_t(theTexture.drawnColumns[2 * aRow]) * 65536;
+    int64_t hi = int64_t(theTexture.drawnColumns[2 * aRow + 1]) * 65536 + 0xFFFF;
     int64_t kMin = 0, kMax = theCount - 1;
     if (lo > hi)
         kMin = theCount;
