@@ -102,6 +102,101 @@ const SharedFillKeys& SharedKeys()
     }();
     return sKeys;
 }
+// The models of the keys each square keeps its own of (for its own
+// lengths, event ids, angles and the values taken from the square): a
+// square's key is a copy of its model that plays the model's modifier
+// lists, so the 1,280 squares hold one set of them.
+struct FillKeyModels
+{
+    KeyFrame* mMarkerStart;
+    KeyFrame* mMarkerFly[2]; // preview, assemble
+    KeyFrame* mFade;
+    KeyFrame* mFadeGone;
+    KeyFrame* mWait;
+    KeyFrame* mGrow;
+    KeyFrame* mDim;
+    KeyFrame* mPictureFly[2]; // even, odd columns
+    KeyFrame* mLanding;
+    KeyFrame* mPictureFade;
+    KeyFrame* mPictureGone;
+};
+
+const FillKeyModels& KeyModels()
+{
+    static const FillKeyModels sModels = [] {
+        FillKeyModels aModels{};
+        KeyFrame* aStart = KeyScript::Frame(1)->AddRef();
+        KeyScript::Set(aStart, PARAM_X, 0);
+        KeyScript::Set(aStart, PARAM_Y, 0);
+        KeyScript::Scale(aStart, 0);
+        KeyScript::Set(aStart, PARAM_ALPHA, 0);
+        aModels.mMarkerStart = aStart;
+        for (int i = 0; i < 2; ++i)
+        {
+            KeyFrame* aFly = KeyScript::Frame(i == 0 ? 65 : 75, i == 0 ? EVENT_MARKER_FLY : 0)->AddRef();
+            aFly->AddParamKey(false, PARAM_X, 0, 4, 0, 0, 0, nullptr);
+            aFly->AddParamKey(false, PARAM_Y, 0, 3, 0, 0, 0, nullptr);
+            KeyScript::Set(aFly, PARAM_ALPHA, 0.55f);
+            // The wobble rides on the flight's scale, set every frame.
+            for (int aParam : {PARAM_SCALE_X, PARAM_SCALE_Y})
+            {
+                KeyScript::Set(aFly, aParam, 0.45f);
+                KeyScript::Mod(aFly, aParam, 0.45f, MOD_WOBBLE, 3, 0.2f, 0);
+            }
+            aModels.mMarkerFly[i] = aFly;
+        }
+
+        KeyFrame* aFade = KeyScript::Frame(25)->AddRef();
+        for (int aParam : {PARAM_SCALE_X, PARAM_SCALE_Y, PARAM_ALPHA})
+            aFade->AddParamKey(true, aParam, 0, MOD_INTERPOLATE, 0, 0, 0, nullptr);
+        KeyScript::Lerp(aFade, PARAM_ROTATION, 0);
+        aModels.mFade = aFade;
+        KeyFrame* aGone = KeyScript::Frame(1, EVENT_FADED)->AddRef();
+        KeyScript::Scale(aGone, 0); // base scale 0: shrunk to nothing
+        KeyScript::Set(aGone, PARAM_ALPHA, 0);
+        KeyScript::Set(aGone, PARAM_ROTATION, 0);
+        aModels.mFadeGone = aGone;
+
+        aModels.mWait = KeyScript::Frame(15)->AddRef();
+        // Offsets to the net's base scale and alpha of 0: from nothing to
+        // full size, from its alpha to opaque.
+        KeyFrame* aGrow = KeyScript::Frame(15)->AddRef();
+        KeyScript::Scale(aGrow, 0, MOD_INTERPOLATE);
+        aGrow->AddParamKey(true, PARAM_ALPHA, 0, MOD_INTERPOLATE, 0, 0, 0, nullptr);
+        aModels.mGrow = aGrow;
+        KeyFrame* aDim = KeyScript::Frame(10)->AddRef();
+        aDim->AddParamKey(true, PARAM_ALPHA, 0, MOD_INTERPOLATE, 0, 0, 0, nullptr);
+        aModels.mDim = aDim;
+
+        for (int aOdd = 0; aOdd < 2; ++aOdd)
+        {
+            KeyFrame* aFly = KeyScript::Frame(15, EVENT_FLY_IN)->AddRef();
+            aFly->SetAction(KEY_ACTION_SOUND, kSoundFillFly, 4);
+            float aFrom = aOdd ? 32.0f : -32.0f;
+            KeyScript::Lerp(aFly, PARAM_X, aFrom);
+            KeyScript::Lerp(aFly, PARAM_Y, aFrom);
+            KeyScript::Scale(aFly, 1.5f, MOD_INTERPOLATE); // base scale 1: 2.5 times
+            KeyScript::Lerp(aFly, PARAM_ALPHA, 0);
+            KeyScript::Lerp(aFly, PARAM_ROTATION, 0);
+            aModels.mPictureFly[aOdd] = aFly;
+        }
+        aModels.mLanding = HeldPictureKey(1, 0)->AddRef();
+        KeyFrame* aPictureFade = KeyScript::Frame(25)->AddRef();
+        KeyScript::Scale(aPictureFade, 0, MOD_INTERPOLATE);
+        KeyScript::Lerp(aPictureFade, PARAM_ALPHA, 1);
+        KeyScript::Lerp(aPictureFade, PARAM_ROTATION, 0);
+        aModels.mPictureFade = aPictureFade;
+        KeyFrame* aPictureGone = KeyScript::Frame(1, EVENT_FADED)->AddRef();
+        KeyScript::Scale(aPictureGone, -1);
+        KeyScript::Set(aPictureGone, PARAM_ALPHA, 0);
+        KeyScript::Set(aPictureGone, PARAM_ROTATION, 0);
+        aModels.mPictureGone = aPictureGone;
+        return aModels;
+    }();
+    return sModels;
+}
+
+KeyFrame* Own(KeyFrame* theModel) { return theModel->CopySharingModifiers(); }
 } // namespace
 
 FillObj::FillObj(int theCol, int theRow) : mColumn(theCol), mRow(theRow)
@@ -145,21 +240,8 @@ void FillObj::BuildMarker()
     mMarker->SetEventTarget(this);
     for (int i = 0; i < 2; ++i)
     {
-        KeyFrame* aStart = KeyScript::Frame(1);
-        KeyScript::Set(aStart, PARAM_X, 0);
-        KeyScript::Set(aStart, PARAM_Y, 0);
-        KeyScript::Scale(aStart, 0);
-        KeyScript::Set(aStart, PARAM_ALPHA, 0);
-        KeyFrame* aFly = KeyScript::Frame(i == 0 ? 65 : 75, i == 0 ? EVENT_MARKER_FLY : 0);
-        aFly->AddParamKey(false, PARAM_X, 0, 4, 0, 0, 0, nullptr);
-        aFly->AddParamKey(false, PARAM_Y, 0, 3, 0, 0, 0, nullptr);
-        KeyScript::Set(aFly, PARAM_ALPHA, 0.55f);
-        // The wobble rides on the flight's scale, set every frame.
-        for (int aParam : {PARAM_SCALE_X, PARAM_SCALE_Y})
-        {
-            KeyScript::Set(aFly, aParam, 0.45f);
-            KeyScript::Mod(aFly, aParam, 0.45f, MOD_WOBBLE, 3, 0.2f, 0);
-        }
+        KeyFrame* aStart = Own(KeyModels().mMarkerStart);
+        KeyFrame* aFly = Own(KeyModels().mMarkerFly[i]);
         KeyFrame* aEnd = SharedKeys().mMarkerEnd[i];
         mMarkerKeys[i] = aFly;
         mMarker->AddSequence(KeyScript::Chain({aStart, aFly, aEnd}, nullptr), nullptr);
@@ -177,29 +259,18 @@ void FillObj::BuildSequences()
     aAppear->SetStartDelay(false, aDelay);
     AddSequence(aAppear, nullptr);
 
-    mFadeKey = KeyScript::Frame(25);
-    for (int aParam : {PARAM_SCALE_X, PARAM_SCALE_Y, PARAM_ALPHA})
-        mFadeKey->AddParamKey(true, aParam, 0, MOD_INTERPOLATE, 0, 0, 0, nullptr);
-    KeyScript::Lerp(mFadeKey, PARAM_ROTATION, 0);
-    KeyFrame* aGone = KeyScript::Frame(1, EVENT_FADED);
-    KeyScript::Scale(aGone, 0); // base scale 0: shrunk to nothing
-    KeyScript::Set(aGone, PARAM_ALPHA, 0);
-    KeyScript::Set(aGone, PARAM_ROTATION, 0);
-    AddSequence(KeyScript::Chain({mFadeKey, aGone}, nullptr), nullptr);
+    const FillKeyModels& aModels = KeyModels();
+    mFadeKey = Own(aModels.mFade);
+    AddSequence(KeyScript::Chain({mFadeKey, Own(aModels.mFadeGone)}, nullptr), nullptr);
 
-    KeyFrame* aWait = KeyScript::Frame(15);
-    // Offsets to the net's base scale and alpha of 0: from nothing to full
-    // size, from its alpha to opaque.
-    KeyFrame* aGrow = KeyScript::Frame(15);
-    KeyScript::Scale(aGrow, 0, MOD_INTERPOLATE);
-    aGrow->AddParamKey(true, PARAM_ALPHA, 0, MOD_INTERPOLATE, 0, 0, 0, nullptr);
+    KeyFrame* aWait = Own(aModels.mWait);
+    KeyFrame* aGrow = Own(aModels.mGrow);
     KeyFrame* aShown = aShared.mShown;
     KeySequence* aHighlight = KeyScript::Chain({aWait, aGrow, aShown}, aShown);
     aHighlight->SetStartDelay(false, aDelay);
     AddSequence(aHighlight, nullptr);
 
-    KeyFrame* aDim = KeyScript::Frame(10);
-    aDim->AddParamKey(true, PARAM_ALPHA, 0, MOD_INTERPOLATE, 0, 0, 0, nullptr);
+    KeyFrame* aDim = Own(aModels.mDim);
     KeyFrame* aDimBeat = aShared.mDimBeat;
     KeySequence* aUnhighlight = KeyScript::Chain({aDim, aDimBeat}, aDimBeat);
     aUnhighlight->SetStartDelay(false, aDelay);
@@ -209,30 +280,18 @@ void FillObj::BuildSequences()
 void FillObj::BuildPictureSequences()
 {
     // Fly in, land, wobble the corners, fill, settle.
-    mPictureFlyKey = KeyScript::Frame(15, EVENT_FLY_IN);
-    mPictureFlyKey->SetAction(KEY_ACTION_SOUND, kSoundFillFly, 4);
-    float aFrom = mColumn % 2 == 0 ? -32.0f : 32.0f;
-    KeyScript::Lerp(mPictureFlyKey, PARAM_X, aFrom);
-    KeyScript::Lerp(mPictureFlyKey, PARAM_Y, aFrom);
-    KeyScript::Scale(mPictureFlyKey, 1.5f, MOD_INTERPOLATE); // base scale 1: 2.5 times
-    KeyScript::Lerp(mPictureFlyKey, PARAM_ALPHA, 0);
-    KeyScript::Lerp(mPictureFlyKey, PARAM_ROTATION, RandomDegrees(91, -90));
+    const FillKeyModels& aModels = KeyModels();
+    mPictureFlyKey = Own(aModels.mPictureFly[mColumn % 2 == 0 ? 0 : 1]);
+    mPictureFlyKey->mValues[PARAM_ROTATION] = RandomDegrees(91, -90);
     // The landing key is the square's own: it carries the square's pass id.
-    mLandingKey = HeldPictureKey(1, 0);
+    mLandingKey = Own(aModels.mLanding);
     KeyFrame* const* aHeld = SharedKeys().mPictureHeld;
     mPicture->AddSequence(
         KeyScript::Chain({mPictureFlyKey, mLandingKey, aHeld[0], aHeld[1], aHeld[2], aHeld[3], aHeld[4]}, aHeld[4]),
         nullptr);
 
-    mPictureFadeKey = KeyScript::Frame(25);
-    KeyScript::Scale(mPictureFadeKey, 0, MOD_INTERPOLATE);
-    KeyScript::Lerp(mPictureFadeKey, PARAM_ALPHA, 1);
-    KeyScript::Lerp(mPictureFadeKey, PARAM_ROTATION, 0);
-    KeyFrame* aGone = KeyScript::Frame(1, EVENT_FADED);
-    KeyScript::Scale(aGone, -1);
-    KeyScript::Set(aGone, PARAM_ALPHA, 0);
-    KeyScript::Set(aGone, PARAM_ROTATION, 0);
-    mPicture->AddSequence(KeyScript::Chain({mPictureFadeKey, aGone}, nullptr), nullptr);
+    mPictureFadeKey = Own(aModels.mPictureFade);
+    mPicture->AddSequence(KeyScript::Chain({mPictureFadeKey, Own(aModels.mPictureGone)}, nullptr), nullptr);
 }
 
 bool FillObj::IsPlaying(int theSequence) const

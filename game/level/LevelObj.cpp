@@ -684,6 +684,9 @@ void LevelObj::StartPlay()
         if (p->mLevel == 2)
             p->mTutorialDone = 1;
     }
+    // What the arrival and the screens before it freed stays resident in
+    // the heap until it is compacted; the level allocates little from here.
+    HeapCompact(GetProcessHeap(), 0);
 }
 
 void LevelObj::Complete()

@@ -80,6 +80,109 @@ const SharedPipeKeys& SharedKeys()
     }();
     return sKeys;
 }
+// The models of the keys each piece keeps its own of (for its own values,
+// lengths and speeds): a piece's key is a copy of its model that plays the
+// model's modifier lists, so the 1,280 pieces hold one set of them.
+struct PipeKeyModels
+{
+    KeyFrame* mFlash;
+    KeyFrame* mArrivalWait;
+    KeyFrame* mArrivalRise;
+    KeyFrame* mArrivalDrift;
+    KeyFrame* mArrivalEnd;
+    KeyFrame* mSettleFly[2]; // pipe, no pipe
+    KeyFrame* mStatsFly[2];
+    KeyFrame* mStatsSpin[2];
+    KeyFrame* mThrow;
+    KeyFrame* mTurn;
+    KeyFrame* mFade;
+    KeyFrame* mWobbleStill;
+    KeyFrame* mWobbleOut;
+};
+
+const PipeKeyModels& KeyModels()
+{
+    static const PipeKeyModels sModels = [] {
+        PipeKeyModels aModels{};
+        KeyFrame* aFlash = KeyScript::Frame(15)->AddRef();
+        aFlash->SetAction(KEY_ACTION_SOUND, kSoundWallFlash, 2);
+        KeyScript::Set(aFlash, PARAM_X, 0);
+        KeyScript::Set(aFlash, PARAM_Y, 0);
+        KeyScript::Scale(aFlash, 3.6f, MOD_INTERPOLATE);
+        KeyScript::Lerp(aFlash, PARAM_ALPHA, 0);
+        KeyScript::Lerp(aFlash, PARAM_ROTATION, 0);
+        KeyScript::Colour(aFlash, 1, 1, 1);
+        aModels.mFlash = aFlash;
+
+        // The arrival's start place and turn are each piece's own values.
+        KeyFrame* aWait = KeyScript::Frame(800)->AddRef();
+        KeyScript::Set(aWait, PARAM_X, 0);
+        KeyScript::Set(aWait, PARAM_Y, 0);
+        KeyScript::Colour(aWait, 0.05f, 0.1f, 0);
+        KeyScript::Scale(aWait, 1);
+        KeyScript::Set(aWait, PARAM_ALPHA, 1);
+        KeyScript::Set(aWait, PARAM_ROTATION, 0);
+        aModels.mArrivalWait = aWait;
+        KeyFrame* aRise = KeyScript::Frame(100, EVENT_PIPES_MOVE)->AddRef();
+        KeyScript::Lerp(aRise, PARAM_X, 0);
+        aRise->AddParamKey(false, PARAM_X, 0, MOD_WOBBLE, 4, 2, 0, nullptr);
+        KeyScript::Lerp(aRise, PARAM_Y, 0);
+        KeyScript::Colour(aRise, 0.1f, 0.12f, 0, MOD_INTERPOLATE);
+        KeyScript::Scale(aRise, 1);
+        KeyScript::Set(aRise, PARAM_ALPHA, 1);
+        KeyScript::Lerp(aRise, PARAM_ROTATION, 0);
+        aModels.mArrivalRise = aRise;
+        aModels.mArrivalDrift = KeyScript::Frame(60)->AddRef();
+        KeyAtRest(aModels.mArrivalDrift, MOD_INTERPOLATE);
+        aModels.mArrivalEnd = KeyAtRestFrame(1, EVENT_ARRIVED_AT_POINT);
+
+        for (int aNoPipe = 0; aNoPipe < 2; ++aNoPipe)
+        {
+            KeyFrame* aFly = KeyScript::Frame(aNoPipe ? 50 : 60)->AddRef();
+            aFly->SetEasing(4);
+            KeyAtRest(aFly, MOD_INTERPOLATE);
+            aModels.mSettleFly[aNoPipe] = aFly;
+
+            KeyFrame* aStats = KeyScript::Frame(100)->AddRef();
+            aStats->SetEasing(4);
+            KeyAtRest(aStats, MOD_INTERPOLATE);
+            if (aNoPipe)
+            {
+                KeyScript::Rescale(aStats, 0);
+                aStats->mValues[PARAM_ALPHA] = 0;
+            }
+            aModels.mStatsFly[aNoPipe] = aStats;
+            KeyFrame* aSpin = KeyScript::Frame(360, EVENT_MORPHED)->AddRef();
+            KeyScript::Set(aSpin, PARAM_X, 0);
+            KeyScript::Set(aSpin, PARAM_Y, 0);
+            KeyScript::Colour(aSpin, 1, 1, 1);
+            KeyScript::Scale(aSpin, 1);
+            KeyScript::Set(aSpin, PARAM_ALPHA, 1);
+            aSpin->AddParamKey(false, PARAM_ROTATION, 0, MOD_TURN_BACK, 1, 1, 0, nullptr);
+            aModels.mStatsSpin[aNoPipe] = aSpin;
+        }
+
+        KeyFrame* aThrow = KeyScript::Frame(1900)->AddRef();
+        aThrow->AddVelocityKey(PARAM_X, 0, 4, 1, 0, 0.99f);
+        aThrow->AddVelocityKey(PARAM_Y, 0, 4, 1, -0.28f, 0.99f);
+        aThrow->SetAction(KEY_ACTION_PARAM_ABOVE, PARAM_Y, 1040);
+        aModels.mThrow = aThrow;
+        aModels.mTurn = KeyScript::Frame(50, EVENT_PIPES_MOVE)->AddRef();
+        aModels.mTurn->AddParamKey(true, PARAM_ROTATION, 0, MOD_INTERPOLATE, 0, 0, 0, nullptr);
+        aModels.mFade = KeyScript::Frame(100)->AddRef();
+        KeyScript::Set(aModels.mFade, PARAM_ROTATION, 0);
+        KeyScript::Lerp(aModels.mFade, PARAM_ALPHA, 1);
+
+        aModels.mWobbleStill = KeyScript::Frame(6)->AddRef();
+        KeyAtRest(aModels.mWobbleStill, MOD_INTERPOLATE);
+        aModels.mWobbleOut = KeyScript::Frame(6)->AddRef();
+        KeyAtRest(aModels.mWobbleOut, MOD_INTERPOLATE);
+        return aModels;
+    }();
+    return sModels;
+}
+
+KeyFrame* Own(KeyFrame* theModel) { return theModel->CopySharingModifiers(); }
 } // namespace
 
 PipeObj::PipeObj(int theCol, int theRow) : mColumn(theCol), mRow(theRow)
@@ -87,14 +190,7 @@ PipeObj::PipeObj(int theCol, int theRow) : mColumn(theCol), mRow(theRow)
     std::strncpy(mName, "Pipe", sizeof(mName) - 1);
     mLayer = 2;
     // The wall flash is the piece's first sequence.
-    mFlashKey = KeyScript::Frame(15);
-    mFlashKey->SetAction(KEY_ACTION_SOUND, kSoundWallFlash, 2);
-    KeyScript::Set(mFlashKey, PARAM_X, 0);
-    KeyScript::Set(mFlashKey, PARAM_Y, 0);
-    KeyScript::Scale(mFlashKey, 3.6f, MOD_INTERPOLATE);
-    KeyScript::Lerp(mFlashKey, PARAM_ALPHA, 0);
-    KeyScript::Lerp(mFlashKey, PARAM_ROTATION, 0);
-    KeyScript::Colour(mFlashKey, 1, 1, 1);
+    mFlashKey = Own(KeyModels().mFlash);
     mFlashRestKey = SharedKeys().mFlashRest;
     mFlashSequence = AddSequence(KeyScript::Chain({mFlashKey, mFlashRestKey}, mFlashRestKey), nullptr);
     BuildSequences();
@@ -106,31 +202,22 @@ void PipeObj::LoadImages() { gPipeStrip = LoadAnim("images/pipes01", 2, false, 3
 
 void PipeObj::BuildSequences()
 {
+    const PipeKeyModels& aModels = KeyModels();
     // Arrival: wait below the field, rise into morph picture 0, drift, arrive.
-    mArrivalWaitKey = KeyScript::Frame(800 + static_cast<int>(Rand() % 41));
+    mArrivalWaitKey = Own(aModels.mArrivalWait);
+    mArrivalWaitKey->SetLength(800 + static_cast<int>(Rand() % 41));
     float aStartX = static_cast<float>(static_cast<int>(Rand() % 129) - 64);
     float aStartY = static_cast<float>(1150 + static_cast<int>(Rand() % 17)) - kCellSize * static_cast<float>(mRow);
     float aTurn = Radians(static_cast<float>(Rand() % 361));
-    KeyScript::Set(mArrivalWaitKey, PARAM_X, aStartX);
-    KeyScript::Set(mArrivalWaitKey, PARAM_Y, aStartY);
-    KeyScript::Colour(mArrivalWaitKey, 0.05f, 0.1f, 0);
-    KeyScript::Scale(mArrivalWaitKey, 1);
-    KeyScript::Set(mArrivalWaitKey, PARAM_ALPHA, 1);
-    KeyScript::Set(mArrivalWaitKey, PARAM_ROTATION, aTurn);
-
-    mArrivalRiseKey = KeyScript::Frame(100, EVENT_PIPES_MOVE);
-    KeyScript::Lerp(mArrivalRiseKey, PARAM_X, aStartX);
-    mArrivalRiseKey->AddParamKey(false, PARAM_X, aStartX, MOD_WOBBLE, 4, 2, 0, nullptr);
-    KeyScript::Lerp(mArrivalRiseKey, PARAM_Y, aStartY);
-    KeyScript::Colour(mArrivalRiseKey, 0.1f, 0.12f, 0, MOD_INTERPOLATE);
-    KeyScript::Scale(mArrivalRiseKey, 1);
-    KeyScript::Set(mArrivalRiseKey, PARAM_ALPHA, 1);
-    KeyScript::Lerp(mArrivalRiseKey, PARAM_ROTATION, aTurn);
-
-    mArrivalDriftKey = KeyScript::Frame(60);
-    KeyAtRest(mArrivalDriftKey, MOD_INTERPOLATE);
-    mArrivalEndKey = KeyScript::Frame(1, EVENT_ARRIVED_AT_POINT);
-    KeyAtRest(mArrivalEndKey);
+    mArrivalRiseKey = Own(aModels.mArrivalRise);
+    for (KeyFrame* aKey : {mArrivalWaitKey, mArrivalRiseKey})
+    {
+        aKey->mValues[PARAM_X] = aStartX;
+        aKey->mValues[PARAM_Y] = aStartY;
+        aKey->mValues[PARAM_ROTATION] = aTurn;
+    }
+    mArrivalDriftKey = Own(aModels.mArrivalDrift);
+    mArrivalEndKey = Own(aModels.mArrivalEnd);
     mArrivalSequence = AddSequence(
         KeyScript::Chain({mArrivalWaitKey, mArrivalRiseKey, mArrivalDriftKey, mArrivalEndKey}, nullptr),
         nullptr);
@@ -140,9 +227,7 @@ void PipeObj::BuildSequences()
     KeyFrame* aRest = aShared.mRest;
     for (int aNoPipe = 0; aNoPipe < 2; ++aNoPipe)
     {
-        KeyFrame* aFly = KeyScript::Frame(aNoPipe ? 50 : 60);
-        aFly->SetEasing(4);
-        KeyAtRest(aFly, MOD_INTERPOLATE);
+        KeyFrame* aFly = Own(aModels.mSettleFly[aNoPipe]);
         KeyFrame* aLand = aShared.mLand[aNoPipe];
         mSettleKey[aNoPipe] = aFly;
         if (aNoPipe)
@@ -156,46 +241,24 @@ void PipeObj::BuildSequences()
     // The statistics picture: fly to morph picture 1 and turn there slowly.
     for (int aNoPipe = 0; aNoPipe < 2; ++aNoPipe)
     {
-        KeyFrame* aFly = KeyScript::Frame(100 + static_cast<int>(Rand() % 26));
-        aFly->SetEasing(4);
-        KeyAtRest(aFly, MOD_INTERPOLATE);
-        if (aNoPipe)
-        {
-            KeyScript::Rescale(aFly, 0);
-            aFly->mValues[PARAM_ALPHA] = 0;
-        }
-        KeyFrame* aSpin = KeyScript::Frame(360, EVENT_MORPHED);
-        KeyScript::Set(aSpin, PARAM_X, 0);
-        KeyScript::Set(aSpin, PARAM_Y, 0);
-        KeyScript::Colour(aSpin, 1, 1, 1);
-        KeyScript::Scale(aSpin, 1);
-        KeyScript::Set(aSpin, PARAM_ALPHA, 1);
-        aSpin->AddParamKey(false, PARAM_ROTATION, Radians(static_cast<float>(Rand() % 361)), 15, 1, 1, 0, nullptr);
+        KeyFrame* aFly = Own(aModels.mStatsFly[aNoPipe]);
+        aFly->SetLength(100 + static_cast<int>(Rand() % 26));
+        KeyFrame* aSpin = Own(aModels.mStatsSpin[aNoPipe]);
+        aSpin->mValues[PARAM_ROTATION] = Radians(static_cast<float>(Rand() % 361));
         mStatsKey[aNoPipe] = aFly;
         mStatsSpinKey[aNoPipe] = aSpin;
         mStatsSequence[aNoPipe] = AddSequence(KeyScript::Chain({aFly, aSpin}, aSpin), nullptr);
     }
 
     // Fall away: thrown off, turn, fade.
-    KeyFrame* aThrow = KeyScript::Frame(1900);
-    aThrow->AddVelocityKey(PARAM_X, 0, 4, 1, 0, 0.99f);
-    aThrow->AddVelocityKey(PARAM_Y, 0, 4, 1, -0.28f, 0.99f);
-    aThrow->SetAction(KEY_ACTION_PARAM_ABOVE, PARAM_Y, 1040);
-    KeyFrame* aTurnKey = KeyScript::Frame(50, EVENT_PIPES_MOVE);
-    aTurnKey->AddParamKey(true, PARAM_ROTATION, 0, MOD_INTERPOLATE, 0, 0, 0, nullptr);
-    KeyFrame* aFade = KeyScript::Frame(100);
-    KeyScript::Set(aFade, PARAM_ROTATION, 0);
-    KeyScript::Lerp(aFade, PARAM_ALPHA, 1);
-    mFallSequence =
-        AddSequence(KeyScript::Chain({aThrow, aTurnKey, aFade, aShared.mFallGone}, nullptr), nullptr);
+    mFallSequence = AddSequence(
+        KeyScript::Chain({Own(aModels.mThrow), Own(aModels.mTurn), Own(aModels.mFade), aShared.mFallGone}, nullptr),
+        nullptr);
 
     // Wobble: out by the push and back.
-    KeyFrame* aStill = KeyScript::Frame(6);
-    KeyAtRest(aStill, MOD_INTERPOLATE);
-    mWobbleOutKey = KeyScript::Frame(6);
-    KeyAtRest(mWobbleOutKey, MOD_INTERPOLATE);
-    mWobbleSequence =
-        AddSequence(KeyScript::Chain({aStill, mWobbleOutKey, aShared.mWobbleBack, aRest}, aRest), nullptr);
+    mWobbleOutKey = Own(aModels.mWobbleOut);
+    mWobbleSequence = AddSequence(
+        KeyScript::Chain({Own(aModels.mWobbleStill), mWobbleOutKey, aShared.mWobbleBack, aRest}, aRest), nullptr);
 }
 
 bool PipeObj::Update()

@@ -20,7 +20,7 @@ int Spread(int half)
 Emitter::Emitter(ObjBase* parent)
     : mStartDelay(0), mCount(0), mInterval(0), mPerEmit(0), mEmitCounter(0), mDepthOffset(0), mJitterX(0),
       mJitterY(0), mSpread(0), mRandomFrames(0), mBaseX(0), mBaseY(0), mManual(false), mAngleMode(1),
-      mStartSound(-1), mNextParticle(0)
+      mStartSound(-1), mNextParticle(0), mMadeParticles(0), mModel(nullptr)
 {
     for (ObjBase*& p : mParticles)
         p = nullptr;
@@ -31,9 +31,40 @@ Emitter::Emitter(ObjBase* parent)
 Emitter::~Emitter()
 {
     // Particles in flight are deleted with the emitter's other children.
-    for (int i = 0; i < mCount; ++i)
+    for (int i = 0; i < mMadeParticles; ++i)
         if (mParticles[i]->mParent != this)
             mParticles[i]->SetParent(this, nullptr);
+    DropModel();
+}
+
+ObjBase* Emitter::MakeParticle(ObjBase* source)
+{
+    ObjBase* particle = new ObjBase();
+    particle->CopyFrom(source);
+    particle->SetParent(this, this);
+    particle->mKind = kObjKindParticle;
+    return particle;
+}
+
+ObjBase* Emitter::TakeSlot(int index)
+{
+    // Slots are taken in ring order, so they are made in that order too.
+    while (mMadeParticles <= index)
+    {
+        --gLiveObjectCount; // it was counted while its slot waited
+        mParticles[mMadeParticles++] = MakeParticle(mModel);
+    }
+    return mParticles[index];
+}
+
+void Emitter::DropModel()
+{
+    if (!mModel)
+        return;
+    // The slots still waiting, counted as live objects, go with it.
+    gLiveObjectCount -= mCount - mMadeParticles - 1;
+    delete mModel;
+    mModel = nullptr;
 }
 
 void Emitter::Setup(int count, int interval, int perEmit, int x, int y, int jitterX, int jitterY, int spread)
@@ -43,6 +74,7 @@ void Emitter::Setup(int count, int interval, int perEmit, int x, int y, int jitt
         return;
     if (count > kMaxParticles)
         count = kMaxParticles;
+    DropModel();
     mInterval = interval;
     mPerEmit = perEmit;
     mJitterX = jitterX > 0 ? jitterX : 0;
@@ -58,14 +90,24 @@ void Emitter::Setup(int count, int interval, int perEmit, int x, int y, int jitt
     const int ones[] = {PARAM_SCALE_X, PARAM_SCALE_Y, PARAM_RED, PARAM_GREEN, PARAM_BLUE, PARAM_ALPHA};
     for (int p : ones)
         SetParam(p, 1);
-    for (int i = 0; i < mCount; ++i)
+    mMadeParticles = 0;
+    if (mSequenceCount <= 1)
     {
-        ObjBase* particle = new ObjBase();
-        mParticles[i] = particle;
-        particle->CopyFrom(this);
-        particle->SetParent(this, this);
-        particle->mKind = kObjKindParticle;
+        // A copy restarts every sequence, so a particle made later from
+        // more than one would reset the key frames that others still play.
+        mModel = new ObjBase();
+        if (ObjBase* root = mModel->mParent)
+        {
+            root->RemoveChild(LIST_ALL, mModel);
+            root->RemoveChild(LIST_INACTIVE, mModel);
+            mModel->mParent = nullptr;
+        }
+        mModel->CopyFrom(this);
+        gLiveObjectCount += mCount - 1; // the model counts for one
     }
+    else
+        for (int i = 0; i < mCount; ++i)
+            mParticles[mMadeParticles++] = MakeParticle(this);
     ClearSequences();
     Activate(this, true);
 }
@@ -105,7 +147,7 @@ void Emitter::Emit(float x, float y, float angle)
     float h = mParams[PARAM_HEADING];
     for (int i = 0; i < mPerEmit; ++i)
     {
-        ObjBase* p = mParticles[mNextParticle];
+        ObjBase* p = TakeSlot(mNextParticle);
         mNextParticle = (mNextParticle + 1) % mCount;
         p->Restart();
         p->Activate(p, false);

@@ -1,6 +1,8 @@
 // A particle emitter: a scene object owning a fixed ring of particles that it
 // releases in batches onto the one particle layer, each then animated by its
-// copy of the emitter's key sequence until it returns to the ring.
+// copy of the emitter's key sequence until it returns to the ring. A ring
+// slot's particle is made when the slot is first released, as a copy of the
+// emitter as it was set up; until then it counts as a live object.
 #pragma once
 
 #include "game/shell/ObjBase.h"
@@ -28,8 +30,10 @@ public:
     bool mManual;
     int mAngleMode;
     int mStartSound;
+    // Slots from mMadeParticles on hold no particle yet.
     ObjBase* mParticles[kMaxParticles];
     int mNextParticle;
+    int mMadeParticles;
 
 public:
     explicit Emitter(ObjBase* parent);
@@ -50,6 +54,14 @@ public:
 
 private:
     void Release(ObjBase* particle, int indexInBatch, float heading);
+    ObjBase* MakeParticle(ObjBase* source);
+    // Slot index gets its particle, made from the model.
+    ObjBase* TakeSlot(int index);
+    void DropModel();
+
+    // The emitter's sequences, strip and parameters as set up, outside the
+    // scene; null when the ring was made whole (or not at all).
+    ObjBase* mModel;
 };
 
 // A sound request of the effects (no loop), once the sound queue exists.

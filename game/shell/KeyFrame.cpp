@@ -11,7 +11,7 @@
 KeyFrame::KeyFrame()
     : mAction(KEY_ACTION_NONE), mActionIndex(0), mActionValue(0), mLength(1), mEventId(0),
       mRefCount(0), mDeleteAtEnd(false), mDrawMode(Vesk::DRAW_MODE_NORMAL), mEasing(0),
-      mStrip(nullptr), mNext(nullptr)
+      mStrip(nullptr), mNext(nullptr), mModifierSource(nullptr), mSharedLists(0)
 {
     for (int p = 0; p < PARAM_COUNT; ++p)
     {
@@ -72,6 +72,7 @@ void KeyFrame::AddParamKey(bool fromCurrent, int param, float value, int kind, f
         mValues[param] = value;
         mFromCurrent[param] = fromCurrent;
     }
+    OwnModifiers(param);
     KeyModifier* m = new KeyModifier();
     m->Init(kind, ref, a, b, c);
     AppendModifier(mModifiers[param], m);
@@ -84,6 +85,7 @@ void KeyFrame::AddVelocityKey(int param, float value, float speed, float factor,
         return;
     if (!mModifiers[param])
         mValues[param] = value;
+    OwnModifiers(param);
     KeyModifier* m = new KeyModifier();
     m->Init(MOD_VELOCITY, nullptr, damping, accel, speed * factor);
     AppendModifier(mModifiers[param], m);
@@ -93,6 +95,7 @@ void KeyFrame::SetVelocity(int param, float speed, float factor)
 {
     if (param < 0 || param >= PARAM_COUNT)
         return;
+    OwnModifiers(param);
     for (KeyModifier* m = mModifiers[param]; m; m = m->mNext)
         if (m->mKindCode == MOD_VELOCITY)
         {
@@ -103,10 +106,80 @@ void KeyFrame::SetVelocity(int param, float speed, float factor)
 
 void KeyFrame::SetRotationModifier(int kind, float a, float b, float c)
 {
-    KeyModifier* m = mModifiers[PARAM_ROTATION];
-    if (!m)
+    if (!mModifiers[PARAM_ROTATION])
         return;
-    m->Init(kind, nullptr, a, b, c);
+    OwnModifiers(PARAM_ROTATION);
+    mModifiers[PARAM_ROTATION]->Init(kind, nullptr, a, b, c);
+}
+
+static KeyModifier* CopyList(const KeyModifier* m)
+{
+    KeyModifier* head = nullptr;
+    KeyModifier** link = &head;
+    for (; m; m = m->mNext)
+    {
+        *link = new KeyModifier(*m);
+        (*link)->mNext = nullptr;
+        link = &(*link)->mNext;
+    }
+    return head;
+}
+
+static bool ListKeepsState(const KeyModifier* m)
+{
+    for (; m; m = m->mNext)
+        if (m->KeepsState())
+            return true;
+    return false;
+}
+
+KeyFrame* KeyFrame::CopySharingModifiers()
+{
+    KeyFrame* copy = new KeyFrame();
+    copy->mAction = mAction;
+    copy->mActionIndex = mActionIndex;
+    copy->mActionValue = mActionValue;
+    copy->mLength = mLength;
+    copy->mEventId = mEventId;
+    copy->mDeleteAtEnd = mDeleteAtEnd;
+    copy->mDrawMode = mDrawMode;
+    copy->mEasing = mEasing;
+    for (int p = 0; p < PARAM_COUNT; ++p)
+    {
+        copy->mValues[p] = mValues[p];
+        copy->mTargets[p] = mTargets[p];
+        copy->mFromCurrent[p] = mFromCurrent[p];
+        // A list that keeps state would carry one object's frames into
+        // another's: those are copied.
+        if (!mModifiers[p])
+            continue;
+        if (ListKeepsState(mModifiers[p]))
+            copy->mModifiers[p] = CopyList(mModifiers[p]);
+        else
+        {
+            copy->mModifiers[p] = mModifiers[p];
+            copy->mSharedLists |= 1u << p;
+        }
+    }
+    if (mStrip)
+        copy->mStrip = mStrip->AddRef();
+    if (copy->mSharedLists)
+        copy->mModifierSource = AddRef();
+    return copy;
+}
+
+void KeyFrame::OwnModifiers(int p)
+{
+    uint32_t bit = 1u << p;
+    if (!(mSharedLists & bit))
+        return;
+    mModifiers[p] = CopyList(mModifiers[p]);
+    mSharedLists &= ~bit;
+    if (!mSharedLists)
+    {
+        mModifierSource->Release();
+        mModifierSource = nullptr;
+    }
 }
 
 void KeyFrame::FillTargets(KeyFrame* next)
@@ -145,7 +218,7 @@ void KeyFrame::Destroy()
     mStrip = nullptr;
     for (int p = 0; p < PARAM_COUNT; ++p)
     {
-        KeyModifier* m = mModifiers[p];
+        KeyModifier* m = mSharedLists & (1u << p) ? nullptr : mModifiers[p];
         while (m)
         {
             KeyModifier* next = m->mNext;
@@ -154,6 +227,10 @@ void KeyFrame::Destroy()
         }
         mModifiers[p] = nullptr;
     }
+    mSharedLists = 0;
+    if (mModifierSource)
+        mModifierSource->Release();
+    mModifierSource = nullptr;
 }
 
 static float Distance(float x0, float y0, float x1, float y1)

@@ -3,6 +3,8 @@
 // optional strip and event id. Shared by reference count among sequences.
 #pragma once
 
+#include <cstdint>
+
 #include "game/shell/ObjBase.h"
 
 class Anim;
@@ -38,6 +40,10 @@ public:
     bool mFromCurrent[PARAM_COUNT];
     Anim* mStrip;
     KeyFrame* mNext;
+    // The key frame whose modifier lists this one plays (one reference held),
+    // and which parameters' lists are that one's: bit p for parameter p.
+    KeyFrame* mModifierSource;
+    uint32_t mSharedLists;
 
 public:
     KeyFrame();
@@ -61,6 +67,13 @@ public:
     // Fills mTargets from next's values, or from this key frame's own
     // values without a next.
     void FillTargets(KeyFrame* next);
+    // A new key frame with this one's settings, values and strip, and no
+    // next. It plays this one's modifier lists where no modifier of a list
+    // keeps state from frame to frame, and copies of the others, so it acts
+    // as a key frame built by the same setters; the lists it plays are
+    // copied before one of its setters changes them. Many objects' own key
+    // frames can so hold one set of modifiers.
+    KeyFrame* CopySharingModifiers();
     void ResetModifiers();
     KeyFrame* AddRef();
     // One reference less; the last one destroys the key frame.
@@ -69,6 +82,8 @@ public:
 private:
     ~KeyFrame();
     void Destroy();
+    // Parameter p's list becomes this key frame's own copy.
+    void OwnModifiers(int p);
 };
 
 // Progress 0..1 of obj through kf (kf's length at least 1), with kf's

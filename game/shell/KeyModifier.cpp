@@ -38,6 +38,21 @@ void KeyModifier::Reset()
     mStepA = mArgA / 100;
 }
 
+bool KeyModifier::KeepsState() const
+{
+    switch (mKindCode)
+    {
+    case MOD_FACE_MOVEMENT: // averages with its last angle
+    case MOD_PING_PONG:
+    case MOD_TURN_ON:
+    case MOD_DECAYING_SPIN: // its b decays
+    case MOD_VELOCITY:      // its c is the running speed
+        return true;
+    default:
+        return false;
+    }
+}
+
 static float Degrees(float r)
 {
     return r * 180 / kPi;

@@ -56,6 +56,9 @@ public:
     KeyModifier();
     void Init(int kind, const void* ref, float a, float b, float c);
     void Reset();
+    // Whether what this modifier does in a frame depends on what it did in
+    // earlier ones (its direction, angle, value or working arguments).
+    bool KeepsState() const;
 };
 
 // Applies m to parameter p of obj at progress t of obj's current key frame.

@@ -439,3 +439,150 @@ TEST_F(KeySequenceTest, VelocityKeySetsItsSpeedAndRestartRestoresIt)
     Run(obj, 1);
     EXPECT_FLOAT_EQ(obj->mParams[PARAM_Y], -2);
 }
+
+namespace
+{
+// One modifier on a key frame of 10 frames followed by one more.
+struct ModifierCase
+{
+    int kind;
+    int param;
+    float a, b, c;
+};
+const ModifierCase kModifierCases[] = {
+    {MOD_SET, PARAM_X, 0, 0, 0},           {MOD_INTERPOLATE, PARAM_X, 0, 0, 0},
+    {MOD_WOBBLE, PARAM_X, 1, 2, 0},        {MOD_MOVE_Y, PARAM_Y, 0, 0, 0},
+    {MOD_FACE_MOVEMENT, PARAM_ROTATION, 0, 0, 0},
+    {MOD_TURN_TO_NEXT, PARAM_ROTATION, 0, 0, 0},
+    {MOD_COUNT_UP, PARAM_FRAME, 50, 2, 0}, {MOD_PARENT_BLEND, PARAM_FRAME, 0, 10, 50},
+    {MOD_PING_PONG, PARAM_FRAME, 100, 3, 0},
+    {MOD_RANDOM, PARAM_X, 1, 9, 2},        {MOD_TURN_BACK, PARAM_ROTATION, 1, 30, 0},
+    {MOD_TURN_ON, PARAM_ROTATION, 1, 30, 0},
+    {MOD_SPIN_WITH_MOVEMENT, PARAM_ROTATION, 0, 2, 0},
+    {MOD_DECAYING_SPIN, PARAM_ROTATION, 0, 5, 0},
+    {MOD_VELOCITY, PARAM_X, 0.5f, 1, 4},
+};
+} // namespace
+
+class SharedModifierTest : public KeySequenceTest
+{
+protected:
+    // Two objects, the second starting 3 updates after the first, each
+    // playing its own first key frame (made by theFirst, given the object's
+    // index; it also moves y along the heading) and a next one; their traces of theCase's parameter, x and y,
+    // update by update.
+    template <typename MakeFirst>
+    std::vector<float> Trace(const ModifierCase& theCase, MakeFirst theFirst)
+    {
+        SeedGameRandom(5);
+        mFrame = 0;
+        ObjBase* objs[2] = {Make(), Make()};
+        std::vector<float> trace;
+        for (int u = 0; u < 14; ++u)
+        {
+            gFrameCounter = ++mFrame;
+            for (int i = 0; i < 2; ++i)
+            {
+                ObjBase* obj = objs[i];
+                if (u == 3 * i)
+                {
+                    obj->SetParam(PARAM_HEADING, 1.0f + i);
+                    obj->SetParam(PARAM_SPEED, 2);
+                    obj->SetParam(PARAM_X, 1.0f - i);
+                    KeyFrame* next = Frame(10);
+                    next->mValues[theCase.param] = 7;
+                    next->mValues[PARAM_Y] = 10;
+                    Play(obj, theFirst(i), next);
+                }
+                if (u < 3 * i)
+                    continue;
+                obj->SetParam(PARAM_X, obj->mParams[PARAM_X] + 0.5f * (i + 1)); // movement to follow
+                obj->Update();
+                trace.push_back(obj->mParams[theCase.param]);
+                trace.push_back(obj->mParams[PARAM_X]);
+                trace.push_back(obj->mParams[PARAM_Y]);
+            }
+        }
+        for (ObjBase* obj : objs)
+            delete obj;
+        return trace;
+    }
+};
+
+TEST_F(SharedModifierTest, CopiesPlayLikeKeyFramesBuiltBySetters)
+{
+    for (const ModifierCase& c : kModifierCases)
+    {
+        SCOPED_TRACE(c.kind);
+        std::vector<float> built = Trace(c, [&](int i) {
+            KeyFrame* kf = Frame(10);
+            kf->AddParamKey(false, c.param, 1.0f + i, c.kind, c.a, c.b, c.c, nullptr);
+            kf->AddParamKey(false, PARAM_Y, 0, MOD_MOVE_Y, 0, 0, 0, nullptr);
+            return kf;
+        });
+        KeyFrame* model = Frame(10);
+        model->AddParamKey(false, c.param, 0, c.kind, c.a, c.b, c.c, nullptr);
+        model->AddParamKey(false, PARAM_Y, 0, MOD_MOVE_Y, 0, 0, 0, nullptr);
+        model->AddRef();
+        KeyModifier* modelList = model->mModifiers[c.param];
+        bool shared = true;
+        std::vector<float> copied = Trace(c, [&](int i) {
+            KeyFrame* kf = model->CopySharingModifiers();
+            kf->mValues[c.param] = 1.0f + i;
+            shared = shared && kf->mModifiers[c.param] == modelList;
+            return kf;
+        });
+        EXPECT_EQ(copied, built);
+        EXPECT_EQ(shared, !modelList->KeepsState()) << "only lists without state are shared";
+        EXPECT_EQ(model->mRefCount, 1) << "the copies' references went with them";
+        EXPECT_EQ(model->mModifiers[c.param], modelList);
+        model->Release();
+    }
+}
+
+TEST_F(SharedModifierTest, CopiesOutliveTheirModelAndCopyAListBeforeChangingIt)
+{
+    KeyFrame* model = Frame(10);
+    model->AddParamKey(false, PARAM_X, 0, MOD_ADD, 0, 0, 0, nullptr);
+    model->AddParamKey(false, PARAM_ROTATION, 0, MOD_TURN_BACK, 1, 30, 0, nullptr);
+    model->AddRef();
+    KeyFrame* a = model->CopySharingModifiers()->AddRef();
+    KeyFrame* b = model->CopySharingModifiers()->AddRef();
+    EXPECT_EQ(model->mRefCount, 3);
+    model->Release(); // the copies keep it
+    a->mValues[PARAM_X] = 2;
+    ObjBase* obj = Make();
+    Play(obj, a, nullptr);
+    Run(obj, 3);
+    EXPECT_FLOAT_EQ(obj->mParams[PARAM_X], 6);
+
+    struct Change
+    {
+        const char* what;
+        int param;
+        void (*apply)(KeyFrame*);
+    } changes[] = {
+        {"another modifier", PARAM_X,
+         [](KeyFrame* kf) { kf->AddParamKey(false, PARAM_X, 0, MOD_SET, 0, 0, 0, nullptr); }},
+        {"a new rotation modifier", PARAM_ROTATION,
+         [](KeyFrame* kf) { kf->SetRotationModifier(MOD_TURN_ON, 1, 2, 3); }},
+    };
+    for (const Change& change : changes)
+    {
+        KeyModifier* before = b->mModifiers[change.param];
+        change.apply(a);
+        EXPECT_NE(a->mModifiers[change.param], before) << change.what;
+        EXPECT_EQ(b->mModifiers[change.param], before) << change.what;
+        EXPECT_EQ(before->mNext, nullptr) << change.what;
+        EXPECT_NE(before->mKindCode, MOD_TURN_ON) << change.what;
+    }
+    EXPECT_EQ(a->mModifierSource, nullptr) << "a holds no list of the model any more";
+    EXPECT_EQ(b->mModifierSource->mRefCount, 1);
+    delete obj;
+    a->Release();
+    Play(obj = Make(), b, nullptr);
+    Run(obj, 2);
+    EXPECT_FLOAT_EQ(obj->mParams[PARAM_X], 0);
+    b->Release();
+    delete obj;
+}

@@ -187,3 +187,87 @@ TEST_F(ParticleEmitterTest, StartDelayRequestsItsSoundThenEmits)
         EXPECT_EQ(LiveParticles(), frame <= 60 ? 0 : frame - 60) << frame;
     }
 }
+
+// A slot's particle is made when the slot is first released, as a copy of
+// the emitter as it was set up, and counts as a live object all along.
+TEST_F(ParticleEmitterTest, RingSlotsAreMadeWhenFirstReleasedFromTheEmitterAsSetUp)
+{
+    int before = gLiveObjectCount;
+    Emitter* e = new Emitter(nullptr);
+    e->mStrip = gParticleStrip;
+    e->SetAdditive();
+    e->SetParam(PARAM_EXTRA_WIDTH, 2);
+    KeySequence* script = OneFrameScript(1000);
+    KeyFrame* key = script->mFirst->AddRef();
+    e->AddSequence(script, nullptr);
+    e->Setup(4, 1, 1, 30, 40, 0, 0, 0);
+    e->SetManual();
+    int objects = gLiveObjectCount;
+    EXPECT_EQ(objects, before + 1 + 4);
+    for (ObjBase* p : e->mParticles)
+        EXPECT_EQ(p, nullptr);
+    // Changed after set-up: the particles made later do not see it.
+    e->SetParam(PARAM_EXTRA_WIDTH, 3);
+    e->SetAdditive();
+    e->mDrawMode = Vesk::DRAW_MODE_NORMAL;
+
+    std::vector<ObjBase*> released;
+    for (int call = 0; call < 6; ++call)
+    {
+        e->Emit(100.0f * call, 0, 0);
+        released.push_back(e->mParticles[call % 4]);
+        EXPECT_EQ(gLiveObjectCount, objects) << call;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(e->mParticles[i] != nullptr, i <= call) << call << " " << i;
+    }
+    EXPECT_EQ(released[4], released[0]) << "the ring wraps onto its first particle";
+    EXPECT_EQ(released[5], released[1]);
+    for (int i = 0; i < 4; ++i)
+    {
+        ObjBase* p = e->mParticles[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(p->mKind, kObjKindParticle);
+        EXPECT_EQ(p->mOwner, e);
+        EXPECT_EQ(p->mParams[PARAM_EXTRA_WIDTH], 2);
+        EXPECT_EQ(p->mBaseParams[PARAM_EXTRA_WIDTH], 2);
+        EXPECT_EQ(p->mStrip, gParticleStrip);
+        EXPECT_EQ(p->mDrawMode, Vesk::DRAW_MODE_ADDITIVE);
+        ASSERT_EQ(p->mSequenceCount, 1);
+        EXPECT_EQ(p->mCurrentKeyFrame, key);
+    }
+    EXPECT_EQ(released[5]->mParams[PARAM_X], e->mScreenX) << "released where the emitter stood last";
+
+    // Deleted with a slot never made: the count and the script's references
+    // come back to where they were.
+    Emitter* half = new Emitter(nullptr);
+    KeySequence* other = OneFrameScript(1000);
+    KeyFrame* otherKey = other->mFirst->AddRef();
+    half->AddSequence(other, nullptr);
+    half->Setup(10, 1, 3, 0, 0, 0, 0, 0);
+    half->SetManual();
+    half->Emit(0, 0, 0);
+    EXPECT_EQ(otherKey->mRefCount, 1 + 1 + 3) << "the test, the model and three particles";
+    delete half;
+    delete e;
+    EXPECT_EQ(gLiveObjectCount, before);
+    EXPECT_EQ(key->mRefCount, 1);
+    EXPECT_EQ(otherKey->mRefCount, 1);
+    key->Release();
+    otherKey->Release();
+}
+
+// With more than one sequence a particle made late would restart key frames
+// that released particles still play, so such a ring is made whole.
+TEST_F(ParticleEmitterTest, EmittersOfSeveralSequencesMakeTheirRingAtOnce)
+{
+    Emitter* e = new Emitter(nullptr);
+    e->AddSequence(OneFrameScript(10), nullptr);
+    e->AddSequence(OneFrameScript(20), nullptr);
+    e->Setup(5, 1, 1, 0, 0, 0, 0, 0);
+    for (ObjBase* p : std::vector<ObjBase*>(e->mParticles, e->mParticles + 5))
+    {
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->mSequenceCount, 2);
+    }
+    delete e;
+}
