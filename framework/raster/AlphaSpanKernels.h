@@ -81,6 +81,15 @@ struct BlendEightA8R8G8B8
             __m256i aKept = ScaleColourEight(_mm256_subs_epu8(D, _mm256_set1_epi8(1)), e);
             return _mm256_or_si256(_mm256_add_epi32(P, aKept), _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
         }
+        return Divided(P, a, D);
+    }
+
+    // The division itself, right for every a whose f is not 0.
+    __attribute__((target("avx2"))) static __m256i Divided(__m256i P, __m256i a, __m256i D)
+    {
+        const __m256i a256 = _mm256_set1_epi32(256);
+        __m256i e = _mm256_sub_epi32(a256, a);
+        __m256i da = _mm256_srli_epi32(D, 24);
         __m256i f = _mm256_sub_epi32(a256, _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(a256, da), e), 8));
         __m256i m = _mm256_i32gather_epi32(reinterpret_cast<const int*>(RasterStage::kReciprocals.mOf), f, 4);
         __m256i aColour = _mm256_or_si256(DividedChannelEight<16>(P, D, da, e, m),

@@ -7,6 +7,7 @@
 
 #include "framework/raster/AlphaSpanKernels.h"
 #include "framework/raster/PixelStages.h"
+#include "framework/raster/RowSpanKernels.h"
 #include "framework/raster/SpanKernels.h"
 #include "framework/raster/TriangleTypes.h"
 #include "framework/raster/TriangleWalk.h"
@@ -186,6 +187,14 @@ template <class L, class S> struct OpTextureAlpha : NoPrepare, TextureInterps, T
     static const bool kSkipsClearTexels = !S::kBilinear;
     OpTextureAlpha(const TriTexture* t, const TriColour*) : TexturedBase<S>(t) {}
     void Apply(Pixel* p, const int32_t* I) { Fetched(p, S::Fetch(this->mTexture, I[INTERP_U], I[INTERP_V]), I); }
+    template <class Lanes> bool DrawRow(Pixel* p, int64_t n, const int32_t* I, const int32_t* theStep) const
+    {
+        if constexpr (S::kBilinear)
+            return false;
+        else
+            return RasterKernel::DrawRowSpan<Lanes, RasterKernel::ShadeTextureAlpha>(
+                p, n, I[INTERP_U], I[INTERP_V], theStep[INTERP_U], theStep[INTERP_V], this->mTexture);
+    }
     void Fetched(Pixel* p, uint32_t q, const int32_t*)
     {
         uint32_t a = q >> 24;
@@ -259,6 +268,16 @@ template <class L, class S> struct OpTintAlpha : NoPrepare, TextureInterps, Text
     {
     }
     void Apply(Pixel* p, const int32_t* I) { Fetched(p, S::Fetch(this->mTexture, I[INTERP_U], I[INTERP_V]), I); }
+    template <class Lanes> bool DrawRow(Pixel* p, int64_t n, const int32_t* I, const int32_t* theStep) const
+    {
+        RasterKernel::RowTint aTint{mRed, mGreen, mBlue, mTintAlpha};
+        if constexpr (S::kBilinear)
+            return false;
+        else
+            return aTint.Fits() && RasterKernel::DrawRowSpan<Lanes, RasterKernel::ShadeTintAlpha>(
+                                       p, n, I[INTERP_U], I[INTERP_V], theStep[INTERP_U], theStep[INTERP_V],
+                                       this->mTexture, aTint);
+    }
     void Fetched(Pixel* p, uint32_t q, const int32_t*)
     {
         uint32_t aTexA = q >> 24;
@@ -388,6 +407,53 @@ template <class L, class S> struct OpVertexTintAlpha : TintPrepare, AllInterps, 
         }
         else
             *p = a >= 240 ? L::Opaque(c) : L::Blend(ScaleColour(c, a), a, *p);
+    }
+};
+
+// ---- spans in one texel row ----
+
+template <class L> struct RowLanes;
+template <> struct RowLanes<LayoutA8R8G8B8>
+{
+    typedef RasterKernel::Lanes32<RasterKernel::BlendEightA8R8G8B8Any> Type;
+};
+template <> struct RowLanes<LayoutX8R8G8B8>
+{
+    typedef RasterKernel::Lanes32<RasterKernel::BlendEightX8R8G8B8> Type;
+};
+template <> struct RowLanes<LayoutR5G6B5>
+{
+    typedef RasterKernel::Lanes565 Type;
+};
+template <> struct RowLanes<LayoutX1R5G5B5>
+{
+    typedef RasterKernel::Lanes555 Type;
+};
+
+// Base's operation, its spans that read one texel row drawn by the row
+// kernels; the others as Base draws them.
+template <class L, class Base> struct OpRowSpans : Base
+{
+    typedef typename L::Pixel Pixel;
+    using Base::Base;
+    void RunSpan(Pixel* p, int64_t n, const int32_t* I, const int32_t* theStep)
+    {
+        if (this->template DrawRow<typename RowLanes<L>::Type>(p, n, I, theStep))
+            return;
+        if constexpr (HasRunSpan<Base>::value)
+            Base::RunSpan(p, n, I, theStep);
+        else
+        {
+            int32_t J[INTERP_COUNT];
+            J[INTERP_U] = I[INTERP_U];
+            J[INTERP_V] = I[INTERP_V];
+            for (; n > 0; --n, ++p)
+            {
+                this->Apply(p, J);
+                J[INTERP_U] = Add32(J[INTERP_U], theStep[INTERP_U]);
+                J[INTERP_V] = Add32(J[INTERP_V], theStep[INTERP_V]);
+            }
+        }
     }
 };
 
