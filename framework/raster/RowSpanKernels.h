@@ -8,6 +8,7 @@
 // or where a span leaves its row, the caller draws it as before.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -27,6 +28,7 @@ namespace RasterKernel
 struct TexelRow
 {
     const uint32_t* mRow;
+    int64_t mReadable; // texels from the row's start to the texture's end
     int32_t mU, mStepU;
     bool mNeighbours;
 };
@@ -41,12 +43,13 @@ inline bool FindTexelRow(const TriTexture& t, int32_t u, int32_t v, int32_t du, 
     // them on the straight line lies inside too.
     int64_t v0 = v, vN = v + (n - 1) * int64_t(dv);
     int64_t u0 = u, uN = u + (n - 1) * int64_t(du);
-    if (v0 < 0 || vN < 0 || (v0 >> 16) != (vN >> 16) || (v0 >> 16) >= t.count / t.width)
+    if (v0 < 0 || vN < 0 || (v0 >> 16) != (vN >> 16) || (v0 >> 16) * int64_t(t.width) >= t.count)
         return false;
     int64_t aRowEnd = int64_t(t.width) << 16;
     if (u0 < 0 || uN < 0 || u0 >= aRowEnd || uN >= aRowEnd)
         return false;
     theRow.mRow = t.pixels + (v0 >> 16) * int64_t(t.width);
+    theRow.mReadable = t.count - (v0 >> 16) * int64_t(t.width);
     theRow.mU = u;
     theRow.mStepU = du;
     // (column k) - k moves one way along the span: equal at both ends, it
@@ -71,15 +74,20 @@ struct RowEight
 {
     const int* mRow;
     const int* mFirst;
+    int64_t mReadable;
     __m256i mU, mStepU;
     bool mNeighbours;
+    // Eight pixels stepping at most one column each span at most eight
+    // columns: one load and a shuffle.
+    bool mWithinEight;
 
     __attribute__((target("avx2"))) explicit RowEight(const TexelRow& r)
         : mRow(reinterpret_cast<const int*>(r.mRow)), mFirst(mRow + (static_cast<uint32_t>(r.mU) >> 16)),
+          mReadable(r.mReadable),
           mU(_mm256_add_epi32(_mm256_set1_epi32(r.mU), _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
                                                                           _mm256_set1_epi32(r.mStepU)))),
           mStepU(_mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(r.mStepU) * 8u))),
-          mNeighbours(r.mNeighbours)
+          mNeighbours(r.mNeighbours), mWithinEight(r.mStepU >= -0x10000 && r.mStepU <= 0x10000)
     {
     }
 
@@ -90,7 +98,17 @@ struct RowEight
             q = theWhole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mFirst + k))
                          : _mm256_maskload_epi32(mFirst + k, theLanes);
         else
-            q = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), mRow, _mm256_srli_epi32(mU, 16), theLanes, 4);
+        {
+            __m256i aColumns = _mm256_srli_epi32(mU, 16);
+            // In a whole group every column lies in the row; the lowest is
+            // at one end.
+            int aLowest = std::min(_mm256_cvtsi256_si32(aColumns), _mm256_extract_epi32(aColumns, 7));
+            if (theWhole && mWithinEight && aLowest + int64_t(8) <= mReadable)
+                q = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(mRow + aLowest)),
+                                                _mm256_sub_epi32(aColumns, _mm256_set1_epi32(aLowest)));
+            else
+                q = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), mRow, aColumns, theLanes, 4);
+        }
         mU = _mm256_add_epi32(mU, mStepU);
         return q;
     }
