@@ -431,15 +431,39 @@ template <> struct RowLanes<LayoutX1R5G5B5>
 };
 
 // Base's operation, its spans that read one texel row drawn by the row
-// kernels; the others as Base draws them.
+// kernels; the others as Base draws them. A slightly turned span crosses
+// texel rows every eight pixels or more: each of its pieces in one row is
+// a span of its own.
 template <class L, class Base> struct OpRowSpans : Base
 {
     typedef typename L::Pixel Pixel;
+    static const int32_t kMaxRowSlope = 0x2000;
     using Base::Base;
     void RunSpan(Pixel* p, int64_t n, const int32_t* I, const int32_t* theStep)
     {
-        if (this->template DrawRow<typename RowLanes<L>::Type>(p, n, I, theStep))
+        int32_t dv = theStep[INTERP_V];
+        if (dv < -kMaxRowSlope || dv > kMaxRowSlope)
+        {
+            RunGeneral(p, n, I, theStep);
             return;
+        }
+        int32_t J[INTERP_COUNT];
+        J[INTERP_U] = I[INTERP_U];
+        J[INTERP_V] = I[INTERP_V];
+        while (n > 0)
+        {
+            int64_t m = RasterKernel::RunInOneRow(J[INTERP_V], dv, n);
+            if (!this->template DrawRow<typename RowLanes<L>::Type>(p, m, J, theStep))
+                RunGeneral(p, m, J, theStep);
+            uint32_t aSteps = static_cast<uint32_t>(m);
+            J[INTERP_U] = Add32(J[INTERP_U], static_cast<int32_t>(static_cast<uint32_t>(theStep[INTERP_U]) * aSteps));
+            J[INTERP_V] = Add32(J[INTERP_V], static_cast<int32_t>(static_cast<uint32_t>(dv) * aSteps));
+            p += m;
+            n -= m;
+        }
+    }
+    void RunGeneral(Pixel* p, int64_t n, const int32_t* I, const int32_t* theStep)
+    {
         if constexpr (HasRunSpan<Base>::value)
             Base::RunSpan(p, n, I, theStep);
         else

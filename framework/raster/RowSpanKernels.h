@@ -58,6 +58,18 @@ inline bool FindTexelRow(const TriTexture& t, int32_t u, int32_t v, int32_t du, 
     return true;
 }
 
+// How many of the n pixels from v, stepping by dv, lie in v's texel row
+// (at least one).
+inline int64_t RunInOneRow(int32_t v, int32_t dv, int64_t n)
+{
+    int64_t aLow = (int64_t(v) >> 16) << 16, m = n;
+    if (dv > 0)
+        m = (aLow + 0x10000 - v + dv - 1) / dv;
+    else if (dv < 0)
+        m = (v - aLow) / -int64_t(dv) + 1;
+    return m < 1 ? 1 : m > n ? n : m;
+}
+
 // The tint of the tinted routines, usable by the lanes when every field is
 // a channel value.
 struct RowTint

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -87,9 +88,10 @@ template <class L> struct RowCase
     }
 
     // Spans along one row, plain, nearly plain (the walk's steps are a
-    // little off 1), stretched, mirrored and standing still; spans that
-    // cross rows or leave the texture, which take the general way; every
-    // length around the groups of eight.
+    // little off 1), stretched, mirrored and standing still; slightly
+    // turned spans, drawn a row at a time; spans that cross rows or leave
+    // the texture, which take the general way; every length around the
+    // groups of eight.
     static void RandomSpans(std::mt19937& theRandom)
     {
         const int TW = 37, TH = 6;
@@ -100,7 +102,7 @@ template <class L> struct RowCase
         for (int aRound = 0; aRound < 6000; ++aRound)
         {
             int32_t du = 0, dv = 0;
-            switch (aRound % 6)
+            switch (aRound % 7)
             {
             case 0:
                 du = 0x10000;
@@ -117,6 +119,11 @@ template <class L> struct RowCase
                 break;
             case 4:
                 du = 0;
+                break;
+            case 5:
+                // Slightly turned: the span crosses rows now and then.
+                du = 0x10000 - static_cast<int32_t>(theRandom() % 0x2000);
+                dv = static_cast<int32_t>(theRandom() % 0x4400) - 0x2200;
                 break;
             default:
                 du = static_cast<int32_t>(theRandom() % 0x60000) - 0x30000;
@@ -202,6 +209,29 @@ TEST(RowSpans, FindTexelRowTakesOnlySpansThatStayInOneRow)
     }
 }
 
+TEST(RowSpans, RunInOneRowEndsWhereTheRowDoes)
+{
+    struct Case
+    {
+        int32_t v, dv;
+        int64_t n, run;
+    };
+    const Case kCases[] = {
+        {0x18000, 0, 50, 50},         // level
+        {0x18000, 0x1000, 50, 8},     // 0x8000 up to the next row: 8 steps
+        {0x18000, 0x1001, 50, 8},     // a little more: still 8 pixels
+        {0x18000, 0xFFF, 50, 9},      // a little less: the 9th lands at 0x1FFF7
+        {0x18000, -0x1000, 50, 9},    // down to 0x10000 exactly: the 9th is still in the row
+        {0x18000, -0x1001, 50, 8},
+        {0x1FFFF, 1, 50, 1},          // the next pixel is in the next row
+        {0x10000, -1, 50, 1},
+        {0x18000, 0x1000, 5, 5},      // the span ends first
+        {-0x8000, 0x1000, 50, 8},     // above the texture, rows all the same
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(RasterKernel::RunInOneRow(c.v, c.dv, c.n), c.run) << std::hex << c.v << " " << c.dv;
+}
+
 // ---- whole quads ----
 
 template <class L, class Op> void SetPerPixelSlot(TriangleRoutine* theTable, bool theTint, int theFormat)
@@ -234,8 +264,9 @@ struct PerPixelTable
 
 // Upright quads as the transformed draw makes them (corners half a pixel
 // up and left of the place): whole, part and sub-pixel placements, on and
-// off the clip, plain, stretched and mirrored, with and without a tint,
-// over random clips; every pixel the same as the per-pixel walk's.
+// off the clip, plain, stretched, mirrored and slightly turned, with and
+// without a tint, over random clips; every pixel the same as the
+// per-pixel walk's.
 template <class Pixel> void CompareUprightQuads(int theFormat, uint32_t theSeed)
 {
     InitTriangleRoutineTable();
@@ -266,10 +297,19 @@ template <class Pixel> void CompareUprightQuads(int theFormat, uint32_t theSeed)
         if (aRandom() % 4 == 0)
             std::swap(uL, uR); // mirrored
         float cx = x + hw - 0.5f, cy = y + hh - 0.5f;
-        std::vector<TriVertex> v = {{cx - hw, cy - hh, uL, vT, 0xFFFFFFFFu},
-                                    {cx + hw, cy - hh, uR, vT, 0xFFFFFFFFu},
-                                    {cx - hw, cy + hh, uL, vB, 0xFFFFFFFFu},
-                                    {cx + hw, cy + hh, uR, vB, 0xFFFFFFFFu}};
+        std::vector<TriVertex> v = {{-hw, -hh, uL, vT, 0xFFFFFFFFu},
+                                    {hw, -hh, uR, vT, 0xFFFFFFFFu},
+                                    {-hw, hh, uL, vB, 0xFFFFFFFFu},
+                                    {hw, hh, uR, vB, 0xFFFFFFFFu}};
+        // Some slightly turned, as swaying pictures are.
+        float anAngle = aQuad % 5 == 4 ? static_cast<float>(static_cast<int>(aRandom() % 200) - 100) * 0.0006f : 0.0f;
+        for (TriVertex& p : v)
+        {
+            float px = p.x * std::cos(anAngle) - p.y * std::sin(anAngle);
+            float py = p.x * std::sin(anAngle) + p.y * std::cos(anAngle);
+            p.x = px + cx;
+            p.y = py + cy;
+        }
         TriColour aTint = Tint((PickAlpha(aRandom) << 24) | (aRandom() & 0xFFFFFFu));
         bool tinted = aRandom() % 2 == 0;
         int aClipX = static_cast<int>(aRandom() % 20), aClipY = static_cast<int>(aRandom() % 15);
