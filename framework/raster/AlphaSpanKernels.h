@@ -15,14 +15,15 @@ namespace RasterKernel
 
 #ifdef VESK_RASTER_AVX2
 
-// ScaleColour lane by lane, for k up to 256 (no product reaches the next
-// channel: a colour byte times 256 still fits its 16 bits).
+// ScaleColour lane by lane, for k up to 256: a colour byte times k fits 16
+// bits, so each product is a 16-bit one (red and blue in the two halves of
+// a lane, green in the low half, where (g * k) & 0xFF00 is its byte).
 __attribute__((target("avx2"))) inline __m256i ScaleColourEight(__m256i c, __m256i k)
 {
-    const __m256i aRedBlue = _mm256_set1_epi32(0x00FF00FF);
-    const __m256i aGreen = _mm256_set1_epi32(0x0000FF00);
-    __m256i rb = _mm256_and_si256(_mm256_srli_epi32(_mm256_mullo_epi32(_mm256_and_si256(c, aRedBlue), k), 8), aRedBlue);
-    __m256i g = _mm256_and_si256(_mm256_srli_epi32(_mm256_mullo_epi32(_mm256_and_si256(c, aGreen), k), 8), aGreen);
+    __m256i kk = _mm256_or_si256(k, _mm256_slli_epi32(k, 16));
+    __m256i rb = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(c, _mm256_set1_epi32(0x00FF00FF)), kk), 8);
+    __m256i g = _mm256_and_si256(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(c, 8), _mm256_set1_epi32(0xFF)), k),
+                                 _mm256_set1_epi32(0xFF00));
     return _mm256_or_si256(rb, g);
 }
 

@@ -172,7 +172,7 @@ struct ShadeTintAlpha
         __m256i g = _mm256_srli_epi16(
             _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(q, 8), _mm256_set1_epi32(0xFF)), mGreen), 8);
         s.mColour = _mm256_or_si256(rb, _mm256_slli_epi32(g, 8));
-        s.mAlpha = _mm256_srli_epi32(_mm256_mullo_epi32(mTintAlpha, aTexAlpha), 8);
+        s.mAlpha = _mm256_srli_epi32(_mm256_mullo_epi16(mTintAlpha, aTexAlpha), 8); // fits 16 bits
         s.mOpaque = _mm256_cmpgt_epi32(s.mAlpha, _mm256_set1_epi32(239));
         s.mWeighted = ScaleColourEight(s.mColour, s.mAlpha);
         return s;
