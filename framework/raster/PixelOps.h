@@ -187,12 +187,13 @@ template <class L, class S> struct OpTextureAlpha : NoPrepare, TextureInterps, T
     static const bool kSkipsClearTexels = !S::kBilinear;
     OpTextureAlpha(const TriTexture* t, const TriColour*) : TexturedBase<S>(t) {}
     void Apply(Pixel* p, const int32_t* I) { Fetched(p, S::Fetch(this->mTexture, I[INTERP_U], I[INTERP_V]), I); }
-    template <class Lanes> bool DrawRow(Pixel* p, int64_t n, const int32_t* I, const int32_t* theStep) const
+    template <class Lanes, bool kAnyRows>
+    bool DrawLanes(Pixel* p, int64_t n, const int32_t* I, const int32_t* theStep) const
     {
         if constexpr (S::kBilinear)
             return false;
         else
-            return RasterKernel::DrawRowSpan<Lanes, RasterKernel::ShadeTextureAlpha>(
+            return RasterKernel::DrawSpanLanes<Lanes, RasterKernel::ShadeTextureAlpha, kAnyRows>(
                 p, n, I[INTERP_U], I[INTERP_V], theStep[INTERP_U], theStep[INTERP_V], this->mTexture);
     }
     void Fetched(Pixel* p, uint32_t q, const int32_t*)
@@ -207,15 +208,16 @@ template <class L, class S> struct OpTextureAlpha : NoPrepare, TextureInterps, T
     }
 };
 
-// The 32-bit spans are drawn by the span kernels, with Blend the layout's
-// blend on eight lanes; what they leave, pixel by pixel.
-template <class L, class S, class Blend> struct OpTextureAlphaSpans : OpTextureAlpha<L, S>
+// The filtered 32-bit spans are drawn by the span kernels, with Blend the
+// layout's blend on eight lanes; what they leave, pixel by pixel. (The
+// nearest ones are drawn by OpRowSpans.)
+template <class L, class Blend> struct OpFilteredAlphaSpans : OpTextureAlpha<L, Bilinear>
 {
     typedef typename L::Pixel Pixel;
-    using OpTextureAlpha<L, S>::OpTextureAlpha;
+    using OpTextureAlpha<L, Bilinear>::OpTextureAlpha;
     void RunSpan(Pixel* p, int64_t n, const int32_t* I, const int32_t* theStep)
     {
-        int64_t aDone = RasterKernel::TextureAlphaSpan<Blend, S::kBilinear>(
+        int64_t aDone = RasterKernel::FilteredAlphaSpan<Blend>(
             p, n, I[INTERP_U], I[INTERP_V], theStep[INTERP_U], theStep[INTERP_V], this->mTexture);
         uint32_t aSteps = static_cast<uint32_t>(aDone);
         int32_t J[INTERP_COUNT];
@@ -268,13 +270,14 @@ template <class L, class S> struct OpTintAlpha : NoPrepare, TextureInterps, Text
     {
     }
     void Apply(Pixel* p, const int32_t* I) { Fetched(p, S::Fetch(this->mTexture, I[INTERP_U], I[INTERP_V]), I); }
-    template <class Lanes> bool DrawRow(Pixel* p, int64_t n, const int32_t* I, const int32_t* theStep) const
+    template <class Lanes, bool kAnyRows>
+    bool DrawLanes(Pixel* p, int64_t n, const int32_t* I, const int32_t* theStep) const
     {
         RasterKernel::RowTint aTint{mRed, mGreen, mBlue, mTintAlpha};
         if constexpr (S::kBilinear)
             return false;
         else
-            return aTint.Fits() && RasterKernel::DrawRowSpan<Lanes, RasterKernel::ShadeTintAlpha>(
+            return aTint.Fits() && RasterKernel::DrawSpanLanes<Lanes, RasterKernel::ShadeTintAlpha, kAnyRows>(
                                        p, n, I[INTERP_U], I[INTERP_V], theStep[INTERP_U], theStep[INTERP_V],
                                        this->mTexture, aTint);
     }
@@ -431,7 +434,8 @@ template <> struct RowLanes<LayoutX1R5G5B5>
 };
 
 // Base's operation, its spans that read one texel row drawn by the row
-// kernels; the others as Base draws them. A slightly turned span crosses
+// kernels, the others by the same lanes from gathered texels (or as Base
+// draws them without AVX2). A slightly turned span crosses
 // texel rows every eight pixels or more: each of its pieces in one row is
 // a span of its own.
 template <class L, class Base> struct OpRowSpans : Base
@@ -453,7 +457,7 @@ template <class L, class Base> struct OpRowSpans : Base
         while (n > 0)
         {
             int64_t m = RasterKernel::RunInOneRow(J[INTERP_V], dv, n);
-            if (!this->template DrawRow<typename RowLanes<L>::Type>(p, m, J, theStep))
+            if (!this->template DrawLanes<typename RowLanes<L>::Type, false>(p, m, J, theStep))
                 RunGeneral(p, m, J, theStep);
             uint32_t aSteps = static_cast<uint32_t>(m);
             J[INTERP_U] = Add32(J[INTERP_U], static_cast<int32_t>(static_cast<uint32_t>(theStep[INTERP_U]) * aSteps));
@@ -464,6 +468,8 @@ template <class L, class Base> struct OpRowSpans : Base
     }
     void RunGeneral(Pixel* p, int64_t n, const int32_t* I, const int32_t* theStep)
     {
+        if (this->template DrawLanes<typename RowLanes<L>::Type, true>(p, n, I, theStep))
+            return;
         if constexpr (HasRunSpan<Base>::value)
             Base::RunSpan(p, n, I, theStep);
         else

@@ -5,7 +5,8 @@
 // bounds-tested gather per pixel. Each lane is the exact arithmetic of the
 // per-pixel texture-alpha and tinted texture-alpha operations, in every
 // layout. Eight pixels at a time where the processor has AVX2; elsewhere,
-// or where a span leaves its row, the caller draws it as before.
+// or where a span leaves its row, the caller draws it as before; turned
+// spans are drawn by the same lanes from a gather of their texels.
 #pragma once
 
 #include <algorithm>
@@ -279,14 +280,25 @@ __attribute__((target("avx2"))) inline void ShadeGroup(typename Lanes::Pixel* p,
     Lanes::Store(p, _mm256_blendv_epi8(D, aStored, s.mDrawn), theLanes, theWhole);
 }
 
-template <class Lanes, class Shade>
-__attribute__((target("avx2"))) inline void RowSpanAvx2(typename Lanes::Pixel* p, int64_t n, const TexelRow& r,
-                                                        const Shade& theShade)
+// Any span's texels, as FetchNearest reads them (0 outside the texture).
+struct AnyEight
+{
+    NearestEight mTexels;
+    __attribute__((target("avx2"))) AnyEight(const TriTexture& t, int32_t u, int32_t v, int32_t du, int32_t dv)
+        : mTexels(t, static_cast<uint32_t>(u), static_cast<uint32_t>(v), static_cast<uint32_t>(du),
+                  static_cast<uint32_t>(dv))
+    {
+    }
+    __attribute__((target("avx2"))) __m256i Next(int64_t, __m256i theLanes, bool) { return mTexels.Next(theLanes); }
+};
+
+template <class Lanes, class Shade, class Texels>
+__attribute__((target("avx2"))) inline void SpanAvx2(typename Lanes::Pixel* p, int64_t n, Texels& aTexels,
+                                                     const Shade& theShade)
 {
     typedef typename Lanes::Pixel Pixel;
     const __m256i aLaneNumbers = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i anAll = _mm256_set1_epi32(-1);
-    RowEight aTexels(r);
     int64_t k = 0;
     for (; n - k >= 8; k += 8)
         ShadeGroup<Lanes>(p + k, aTexels.Next(k, anAll, true), theShade, anAll, true);
@@ -331,17 +343,32 @@ typedef Lanes565 Lanes555;
 
 #endif
 
-// Draws the whole span and returns true when it reads one texel row and
-// the processor has AVX2; false, drawing nothing, otherwise.
-template <class Lanes, class Shade, class... ShadeArgs>
-inline bool DrawRowSpan(typename Lanes::Pixel* p, int64_t n, int32_t u, int32_t v, int32_t du, int32_t dv,
-                        const TriTexture& t, const ShadeArgs&... theArgs)
+// Draws the whole span and returns true when the processor has AVX2 and,
+// unless kAnyRows, the span reads one texel row; false, drawing nothing,
+// otherwise.
+template <class Lanes, class Shade, bool kAnyRows, class... ShadeArgs>
+inline bool DrawSpanLanes(typename Lanes::Pixel* p, int64_t n, int32_t u, int32_t v, int32_t du, int32_t dv,
+                          const TriTexture& t, const ShadeArgs&... theArgs)
 {
 #ifdef VESK_RASTER_AVX2
-    TexelRow aRow;
-    if (!HasAvx2() || !FindTexelRow(t, u, v, du, dv, n, aRow))
+    if (!HasAvx2() || n <= 0)
         return false;
-    RowSpanAvx2<Lanes>(p, n, aRow, Shade(theArgs...));
+    if constexpr (kAnyRows)
+    {
+        // Indices of 2^31 and more would read as negative gather offsets.
+        if (t.count < 0)
+            return false;
+        AnyEight aTexels(t, u, v, du, dv);
+        SpanAvx2<Lanes>(p, n, aTexels, Shade(theArgs...));
+    }
+    else
+    {
+        TexelRow aRow;
+        if (!FindTexelRow(t, u, v, du, dv, n, aRow))
+            return false;
+        RowEight aTexels(aRow);
+        SpanAvx2<Lanes>(p, n, aTexels, Shade(theArgs...));
+    }
     return true;
 #else
     (void)p, (void)n, (void)u, (void)v, (void)du, (void)dv, (void)t;

@@ -17,9 +17,8 @@ namespace
 using namespace Vesk;
 using namespace Vesk::RasterOps;
 
-template <class L, class S, class Blend> struct SpanCheck
+template <class Op> struct SpanCheck
 {
-    typedef OpTextureAlphaSpans<L, S, Blend> Op;
 
     // Draws n pixels from (u, v) by the span and by Apply, one pixel past
     // the span holding a sentinel in both.
@@ -86,10 +85,10 @@ template <class L, class S, class Blend> struct SpanCheck
 template <class L, class Blend> void CheckBothSamplers(uint32_t theSeed)
 {
     std::mt19937 aRandom(theSeed);
-    SpanCheck<L, Nearest, Blend>::EveryAlphaPair(aRandom);
-    SpanCheck<L, Nearest, Blend>::RandomSpans(aRandom);
-    SpanCheck<L, Bilinear, Blend>::EveryAlphaPair(aRandom);
-    SpanCheck<L, Bilinear, Blend>::RandomSpans(aRandom);
+    SpanCheck<OpRowSpans<L, OpTextureAlpha<L, Nearest>>>::EveryAlphaPair(aRandom);
+    SpanCheck<OpRowSpans<L, OpTextureAlpha<L, Nearest>>>::RandomSpans(aRandom);
+    SpanCheck<OpFilteredAlphaSpans<L, Blend>>::EveryAlphaPair(aRandom);
+    SpanCheck<OpFilteredAlphaSpans<L, Blend>>::RandomSpans(aRandom);
 }
 
 TEST(AlphaSpans, A8R8G8B8SpansMatchThePerPixelOperation)
