@@ -1,4 +1,4 @@
-// The row kernels of the texture-alpha and tinted texture-alpha routines
+// The lane kernels of the texture-alpha and tinted texture-alpha routines
 // against the per-pixel operation they stand in for: first span by span,
 // then whole upright quads through the strip front end beside a routine
 // table whose slots walk pixel by pixel.
@@ -162,7 +162,7 @@ template <class L> void CheckLayout(uint32_t theSeed)
     RowCase<L>::RandomSpans(aRandom);
 }
 
-TEST(RowSpans, SpansInOneTexelRowMatchThePerPixelOperation)
+TEST(RowSpans, SpansMatchThePerPixelOperationInEveryLayout)
 {
     CheckLayout<LayoutA8R8G8B8>(41);
     CheckLayout<LayoutX8R8G8B8>(42);
@@ -264,9 +264,8 @@ struct PerPixelTable
 
 // Upright quads as the transformed draw makes them (corners half a pixel
 // up and left of the place): whole, part and sub-pixel placements, on and
-// off the clip, plain, stretched, mirrored and slightly turned, with and
-// without a tint, over random clips; every pixel the same as the
-// per-pixel walk's.
+// off the clip, plain, stretched, mirrored and turned, with and without a
+// tint, over random clips; every pixel the same as the per-pixel walk's.
 template <class Pixel> void CompareUprightQuads(int theFormat, uint32_t theSeed)
 {
     InitTriangleRoutineTable();
@@ -301,8 +300,10 @@ template <class Pixel> void CompareUprightQuads(int theFormat, uint32_t theSeed)
                                     {hw, -hh, uR, vT, 0xFFFFFFFFu},
                                     {-hw, hh, uL, vB, 0xFFFFFFFFu},
                                     {hw, hh, uR, vB, 0xFFFFFFFFu}};
-        // Some slightly turned, as swaying pictures are.
+        // Some slightly turned, as swaying pictures are, a few turned further.
         float anAngle = aQuad % 5 == 4 ? static_cast<float>(static_cast<int>(aRandom() % 200) - 100) * 0.0006f : 0.0f;
+        if (aQuad % 10 == 9)
+            anAngle = static_cast<float>(static_cast<int>(aRandom() % 200) - 100) * 0.02f;
         for (TriVertex& p : v)
         {
             float px = p.x * std::cos(anAngle) - p.y * std::sin(anAngle);
@@ -352,7 +353,7 @@ template <class Pixel> void CompareUprightQuads(int theFormat, uint32_t theSeed)
     EXPECT_GT(aDrawn, 800) << theFormat;
 }
 
-TEST(RowSpans, UprightQuadsDrawAsThePerPixelWalk)
+TEST(RowSpans, UprightAndTurnedQuadsDrawAsThePerPixelWalk)
 {
     CompareUprightQuads<uint32_t>(PIXFMT_A8R8G8B8, 51);
     CompareUprightQuads<uint32_t>(PIXFMT_X8R8G8B8, 52);
