@@ -63,7 +63,7 @@ inline bool FindTexelRow(const TriTexture& t, int32_t u, int32_t v, int32_t du, 
 // (at least one).
 inline int64_t RunInOneRow(int32_t v, int32_t dv, int64_t n)
 {
-    int64_t aLow = (int64_t(v) >> 16) << 16, m = n;
+    int64_t aLow = (int64_t(v) >> 16) * 65536, m = n; // v may be negative
     if (dv > 0)
         m = (aLow + 0x10000 - v + dv - 1) / dv;
     else if (dv < 0)
