@@ -435,13 +435,13 @@ template <> struct RowLanes<LayoutX1R5G5B5>
 
 // Base's operation, its spans that read one texel row drawn by the row
 // kernels, the others by the same lanes from gathered texels (or as Base
-// draws them without AVX2). A slightly turned span crosses
-// texel rows every eight pixels or more: each of its pieces in one row is
-// a span of its own.
+// draws them without AVX2). A slightly turned span crosses texel rows
+// every 64 pixels or more: each of its pieces in one row is a span of its
+// own (shorter pieces cost more than the gather they save).
 template <class L, class Base> struct OpRowSpans : Base
 {
     typedef typename L::Pixel Pixel;
-    static const int32_t kMaxRowSlope = 0x2000;
+    static const int32_t kMaxRowSlope = 0x400;
     using Base::Base;
     void RunSpan(Pixel* p, int64_t n, const int32_t* I, const int32_t* theStep)
     {

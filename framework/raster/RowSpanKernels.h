@@ -128,11 +128,11 @@ struct RowEight
 };
 
 // What a routine makes of eight texels: the lanes it draws, the opaque
-// ones, the colour stored opaque, the weighted colour and the alpha of
-// the blend.
+// ones, the colour and the alpha of the blend (which weights the colour
+// by that alpha).
 struct ShadedEight
 {
-    __m256i mDrawn, mOpaque, mColour, mWeighted, mAlpha;
+    __m256i mDrawn, mOpaque, mColour, mAlpha;
 };
 
 // OpTextureAlpha's texel: drawn above alpha 8, opaque from 240.
@@ -145,7 +145,6 @@ struct ShadeTextureAlpha
         s.mDrawn = _mm256_cmpgt_epi32(s.mAlpha, _mm256_set1_epi32(8));
         s.mOpaque = _mm256_cmpgt_epi32(s.mAlpha, _mm256_set1_epi32(239));
         s.mColour = q;
-        s.mWeighted = ScaleColourEight(q, s.mAlpha);
         return s;
     }
 };
@@ -175,7 +174,6 @@ struct ShadeTintAlpha
         s.mColour = _mm256_or_si256(rb, _mm256_slli_epi32(g, 8));
         s.mAlpha = _mm256_srli_epi32(_mm256_mullo_epi16(mTintAlpha, aTexAlpha), 8); // fits 16 bits
         s.mOpaque = _mm256_cmpgt_epi32(s.mAlpha, _mm256_set1_epi32(239));
-        s.mWeighted = ScaleColourEight(s.mColour, s.mAlpha);
         return s;
     }
 };
@@ -276,7 +274,8 @@ __attribute__((target("avx2"))) inline void ShadeGroup(typename Lanes::Pixel* p,
     }
     __m256i D = Lanes::Load(p, theLanes, theWhole);
     if (_mm256_movemask_epi8(_mm256_andnot_si256(s.mOpaque, s.mDrawn)) != 0)
-        aStored = _mm256_blendv_epi8(Lanes::Blend(s.mWeighted, s.mAlpha, D), aStored, s.mOpaque);
+        aStored = _mm256_blendv_epi8(Lanes::Blend(ScaleColourEight(s.mColour, s.mAlpha), s.mAlpha, D), aStored,
+                                     s.mOpaque);
     Lanes::Store(p, _mm256_blendv_epi8(D, aStored, s.mDrawn), theLanes, theWhole);
 }
 

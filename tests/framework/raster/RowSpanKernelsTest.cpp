@@ -123,7 +123,7 @@ template <class L> struct RowCase
             case 5:
                 // Slightly turned: the span crosses rows now and then.
                 du = 0x10000 - static_cast<int32_t>(theRandom() % 0x2000);
-                dv = static_cast<int32_t>(theRandom() % 0x4400) - 0x2200;
+                dv = static_cast<int32_t>(theRandom() % 0xC00) - 0x600;
                 break;
             default:
                 du = static_cast<int32_t>(theRandom() % 0x60000) - 0x30000;
@@ -301,7 +301,7 @@ template <class Pixel> void CompareUprightQuads(int theFormat, uint32_t theSeed)
                                     {-hw, hh, uL, vB, 0xFFFFFFFFu},
                                     {hw, hh, uR, vB, 0xFFFFFFFFu}};
         // Some slightly turned, as swaying pictures are, a few turned further.
-        float anAngle = aQuad % 5 == 4 ? static_cast<float>(static_cast<int>(aRandom() % 200) - 100) * 0.0006f : 0.0f;
+        float anAngle = aQuad % 5 == 4 ? static_cast<float>(static_cast<int>(aRandom() % 200) - 100) * 0.0001f : 0.0f;
         if (aQuad % 10 == 9)
             anAngle = static_cast<float>(static_cast<int>(aRandom() % 200) - 100) * 0.02f;
         for (TriVertex& p : v)
