@@ -434,8 +434,8 @@ template <> struct RowLanes<LayoutX1R5G5B5>
 };
 
 // Base's operation, its spans that read one texel row drawn by the row
-// kernels, the others by the same lanes from gathered texels (or as Base
-// draws them without AVX2). A slightly turned span crosses texel rows
+// kernels, the others by the same lanes from gathered texels (pixel by
+// pixel without AVX2). A slightly turned span crosses texel rows
 // every 64 pixels or more: each of its pieces in one row is a span of its
 // own (shorter pieces cost more than the gather they save).
 template <class L, class Base> struct OpRowSpans : Base
@@ -470,19 +470,14 @@ template <class L, class Base> struct OpRowSpans : Base
     {
         if (this->template DrawLanes<typename RowLanes<L>::Type, true>(p, n, I, theStep))
             return;
-        if constexpr (HasRunSpan<Base>::value)
-            Base::RunSpan(p, n, I, theStep);
-        else
+        int32_t J[INTERP_COUNT];
+        J[INTERP_U] = I[INTERP_U];
+        J[INTERP_V] = I[INTERP_V];
+        for (; n > 0; --n, ++p)
         {
-            int32_t J[INTERP_COUNT];
-            J[INTERP_U] = I[INTERP_U];
-            J[INTERP_V] = I[INTERP_V];
-            for (; n > 0; --n, ++p)
-            {
-                this->Apply(p, J);
-                J[INTERP_U] = Add32(J[INTERP_U], theStep[INTERP_U]);
-                J[INTERP_V] = Add32(J[INTERP_V], theStep[INTERP_V]);
-            }
+            this->Apply(p, J);
+            J[INTERP_U] = Add32(J[INTERP_U], theStep[INTERP_U]);
+            J[INTERP_V] = Add32(J[INTERP_V], theStep[INTERP_V]);
         }
     }
 };
