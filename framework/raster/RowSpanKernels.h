@@ -1,12 +1,11 @@
-// Whole-span kernels for nearest spans that read a single texel row: the
-// spans of upright pictures, plain, stretched or mirrored. The row is found
-// once per span and its texels read straight from it (one load where the
-// columns are neighbours, a gather of that row otherwise) in place of a
-// bounds-tested gather per pixel. Each lane is the exact arithmetic of the
-// per-pixel texture-alpha and tinted texture-alpha operations, in every
-// layout. Eight pixels at a time where the processor has AVX2; elsewhere,
-// or where a span leaves its row, the caller draws it as before; turned
-// spans are drawn by the same lanes from a gather of their texels.
+// Whole-span kernels of the nearest texture-alpha and tinted texture-alpha
+// routines, eight pixels at a time where the processor has AVX2, each lane
+// the exact arithmetic of the per-pixel operation in every layout. Spans
+// that read a single texel row (upright pictures, plain, stretched or
+// mirrored) find the row once and read their texels straight from it: one
+// load where the columns are neighbours or a step is at most a column, a
+// gather of that row otherwise. Other spans gather their texels as the
+// per-pixel fetch reads them.
 #pragma once
 
 #include <algorithm>
