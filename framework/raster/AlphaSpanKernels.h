@@ -1,5 +1,7 @@
-// Whole-span kernels for texture-alpha spans over the 32-bit layouts: eight pixels at a time where the processor has AVX2, each lane
-// the exact arithmetic of the per-pixel operation and its layout's blend.
+// The 32-bit layouts' blends on eight lanes, used by the row kernels
+// (RowSpanKernels.h), and the whole-span kernel for filtered texture-alpha
+// spans: eight pixels at a time where the processor has AVX2, each lane the
+// exact arithmetic of the per-pixel operation and its layout's blend.
 #pragma once
 
 #include <cstdint>
@@ -15,14 +17,15 @@ namespace RasterKernel
 
 #ifdef VESK_RASTER_AVX2
 
-// ScaleColour lane by lane, for k up to 256 (no product reaches the next
-// channel: a colour byte times 256 still fits its 16 bits).
+// ScaleColour lane by lane, for k up to 256: a colour byte times k fits 16
+// bits, so each product is a 16-bit one (red and blue in the two halves of
+// a lane, green in the low half, where (g * k) & 0xFF00 is its byte).
 __attribute__((target("avx2"))) inline __m256i ScaleColourEight(__m256i c, __m256i k)
 {
-    const __m256i aRedBlue = _mm256_set1_epi32(0x00FF00FF);
-    const __m256i aGreen = _mm256_set1_epi32(0x0000FF00);
-    __m256i rb = _mm256_and_si256(_mm256_srli_epi32(_mm256_mullo_epi32(_mm256_and_si256(c, aRedBlue), k), 8), aRedBlue);
-    __m256i g = _mm256_and_si256(_mm256_srli_epi32(_mm256_mullo_epi32(_mm256_and_si256(c, aGreen), k), 8), aGreen);
+    __m256i kk = _mm256_or_si256(k, _mm256_slli_epi32(k, 16));
+    __m256i rb = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(c, _mm256_set1_epi32(0x00FF00FF)), kk), 8);
+    __m256i g = _mm256_and_si256(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(c, 8), _mm256_set1_epi32(0xFF)), k),
+                                 _mm256_set1_epi32(0xFF00));
     return _mm256_or_si256(rb, g);
 }
 
@@ -81,6 +84,15 @@ struct BlendEightA8R8G8B8
             __m256i aKept = ScaleColourEight(_mm256_subs_epu8(D, _mm256_set1_epi8(1)), e);
             return _mm256_or_si256(_mm256_add_epi32(P, aKept), _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
         }
+        return Divided(P, a, D);
+    }
+
+    // The division itself, right for every a whose f is not 0.
+    __attribute__((target("avx2"))) static __m256i Divided(__m256i P, __m256i a, __m256i D)
+    {
+        const __m256i a256 = _mm256_set1_epi32(256);
+        __m256i e = _mm256_sub_epi32(a256, a);
+        __m256i da = _mm256_srli_epi32(D, 24);
         __m256i f = _mm256_sub_epi32(a256, _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(a256, da), e), 8));
         __m256i m = _mm256_i32gather_epi32(reinterpret_cast<const int*>(RasterStage::kReciprocals.mOf), f, 4);
         __m256i aColour = _mm256_or_si256(DividedChannelEight<16>(P, D, da, e, m),
@@ -93,11 +105,9 @@ struct BlendEightA8R8G8B8
 
 #ifdef VESK_RASTER_AVX2
 
-// One group of OpTextureAlpha<L, S>: samples of alpha 8 or less are
-// skipped, 240 or more stored opaque, the rest blended by Blend. Only the
-// lanes of theSpan are read or written; the others must hold samples of 0.
-template <class Blend, bool kBilinear>
-__attribute__((target("avx2"))) inline void TextureAlphaEight(uint32_t* p, __m256i q, __m256i theSpan, bool theWhole)
+// One group of filtered OpTextureAlpha<L, Bilinear>: samples of alpha 8
+// or less are skipped, 240 or more stored opaque, the rest blended by Blend.
+template <class Blend> __attribute__((target("avx2"))) inline void FilteredAlphaEight(uint32_t* p, __m256i q)
 {
     const __m256i anOpaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     __m256i a = _mm256_srli_epi32(q, 24);
@@ -112,37 +122,14 @@ __attribute__((target("avx2"))) inline void TextureAlphaEight(uint32_t* p, __m25
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), aStored);
         return;
     }
-    __m256i D = theWhole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))
-                         : _mm256_maskload_epi32(reinterpret_cast<const int*>(p), theSpan);
+    __m256i D = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     if (_mm256_movemask_epi8(_mm256_andnot_si256(anOpaqueLanes, aDrawn)) != 0)
     {
         // A filtered sample's colour is already weighted by its alpha.
-        __m256i P = kBilinear ? _mm256_andnot_si256(anOpaque, q) : ScaleColourEight(q, a);
+        __m256i P = _mm256_andnot_si256(anOpaque, q);
         aStored = _mm256_blendv_epi8(Blend::Blend(P, a, D), aStored, anOpaqueLanes);
     }
-    aStored = _mm256_blendv_epi8(D, aStored, aDrawn);
-    if (theWhole)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), aStored);
-    else
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(p), theSpan, aStored);
-}
-
-// The whole span, the last partial group masked so nothing past the span
-// is read or written.
-template <class Blend>
-__attribute__((target("avx2"))) inline void TextureAlphaNearestAvx2(uint32_t* p, int64_t n, uint32_t u, uint32_t v,
-                                                                     uint32_t du, uint32_t dv, const TriTexture& t)
-{
-    const __m256i aLanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i anAll = _mm256_set1_epi32(-1);
-    NearestEight aTexels(t, u, v, du, dv);
-    for (int64_t aDone = 0; aDone < n; aDone += 8)
-    {
-        int64_t aLeft = n - aDone;
-        __m256i aSpan = aLeft >= 8 ? anAll : _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(aLeft)), aLanes);
-        // Lanes outside the texture or the span read 0 and so are skipped.
-        TextureAlphaEight<Blend, false>(p + aDone, aTexels.Next(aSpan), aSpan, aLeft >= 8);
-    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_blendv_epi8(D, aStored, aDrawn));
 }
 
 // The span's whole groups of eight; the caller draws the rest.
@@ -151,37 +138,29 @@ __attribute__((target("avx2"))) inline int64_t TextureAlphaBilinearAvx2(uint32_t
                                                                          uint32_t v, uint32_t du, uint32_t dv,
                                                                          const TriTexture& t)
 {
-    const __m256i anAll = _mm256_set1_epi32(-1);
     int64_t aDone = 0;
     for (; n - aDone >= 8; aDone += 8, u += du * 8, v += dv * 8)
     {
         uint32_t aSamples[8];
         FetchBilinearAvx2(t, u, v, du, dv, aSamples);
-        TextureAlphaEight<Blend, true>(p + aDone, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aSamples)), anAll,
-                                       true);
+        FilteredAlphaEight<Blend>(p + aDone, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aSamples)));
     }
     return aDone;
 }
 
 #endif
 
-// How many of the span's first pixels were drawn: none where the processor
-// lacks AVX2 (or the texture is too large for gather offsets). The caller
-// draws the rest pixel by pixel.
-template <class Blend, bool kBilinear>
-inline int64_t TextureAlphaSpan(uint32_t* p, int64_t n, int32_t u, int32_t v, int32_t du, int32_t dv,
-                                const TriTexture& t)
+// How many of the filtered span's first pixels were drawn: none where the
+// processor lacks AVX2 (or the texture is too large for gather offsets).
+// The caller draws the rest pixel by pixel.
+template <class Blend>
+inline int64_t FilteredAlphaSpan(uint32_t* p, int64_t n, int32_t u, int32_t v, int32_t du, int32_t dv,
+                                 const TriTexture& t)
 {
 #ifdef VESK_RASTER_AVX2
     if (t.count >= 0 && HasAvx2())
-    {
-        uint32_t uu = static_cast<uint32_t>(u), vv = static_cast<uint32_t>(v);
-        uint32_t du32 = static_cast<uint32_t>(du), dv32 = static_cast<uint32_t>(dv);
-        if (kBilinear)
-            return TextureAlphaBilinearAvx2<Blend>(p, n, uu, vv, du32, dv32, t);
-        TextureAlphaNearestAvx2<Blend>(p, n, uu, vv, du32, dv32, t);
-        return n;
-    }
+        return TextureAlphaBilinearAvx2<Blend>(p, n, static_cast<uint32_t>(u), static_cast<uint32_t>(v),
+                                               static_cast<uint32_t>(du), static_cast<uint32_t>(dv), t);
 #endif
     (void)p, (void)n, (void)u, (void)v, (void)du, (void)dv, (void)t;
     return 0;

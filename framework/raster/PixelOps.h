@@ -7,6 +7,7 @@
 
 #include "framework/raster/AlphaSpanKernels.h"
 #include "framework/raster/PixelStages.h"
+#include "framework/raster/RowSpanKernels.h"
 #include "framework/raster/SpanKernels.h"
 #include "framework/raster/TriangleTypes.h"
 #include "framework/raster/TriangleWalk.h"
@@ -186,6 +187,15 @@ template <class L, class S> struct OpTextureAlpha : NoPrepare, TextureInterps, T
     static const bool kSkipsClearTexels = !S::kBilinear;
     OpTextureAlpha(const TriTexture* t, const TriColour*) : TexturedBase<S>(t) {}
     void Apply(Pixel* p, const int32_t* I) { Fetched(p, S::Fetch(this->mTexture, I[INTERP_U], I[INTERP_V]), I); }
+    template <class Lanes, bool kAnyRows>
+    bool DrawLanes(Pixel* p, int64_t n, const int32_t* I, const int32_t* theStep) const
+    {
+        if constexpr (S::kBilinear)
+            return false;
+        else
+            return RasterKernel::DrawSpanLanes<Lanes, RasterKernel::ShadeTextureAlpha, kAnyRows>(
+                p, n, I[INTERP_U], I[INTERP_V], theStep[INTERP_U], theStep[INTERP_V], this->mTexture);
+    }
     void Fetched(Pixel* p, uint32_t q, const int32_t*)
     {
         uint32_t a = q >> 24;
@@ -198,15 +208,16 @@ template <class L, class S> struct OpTextureAlpha : NoPrepare, TextureInterps, T
     }
 };
 
-// The 32-bit spans are drawn by the span kernels, with Blend the layout's
-// blend on eight lanes; what they leave, pixel by pixel.
-template <class L, class S, class Blend> struct OpTextureAlphaSpans : OpTextureAlpha<L, S>
+// The filtered 32-bit spans are drawn by the span kernels, with Blend the
+// layout's blend on eight lanes; what they leave, pixel by pixel. (The
+// nearest ones are drawn by OpRowSpans.)
+template <class L, class Blend> struct OpFilteredAlphaSpans : OpTextureAlpha<L, Bilinear>
 {
     typedef typename L::Pixel Pixel;
-    using OpTextureAlpha<L, S>::OpTextureAlpha;
+    using OpTextureAlpha<L, Bilinear>::OpTextureAlpha;
     void RunSpan(Pixel* p, int64_t n, const int32_t* I, const int32_t* theStep)
     {
-        int64_t aDone = RasterKernel::TextureAlphaSpan<Blend, S::kBilinear>(
+        int64_t aDone = RasterKernel::FilteredAlphaSpan<Blend>(
             p, n, I[INTERP_U], I[INTERP_V], theStep[INTERP_U], theStep[INTERP_V], this->mTexture);
         uint32_t aSteps = static_cast<uint32_t>(aDone);
         int32_t J[INTERP_COUNT];
@@ -259,6 +270,17 @@ template <class L, class S> struct OpTintAlpha : NoPrepare, TextureInterps, Text
     {
     }
     void Apply(Pixel* p, const int32_t* I) { Fetched(p, S::Fetch(this->mTexture, I[INTERP_U], I[INTERP_V]), I); }
+    template <class Lanes, bool kAnyRows>
+    bool DrawLanes(Pixel* p, int64_t n, const int32_t* I, const int32_t* theStep) const
+    {
+        RasterKernel::RowTint aTint{mRed, mGreen, mBlue, mTintAlpha};
+        if constexpr (S::kBilinear)
+            return false;
+        else
+            return aTint.Fits() && RasterKernel::DrawSpanLanes<Lanes, RasterKernel::ShadeTintAlpha, kAnyRows>(
+                                       p, n, I[INTERP_U], I[INTERP_V], theStep[INTERP_U], theStep[INTERP_V],
+                                       this->mTexture, aTint);
+    }
     void Fetched(Pixel* p, uint32_t q, const int32_t*)
     {
         uint32_t aTexA = q >> 24;
@@ -388,6 +410,75 @@ template <class L, class S> struct OpVertexTintAlpha : TintPrepare, AllInterps, 
         }
         else
             *p = a >= 240 ? L::Opaque(c) : L::Blend(ScaleColour(c, a), a, *p);
+    }
+};
+
+// ---- spans in one texel row ----
+
+template <class L> struct RowLanes;
+template <> struct RowLanes<LayoutA8R8G8B8>
+{
+    typedef RasterKernel::Lanes32<RasterKernel::BlendEightA8R8G8B8Any> Type;
+};
+template <> struct RowLanes<LayoutX8R8G8B8>
+{
+    typedef RasterKernel::Lanes32<RasterKernel::BlendEightX8R8G8B8> Type;
+};
+template <> struct RowLanes<LayoutR5G6B5>
+{
+    typedef RasterKernel::Lanes565 Type;
+};
+template <> struct RowLanes<LayoutX1R5G5B5>
+{
+    typedef RasterKernel::Lanes555 Type;
+};
+
+// Base's operation, its spans that read one texel row drawn by the row
+// kernels, the others by the same lanes from gathered texels (pixel by
+// pixel without AVX2). A slightly turned span crosses texel rows
+// every 64 pixels or more: each of its pieces in one row is a span of its
+// own (shorter pieces cost more than the gather they save).
+template <class L, class Base> struct OpRowSpans : Base
+{
+    typedef typename L::Pixel Pixel;
+    static const int32_t kMaxRowSlope = 0x400;
+    using Base::Base;
+    void RunSpan(Pixel* p, int64_t n, const int32_t* I, const int32_t* theStep)
+    {
+        int32_t dv = theStep[INTERP_V];
+        if (dv < -kMaxRowSlope || dv > kMaxRowSlope)
+        {
+            RunGeneral(p, n, I, theStep);
+            return;
+        }
+        int32_t J[INTERP_COUNT];
+        J[INTERP_U] = I[INTERP_U];
+        J[INTERP_V] = I[INTERP_V];
+        while (n > 0)
+        {
+            int64_t m = RasterKernel::RunInOneRow(J[INTERP_V], dv, n);
+            if (!this->template DrawLanes<typename RowLanes<L>::Type, false>(p, m, J, theStep))
+                RunGeneral(p, m, J, theStep);
+            uint32_t aSteps = static_cast<uint32_t>(m);
+            J[INTERP_U] = Add32(J[INTERP_U], static_cast<int32_t>(static_cast<uint32_t>(theStep[INTERP_U]) * aSteps));
+            J[INTERP_V] = Add32(J[INTERP_V], static_cast<int32_t>(static_cast<uint32_t>(dv) * aSteps));
+            p += m;
+            n -= m;
+        }
+    }
+    void RunGeneral(Pixel* p, int64_t n, const int32_t* I, const int32_t* theStep)
+    {
+        if (this->template DrawLanes<typename RowLanes<L>::Type, true>(p, n, I, theStep))
+            return;
+        int32_t J[INTERP_COUNT];
+        J[INTERP_U] = I[INTERP_U];
+        J[INTERP_V] = I[INTERP_V];
+        for (; n > 0; --n, ++p)
+        {
+            this->Apply(p, J);
+            J[INTERP_U] = Add32(J[INTERP_U], theStep[INTERP_U]);
+            J[INTERP_V] = Add32(J[INTERP_V], theStep[INTERP_V]);
+        }
     }
 };
 

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "RasterTestSupport.h"
 #include "framework/raster/PixelOps.h"
 
 namespace
@@ -16,9 +17,8 @@ namespace
 using namespace Vesk;
 using namespace Vesk::RasterOps;
 
-template <class L, class S, class Blend> struct SpanCheck
+template <class Op> struct SpanCheck
 {
-    typedef OpTextureAlphaSpans<L, S, Blend> Op;
 
     // Draws n pixels from (u, v) by the span and by Apply, one pixel past
     // the span holding a sentinel in both.
@@ -26,23 +26,9 @@ template <class L, class S, class Blend> struct SpanCheck
                         int32_t du, int32_t dv, const char* theWhat)
     {
         int64_t n = static_cast<int64_t>(theDest.size());
-        std::vector<uint32_t> aSpan(theDest), aPixels(theDest);
-        aSpan.push_back(0x5A5A5A5Au);
-        aPixels.push_back(0x5A5A5A5Au);
+        std::vector<uint32_t> aSpan, aPixels;
         Op anOp(&t, nullptr);
-        int32_t I[RasterWalk::INTERP_COUNT] = {};
-        int32_t aStep[RasterWalk::INTERP_COUNT] = {};
-        I[RasterWalk::INTERP_U] = u;
-        I[RasterWalk::INTERP_V] = v;
-        aStep[RasterWalk::INTERP_U] = du;
-        aStep[RasterWalk::INTERP_V] = dv;
-        anOp.RunSpan(aSpan.data(), n, I, aStep);
-        for (int64_t i = 0; i < n; ++i)
-        {
-            anOp.Apply(&aPixels[i], I);
-            I[RasterWalk::INTERP_U] = RasterWalk::Add32(I[RasterWalk::INTERP_U], du);
-            I[RasterWalk::INTERP_V] = RasterWalk::Add32(I[RasterWalk::INTERP_V], dv);
-        }
+        RasterTest::DrawSpanBothWays(anOp, theDest, u, v, du, dv, aSpan, aPixels);
         for (int64_t i = 0; i <= n; ++i)
             ASSERT_EQ(aSpan[i], aPixels[i]) << std::hex << theWhat << " pixel " << std::dec << i << " over "
                                             << std::hex << theDest[i < n ? i : 0];
@@ -99,10 +85,10 @@ template <class L, class S, class Blend> struct SpanCheck
 template <class L, class Blend> void CheckBothSamplers(uint32_t theSeed)
 {
     std::mt19937 aRandom(theSeed);
-    SpanCheck<L, Nearest, Blend>::EveryAlphaPair(aRandom);
-    SpanCheck<L, Nearest, Blend>::RandomSpans(aRandom);
-    SpanCheck<L, Bilinear, Blend>::EveryAlphaPair(aRandom);
-    SpanCheck<L, Bilinear, Blend>::RandomSpans(aRandom);
+    SpanCheck<OpRowSpans<L, OpTextureAlpha<L, Nearest>>>::EveryAlphaPair(aRandom);
+    SpanCheck<OpRowSpans<L, OpTextureAlpha<L, Nearest>>>::RandomSpans(aRandom);
+    SpanCheck<OpFilteredAlphaSpans<L, Blend>>::EveryAlphaPair(aRandom);
+    SpanCheck<OpFilteredAlphaSpans<L, Blend>>::RandomSpans(aRandom);
 }
 
 TEST(AlphaSpans, A8R8G8B8SpansMatchThePerPixelOperation)

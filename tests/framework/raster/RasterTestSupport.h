@@ -8,6 +8,7 @@
 
 #include "framework/raster/PixelStages.h"
 #include "framework/raster/TriangleTypes.h"
+#include "framework/raster/TriangleWalk.h"
 
 namespace RasterTest
 {
@@ -102,6 +103,34 @@ inline uint32_t TexelForFilteredValue(uint32_t theWanted)
         }
     }
     return aTexel;
+}
+
+// theDest's pixels drawn from (u, v) stepping by (du, dv), by theOp's
+// whole-span RunSpan into theSpan and pixel by pixel with its Apply into
+// thePixels; both end in a sentinel pixel past the span.
+template <class Op, class Pixel>
+void DrawSpanBothWays(Op& theOp, const std::vector<Pixel>& theDest, int32_t u, int32_t v, int32_t du, int32_t dv,
+                      std::vector<Pixel>& theSpan, std::vector<Pixel>& thePixels)
+{
+    using namespace Vesk::RasterWalk;
+    int64_t n = static_cast<int64_t>(theDest.size());
+    theSpan = theDest;
+    thePixels = theDest;
+    theSpan.push_back(static_cast<Pixel>(0x5A5A5A5Au));
+    thePixels.push_back(static_cast<Pixel>(0x5A5A5A5Au));
+    int32_t I[INTERP_COUNT] = {};
+    int32_t aStep[INTERP_COUNT] = {};
+    I[INTERP_U] = u;
+    I[INTERP_V] = v;
+    aStep[INTERP_U] = du;
+    aStep[INTERP_V] = dv;
+    theOp.RunSpan(theSpan.data(), n, I, aStep);
+    for (int64_t i = 0; i < n; ++i)
+    {
+        theOp.Apply(&thePixels[static_cast<size_t>(i)], I);
+        I[INTERP_U] = Add32(I[INTERP_U], du);
+        I[INTERP_V] = Add32(I[INTERP_V], dv);
+    }
 }
 
 } // namespace RasterTest
