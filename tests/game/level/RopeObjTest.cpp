@@ -40,6 +40,10 @@ TEST_F(Rope, TwentyStepsTakeTheirFlightTimeAtTheRopeSpeed)
         float mFactor;
         int mLength;
     };
+    // The squares the first rope closes off fill in behind it (the fixture's
+    // squares are not the laid-out field's, so the share can pass 100); the
+    // level must not end, and reset the rope, while the second one flies.
+    gCurrentPlayer->mFillTarget = 1 << 20;
     for (const Case& c : {Case{1.0f, 258}, Case{0.5f, 134}})
     {
         Player::SetShotSpeedFactor(c.mFactor);
