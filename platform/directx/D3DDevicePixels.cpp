@@ -21,13 +21,6 @@ namespace D3DHost
 {
 namespace
 {
-enum Blending
-{
-    BLEND_NONE,
-    BLEND_OVER, // source alpha, inverse source alpha
-    BLEND_ADD   // source alpha, one
-};
-
 bool IsArgb32(const ChannelLayout& theLayout)
 {
     return theLayout.mBytes == 4 && theLayout.mRed.mShift == 16 && theLayout.mRed.mBits == 8 &&
@@ -168,6 +161,8 @@ bool DeviceObject::DrawModulated(const Triangle& theTriangle)
     bool aLinear =
         mStageStates[D3DTSS_MAGFILTER] == D3DTFG_LINEAR || mStageStates[D3DTSS_MINFILTER] == D3DTFN_LINEAR;
     bool aArgb = IsArgb32(mTargetLayout) && IsArgb32(mTextureLayout);
+    if (WalkModulatedWide(theTriangle, aLinear, aBlend, aArgb, *mTexture, mTextureLayout, *mTarget, mTargetLayout))
+        return true;
     using Walk = void (DeviceObject::*)(const Triangle&);
     // indexed by linear, blending, 32-bit layouts
     static const Walk kWalks[2][3][2] = {{{&DeviceObject::WalkModulated<false, BLEND_NONE, false>,

@@ -241,4 +241,49 @@ TEST_F(FastPaths, RandomDrawsGiveTheSameBytes)
             }
         });
 }
+
+TEST_F(FastPaths, LargeTurnedAndStretchedTexturesGiveTheSameBytes)
+{
+    // Textures up to the device's largest, drawn turned, stretched and
+    // shrunk, smooth and point-sampled, with random tints and alphas: the
+    // modulated loop (eight pixels at a time where the processor allows)
+    // against the general walk, over rows of every length.
+    const PictureCase aCases[] = {
+        {"2048 wide", 2048, 24, false, 0},
+        {"2048 tall", 20, 2048, false, 0},
+        {"1000 x 300", 1000, 300, false, 0},
+        {"opaque 513 x 257", 513, 257, true, 0},
+        {"R5G6B5 700 x 90", 700, 90, true, 0},
+        {"A4R4G4B4 600 x 130", 600, 130, false, TEXTURE_A4R4G4B4},
+    };
+    for (const PictureCase& c : aCases)
+    {
+        auto aPicture = Picture(mApp.get(), c.mWidth, c.mHeight, c.mOpaque, c.mFlags);
+        ExpectSame(c.mName,
+                   [&](D3DInterface& r)
+                   {
+                       std::mt19937 aRandom(static_cast<unsigned>(c.mWidth * 7 + c.mHeight));
+                       auto Uniform = [&](float theLow, float theHigh)
+                       { return std::uniform_real_distribution<float>(theLow, theHigh)(aRandom); };
+                       auto Below = [&](int theLimit)
+                       { return static_cast<int>(aRandom() % static_cast<unsigned>(theLimit)); };
+                       r.FillRectangle(Rect(0, 0, kWidth, kHeight), Color(30, 60, 90, 200), DRAW_MODE_NORMAL);
+                       // shrunk to fit the surface, then up to eight times more
+                       float aFit = 180.0f / static_cast<float>(std::max(c.mWidth, c.mHeight));
+                       for (int i = 0; i < 40; ++i)
+                       {
+                           Color aTint(Below(256), Below(256), Below(256), Below(256));
+                           int aMode = Below(3) == 0 ? DRAW_MODE_ADDITIVE : DRAW_MODE_NORMAL;
+                           Rect aSource(Below(c.mWidth / 4), Below(c.mHeight / 4), c.mWidth * 3 / 4,
+                                        c.mHeight * 3 / 4);
+                           PlaneTransform aMatrix;
+                           aMatrix.SetIdentity();
+                           aMatrix.ScaleBy(aFit * Uniform(0.5f, 8.0f), aFit * Uniform(0.5f, 8.0f));
+                           aMatrix.RotateBy(Uniform(-3.2f, 3.2f));
+                           r.DrawImageTransformed(aPicture.get(), nullptr, aTint, aMode, aSource, aMatrix,
+                                                  Below(4) != 0, Uniform(0, kWidth), Uniform(0, kHeight), true);
+                       }
+                   });
+    }
+}
 } // namespace
