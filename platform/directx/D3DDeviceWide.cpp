@@ -19,6 +19,46 @@ namespace D3DHost
 {
 namespace
 {
+// The clear texels are counted in blocks of 4 x 4.
+constexpr int kBlockShift = 2;
+constexpr int kBlockSize = 1 << kBlockShift;
+
+// A texture's counts of texels that are not clear (alpha 0), block by
+// block, summed from the top left over one more row and column of zeros,
+// so any run of blocks is told clear from four of them. Made for a texture
+// drawn a second time at the same write count (one written before each
+// draw would cost more than it saves); nullptr until then, and for a
+// texture without alpha.
+const uint32_t* ClearSums(DDrawHost::SurfaceObject& theTexture, const ChannelLayout& theLayout)
+{
+    if (theLayout.mAlpha.mBits == 0)
+        return nullptr;
+    if (theTexture.mClearMadeAt == theTexture.mWrites)
+        return theTexture.mClearSums.data();
+    if (theTexture.mClearSeenAt != theTexture.mWrites)
+    {
+        theTexture.mClearSeenAt = theTexture.mWrites;
+        return nullptr;
+    }
+    const int aColumns = (theTexture.mWidth + kBlockSize - 1) >> kBlockShift;
+    const int aRows = (theTexture.mHeight + kBlockSize - 1) >> kBlockShift;
+    const size_t aPitch = static_cast<size_t>(aColumns) + 1;
+    std::vector<uint32_t>& aSums = theTexture.mClearSums;
+    aSums.assign(aPitch * (static_cast<size_t>(aRows) + 1), 0);
+    const DWORD aAlpha = ((1u << theLayout.mAlpha.mBits) - 1) << theLayout.mAlpha.mShift;
+    for (int y = 0; y < theTexture.mHeight; ++y)
+    {
+        uint32_t* aBlocks = aSums.data() + (static_cast<size_t>(y >> kBlockShift) + 1) * aPitch + 1;
+        for (int x = 0; x < theTexture.mWidth; ++x)
+            aBlocks[x >> kBlockShift] += (ReadRaw(theTexture, x, y, theLayout.mBytes) & aAlpha) != 0;
+    }
+    for (size_t r = 1; r <= static_cast<size_t>(aRows); ++r)
+        for (size_t c = 1; c < aPitch; ++c)
+            aSums[r * aPitch + c] += aSums[(r - 1) * aPitch + c] + aSums[r * aPitch + c - 1] - aSums[(r - 1) * aPitch + c - 1];
+    theTexture.mClearMadeAt = theTexture.mWrites;
+    return aSums.data();
+}
+
 #pragma GCC push_options
 #pragma GCC target("avx2")
 
@@ -128,11 +168,37 @@ template <int kBytes>
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(aOut));
 }
 
+// The texels at columns theX and theX + 1 of rows theY of a 32-bit surface
+// for eight lanes, theX from 0 to the width less 2: one load of each pair.
+[[gnu::always_inline]] inline void FetchPairs(const unsigned char* theBase, int thePitch, __m256i theX,
+                                              __m256i theY, __m256i& theLeft, __m256i& theRight)
+{
+    __m256i aOffset = _mm256_add_epi32(_mm256_mullo_epi32(theY, _mm256_set1_epi32(thePitch)), _mm256_slli_epi32(theX, 2));
+    const long long* aBase = reinterpret_cast<const long long*>(theBase);
+    __m256 aLow = _mm256_castsi256_ps(_mm256_i32gather_epi64(aBase, _mm256_castsi256_si128(aOffset), 1));
+    __m256 aHigh = _mm256_castsi256_ps(_mm256_i32gather_epi64(aBase, _mm256_extracti128_si256(aOffset, 1), 1));
+    // lanes 0 1 4 5 | 2 3 6 7 of each texel of the pairs, put in order
+    theLeft = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(aLow, aHigh, _MM_SHUFFLE(2, 0, 2, 0))),
+                                       _MM_SHUFFLE(3, 1, 2, 0));
+    theRight = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(aLow, aHigh, _MM_SHUFFLE(3, 1, 3, 1))),
+                                        _MM_SHUFFLE(3, 1, 2, 0));
+}
+
 // Four channels of eight pixels.
 struct Colours
 {
     __m256 b, g, r, a;
 };
+
+// One channel of eight pixels: at theShift in 32-bit layouts.
+template <bool kArgb>
+[[gnu::always_inline]] inline __m256 ChannelOf(__m256i thePixels, int theShift, const WideChannel& theChannel)
+{
+    if (kArgb)
+        return _mm256_cvtepi32_ps(
+            _mm256_and_si256(_mm256_srl_epi32(thePixels, _mm_cvtsi32_si128(theShift)), _mm256_set1_epi32(0xFF)));
+    return Expand(thePixels, theChannel);
+}
 
 template <bool kArgb>
 [[gnu::always_inline]] inline Colours Channels(__m256i thePixels, const WideLayout& theLayout)
@@ -189,6 +255,23 @@ template <bool kArgb>
     return _mm256_set_m128(_mm256_cvtpd_ps(aHigh), _mm256_cvtpd_ps(aLow));
 }
 
+// The least (or the most) of the lanes theInside keeps (lane 0 always is).
+template <bool kMost> [[gnu::always_inline]] inline __m256i Pick(__m256i x, __m256i y)
+{
+    return kMost ? _mm256_max_epi32(x, y) : _mm256_min_epi32(x, y);
+}
+
+template <bool kMost>
+[[gnu::always_inline]] inline int Extreme(__m256i theValues, __m256i theInside)
+{
+    __m256i v = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(theValues, _mm256_setzero_si256()), theValues,
+                                   theInside);
+    v = Pick<kMost>(v, _mm256_permute2x128_si256(v, v, 1));
+    v = Pick<kMost>(v, _mm256_shuffle_epi32(v, 0x4E));
+    v = Pick<kMost>(v, _mm256_shuffle_epi32(v, 0xB1));
+    return _mm256_cvtsi256_si32(v);
+}
+
 float DiffuseChannel(DWORD theColour, int theShift)
 {
     return static_cast<float>((theColour >> theShift) & 0xFF);
@@ -196,7 +279,7 @@ float DiffuseChannel(DWORD theColour, int theShift)
 
 template <bool kLinear, int kBlend, bool kArgb>
 void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const ChannelLayout& theIn,
-          DDrawHost::SurfaceObject& theTarget, const ChannelLayout& theOut)
+          const uint32_t* theClearSums, DDrawHost::SurfaceObject& theTarget, const ChannelLayout& theOut)
 {
     const TLVertex* a = t.a;
     const TLVertex* b = t.b;
@@ -213,13 +296,29 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
     const __m256i kLanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const unsigned char* aTexels = theTexture.mPixels.data();
     const int aTexturePitch = theTexture.mPitch;
+    // the texels at positions already kept inside the texture
     auto TexelsAt = [&](__m256i theX, __m256i theY)
     {
-        __m256i aX = Clamp(theX, aLastColumn), aY = Clamp(theY, aLastRow);
-        return Channels<kArgb>(aInBytes == 4 ? Fetch<4>(aTexels, aTexturePitch, aX, aY)
-                                             : Fetch<2>(aTexels, aTexturePitch, aX, aY),
-                               aIn);
+        return aInBytes == 4 ? Fetch<4>(aTexels, aTexturePitch, theX, theY)
+                             : Fetch<2>(aTexels, aTexturePitch, theX, theY);
     };
+    // smooth sampling of a 32-bit texture at least 2 texels wide reads pairs
+    const bool aPairs = aInBytes == 4 && theTexture.mWidth >= 2;
+    const __m256i aLastPair = _mm256_set1_epi32(theTexture.mWidth - 2);
+    const int aSumsPitch = ((theTexture.mWidth + kBlockSize - 1) >> kBlockShift) + 1;
+    // Whether every texel from column theLeft to theRight and row theTop to
+    // theBottom is clear.
+    auto AllClear = [&](int theLeft, int theRight, int theTop, int theBottom)
+    {
+        const uint32_t* aAbove = theClearSums + static_cast<size_t>(theTop >> kBlockShift) * aSumsPitch;
+        const uint32_t* aBelow = theClearSums + static_cast<size_t>((theBottom >> kBlockShift) + 1) * aSumsPitch;
+        int aFrom = theLeft >> kBlockShift, aTo = (theRight >> kBlockShift) + 1;
+        return aBelow[aTo] - aBelow[aFrom] - aAbove[aTo] + aAbove[aFrom] == 0;
+    };
+    // Whether the target's channels fill its pixels, so that writing back
+    // the bytes a pixel reads as leaves it whole.
+    const bool aClearKeeps = theOut.mRed.mBits + theOut.mGreen.mBits + theOut.mBlue.mBits + theOut.mAlpha.mBits ==
+                             aOutBytes * 8;
     for (int y = t.mY0; y <= t.mY1; ++y)
     {
         int aLeft, aRight;
@@ -259,39 +358,88 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
                 _mm256_cmp_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), aV), kInfinity, _CMP_LT_OQ));
             __m256 aX = _mm256_mul_ps(Clamp(aU, kZero, kOne), aWidth);
             __m256 aYs = _mm256_mul_ps(Clamp(aV, kZero, kOne), aHeight);
-            Colours aTexel;
+            // The texels' columns and rows; where a blend keeps the
+            // destination under clear texels and every one the eight
+            // pixels read is clear, they are left as they are (below).
+            __m256i aInside = _mm256_cmpgt_epi32(_mm256_set1_epi32(aCount), kLanes);
+            __m256i aX0, aX1, aY0, aY1, aLeftColumn;
+            __m256 fx, gx, fy, gy;
             if (!kLinear)
-                aTexel = TexelsAt(Floor(aX), Floor(aYs));
+            {
+                aX0 = aX1 = Clamp(Floor(aX), aLastColumn);
+                aY0 = aY1 = Clamp(Floor(aYs), aLastRow);
+            }
             else
             {
                 aX = _mm256_sub_ps(aX, kHalf);
                 aYs = _mm256_sub_ps(aYs, kHalf);
-                __m256i aX0 = Floor(aX), aY0 = Floor(aYs);
-                __m256 fx = _mm256_sub_ps(aX, _mm256_cvtepi32_ps(aX0));
-                __m256 fy = _mm256_sub_ps(aYs, _mm256_cvtepi32_ps(aY0));
-                __m256 gx = _mm256_sub_ps(kOne, fx), gy = _mm256_sub_ps(kOne, fy);
-                __m256i aX1 = _mm256_add_epi32(aX0, kOneStep), aY1 = _mm256_add_epi32(aY0, kOneStep);
-                Colours p00 = TexelsAt(aX0, aY0), p10 = TexelsAt(aX1, aY0), p01 = TexelsAt(aX0, aY1),
-                        p11 = TexelsAt(aX1, aY1);
-                aTexel = {Mix(p00.b, p10.b, p01.b, p11.b, fx, gx, fy, gy),
-                          Mix(p00.g, p10.g, p01.g, p11.g, fx, gx, fy, gy),
-                          Mix(p00.r, p10.r, p01.r, p11.r, fx, gx, fy, gy),
-                          Mix(p00.a, p10.a, p01.a, p11.a, fx, gx, fy, gy)};
+                __m256i aLeft0 = Floor(aX), aTop0 = Floor(aYs);
+                aLeftColumn = aLeft0;
+                fx = _mm256_sub_ps(aX, _mm256_cvtepi32_ps(aLeft0));
+                fy = _mm256_sub_ps(aYs, _mm256_cvtepi32_ps(aTop0));
+                gx = _mm256_sub_ps(kOne, fx);
+                gy = _mm256_sub_ps(kOne, fy);
+                aX0 = Clamp(aLeft0, aLastColumn);
+                aX1 = Clamp(_mm256_add_epi32(aLeft0, kOneStep), aLastColumn);
+                aY0 = Clamp(aTop0, aLastRow);
+                aY1 = Clamp(_mm256_add_epi32(aTop0, kOneStep), aLastRow);
             }
+            const int aValid = (1 << aCount) - 1;
+            if (kBlend != BLEND_NONE && aClearKeeps && theClearSums != nullptr &&
+                (_mm256_movemask_ps(aFinite) & aValid) == aValid &&
+                AllClear(Extreme<false>(aX0, aInside), Extreme<true>(aX1, aInside), Extreme<false>(aY0, aInside),
+                         Extreme<true>(aY1, aInside)))
+                continue;
+            __m256i t00, t10, t01, t11;
+            if (kLinear && aPairs)
+            {
+                // Each row's two texels are one pair from a column kept to
+                // the width less 2: at the edges the clamped texel is the
+                // pair's left (before column 0) or right one (the last).
+                __m256i aColumn = Clamp(aLeftColumn, aLastPair);
+                __m256i aLeftIsRight = _mm256_cmpgt_epi32(aLeftColumn, aLastPair);
+                __m256i aRightIsLeft = _mm256_cmpgt_epi32(_mm256_setzero_si256(), aLeftColumn);
+                __m256i aLeft, aRight;
+                FetchPairs(aTexels, aTexturePitch, aColumn, aY0, aLeft, aRight);
+                t00 = _mm256_blendv_epi8(aLeft, aRight, aLeftIsRight);
+                t10 = _mm256_blendv_epi8(aRight, aLeft, aRightIsLeft);
+                FetchPairs(aTexels, aTexturePitch, aColumn, aY1, aLeft, aRight);
+                t01 = _mm256_blendv_epi8(aLeft, aRight, aLeftIsRight);
+                t11 = _mm256_blendv_epi8(aRight, aLeft, aRightIsLeft);
+            }
+            else if (kLinear)
+            {
+                t00 = TexelsAt(aX0, aY0);
+                t10 = TexelsAt(aX1, aY0);
+                t01 = TexelsAt(aX0, aY1);
+                t11 = TexelsAt(aX1, aY1);
+            }
+            else
+                t00 = TexelsAt(aX0, aY0);
+            auto Sampled = [&](int theShift, const WideChannel& theChannel)
+            {
+                if (!kLinear)
+                    return ChannelOf<kArgb>(t00, theShift, theChannel);
+                return Mix(ChannelOf<kArgb>(t00, theShift, theChannel), ChannelOf<kArgb>(t10, theShift, theChannel),
+                           ChannelOf<kArgb>(t01, theShift, theChannel), ChannelOf<kArgb>(t11, theShift, theChannel),
+                           fx, gx, fy, gy);
+            };
             auto Modulate = [&](__m256 theTexel, __m256 theDiffuse) {
                 return _mm256_blendv_ps(theDiffuse, _mm256_div_ps(_mm256_mul_ps(theTexel, theDiffuse), k255),
                                         aFinite);
             };
-            Colours aSource = {Modulate(aTexel.b, aDiffuse.b), Modulate(aTexel.g, aDiffuse.g),
-                               Modulate(aTexel.r, aDiffuse.r), Modulate(aTexel.a, aDiffuse.a)};
+            __m256 aSourceAlpha = Modulate(Sampled(24, aIn.mAlpha), aDiffuse.a);
+            Colours aSource = {Modulate(Sampled(0, aIn.mBlue), aDiffuse.b), Modulate(Sampled(8, aIn.mGreen), aDiffuse.g),
+                               Modulate(Sampled(16, aIn.mRed), aDiffuse.r), aSourceAlpha};
             // the lanes past the run are neither read nor written
-            __m256i aInside = _mm256_cmpgt_epi32(_mm256_set1_epi32(aCount), kLanes);
             unsigned char* aPlace = aLine + static_cast<size_t>(x) * aOutBytes;
             alignas(32) int32_t aWords[8] = {};
             if (kBlend != BLEND_NONE)
             {
                 __m256i aDest;
-                if (aOutBytes == 4)
+                if (aOutBytes == 4 && aCount == 8)
+                    aDest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aPlace));
+                else if (aOutBytes == 4)
                     aDest = _mm256_maskload_epi32(reinterpret_cast<const int*>(aPlace), aInside);
                 else
                 {
@@ -312,7 +460,9 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
                            Blend(aSource.a, aBack.a)};
             }
             __m256i aResult = Pixels<kArgb>(aSource, aOut);
-            if (aOutBytes == 4)
+            if (aOutBytes == 4 && aCount == 8)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(aPlace), aResult);
+            else if (aOutBytes == 4)
                 _mm256_maskstore_epi32(reinterpret_cast<int*>(aPlace), aInside, aResult);
             else
             {
@@ -337,13 +487,13 @@ bool HasWideLanes()
 } // namespace
 
 bool WalkModulatedWide(const Triangle& theTriangle, bool linear, int theBlend, bool argb,
-                       const DDrawHost::SurfaceObject& theTexture, const ChannelLayout& theIn,
+                       DDrawHost::SurfaceObject& theTexture, const ChannelLayout& theIn,
                        DDrawHost::SurfaceObject& theTarget, const ChannelLayout& theOut)
 {
     if (!HasWideLanes())
         return false;
     using WalkFunction = void (*)(const Triangle&, const DDrawHost::SurfaceObject&, const ChannelLayout&,
-                                  DDrawHost::SurfaceObject&, const ChannelLayout&);
+                                  const uint32_t*, DDrawHost::SurfaceObject&, const ChannelLayout&);
     // indexed by linear, blending, 32-bit layouts
     static const WalkFunction kWalks[2][3][2] = {
         {{&Walk<false, BLEND_NONE, false>, &Walk<false, BLEND_NONE, true>},
@@ -352,7 +502,8 @@ bool WalkModulatedWide(const Triangle& theTriangle, bool linear, int theBlend, b
         {{&Walk<true, BLEND_NONE, false>, &Walk<true, BLEND_NONE, true>},
          {&Walk<true, BLEND_OVER, false>, &Walk<true, BLEND_OVER, true>},
          {&Walk<true, BLEND_ADD, false>, &Walk<true, BLEND_ADD, true>}}};
-    kWalks[linear][theBlend][argb](theTriangle, theTexture, theIn, theTarget, theOut);
+    const uint32_t* aSums = theBlend != BLEND_NONE ? ClearSums(theTexture, theIn) : nullptr;
+    kWalks[linear][theBlend][argb](theTriangle, theTexture, theIn, aSums, theTarget, theOut);
     return true;
 }
 } // namespace D3DHost

@@ -130,7 +130,7 @@ enum Blending
 // The modulated-texture loop eight pixels at a time, where the processor
 // has the lanes for it; false, drawing nothing, where it has not.
 bool WalkModulatedWide(const Triangle& theTriangle, bool linear, int theBlend, bool argb,
-                       const DDrawHost::SurfaceObject& theTexture, const ChannelLayout& theIn,
+                       DDrawHost::SurfaceObject& theTexture, const ChannelLayout& theIn,
                        DDrawHost::SurfaceObject& theTarget, const ChannelLayout& theOut);
 
 inline float ChannelOfColor(DWORD theColor, int theShift)

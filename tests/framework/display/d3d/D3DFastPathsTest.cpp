@@ -6,6 +6,7 @@
 // on pixel centres, and bilinear, rotated and scaled draws.
 #include "D3DFixture.h"
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -44,13 +45,38 @@ std::unique_ptr<MemoryImage> Picture(VeskAppBase* theApp, int theWidth, int theH
     return aImage;
 }
 
-// A picture of a test: its size, whether it is opaque, its texture flags.
+// Clear but for a soft disc and a band of varied colours and alphas, as the
+// glows are, with single texels of alpha 1 left in the clear.
+std::unique_ptr<MemoryImage> Glow(VeskAppBase* theApp, int theWidth, int theHeight, int theFlags)
+{
+    auto aImage = std::make_unique<MemoryImage>(theApp);
+    std::vector<uint32_t> aPixels(static_cast<size_t>(theWidth * theHeight));
+    std::mt19937 aRandom(11);
+    for (int y = 0; y < theHeight; ++y)
+        for (int x = 0; x < theWidth; ++x)
+        {
+            float dx = (x - theWidth * 0.3f) / (theWidth * 0.2f), dy = (y - theHeight * 0.6f) / (theHeight * 0.25f);
+            float aNear = 1.0f - (dx * dx + dy * dy);
+            bool aBand = std::abs(x - y * theWidth / theHeight - theWidth / 5) < theWidth / 40 + 1;
+            uint32_t aAlpha = aNear > 0 ? static_cast<uint32_t>(aNear * 255) : aBand ? 200u : 0u;
+            if (aAlpha == 0 && aRandom() % 997 == 0)
+                aAlpha = 1;
+            aPixels[static_cast<size_t>(y * theWidth + x)] = aAlpha << 24 | (aRandom() & 0xFFFFFF);
+        }
+    aImage->SetPixels(aPixels.data(), theWidth, theHeight, true);
+    aImage->mTextureFlags = theFlags;
+    return aImage;
+}
+
+// A picture of a test: its size, whether it is opaque, its texture flags,
+// whether it is a glow.
 struct PictureCase
 {
     const char* mName;
     int mWidth, mHeight;
     bool mOpaque;
     int mFlags;
+    bool mGlow = false;
 };
 
 class FastPaths : public D3DTest::D3DFixture
@@ -255,10 +281,15 @@ TEST_F(FastPaths, LargeTurnedAndStretchedTexturesGiveTheSameBytes)
         {"opaque 513 x 257", 513, 257, true, 0},
         {"R5G6B5 700 x 90", 700, 90, true, 0},
         {"A4R4G4B4 600 x 130", 600, 130, false, TEXTURE_A4R4G4B4},
+        // mostly clear, drawn again unchanged: the clear parts are left
+        {"glow 1000 x 1000", 1000, 1000, false, 0, true},
+        {"A4R4G4B4 glow 300 x 260", 300, 260, false, TEXTURE_A4R4G4B4, true},
+        {"glow 37 x 2048", 37, 2048, false, 0, true},
     };
     for (const PictureCase& c : aCases)
     {
-        auto aPicture = Picture(mApp.get(), c.mWidth, c.mHeight, c.mOpaque, c.mFlags);
+        auto aPicture = c.mGlow ? Glow(mApp.get(), c.mWidth, c.mHeight, c.mFlags)
+                              : Picture(mApp.get(), c.mWidth, c.mHeight, c.mOpaque, c.mFlags);
         ExpectSame(c.mName,
                    [&](D3DInterface& r)
                    {
