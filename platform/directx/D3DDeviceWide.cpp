@@ -479,12 +479,13 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
 
 #pragma GCC pop_options
 
+} // namespace
+
 bool HasWideLanes()
 {
     static const bool kHas = __builtin_cpu_supports("avx2");
     return kHas;
 }
-} // namespace
 
 bool WalkModulatedWide(const Triangle& theTriangle, bool linear, int theBlend, bool argb,
                        DDrawHost::SurfaceObject& theTexture, const ChannelLayout& theIn,

@@ -127,6 +127,9 @@ enum Blending
     BLEND_ADD   // source alpha, one
 };
 
+// Whether the processor has the lanes for the eight-pixel loop.
+bool HasWideLanes();
+
 // The modulated-texture loop eight pixels at a time, where the processor
 // has the lanes for it; false, drawing nothing, where it has not.
 bool WalkModulatedWide(const Triangle& theTriangle, bool linear, int theBlend, bool argb,
