@@ -166,7 +166,7 @@ bool DeviceObject::DrawModulated(const Triangle& theTriangle)
     bool aLinear =
         mStageStates[D3DTSS_MAGFILTER] == D3DTFG_LINEAR || mStageStates[D3DTSS_MINFILTER] == D3DTFN_LINEAR;
     bool aArgb = IsArgb32(mTargetLayout) && IsArgb32(mTextureLayout);
-    if (WalkModulatedWide(theTriangle, aLinear, aBlend, aArgb, *mTexture, mTextureLayout, *mTarget, mTargetLayout))
+    if (mSettings.mWideLanes && WalkModulatedWide(theTriangle, aLinear, aBlend, aArgb, *mTexture, mTextureLayout, *mTarget, mTargetLayout))
         return true;
     using Walk = void (DeviceObject::*)(const Triangle&);
     // indexed by linear, blending, 32-bit layouts

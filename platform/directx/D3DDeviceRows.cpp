@@ -144,7 +144,7 @@ bool DeviceObject::DrawQuadRows(const TLVertex* v)
                                                  mStageStates[D3DTSS_MINFILTER] == D3DTFN_LINEAR);
     // Bilinear quads the eight-pixel loop takes draw faster there, with
     // no pixel left to the general walk.
-    if (aLinear && HasWideLanes() && ModulatedBlend() >= 0)
+    if (aLinear && mSettings.mWideLanes && HasWideLanes() && ModulatedBlend() >= 0)
         return false;
     if (aTexture != nullptr)
     {

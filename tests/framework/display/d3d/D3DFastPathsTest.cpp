@@ -82,12 +82,14 @@ struct PictureCase
 class FastPaths : public D3DTest::D3DFixture
 {
 protected:
-    // The draw surface's bytes after theDraws, with the fast paths on or off.
+    // The draw surface's bytes after theDraws, with the fast paths on or off,
+    // the modulated loop eight pixels or one at a time.
     std::vector<unsigned char> Draw(bool theRows, int theDepth,
-                                    const std::function<void(D3DInterface&)>& theDraws)
+                                    const std::function<void(D3DInterface&)>& theDraws, bool wide = true)
     {
         D3DHost::Settings aSettings = D3DHost::CurrentSettings();
         aSettings.mFastPaths = theRows;
+        aSettings.mWideLanes = wide;
         D3DHost::Configure(aSettings);
         D3DInterface& aRenderer = Open3D(kWidth, kHeight, theDepth);
         theDraws(aRenderer);
@@ -113,16 +115,19 @@ protected:
         for (int aDepth : {32, 16})
         {
             std::vector<unsigned char> aGeneral = Draw(false, aDepth, theDraws);
-            std::vector<unsigned char> aFast = Draw(true, aDepth, theDraws);
-            ASSERT_EQ(aFast.size(), aGeneral.size()) << theName;
-            ASSERT_EQ(aFast.size(), static_cast<size_t>(kWidth * kHeight * aDepth / 8)) << theName;
-            size_t aDiffer = 0, aFirst = 0;
-            for (size_t i = 0; i < aFast.size(); ++i)
-                if (aFast[i] != aGeneral[i] && aDiffer++ == 0)
-                    aFirst = i;
-            size_t aPixel = aFirst / (aDepth / 8);
-            EXPECT_EQ(aDiffer, 0u) << theName << ", " << aDepth << " bits: first at pixel " << aPixel % kWidth
-                                   << "," << aPixel / kWidth;
+            for (bool aWide : {true, false})
+            {
+                std::vector<unsigned char> aFast = Draw(true, aDepth, theDraws, aWide);
+                ASSERT_EQ(aFast.size(), aGeneral.size()) << theName;
+                ASSERT_EQ(aFast.size(), static_cast<size_t>(kWidth * kHeight * aDepth / 8)) << theName;
+                size_t aDiffer = 0, aFirst = 0;
+                for (size_t i = 0; i < aFast.size(); ++i)
+                    if (aFast[i] != aGeneral[i] && aDiffer++ == 0)
+                        aFirst = i;
+                size_t aPixel = aFirst / (aDepth / 8);
+                EXPECT_EQ(aDiffer, 0u) << theName << ", " << aDepth << " bits" << (aWide ? "" : ", one pixel at a time")
+                                       << ": first at pixel " << aPixel % kWidth << "," << aPixel / kWidth;
+            }
         }
     }
 };
