@@ -154,12 +154,23 @@ bool LayerCache::ComposeOnDevice(Vesk::Graphics* g, const Vesk::Rect& theRect, i
     return false;
 }
 
-bool LayerCache::Extend(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theCount, int theWidth,
-                        int theHeight)
+bool LayerCache::Extend(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theCount)
 {
-    // On the 3D screen the layer is a copy of the device's drawing: made again.
+    // On the 3D screen the layer is a copy of the device's drawing: the
+    // screen takes the layer and the objects after it, and the layer that.
     if (Vesk::D3DScreenLayer::OnDevice(gGameApp->mDisplay))
-        return Rebuild(g, theStates, theCount, theWidth, theHeight);
+    {
+        int cached = (int)mCached.size();
+        mCached.clear();
+        if (!Vesk::D3DScreenLayer::Compose(gGameApp->mDisplay, mLayer, Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight),
+                                           [&]() {
+                                               CopyLayer(g);
+                                               DrawRange(g, cached, theCount);
+                                           }))
+            return false;
+        mCached.assign(theStates.begin(), theStates.begin() + theCount);
+        return true;
+    }
     // The layer is what drawing the cached run gives; drawing the objects
     // after it on top gives what drawing the longer run would.
     Vesk::Graphics layer(*g);
@@ -337,7 +348,7 @@ void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSta
     if (cached && (!longer || mLongerFrames < kSettleFrames))
         from = mCached.size();
     else if (cached)
-        from = Extend(g, theStates, (int)stable, theWidth, theHeight) ? stable : 0;
+        from = Extend(g, theStates, (int)stable) ? stable : 0;
     else if (stable > 0 && RunWorthALayer(theStates, 0, stable, theWidth, theHeight))
     {
         if (Rebuild(g, theStates, (int)stable, theWidth, theHeight))

@@ -42,8 +42,7 @@ private:
                  int theHeight);
     // Draws the run's objects from the cached ones up to theCount onto the
     // layer; false when the layer could not be drawn.
-    bool Extend(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theCount, int theWidth,
-                int theHeight);
+    bool Extend(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theCount);
     // Objects [theFirst, theCount) in a layer save more than making it costs.
     bool RunWorthALayer(const std::vector<ObjDrawState>& theStates, size_t theFirst, size_t theCount,
                         int theWidth, int theHeight) const;

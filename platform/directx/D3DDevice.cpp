@@ -238,6 +238,7 @@ HRESULT DeviceObject::Clear(DWORD count, LPD3DRECT rects, DWORD flags, D3DCOLOR 
                 if (InsideViewport(x, y))
                     WriteRaw(*mTarget, x, y, aLayout.mBytes, aValue);
     }
+    ++mTarget->mWrites;
     if (mTarget->IsPrimary())
         mTarget->mOwner->PrimaryChanged(mTarget);
     return D3D_OK;
@@ -355,6 +356,7 @@ HRESULT DeviceObject::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD vertexFormat, L
     default:
         return D3DERR_INVALIDPRIMITIVETYPE;
     }
+    ++mTarget->mWrites;
     if (mTarget->IsPrimary())
         mTarget->mOwner->PrimaryChanged(mTarget);
     return D3D_OK;

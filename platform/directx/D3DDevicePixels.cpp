@@ -21,13 +21,6 @@ namespace D3DHost
 {
 namespace
 {
-enum Blending
-{
-    BLEND_NONE,
-    BLEND_OVER, // source alpha, inverse source alpha
-    BLEND_ADD   // source alpha, one
-};
-
 bool IsArgb32(const ChannelLayout& theLayout)
 {
     return theLayout.mBytes == 4 && theLayout.mRed.mShift == 16 && theLayout.mRed.mBits == 8 &&
@@ -143,31 +136,38 @@ template <bool kLinear, int kBlend, bool kArgb> void DeviceObject::WalkModulated
         });
 }
 
-bool DeviceObject::DrawModulated(const Triangle& theTriangle)
+int DeviceObject::ModulatedBlend() const
 {
     if (!mSettings.mFastPaths || mTexture == nullptr)
-        return false;
+        return -1;
     if (mStageStates[D3DTSS_COLOROP] != D3DTOP_MODULATE || mStageStates[D3DTSS_ALPHAOP] != D3DTOP_MODULATE)
-        return false;
+        return -1;
     auto IsTexture = [](DWORD theArg) { return (theArg & 0xF) == D3DTA_TEXTURE; };
     if (!IsTexture(mStageStates[D3DTSS_COLORARG1]) || IsTexture(mStageStates[D3DTSS_COLORARG2]) ||
         !IsTexture(mStageStates[D3DTSS_ALPHAARG1]) || IsTexture(mStageStates[D3DTSS_ALPHAARG2]))
-        return false;
+        return -1;
     if ((mTargetLayout.mBytes != 2 && mTargetLayout.mBytes != 4) ||
         (mTextureLayout.mBytes != 2 && mTextureLayout.mBytes != 4))
+        return -1;
+    if (!mRenderStates[D3DRENDERSTATE_ALPHABLENDENABLE])
+        return BLEND_NONE;
+    DWORD aSrc = mRenderStates[D3DRENDERSTATE_SRCBLEND];
+    DWORD aDst = mRenderStates[D3DRENDERSTATE_DESTBLEND];
+    if (aSrc != D3DBLEND_SRCALPHA || (aDst != D3DBLEND_INVSRCALPHA && aDst != D3DBLEND_ONE))
+        return -1;
+    return aDst == D3DBLEND_ONE ? BLEND_ADD : BLEND_OVER;
+}
+
+bool DeviceObject::DrawModulated(const Triangle& theTriangle)
+{
+    int aBlend = ModulatedBlend();
+    if (aBlend < 0)
         return false;
-    int aBlend = BLEND_NONE;
-    if (mRenderStates[D3DRENDERSTATE_ALPHABLENDENABLE])
-    {
-        DWORD aSrc = mRenderStates[D3DRENDERSTATE_SRCBLEND];
-        DWORD aDst = mRenderStates[D3DRENDERSTATE_DESTBLEND];
-        if (aSrc != D3DBLEND_SRCALPHA || (aDst != D3DBLEND_INVSRCALPHA && aDst != D3DBLEND_ONE))
-            return false;
-        aBlend = aDst == D3DBLEND_ONE ? BLEND_ADD : BLEND_OVER;
-    }
     bool aLinear =
         mStageStates[D3DTSS_MAGFILTER] == D3DTFG_LINEAR || mStageStates[D3DTSS_MINFILTER] == D3DTFN_LINEAR;
     bool aArgb = IsArgb32(mTargetLayout) && IsArgb32(mTextureLayout);
+    if (mSettings.mWideLanes && WalkModulatedWide(theTriangle, aLinear, aBlend, aArgb, *mTexture, mTextureLayout, *mTarget, mTargetLayout))
+        return true;
     using Walk = void (DeviceObject::*)(const Triangle&);
     // indexed by linear, blending, 32-bit layouts
     static const Walk kWalks[2][3][2] = {{{&DeviceObject::WalkModulated<false, BLEND_NONE, false>,

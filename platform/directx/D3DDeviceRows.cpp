@@ -142,6 +142,10 @@ bool DeviceObject::DrawQuadRows(const TLVertex* v)
     DDrawHost::SurfaceObject* aTexture = mTexture;
     const bool aLinear = aTexture != nullptr && (mStageStates[D3DTSS_MAGFILTER] == D3DTFG_LINEAR ||
                                                  mStageStates[D3DTSS_MINFILTER] == D3DTFN_LINEAR);
+    // Bilinear quads the eight-pixel loop takes draw faster there, with
+    // no pixel left to the general walk.
+    if (aLinear && mSettings.mWideLanes && HasWideLanes() && ModulatedBlend() >= 0)
+        return false;
     if (aTexture != nullptr)
     {
         if (aIn.mBytes != 2 && aIn.mBytes != 4)
@@ -195,6 +199,14 @@ bool DeviceObject::DrawQuadRows(const TLVertex* v)
     const DWORD c1 = mStageStates[D3DTSS_COLORARG1], c2 = mStageStates[D3DTSS_COLORARG2];
     const DWORD a1 = mStageStates[D3DTSS_ALPHAARG1], a2 = mStageStates[D3DTSS_ALPHAARG2];
     const bool aOutAlpha = aOut.mAlpha.mBits != 0;
+    // A source of alpha 0 blends to the bytes the destination reads as,
+    // which write back as they were where its channels fill the pixel.
+    const bool aClearKeeps = aBlend != Blend::None &&
+                             aOut.mRed.mBits + aOut.mGreen.mBits + aOut.mBlue.mBits + aOut.mAlpha.mBits ==
+                                 aOut.mBytes * 8;
+    // Unblended and opaque sources over the destination round far from a
+    // step while the margin stays under 255^2.
+    const bool aSourceOnly = aBlend != Blend::Add && aMargin < 255 * 255;
     // One pixel in integers; false when the general walk must take it.
     auto Shade = [&](int x, int y, int tx, int ty)
     {
@@ -203,10 +215,24 @@ bool DeviceObject::DrawQuadRows(const TLVertex* v)
         {
             DWORD aTexel = ReadRaw(*aTexture, tx, ty, aIn.mBytes);
             int ta = aIn.mAlpha.mBits ? ExpandByte(aTexel, aIn.mAlpha) : 255;
+            sa = StageOp(aAlphaOp, a1, a2, ta, ca);
+            if (sa == 0 && aClearKeeps)
+                return true;
             sr = StageOp(aColourOp, c1, c2, ExpandByte(aTexel, aIn.mRed), cr);
             sg = StageOp(aColourOp, c1, c2, ExpandByte(aTexel, aIn.mGreen), cg);
             sb = StageOp(aColourOp, c1, c2, ExpandByte(aTexel, aIn.mBlue), cb);
-            sa = StageOp(aAlphaOp, a1, a2, ta, ca);
+        }
+        else if (sa == 0 && aClearKeeps)
+            return true;
+        if (aSourceOnly && (aBlend == Blend::None || sa == 255 * 255))
+        {
+            // No destination share: each byte is s / 255 rounded, whose
+            // rest is an odd multiple of 255^2, beyond any margin below it.
+            auto Byte = [](int theSource) { return (2 * theSource + 255) / 510; };
+            WriteRaw(*mTarget, x, y, aOut.mBytes,
+                     PackByte(Byte(sr), aOut.mRed) | PackByte(Byte(sg), aOut.mGreen) |
+                         PackByte(Byte(sb), aOut.mBlue) | (aOutAlpha ? PackByte(Byte(sa), aOut.mAlpha) : 0));
+            return true;
         }
         DWORD aPixel = ReadRaw(*mTarget, x, y, aOut.mBytes);
         int r, g, b, a = 0;

@@ -177,6 +177,9 @@ private:
     // the renderer's, through a loop specialised for it; false, drawing
     // nothing, for any other.
     bool DrawModulated(const Triangle& theTriangle);
+    // The blend DrawModulated draws the bound state with, or -1 when it
+    // leaves it to the general walk.
+    int ModulatedBlend() const;
     template <bool kLinear, int kBlend, bool kArgb> void WalkModulated(const Triangle& theTriangle);
     // The row path's texel for each column or row of a quad, or -1 where
     // rounding could tip it and the pixel takes the general path; false

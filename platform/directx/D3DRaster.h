@@ -119,6 +119,23 @@ inline void WriteRaw(DDrawHost::SurfaceObject& theSurface, int theX, int theY, i
     }
 }
 
+// The blends the modulated-texture loops draw.
+enum Blending
+{
+    BLEND_NONE,
+    BLEND_OVER, // source alpha, inverse source alpha
+    BLEND_ADD   // source alpha, one
+};
+
+// Whether the processor has the lanes for the eight-pixel loop.
+bool HasWideLanes();
+
+// The modulated-texture loop eight pixels at a time, where the processor
+// has the lanes for it; false, drawing nothing, where it has not.
+bool WalkModulatedWide(const Triangle& theTriangle, bool linear, int theBlend, bool argb,
+                       DDrawHost::SurfaceObject& theTexture, const ChannelLayout& theIn,
+                       DDrawHost::SurfaceObject& theTarget, const ChannelLayout& theOut);
+
 inline float ChannelOfColor(DWORD theColor, int theShift)
 {
     return static_cast<float>((theColor >> theShift) & 0xFF);

@@ -8,6 +8,7 @@
 #include "ddraw/DDrawHost.h"
 
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <mutex>
 #include <vector>
@@ -121,6 +122,15 @@ public:
     SurfaceObject* mBackBuffer = nullptr; // owned by a flipping primary
     SurfaceObject* mFrontOf = nullptr;    // a back buffer's primary
     DeviceContextTarget* mDC = nullptr;
+    // Counts the writes to the pixels: what is worked out from them holds
+    // while the count stays.
+    uint64_t mWrites = 0;
+    // The 3D device's summary of the clear texels (see D3DDeviceWide.cpp),
+    // made at mClearMadeAt writes; mClearSeenAt is the count at the last
+    // draw that found none.
+    std::vector<uint32_t> mClearSums;
+    uint64_t mClearMadeAt = UINT64_MAX;
+    uint64_t mClearSeenAt = UINT64_MAX;
 
 private:
     HRESULT BltFrom(RECT* theDest, SurfaceObject* theSource, RECT* theSourceRect, DWORD theFlags,

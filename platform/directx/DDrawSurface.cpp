@@ -291,6 +291,7 @@ HRESULT SurfaceObject::Unlock(LPRECT rect)
 
 void SurfaceObject::AfterWrite()
 {
+    ++mWrites;
     if (IsPrimary())
         mOwner->PrimaryChanged(this);
 }

@@ -1,11 +1,13 @@
 // The layer of unchanged objects must never change what a frame shows: each
 // frame drawn through the cache equals the same scene drawn straight into
-// the frame, while the run above the layer grows, holds and shrinks again.
+// the frame, while the run above the layer grows, holds and shrinks again;
+// in software and on the 3D device's screen.
 #include "tests/framework/display/DisplayFixture.h"
 #include "tests/game/shell/SceneFixture.h"
 
 #include <cstring>
 
+#include "framework/display/D3DInterface.h"
 #include "framework/display/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "game/shell/LayerCache.h"
@@ -16,7 +18,8 @@ namespace
 {
 const int kWidth = 320, kHeight = 240;
 
-class LayerCacheTest : public SceneTest
+// With the parameter true, the display draws through its 3D device.
+class LayerCacheTest : public SceneTest, public ::testing::WithParamInterface<bool>
 {
 protected:
     void SetUp() override
@@ -33,15 +36,19 @@ protected:
         mDisplay->mOptions.mColorDepth = 32;
         mDisplay->mOptions.mDesktopWidth = 1280;
         mDisplay->mOptions.mDesktopHeight = 1024;
+        mDisplay->mIs3D = GetParam();
         ASSERT_EQ(mDisplay->Initialise(mWindow, true), Vesk::RESULT_OK) << mDisplay->mErrorText;
+        ASSERT_EQ(mDisplay->mIs3D && mDisplay->mD3DInterface != nullptr, GetParam()) << mDisplay->mErrorText;
         mApp->mDisplay = mDisplay.get();
     }
     void TearDown() override
     {
+        // the strips' pictures go while the application still knows the
+        // display, so a 3D one forgets their textures
         mCache.Reset();
-        mApp->mDisplay = nullptr;
         SceneTest::TearDown();
         gSceneRoot = nullptr;
+        mApp->mDisplay = nullptr;
         mDisplay.reset();
         DestroyWindow(mWindow);
         FreeLibrary(mModule);
@@ -60,6 +67,23 @@ protected:
 
     std::vector<uint32_t> FramePixels()
     {
+        if (mDisplay->mIs3D)
+        {
+            // the device's screen, once its scene is done
+            mDisplay->mD3DInterface->FinishScene();
+            std::vector<uint32_t> pixels;
+            DDSURFACEDESC desc = {};
+            desc.dwSize = DDSURFACEDESC_WINDOWS_SIZE;
+            if (mDisplay->mDrawSurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK)
+                return pixels;
+            for (int y = 0; y < kHeight; ++y)
+            {
+                const uint32_t* row = (const uint32_t*)((const uint8_t*)desc.lpSurface + y * desc.lPitch);
+                pixels.insert(pixels.end(), row, row + kWidth);
+            }
+            mDisplay->mDrawSurface->Unlock(nullptr);
+            return pixels;
+        }
         Vesk::DDImage* frame = mDisplay->GetFrameImage();
         const uint32_t* bits = frame->GetPixels();
         return std::vector<uint32_t>(bits, bits + (size_t)frame->mWidth * frame->mHeight);
@@ -94,7 +118,7 @@ protected:
 // A marker lies above the backdrop and 40 tiles and under 40 more, which
 // overlap it: it changes every other frame for a while (the run stops at it),
 // then holds (the run takes in the tiles above it), then moves on.
-TEST_F(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhileTheRunGrowsAndShrinks)
+TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhileTheRunGrowsAndShrinks)
 {
     Place(Strip(kWidth, kHeight, 0xFF304050), 0, 0, 0);
     float depth = 1;
@@ -119,7 +143,7 @@ TEST_F(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhileTheRunGrowsAndShrink
 
 // Once the run is in the layer, objects come under it, go from it and
 // change places in it; each frame still equals the scene drawn straight.
-TEST_F(LayerCacheTest, FramesEqualTheSceneDrawnStraightAsObjectsComeGoAndChangePlaces)
+TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightAsObjectsComeGoAndChangePlaces)
 {
     Place(Strip(kWidth, kHeight, 0xFF304050), 0, 0, 0);
     std::vector<ObjBase*> tiles;
@@ -147,4 +171,6 @@ TEST_F(LayerCacheTest, FramesEqualTheSceneDrawnStraightAsObjectsComeGoAndChangeP
         ASSERT_TRUE(cached == direct) << "frame " << frame;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SoftwareAnd3D, LayerCacheTest, ::testing::Bool());
 } // namespace

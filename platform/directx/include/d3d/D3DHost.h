@@ -34,6 +34,10 @@ struct Settings
     // integers, modulated textures through a specialised loop. Off, every
     // triangle takes the general walk; the two give the same pixels.
     bool mFastPaths = true;
+    // With the fast paths, modulated textures eight pixels at a time where
+    // the processor allows; off, four channels of one pixel at a time (the
+    // loop of processors without). Both give the same pixels.
+    bool mWideLanes = true;
 };
 
 // Takes effect for devices created afterwards; the d3d8 choice

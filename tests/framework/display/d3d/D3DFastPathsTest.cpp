@@ -6,6 +6,7 @@
 // on pixel centres, and bilinear, rotated and scaled draws.
 #include "D3DFixture.h"
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -44,24 +45,51 @@ std::unique_ptr<MemoryImage> Picture(VeskAppBase* theApp, int theWidth, int theH
     return aImage;
 }
 
-// A picture of a test: its size, whether it is opaque, its texture flags.
+// Clear but for a soft disc and a band of varied colours and alphas, as the
+// glows are, with single texels of alpha 1 left in the clear.
+std::unique_ptr<MemoryImage> Glow(VeskAppBase* theApp, int theWidth, int theHeight, int theFlags)
+{
+    auto aImage = std::make_unique<MemoryImage>(theApp);
+    std::vector<uint32_t> aPixels(static_cast<size_t>(theWidth * theHeight));
+    std::mt19937 aRandom(11);
+    for (int y = 0; y < theHeight; ++y)
+        for (int x = 0; x < theWidth; ++x)
+        {
+            float dx = (x - theWidth * 0.3f) / (theWidth * 0.2f), dy = (y - theHeight * 0.6f) / (theHeight * 0.25f);
+            float aNear = 1.0f - (dx * dx + dy * dy);
+            bool aBand = std::abs(x - y * theWidth / theHeight - theWidth / 5) < theWidth / 40 + 1;
+            uint32_t aAlpha = aNear > 0 ? static_cast<uint32_t>(aNear * 255) : aBand ? 200u : 0u;
+            if (aAlpha == 0 && aRandom() % 997 == 0)
+                aAlpha = 1;
+            aPixels[static_cast<size_t>(y * theWidth + x)] = aAlpha << 24 | (aRandom() & 0xFFFFFF);
+        }
+    aImage->SetPixels(aPixels.data(), theWidth, theHeight, true);
+    aImage->mTextureFlags = theFlags;
+    return aImage;
+}
+
+// A picture of a test: its size, whether it is opaque, its texture flags,
+// whether it is a glow.
 struct PictureCase
 {
     const char* mName;
     int mWidth, mHeight;
     bool mOpaque;
     int mFlags;
+    bool mGlow = false;
 };
 
 class FastPaths : public D3DTest::D3DFixture
 {
 protected:
-    // The draw surface's bytes after theDraws, with the fast paths on or off.
+    // The draw surface's bytes after theDraws, with the fast paths on or off,
+    // the modulated loop eight pixels or one at a time.
     std::vector<unsigned char> Draw(bool theRows, int theDepth,
-                                    const std::function<void(D3DInterface&)>& theDraws)
+                                    const std::function<void(D3DInterface&)>& theDraws, bool wide = true)
     {
         D3DHost::Settings aSettings = D3DHost::CurrentSettings();
         aSettings.mFastPaths = theRows;
+        aSettings.mWideLanes = wide;
         D3DHost::Configure(aSettings);
         D3DInterface& aRenderer = Open3D(kWidth, kHeight, theDepth);
         theDraws(aRenderer);
@@ -87,16 +115,19 @@ protected:
         for (int aDepth : {32, 16})
         {
             std::vector<unsigned char> aGeneral = Draw(false, aDepth, theDraws);
-            std::vector<unsigned char> aFast = Draw(true, aDepth, theDraws);
-            ASSERT_EQ(aFast.size(), aGeneral.size()) << theName;
-            ASSERT_EQ(aFast.size(), static_cast<size_t>(kWidth * kHeight * aDepth / 8)) << theName;
-            size_t aDiffer = 0, aFirst = 0;
-            for (size_t i = 0; i < aFast.size(); ++i)
-                if (aFast[i] != aGeneral[i] && aDiffer++ == 0)
-                    aFirst = i;
-            size_t aPixel = aFirst / (aDepth / 8);
-            EXPECT_EQ(aDiffer, 0u) << theName << ", " << aDepth << " bits: first at pixel " << aPixel % kWidth
-                                   << "," << aPixel / kWidth;
+            for (bool aWide : {true, false})
+            {
+                std::vector<unsigned char> aFast = Draw(true, aDepth, theDraws, aWide);
+                ASSERT_EQ(aFast.size(), aGeneral.size()) << theName;
+                ASSERT_EQ(aFast.size(), static_cast<size_t>(kWidth * kHeight * aDepth / 8)) << theName;
+                size_t aDiffer = 0, aFirst = 0;
+                for (size_t i = 0; i < aFast.size(); ++i)
+                    if (aFast[i] != aGeneral[i] && aDiffer++ == 0)
+                        aFirst = i;
+                size_t aPixel = aFirst / (aDepth / 8);
+                EXPECT_EQ(aDiffer, 0u) << theName << ", " << aDepth << " bits" << (aWide ? "" : ", one pixel at a time")
+                                       << ": first at pixel " << aPixel % kWidth << "," << aPixel / kWidth;
+            }
         }
     }
 };
@@ -240,5 +271,55 @@ TEST_F(FastPaths, RandomDrawsGiveTheSameBytes)
                 }
             }
         });
+}
+
+TEST_F(FastPaths, LargeTurnedAndStretchedTexturesGiveTheSameBytes)
+{
+    // Textures up to the device's largest, drawn turned, stretched and
+    // shrunk, smooth and point-sampled, with random tints and alphas: the
+    // modulated loop (eight pixels at a time where the processor allows)
+    // against the general walk, over rows of every length.
+    const PictureCase aCases[] = {
+        {"2048 wide", 2048, 24, false, 0},
+        {"2048 tall", 20, 2048, false, 0},
+        {"1000 x 300", 1000, 300, false, 0},
+        {"opaque 513 x 257", 513, 257, true, 0},
+        {"R5G6B5 700 x 90", 700, 90, true, 0},
+        {"A4R4G4B4 600 x 130", 600, 130, false, TEXTURE_A4R4G4B4},
+        // mostly clear, drawn again unchanged: the clear parts are left
+        {"glow 1000 x 1000", 1000, 1000, false, 0, true},
+        {"A4R4G4B4 glow 300 x 260", 300, 260, false, TEXTURE_A4R4G4B4, true},
+        {"glow 37 x 2048", 37, 2048, false, 0, true},
+    };
+    for (const PictureCase& c : aCases)
+    {
+        auto aPicture = c.mGlow ? Glow(mApp.get(), c.mWidth, c.mHeight, c.mFlags)
+                              : Picture(mApp.get(), c.mWidth, c.mHeight, c.mOpaque, c.mFlags);
+        ExpectSame(c.mName,
+                   [&](D3DInterface& r)
+                   {
+                       std::mt19937 aRandom(static_cast<unsigned>(c.mWidth * 7 + c.mHeight));
+                       auto Uniform = [&](float theLow, float theHigh)
+                       { return std::uniform_real_distribution<float>(theLow, theHigh)(aRandom); };
+                       auto Below = [&](int theLimit)
+                       { return static_cast<int>(aRandom() % static_cast<unsigned>(theLimit)); };
+                       r.FillRectangle(Rect(0, 0, kWidth, kHeight), Color(30, 60, 90, 200), DRAW_MODE_NORMAL);
+                       // shrunk to fit the surface, then up to eight times more
+                       float aFit = 180.0f / static_cast<float>(std::max(c.mWidth, c.mHeight));
+                       for (int i = 0; i < 40; ++i)
+                       {
+                           Color aTint(Below(256), Below(256), Below(256), Below(256));
+                           int aMode = Below(3) == 0 ? DRAW_MODE_ADDITIVE : DRAW_MODE_NORMAL;
+                           Rect aSource(Below(c.mWidth / 4), Below(c.mHeight / 4), c.mWidth * 3 / 4,
+                                        c.mHeight * 3 / 4);
+                           PlaneTransform aMatrix;
+                           aMatrix.SetIdentity();
+                           aMatrix.ScaleBy(aFit * Uniform(0.5f, 8.0f), aFit * Uniform(0.5f, 8.0f));
+                           aMatrix.RotateBy(Uniform(-3.2f, 3.2f));
+                           r.DrawImageTransformed(aPicture.get(), nullptr, aTint, aMode, aSource, aMatrix,
+                                                  Below(4) != 0, Uniform(0, kWidth), Uniform(0, kHeight), true);
+                       }
+                   });
+    }
 }
 } // namespace

@@ -1,0 +1,510 @@
+// Covers: the modulated-texture loop of D3DDevicePixels.cpp eight pixels at
+// a time, on processors with AVX2: the same weights, texture position,
+// texels, bilinear mix, modulation, blend and packing, each pixel in its own
+// lane of the very float (and double) operations the general walk takes on
+// it, in the same order. No fused multiply-add is enabled here: a fused
+// operation rounds once where the general walk rounds twice.
+// Leaves out: processors without AVX2 (the four-lane loop draws there).
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "D3DObjects.h"
+#include "D3DRaster.h"
+
+namespace D3DHost
+{
+namespace
+{
+// The clear texels are counted in blocks of 4 x 4.
+constexpr int kBlockShift = 2;
+constexpr int kBlockSize = 1 << kBlockShift;
+
+// A texture's counts of texels that are not clear (alpha 0), block by
+// block, summed from the top left over one more row and column of zeros,
+// so any run of blocks is told clear from four of them. Made for a texture
+// drawn a second time at the same write count (one written before each
+// draw would cost more than it saves); nullptr until then, and for a
+// texture without alpha.
+const uint32_t* ClearSums(DDrawHost::SurfaceObject& theTexture, const ChannelLayout& theLayout)
+{
+    if (theLayout.mAlpha.mBits == 0)
+        return nullptr;
+    if (theTexture.mClearMadeAt == theTexture.mWrites)
+        return theTexture.mClearSums.data();
+    if (theTexture.mClearSeenAt != theTexture.mWrites)
+    {
+        theTexture.mClearSeenAt = theTexture.mWrites;
+        return nullptr;
+    }
+    const int aColumns = (theTexture.mWidth + kBlockSize - 1) >> kBlockShift;
+    const int aRows = (theTexture.mHeight + kBlockSize - 1) >> kBlockShift;
+    const size_t aPitch = static_cast<size_t>(aColumns) + 1;
+    std::vector<uint32_t>& aSums = theTexture.mClearSums;
+    aSums.assign(aPitch * (static_cast<size_t>(aRows) + 1), 0);
+    const DWORD aAlpha = ((1u << theLayout.mAlpha.mBits) - 1) << theLayout.mAlpha.mShift;
+    for (int y = 0; y < theTexture.mHeight; ++y)
+    {
+        uint32_t* aBlocks = aSums.data() + (static_cast<size_t>(y >> kBlockShift) + 1) * aPitch + 1;
+        for (int x = 0; x < theTexture.mWidth; ++x)
+            aBlocks[x >> kBlockShift] += (ReadRaw(theTexture, x, y, theLayout.mBytes) & aAlpha) != 0;
+    }
+    for (size_t r = 1; r <= static_cast<size_t>(aRows); ++r)
+        for (size_t c = 1; c < aPitch; ++c)
+            aSums[r * aPitch + c] += aSums[(r - 1) * aPitch + c] + aSums[r * aPitch + c - 1] - aSums[(r - 1) * aPitch + c - 1];
+    theTexture.mClearMadeAt = theTexture.mWrites;
+    return aSums.data();
+}
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+// A channel of a pixel layout, ready for eight pixels at once.
+struct WideChannel
+{
+    __m128i mShift;   // where the channel sits
+    __m128i mDrop;    // the low bits a byte loses when packed
+    __m256i mMask;    // the channel's bits once shifted down
+    __m256 mMax;      // its largest value, for widening to 0..255
+    int mBits;
+};
+
+WideChannel Wide(const PixelChannel& theChannel)
+{
+    WideChannel aWide;
+    aWide.mBits = theChannel.mBits;
+    aWide.mShift = _mm_cvtsi32_si128(theChannel.mShift);
+    aWide.mDrop = _mm_cvtsi32_si128(8 - theChannel.mBits);
+    int aMax = theChannel.mBits > 0 ? (1 << theChannel.mBits) - 1 : 0;
+    aWide.mMask = _mm256_set1_epi32(aMax);
+    aWide.mMax = _mm256_set1_ps(static_cast<float>(aMax));
+    return aWide;
+}
+
+struct WideLayout
+{
+    WideChannel mRed, mGreen, mBlue, mAlpha;
+};
+
+WideLayout Wide(const ChannelLayout& theLayout)
+{
+    return {Wide(theLayout.mRed), Wide(theLayout.mGreen), Wide(theLayout.mBlue), Wide(theLayout.mAlpha)};
+}
+
+// ExpandByte on eight pixels, as floats. A channel narrower than a byte is
+// v * 255 / max in integers; the float quotient of those exact values lies
+// at least 1/63 from the next integer unless it is one, far more than its
+// rounding, so truncating it gives the same byte.
+[[gnu::always_inline]] inline __m256 Expand(__m256i thePixels, const WideChannel& theChannel)
+{
+    if (theChannel.mBits == 0)
+        return _mm256_set1_ps(255.0f);
+    __m256i aValue = _mm256_and_si256(_mm256_srl_epi32(thePixels, theChannel.mShift), theChannel.mMask);
+    __m256 aFloat = _mm256_cvtepi32_ps(aValue);
+    if (theChannel.mBits == 8)
+        return aFloat;
+    __m256 aScaled = _mm256_div_ps(_mm256_mul_ps(aFloat, _mm256_set1_ps(255.0f)), theChannel.mMax);
+    return _mm256_cvtepi32_ps(_mm256_cvttps_epi32(aScaled));
+}
+
+// Pack's rounding on eight values: a half added, truncated, kept to 0..255
+// (what the four-lane loop's saturating packs do).
+[[gnu::always_inline]] inline __m256i Byte(__m256 theValue)
+{
+    __m256i aByte = _mm256_cvttps_epi32(_mm256_add_ps(theValue, _mm256_set1_ps(0.5f)));
+    return _mm256_min_epi32(_mm256_max_epi32(aByte, _mm256_setzero_si256()), _mm256_set1_epi32(255));
+}
+
+[[gnu::always_inline]] inline __m256i PackByte(__m256i theByte, const WideChannel& theChannel)
+{
+    if (theChannel.mBits == 0)
+        return _mm256_setzero_si256();
+    return _mm256_sll_epi32(_mm256_srl_epi32(theByte, theChannel.mDrop), theChannel.mShift);
+}
+
+// std::clamp(v, lo, hi) lane by lane, NaN kept as std::clamp keeps it.
+[[gnu::always_inline]] inline __m256 Clamp(__m256 theValue, __m256 theLow, __m256 theHigh)
+{
+    __m256 aValue = _mm256_blendv_ps(theValue, theLow, _mm256_cmp_ps(theValue, theLow, _CMP_LT_OQ));
+    return _mm256_blendv_ps(aValue, theHigh, _mm256_cmp_ps(theHigh, aValue, _CMP_LT_OQ));
+}
+
+// std::clamp on integers.
+[[gnu::always_inline]] inline __m256i Clamp(__m256i theValue, __m256i theHigh)
+{
+    return _mm256_min_epi32(_mm256_max_epi32(theValue, _mm256_setzero_si256()), theHigh);
+}
+
+// The four-lane loop's FloorOf: truncated, one less where that rose.
+[[gnu::always_inline]] inline __m256i Floor(__m256 theValue)
+{
+    __m256i aTruncated = _mm256_cvttps_epi32(theValue);
+    __m256 aBack = _mm256_cvtepi32_ps(aTruncated);
+    return _mm256_add_epi32(aTruncated, _mm256_castps_si256(_mm256_cmp_ps(theValue, aBack, _CMP_LT_OQ)));
+}
+
+// The raw pixels at eight positions of a surface (every position inside it).
+template <int kBytes>
+[[gnu::always_inline]] inline __m256i Fetch(const unsigned char* theBase, int thePitch, __m256i theX,
+                                            __m256i theY)
+{
+    if (kBytes == 4)
+    {
+        __m256i aIndex = _mm256_add_epi32(_mm256_mullo_epi32(theY, _mm256_set1_epi32(thePitch / 4)), theX);
+        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(theBase), aIndex, 4);
+    }
+    alignas(32) int32_t aX[8], aY[8], aOut[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(aX), theX);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(aY), theY);
+    for (int i = 0; i < 8; ++i)
+    {
+        uint16_t aValue;
+        std::memcpy(&aValue, theBase + static_cast<size_t>(aY[i]) * thePitch + static_cast<size_t>(aX[i]) * 2, 2);
+        aOut[i] = aValue;
+    }
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(aOut));
+}
+
+// The texels at columns theX and theX + 1 of rows theY of a 32-bit surface
+// for eight lanes, theX from 0 to the width less 2: one load of each pair.
+[[gnu::always_inline]] inline void FetchPairs(const unsigned char* theBase, int thePitch, __m256i theX,
+                                              __m256i theY, __m256i& theLeft, __m256i& theRight)
+{
+    __m256i aOffset = _mm256_add_epi32(_mm256_mullo_epi32(theY, _mm256_set1_epi32(thePitch)), _mm256_slli_epi32(theX, 2));
+    const long long* aBase = reinterpret_cast<const long long*>(theBase);
+    __m256 aLow = _mm256_castsi256_ps(_mm256_i32gather_epi64(aBase, _mm256_castsi256_si128(aOffset), 1));
+    __m256 aHigh = _mm256_castsi256_ps(_mm256_i32gather_epi64(aBase, _mm256_extracti128_si256(aOffset, 1), 1));
+    // lanes 0 1 4 5 | 2 3 6 7 of each texel of the pairs, put in order
+    theLeft = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(aLow, aHigh, _MM_SHUFFLE(2, 0, 2, 0))),
+                                       _MM_SHUFFLE(3, 1, 2, 0));
+    theRight = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(aLow, aHigh, _MM_SHUFFLE(3, 1, 3, 1))),
+                                        _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// Four channels of eight pixels.
+struct Colours
+{
+    __m256 b, g, r, a;
+};
+
+// One channel of eight pixels: at theShift in 32-bit layouts.
+template <bool kArgb>
+[[gnu::always_inline]] inline __m256 ChannelOf(__m256i thePixels, int theShift, const WideChannel& theChannel)
+{
+    if (kArgb)
+        return _mm256_cvtepi32_ps(
+            _mm256_and_si256(_mm256_srl_epi32(thePixels, _mm_cvtsi32_si128(theShift)), _mm256_set1_epi32(0xFF)));
+    return Expand(thePixels, theChannel);
+}
+
+template <bool kArgb>
+[[gnu::always_inline]] inline Colours Channels(__m256i thePixels, const WideLayout& theLayout)
+{
+    if (kArgb)
+    {
+        __m256i aByte = _mm256_set1_epi32(0xFF);
+        return {_mm256_cvtepi32_ps(_mm256_and_si256(thePixels, aByte)),
+                _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(thePixels, 8), aByte)),
+                _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(thePixels, 16), aByte)),
+                _mm256_cvtepi32_ps(_mm256_srli_epi32(thePixels, 24))};
+    }
+    return {Expand(thePixels, theLayout.mBlue), Expand(thePixels, theLayout.mGreen),
+            Expand(thePixels, theLayout.mRed), Expand(thePixels, theLayout.mAlpha)};
+}
+
+template <bool kArgb>
+[[gnu::always_inline]] inline __m256i Pixels(const Colours& theColours, const WideLayout& theLayout)
+{
+    __m256i b = Byte(theColours.b), g = Byte(theColours.g), r = Byte(theColours.r), a = Byte(theColours.a);
+    if (kArgb)
+        return _mm256_or_si256(_mm256_or_si256(b, _mm256_slli_epi32(g, 8)),
+                               _mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(a, 24)));
+    return _mm256_or_si256(_mm256_or_si256(PackByte(b, theLayout.mBlue), PackByte(g, theLayout.mGreen)),
+                           _mm256_or_si256(PackByte(r, theLayout.mRed), PackByte(a, theLayout.mAlpha)));
+}
+
+// (p00 (1 - fx) + p10 fx)(1 - fy) + (p01 (1 - fx) + p11 fx) fy, as the
+// walk groups it.
+[[gnu::always_inline]] inline __m256 Mix(__m256 p00, __m256 p10, __m256 p01, __m256 p11, __m256 fx, __m256 gx,
+                                         __m256 fy, __m256 gy)
+{
+    return _mm256_add_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(p00, gx), _mm256_mul_ps(p10, fx)), gy),
+                         _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(p01, gx), _mm256_mul_ps(p11, fx)), fy));
+}
+
+// fa dA + fb dB + fc dC, as the walk groups it.
+[[gnu::always_inline]] inline __m256 Weighted(__m256 fa, __m256 fb, __m256 fc, float theA, float theB, float theC)
+{
+    return _mm256_add_ps(
+        _mm256_add_ps(_mm256_mul_ps(fa, _mm256_set1_ps(theA)), _mm256_mul_ps(fb, _mm256_set1_ps(theB))),
+        _mm256_mul_ps(fc, _mm256_set1_ps(theC)));
+}
+
+// One edge's weight at eight columns: (row term - dy (x - x0)) / area in
+// doubles, rounded to floats.
+[[gnu::always_inline]] inline __m256 EdgeWeights(const TriangleEdge& theEdge, double theRow, double theInverseArea,
+                                                 __m256d theLow, __m256d theHigh)
+{
+    __m256d aRow = _mm256_set1_pd(theRow), aDy = _mm256_set1_pd(theEdge.mDy), aX = _mm256_set1_pd(theEdge.mX);
+    __m256d aInverse = _mm256_set1_pd(theInverseArea);
+    __m256d aLow = _mm256_mul_pd(_mm256_sub_pd(aRow, _mm256_mul_pd(aDy, _mm256_sub_pd(theLow, aX))), aInverse);
+    __m256d aHigh = _mm256_mul_pd(_mm256_sub_pd(aRow, _mm256_mul_pd(aDy, _mm256_sub_pd(theHigh, aX))), aInverse);
+    return _mm256_set_m128(_mm256_cvtpd_ps(aHigh), _mm256_cvtpd_ps(aLow));
+}
+
+// The least (or the most) of the lanes theInside keeps (lane 0 always is).
+template <bool kMost> [[gnu::always_inline]] inline __m256i Pick(__m256i x, __m256i y)
+{
+    return kMost ? _mm256_max_epi32(x, y) : _mm256_min_epi32(x, y);
+}
+
+template <bool kMost>
+[[gnu::always_inline]] inline int Extreme(__m256i theValues, __m256i theInside)
+{
+    __m256i v = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(theValues, _mm256_setzero_si256()), theValues,
+                                   theInside);
+    v = Pick<kMost>(v, _mm256_permute2x128_si256(v, v, 1));
+    v = Pick<kMost>(v, _mm256_shuffle_epi32(v, 0x4E));
+    v = Pick<kMost>(v, _mm256_shuffle_epi32(v, 0xB1));
+    return _mm256_cvtsi256_si32(v);
+}
+
+float DiffuseChannel(DWORD theColour, int theShift)
+{
+    return static_cast<float>((theColour >> theShift) & 0xFF);
+}
+
+template <bool kLinear, int kBlend, bool kArgb>
+void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const ChannelLayout& theIn,
+          const uint32_t* theClearSums, DDrawHost::SurfaceObject& theTarget, const ChannelLayout& theOut)
+{
+    const TLVertex* a = t.a;
+    const TLVertex* b = t.b;
+    const TLVertex* c = t.c;
+    const WideLayout aIn = Wide(theIn), aOut = Wide(theOut);
+    const int aInBytes = kArgb ? 4 : theIn.mBytes, aOutBytes = kArgb ? 4 : theOut.mBytes;
+    const __m256 kZero = _mm256_setzero_ps(), kOne = _mm256_set1_ps(1.0f), k255 = _mm256_set1_ps(255.0f);
+    const __m256 kHalf = _mm256_set1_ps(0.5f), kInfinity = _mm256_set1_ps(std::numeric_limits<float>::infinity());
+    const __m256 aWidth = _mm256_set1_ps(static_cast<float>(theTexture.mWidth));
+    const __m256 aHeight = _mm256_set1_ps(static_cast<float>(theTexture.mHeight));
+    const __m256i aLastColumn = _mm256_set1_epi32(theTexture.mWidth - 1);
+    const __m256i aLastRow = _mm256_set1_epi32(theTexture.mHeight - 1);
+    const __m256i kOneStep = _mm256_set1_epi32(1);
+    const __m256i kLanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const unsigned char* aTexels = theTexture.mPixels.data();
+    const int aTexturePitch = theTexture.mPitch;
+    // the texels at positions already kept inside the texture
+    auto TexelsAt = [&](__m256i theX, __m256i theY)
+    {
+        return aInBytes == 4 ? Fetch<4>(aTexels, aTexturePitch, theX, theY)
+                             : Fetch<2>(aTexels, aTexturePitch, theX, theY);
+    };
+    // smooth sampling of a 32-bit texture at least 2 texels wide reads pairs
+    const bool aPairs = aInBytes == 4 && theTexture.mWidth >= 2;
+    const __m256i aLastPair = _mm256_set1_epi32(theTexture.mWidth - 2);
+    const int aSumsPitch = ((theTexture.mWidth + kBlockSize - 1) >> kBlockShift) + 1;
+    // Whether every texel from column theLeft to theRight and row theTop to
+    // theBottom is clear.
+    auto AllClear = [&](int theLeft, int theRight, int theTop, int theBottom)
+    {
+        const uint32_t* aAbove = theClearSums + static_cast<size_t>(theTop >> kBlockShift) * aSumsPitch;
+        const uint32_t* aBelow = theClearSums + static_cast<size_t>((theBottom >> kBlockShift) + 1) * aSumsPitch;
+        int aFrom = theLeft >> kBlockShift, aTo = (theRight >> kBlockShift) + 1;
+        return aBelow[aTo] - aBelow[aFrom] - aAbove[aTo] + aAbove[aFrom] == 0;
+    };
+    // Whether the target's channels fill its pixels, so that writing back
+    // the bytes a pixel reads as leaves it whole.
+    const bool aClearKeeps = theOut.mRed.mBits + theOut.mGreen.mBits + theOut.mBlue.mBits + theOut.mAlpha.mBits ==
+                             aOutBytes * 8;
+    for (int y = t.mY0; y <= t.mY1; ++y)
+    {
+        int aLeft, aRight;
+        if (!t.Run(y, aLeft, aRight))
+            continue;
+        while (aLeft <= aRight && !t.Covers(aLeft, y))
+            ++aLeft;
+        while (aRight >= aLeft && !t.Covers(aRight, y))
+            --aRight;
+        const double aY = y;
+        const double aRowBC = t.mBC.mDx * (aY - t.mBC.mY), aRowCA = t.mCA.mDx * (aY - t.mCA.mY),
+                     aRowAB = t.mAB.mDx * (aY - t.mAB.mY);
+        unsigned char* aLine = theTarget.Row(y);
+        for (int x = aLeft; x <= aRight; x += 8)
+        {
+            const int aCount = std::min(8, aRight - x + 1);
+            __m256i aColumns = _mm256_add_epi32(_mm256_set1_epi32(x), kLanes);
+            __m256d aLow = _mm256_cvtepi32_pd(_mm256_castsi256_si128(aColumns));
+            __m256d aHigh = _mm256_cvtepi32_pd(_mm256_extracti128_si256(aColumns, 1));
+            __m256 fa = EdgeWeights(t.mBC, aRowBC, t.mInverseArea, aLow, aHigh);
+            __m256 fb = EdgeWeights(t.mCA, aRowCA, t.mInverseArea, aLow, aHigh);
+            __m256 fc = EdgeWeights(t.mAB, aRowAB, t.mInverseArea, aLow, aHigh);
+            Colours aDiffuse = {
+                Weighted(fa, fb, fc, DiffuseChannel(a->diffuse, 0), DiffuseChannel(b->diffuse, 0),
+                         DiffuseChannel(c->diffuse, 0)),
+                Weighted(fa, fb, fc, DiffuseChannel(a->diffuse, 8), DiffuseChannel(b->diffuse, 8),
+                         DiffuseChannel(c->diffuse, 8)),
+                Weighted(fa, fb, fc, DiffuseChannel(a->diffuse, 16), DiffuseChannel(b->diffuse, 16),
+                         DiffuseChannel(c->diffuse, 16)),
+                Weighted(fa, fb, fc, DiffuseChannel(a->diffuse, 24), DiffuseChannel(b->diffuse, 24),
+                         DiffuseChannel(c->diffuse, 24))};
+            __m256 aU = Weighted(fa, fb, fc, a->u, b->u, c->u);
+            __m256 aV = Weighted(fa, fb, fc, a->v, b->v, c->v);
+            // lanes whose position is not finite take the diffuse colour alone
+            __m256 aFinite = _mm256_and_ps(
+                _mm256_cmp_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), aU), kInfinity, _CMP_LT_OQ),
+                _mm256_cmp_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), aV), kInfinity, _CMP_LT_OQ));
+            __m256 aX = _mm256_mul_ps(Clamp(aU, kZero, kOne), aWidth);
+            __m256 aYs = _mm256_mul_ps(Clamp(aV, kZero, kOne), aHeight);
+            // The texels' columns and rows; where a blend keeps the
+            // destination under clear texels and every one the eight
+            // pixels read is clear, they are left as they are (below).
+            __m256i aInside = _mm256_cmpgt_epi32(_mm256_set1_epi32(aCount), kLanes);
+            __m256i aX0, aX1, aY0, aY1, aLeftColumn;
+            __m256 fx, gx, fy, gy;
+            if (!kLinear)
+            {
+                aX0 = aX1 = Clamp(Floor(aX), aLastColumn);
+                aY0 = aY1 = Clamp(Floor(aYs), aLastRow);
+            }
+            else
+            {
+                aX = _mm256_sub_ps(aX, kHalf);
+                aYs = _mm256_sub_ps(aYs, kHalf);
+                __m256i aLeft0 = Floor(aX), aTop0 = Floor(aYs);
+                aLeftColumn = aLeft0;
+                fx = _mm256_sub_ps(aX, _mm256_cvtepi32_ps(aLeft0));
+                fy = _mm256_sub_ps(aYs, _mm256_cvtepi32_ps(aTop0));
+                gx = _mm256_sub_ps(kOne, fx);
+                gy = _mm256_sub_ps(kOne, fy);
+                aX0 = Clamp(aLeft0, aLastColumn);
+                aX1 = Clamp(_mm256_add_epi32(aLeft0, kOneStep), aLastColumn);
+                aY0 = Clamp(aTop0, aLastRow);
+                aY1 = Clamp(_mm256_add_epi32(aTop0, kOneStep), aLastRow);
+            }
+            const int aValid = (1 << aCount) - 1;
+            if (kBlend != BLEND_NONE && aClearKeeps && theClearSums != nullptr &&
+                (_mm256_movemask_ps(aFinite) & aValid) == aValid &&
+                AllClear(Extreme<false>(aX0, aInside), Extreme<true>(aX1, aInside), Extreme<false>(aY0, aInside),
+                         Extreme<true>(aY1, aInside)))
+                continue;
+            __m256i t00, t10, t01, t11;
+            if (kLinear && aPairs)
+            {
+                // Each row's two texels are one pair from a column kept to
+                // the width less 2: at the edges the clamped texel is the
+                // pair's left (before column 0) or right one (the last).
+                __m256i aColumn = Clamp(aLeftColumn, aLastPair);
+                __m256i aLeftIsRight = _mm256_cmpgt_epi32(aLeftColumn, aLastPair);
+                __m256i aRightIsLeft = _mm256_cmpgt_epi32(_mm256_setzero_si256(), aLeftColumn);
+                __m256i aLeft, aRight;
+                FetchPairs(aTexels, aTexturePitch, aColumn, aY0, aLeft, aRight);
+                t00 = _mm256_blendv_epi8(aLeft, aRight, aLeftIsRight);
+                t10 = _mm256_blendv_epi8(aRight, aLeft, aRightIsLeft);
+                FetchPairs(aTexels, aTexturePitch, aColumn, aY1, aLeft, aRight);
+                t01 = _mm256_blendv_epi8(aLeft, aRight, aLeftIsRight);
+                t11 = _mm256_blendv_epi8(aRight, aLeft, aRightIsLeft);
+            }
+            else if (kLinear)
+            {
+                t00 = TexelsAt(aX0, aY0);
+                t10 = TexelsAt(aX1, aY0);
+                t01 = TexelsAt(aX0, aY1);
+                t11 = TexelsAt(aX1, aY1);
+            }
+            else
+                t00 = TexelsAt(aX0, aY0);
+            auto Sampled = [&](int theShift, const WideChannel& theChannel)
+            {
+                if (!kLinear)
+                    return ChannelOf<kArgb>(t00, theShift, theChannel);
+                return Mix(ChannelOf<kArgb>(t00, theShift, theChannel), ChannelOf<kArgb>(t10, theShift, theChannel),
+                           ChannelOf<kArgb>(t01, theShift, theChannel), ChannelOf<kArgb>(t11, theShift, theChannel),
+                           fx, gx, fy, gy);
+            };
+            auto Modulate = [&](__m256 theTexel, __m256 theDiffuse) {
+                return _mm256_blendv_ps(theDiffuse, _mm256_div_ps(_mm256_mul_ps(theTexel, theDiffuse), k255),
+                                        aFinite);
+            };
+            __m256 aSourceAlpha = Modulate(Sampled(24, aIn.mAlpha), aDiffuse.a);
+            Colours aSource = {Modulate(Sampled(0, aIn.mBlue), aDiffuse.b), Modulate(Sampled(8, aIn.mGreen), aDiffuse.g),
+                               Modulate(Sampled(16, aIn.mRed), aDiffuse.r), aSourceAlpha};
+            // the lanes past the run are neither read nor written
+            unsigned char* aPlace = aLine + static_cast<size_t>(x) * aOutBytes;
+            alignas(32) int32_t aWords[8] = {};
+            if (kBlend != BLEND_NONE)
+            {
+                __m256i aDest;
+                if (aOutBytes == 4 && aCount == 8)
+                    aDest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aPlace));
+                else if (aOutBytes == 4)
+                    aDest = _mm256_maskload_epi32(reinterpret_cast<const int*>(aPlace), aInside);
+                else
+                {
+                    for (int i = 0; i < aCount; ++i)
+                    {
+                        uint16_t aValue;
+                        std::memcpy(&aValue, aPlace + i * 2, 2);
+                        aWords[i] = aValue;
+                    }
+                    aDest = _mm256_load_si256(reinterpret_cast<const __m256i*>(aWords));
+                }
+                Colours aBack = Channels<kArgb>(aDest, aOut);
+                __m256 aS = _mm256_div_ps(aSource.a, k255);
+                __m256 aD = kBlend == BLEND_OVER ? _mm256_sub_ps(kOne, _mm256_div_ps(aSource.a, k255)) : kOne;
+                auto Blend = [&](__m256 s, __m256 d)
+                { return _mm256_min_ps(_mm256_add_ps(_mm256_mul_ps(s, aS), _mm256_mul_ps(d, aD)), k255); };
+                aSource = {Blend(aSource.b, aBack.b), Blend(aSource.g, aBack.g), Blend(aSource.r, aBack.r),
+                           Blend(aSource.a, aBack.a)};
+            }
+            __m256i aResult = Pixels<kArgb>(aSource, aOut);
+            if (aOutBytes == 4 && aCount == 8)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(aPlace), aResult);
+            else if (aOutBytes == 4)
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(aPlace), aInside, aResult);
+            else
+            {
+                _mm256_store_si256(reinterpret_cast<__m256i*>(aWords), aResult);
+                for (int i = 0; i < aCount; ++i)
+                {
+                    uint16_t aValue = static_cast<uint16_t>(aWords[i]);
+                    std::memcpy(aPlace + i * 2, &aValue, 2);
+                }
+            }
+        }
+    }
+}
+
+#pragma GCC pop_options
+
+} // namespace
+
+bool HasWideLanes()
+{
+    static const bool kHas = __builtin_cpu_supports("avx2");
+    return kHas;
+}
+
+bool WalkModulatedWide(const Triangle& theTriangle, bool linear, int theBlend, bool argb,
+                       DDrawHost::SurfaceObject& theTexture, const ChannelLayout& theIn,
+                       DDrawHost::SurfaceObject& theTarget, const ChannelLayout& theOut)
+{
+    if (!HasWideLanes())
+        return false;
+    using WalkFunction = void (*)(const Triangle&, const DDrawHost::SurfaceObject&, const ChannelLayout&,
+                                  const uint32_t*, DDrawHost::SurfaceObject&, const ChannelLayout&);
+    // indexed by linear, blending, 32-bit layouts
+    static const WalkFunction kWalks[2][3][2] = {
+        {{&Walk<false, BLEND_NONE, false>, &Walk<false, BLEND_NONE, true>},
+         {&Walk<false, BLEND_OVER, false>, &Walk<false, BLEND_OVER, true>},
+         {&Walk<false, BLEND_ADD, false>, &Walk<false, BLEND_ADD, true>}},
+        {{&Walk<true, BLEND_NONE, false>, &Walk<true, BLEND_NONE, true>},
+         {&Walk<true, BLEND_OVER, false>, &Walk<true, BLEND_OVER, true>},
+         {&Walk<true, BLEND_ADD, false>, &Walk<true, BLEND_ADD, true>}}};
+    const uint32_t* aSums = theBlend != BLEND_NONE ? ClearSums(theTexture, theIn) : nullptr;
+    kWalks[linear][theBlend][argb](theTriangle, theTexture, theIn, aSums, theTarget, theOut);
+    return true;
+}
+} // namespace D3DHost
