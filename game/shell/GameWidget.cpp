@@ -119,10 +119,11 @@ void GameWidget::Update()
     if (mApp->mSoundQueue)
         mApp->mSoundQueue->Service();
     // A frame that would show what the last one showed is not drawn again
-    // (under the pause window or the in-level menu everything is frozen).
+    // (under the pause window or the in-level menu everything is frozen, and
+    // objects that draw nothing may change).
     SceneCollectForDraw();
     CaptureDrawStates(mUpdateStates);
-    if (!mShownValid || mUpdateStates != mShownStates)
+    if (!mShownValid || (mUpdateStates != mShownStates && mLayerCache.ShowsChange(mUpdateStates, mWidth, mHeight)))
         InvalidateFull();
     ++mFrameCounter;
     LogState();

@@ -147,4 +147,58 @@ TEST_F(LayerCacheTest, FramesEqualTheSceneDrawnStraightAsObjectsComeGoAndChangeP
         ASSERT_TRUE(cached == direct) << "frame " << frame;
     }
 }
+// Above the layer, objects move, fade, come, go and change places every
+// frame, overlapping each other and reaching past the frame's edges; only
+// the damaged parts of the kept frame are drawn again, and each frame still
+// equals the scene drawn straight.
+TEST_F(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhereOnlyTheDamageIsDrawnAgain)
+{
+    Place(Strip(kWidth, kHeight, 0xFF304050), 0, 0, 0);
+    for (int i = 0; i < 40; ++i)
+        Place(Strip(14, 10, 0xFF000000u | (uint32_t)(i * 0x050301)), (i % 8) * 40, (i / 8) * 40, 1 + (float)i);
+    struct Mover
+    {
+        int x, y, size;
+        uint32_t colour;
+        int dx, dy;
+    };
+    const Mover kMovers[] = {
+        {4, 4, 12, 0xC0E0C020, -1, 0},                // into the left edge
+        {kWidth - 20, 100, 16, 0x80FF2080, 1, 0},     // out past the right edge
+        {150, kHeight - 14, 10, 0xFF20E0E0, 0, 1},    // out past the bottom
+        {200, 2, 20, 0x6040FF40, 2, -1},              // over the top edge
+        {100, 100, 30, 0xA0FFFFFF, 0, 0},             // still, under the next one
+        {110, 108, 18, 0x90FF0000, 0, 0},             // still, over it
+    };
+    std::vector<ObjBase*> movers;
+    float depth = 100;
+    for (const Mover& m : kMovers)
+        movers.push_back(Place(Strip(m.size, m.size, m.colour), m.x, m.y, depth++));
+    ObjBase* fader = Place(Strip(24, 24, 0xFFFFE000), 60, 160, depth++);
+    ObjBase* visitor = nullptr;
+    std::vector<uint32_t> cached, direct;
+    for (int frame = 1; frame <= 48; ++frame)
+    {
+        for (size_t i = 0; i < movers.size(); ++i)
+        {
+            movers[i]->SetParam(PARAM_X, movers[i]->mParams[PARAM_X] + (float)kMovers[i].dx);
+            movers[i]->SetParam(PARAM_Y, movers[i]->mParams[PARAM_Y] + (float)kMovers[i].dy);
+        }
+        fader->SetParam(PARAM_ALPHA, (float)(frame % 5) / 4);
+        if (frame == 12) // comes over the overlapping pair
+            visitor = Place(Strip(26, 26, 0x7020A0FF), 104, 96, 103.5f);
+        if (frame == 20) // the still pair changes places
+        {
+            movers[4]->SetParam(PARAM_DEPTH, 105.5f);
+            movers[5]->SetParam(PARAM_DEPTH, 104.5f);
+        }
+        if (frame == 28)
+            visitor->SetHidden(true);
+        if (frame == 36) // a layer tile changes under the movers
+            gDrawList[10]->SetParam(PARAM_ALPHA, 0.5f);
+        DrawBoth(frame, cached, direct);
+        ASSERT_EQ(cached.size(), direct.size());
+        ASSERT_TRUE(cached == direct) << "frame " << frame;
+    }
+}
 } // namespace
