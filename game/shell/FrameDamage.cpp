@@ -79,10 +79,11 @@ bool FrameDamage::Box(const ObjDrawState& theState, Vesk::Rect& theBox) const
     return true;
 }
 
-void FrameDamage::Add(const Vesk::Rect& theBox)
+void FrameDamage::Add(const Vesk::Rect& theRect)
 {
-    if (AreaOf(theBox) > 0)
-        mRects.push_back(theBox);
+    Vesk::Rect rect = theRect.Intersection(mBounds);
+    if (AreaOf(rect) > 0)
+        mRects.push_back(rect);
 }
 
 bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vector<ObjDrawState>& theStates,
@@ -180,6 +181,37 @@ void FrameDamage::Merge()
         mRects[bestI] = Union(mRects[bestI], mRects[bestJ]);
         mRects[bestJ] = mRects.back();
         mRects.pop_back();
+    }
+}
+
+void FrameDamage::Close(int theFirst)
+{
+    auto Inside = [](const Vesk::Rect& theBox, const Vesk::Rect& theRect) {
+        return theBox.mX >= theRect.mX && theBox.mY >= theRect.mY &&
+               theBox.mX + theBox.mWidth <= theRect.mX + theRect.mWidth &&
+               theBox.mY + theBox.mHeight <= theRect.mY + theRect.mHeight;
+    };
+    for (bool grown = true; grown;)
+    {
+        grown = false;
+        for (Vesk::Rect& rect : mRects)
+            for (size_t i = (size_t)std::max(theFirst, 0); i < mBoxes.size(); ++i)
+                if (AreaOf(mBoxes[i].Intersection(rect)) > 0 && !Inside(mBoxes[i], rect))
+                {
+                    rect = Union(rect, mBoxes[i]);
+                    grown = true;
+                }
+        // Rectangles that grew into each other are one.
+        for (size_t i = 0; i < mRects.size(); ++i)
+            for (size_t j = i + 1; j < mRects.size(); ++j)
+                if (AreaOf(mRects[i].Intersection(mRects[j])) > 0)
+                {
+                    mRects[i] = Union(mRects[i], mRects[j]);
+                    mRects[j] = mRects.back();
+                    mRects.pop_back();
+                    grown = true;
+                    j = i;
+                }
     }
 }
 

@@ -2,6 +2,8 @@
 // before it: the old and new boxes of every object that changed, came, went
 // or moved in the drawing order, merged into a few rectangles. A pixel
 // outside them is covered by the same objects in the same order as before.
+// An object whose box cannot be told from its state is taken to cover the
+// bounds.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,13 @@ public:
     // own, whose box is unknown).
     bool Find(const std::vector<ObjDrawState>& theLast, const std::vector<ObjDrawState>& theStates, int theCount,
               float theTranslateX, float theTranslateY, const Vesk::Rect& theBounds);
+    // Takes theRect (of the bounds) into the damage.
+    void Add(const Vesk::Rect& theRect);
+    // Grows the rectangles until no object from theFirst on that draws
+    // inside one reaches out of it (past the bounds' edges aside), so each
+    // is drawn without cutting an object: a cut picture may fill its pixels
+    // otherwise than the whole one does.
+    void Close(int theFirst);
     const std::vector<Vesk::Rect>& Rects() const { return mRects; }
     int64_t Area() const;
     // Whether object theIndex of the last Find's list may draw inside theRect.
@@ -37,7 +46,6 @@ private:
     // The pixels theState may touch inside theBounds (empty when none);
     // false when they cannot be told.
     bool Box(const ObjDrawState& theState, Vesk::Rect& theBox) const;
-    void Add(const Vesk::Rect& theBox);
     void Merge();
 
     float mTranslateX = 0;

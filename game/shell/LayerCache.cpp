@@ -97,6 +97,9 @@ bool LayerCache::Rebuild(Vesk::Graphics* g, const std::vector<ObjDrawState>& the
                          int theWidth, int theHeight)
 {
     mCached.assign(theStates.begin(), theStates.begin() + theCount);
+    // A layer drawn afresh may differ from the last one wherever a patch cut
+    // through an object.
+    mLayerRedrawn = Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight);
     if (Vesk::D3DScreenLayer::OnDevice(gGameApp->mDisplay))
         return ComposeOnDevice(g, Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight), theCount, theWidth,
                                theHeight);
@@ -259,6 +262,7 @@ bool LayerCache::DrawClipped(Vesk::Graphics* g, Vesk::DDImage* theImage, const V
 
 bool LayerCache::Redraw(Vesk::Graphics* g, const Vesk::Rect& theRect, int theCount, int theWidth, int theHeight)
 {
+    mLayerRedrawn = theRect;
     if (Vesk::D3DScreenLayer::OnDevice(gGameApp->mDisplay))
         return ComposeOnDevice(g, theRect.Intersection(mClip), theCount, theWidth, theHeight);
     auto draw = [&](Vesk::Graphics* layer) {
@@ -304,18 +308,28 @@ void LayerCache::DrawFrom(Vesk::Graphics* g, int theFrom, int theCount, int theW
             gDrawList[i]->Draw(g);
 }
 
-bool LayerCache::FindDamage(const std::vector<ObjDrawState>& theStates, int theCount, int theWidth, int theHeight)
+bool LayerCache::FindDamage(const std::vector<ObjDrawState>& theStates, int theCount, int theFirst, int theWidth,
+                            int theHeight)
 {
     Vesk::Rect bounds = mClip.Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
-    return mDamage.Find(mLast, theStates, theCount, mTranslateX, mTranslateY, bounds) &&
-           mDamage.Area() * kMostPatchShare <= (int64_t)theWidth * theHeight;
+    if (!mDamage.Find(mLast, theStates, theCount, mTranslateX, mTranslateY, bounds))
+        return false;
+    if (theFirst >= 0)
+    {
+        // What the layer drew again this frame may differ from the kept
+        // frame in pixels of objects cut by the patch's rectangle.
+        if (mLayerRedrawn.mWidth > 0)
+            mDamage.Add(mLayerRedrawn);
+        mDamage.Close(theFirst);
+    }
+    return mDamage.Area() * kMostPatchShare <= (int64_t)theWidth * theHeight;
 }
 
 bool LayerCache::ShowsChange(const std::vector<ObjDrawState>& theStates, int theWidth, int theHeight)
 {
     if (!mComposedValid || mLayer == nullptr)
         return true;
-    return !FindDamage(theStates, (int)theStates.size(), theWidth, theHeight) || !mDamage.Rects().empty();
+    return !FindDamage(theStates, (int)theStates.size(), -1, theWidth, theHeight) || !mDamage.Rects().empty();
 }
 
 bool LayerCache::DrawDamaged(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theFrom,
@@ -328,7 +342,7 @@ bool LayerCache::DrawDamaged(Vesk::Graphics* g, const std::vector<ObjDrawState>&
     mComposedValid = false;
     Vesk::DDInterface* display = gGameApp->mDisplay;
     if (display->mIs3D || Vesk::D3DScreenLayer::OnDevice(display) ||
-        !FindDamage(theStates, theCount, theWidth, theHeight))
+        !FindDamage(theStates, theCount, theFrom, theWidth, theHeight))
         return false;
     if (mComposed == nullptr)
         mComposed = display->CreateFrameLayer();
@@ -337,18 +351,17 @@ bool LayerCache::DrawDamaged(Vesk::Graphics* g, const std::vector<ObjDrawState>&
     auto draw = [&](Vesk::Graphics* target, const Vesk::Rect* rect) {
         DrawFrom(target, theFrom, theCount, theWidth, theHeight, rect);
     };
-    bool whole = !valid;
-    for (size_t i = 0; !whole && i < mDamage.Rects().size(); ++i)
-    {
-        const Vesk::Rect& rect = mDamage.Rects()[i];
-        whole = !DrawClipped(g, mComposed, rect, [&](Vesk::Graphics* target) { draw(target, &rect); });
-    }
-    if (whole)
-    {
-        Vesk::Graphics target(*g);
-        target.mDestImage = mComposed;
+    Vesk::Graphics target(*g);
+    target.mDestImage = mComposed;
+    if (!valid)
         draw(&target, nullptr);
-    }
+    else
+        for (const Vesk::Rect& rect : mDamage.Rects())
+        {
+            // No object drawn in the rectangle reaches out of it.
+            target.mClipRect = rect;
+            draw(&target, &rect);
+        }
     mComposedValid = true;
     CopyImage(g, mComposed);
     return true;
@@ -357,6 +370,7 @@ bool LayerCache::DrawDamaged(Vesk::Graphics* g, const std::vector<ObjDrawState>&
 void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theWidth, int theHeight)
 {
     int count = std::min<int>(gDrawCount, (int)theStates.size());
+    mLayerRedrawn = Vesk::Rect();
     if (!LayerFits(g, theWidth, theHeight))
     {
         ClearToBlack(g, theWidth, theHeight);

@@ -73,8 +73,10 @@ private:
     // theCount; within theRect only those of the damage that touch it.
     void DrawFrom(Vesk::Graphics* g, int theFrom, int theCount, int theWidth, int theHeight,
                   const Vesk::Rect* theRect);
-    // The damage since the last frame; false when it is not known or large.
-    bool FindDamage(const std::vector<ObjDrawState>& theStates, int theCount, int theWidth, int theHeight);
+    // The damage since the last frame, closed over the objects from theFirst
+    // on (when not negative); false when it is not known or large.
+    bool FindDamage(const std::vector<ObjDrawState>& theStates, int theCount, int theFirst, int theWidth,
+                    int theHeight);
     // Draws the kept frame again where it is damaged and copies it into g;
     // false when the frame is to be drawn whole into g.
     bool DrawDamaged(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theFrom, int theCount,
@@ -88,6 +90,7 @@ private:
     Vesk::DDImage* mComposed = nullptr; // the last frame, valid while mComposedValid
     bool mComposedValid = false;
     FrameDamage mDamage;
+    Vesk::Rect mLayerRedrawn; // the part of the layer drawn again this frame
     std::vector<uint8_t> mColumnBytes, mRowBytes;
     Vesk::Image* mFrame = nullptr; // the frame picture the layer was made for
     int mWidth = 0;

@@ -58,6 +58,23 @@ protected:
         return obj;
     }
 
+    // A strip whose every texel differs from its neighbours, so a picture
+    // drawn even slightly otherwise shows it.
+    Anim* PatternStrip(int theWidth, int theHeight)
+    {
+        std::vector<uint32_t> pixels((size_t)theWidth * theHeight);
+        for (int y = 0; y < theHeight; ++y)
+            for (int x = 0; x < theWidth; ++x)
+                pixels[(size_t)y * theWidth + x] = 0x90000000u + (uint32_t)((x * 37 + y * 11) % 256) * 0x10000u +
+                                                   (uint32_t)((x * 7 + y * 53) % 256) * 0x100u + (uint32_t)((x ^ y) & 0xFF);
+        Vesk::DDImage* picture = new Vesk::DDImage();
+        picture->SetPixels(pixels.data(), theWidth, theHeight, true);
+        Anim* strip = new Anim();
+        strip->Build(picture, 0, 1, 1, 0, 0, 1);
+        mStrips.push_back(strip);
+        return strip;
+    }
+
     std::vector<uint32_t> FramePixels()
     {
         Vesk::DDImage* frame = mDisplay->GetFrameImage();
@@ -169,7 +186,19 @@ TEST_F(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhereOnlyTheDamageIsDrawn
         {200, 2, 20, 0x6040FF40, 2, -1},              // over the top edge
         {100, 100, 30, 0xA0FFFFFF, 0, 0},             // still, under the next one
         {110, 108, 18, 0x90FF0000, 0, 0},             // still, over it
+        {40, 150, 6, 0x80FFFFFF, 3, -2},              // across the turned picture's edges
+        {170, 10, 5, 0x80FFFFFF, 1, 4},               // along the stretched one's
+        {230, 60, 7, 0x80000000, -4, 1},
     };
+    // Still, turned and stretched pictures over the movers, which the damage
+    // cuts through: drawn
+    // cut at a rectangle's edge they would fill other pixels.
+    ObjBase* turned = Place(PatternStrip(90, 60), 70, 70, 200);
+    turned->SetParam(PARAM_ROTATION, 0.3f);
+    turned->SetParam(PARAM_SCALE_X, 1.7f);
+    ObjBase* stretched = Place(PatternStrip(33, 17), 180, 20, 200.5f);
+    stretched->SetParam(PARAM_SCALE_Y, 9.3f);
+    stretched->SetParam(PARAM_SCALE_X, 1.37f);
     std::vector<ObjBase*> movers;
     float depth = 100;
     for (const Mover& m : kMovers)
