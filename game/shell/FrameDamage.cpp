@@ -70,12 +70,21 @@ Vesk::Rect FrameDamage::BoxPixels(const float theBox[4])
     return Vesk::Rect(left, top, right - left, bottom - top);
 }
 
-bool FrameDamage::Box(const ObjDrawState& theState, Vesk::Rect& theBox) const
+bool FrameDamage::Box(const ObjDrawState& theState, Vesk::Rect& theBox, bool* theCutExactly) const
 {
     float box[4] = {1e30f, -1e30f, 1e30f, -1e30f};
     if (!AddDrawnBox(theState, mTranslateX, mTranslateY, box))
         return false;
     theBox = box[0] <= box[1] ? BoxPixels(box).Intersection(mBounds) : Vesk::Rect();
+    if (theCutExactly != nullptr)
+    {
+        // Corners on whole pixels, one pixel a texel, not turned.
+        const float* p = theState.mParams;
+        int width = (int)(theState.mFrameRect[2] + p[7]), height = (int)(theState.mFrameRect[3] + p[8]);
+        *theCutExactly = box[0] <= box[1] && p[2] == 1 && p[3] == 1 && p[6] == 0 && box[0] == std::floor(box[0]) &&
+                         box[2] == std::floor(box[2]) && box[1] - box[0] == (float)width &&
+                         box[3] - box[2] == (float)height;
+    }
     return true;
 }
 
@@ -99,6 +108,7 @@ bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vect
         mOldPlaces.emplace(theLast[i].mSerial, (int)i);
     mSeen.assign(theLast.size(), 0);
     mBoxes.resize((size_t)count);
+    mCutExactly.assign((size_t)count, 0);
     // An object kept as it was stays in the old order: the old places of the
     // kept objects only grow along the new list.
     int lastKept = -1;
@@ -106,7 +116,9 @@ bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vect
     {
         const ObjDrawState& state = theStates[(size_t)j];
         Vesk::Rect& box = mBoxes[(size_t)j];
-        bool known = Box(state, box);
+        bool exact = false;
+        bool known = Box(state, box, &exact);
+        mCutExactly[(size_t)j] = exact;
         auto old = mOldPlaces.find(state.mSerial);
         int place = old != mOldPlaces.end() ? old->second : -1;
         if (place >= 0)
@@ -191,27 +203,33 @@ void FrameDamage::Close(int theFirst)
                theBox.mX + theBox.mWidth <= theRect.mX + theRect.mWidth &&
                theBox.mY + theBox.mHeight <= theRect.mY + theRect.mHeight;
     };
-    for (bool grown = true; grown;)
+    // Rectangles may overlap: each is drawn whole and exact, so one drawn
+    // after another leaves the other's pixels as they should be.
+    for (bool merged = true; merged;)
     {
-        grown = false;
         for (Vesk::Rect& rect : mRects)
-            for (size_t i = (size_t)std::max(theFirst, 0); i < mBoxes.size(); ++i)
-                if (AreaOf(mBoxes[i].Intersection(rect)) > 0 && !Inside(mBoxes[i], rect))
-                {
-                    rect = Union(rect, mBoxes[i]);
-                    grown = true;
-                }
-        // Rectangles that grew into each other are one.
+            for (bool grown = true; grown;)
+            {
+                grown = false;
+                for (size_t i = (size_t)std::max(theFirst, 0); i < mBoxes.size(); ++i)
+                    if (!mCutExactly[i] && AreaOf(mBoxes[i].Intersection(rect)) > 0 && !Inside(mBoxes[i], rect))
+                    {
+                        rect = Union(rect, mBoxes[i]);
+                        grown = true;
+                    }
+            }
         for (size_t i = 0; i < mRects.size(); ++i)
-            for (size_t j = i + 1; j < mRects.size(); ++j)
-                if (AreaOf(mRects[i].Intersection(mRects[j])) > 0)
+            for (size_t j = 0; j < mRects.size(); ++j)
+                if (i != j && Inside(mRects[j], mRects[i]))
                 {
-                    mRects[i] = Union(mRects[i], mRects[j]);
                     mRects[j] = mRects.back();
                     mRects.pop_back();
-                    grown = true;
-                    j = i;
+                    i = (size_t)-1;
+                    break;
                 }
+        size_t count = mRects.size();
+        Merge();
+        merged = mRects.size() != count;
     }
 }
 

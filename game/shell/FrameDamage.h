@@ -26,8 +26,9 @@ public:
     void Add(const Vesk::Rect& theRect);
     // Grows the rectangles until no object from theFirst on that draws
     // inside one reaches out of it (past the bounds' edges aside), so each
-    // is drawn without cutting an object: a cut picture may fill its pixels
-    // otherwise than the whole one does.
+    // is drawn without cutting an object: a turned, stretched or shifted
+    // picture drawn cut may fill its pixels otherwise than the whole one
+    // does. A picture drawn one to one on whole pixels is cut exactly.
     void Close(int theFirst);
     const std::vector<Vesk::Rect>& Rects() const { return mRects; }
     int64_t Area() const;
@@ -45,7 +46,7 @@ public:
 private:
     // The pixels theState may touch inside theBounds (empty when none);
     // false when they cannot be told.
-    bool Box(const ObjDrawState& theState, Vesk::Rect& theBox) const;
+    bool Box(const ObjDrawState& theState, Vesk::Rect& theBox, bool* theCutExactly = nullptr) const;
     void Merge();
 
     float mTranslateX = 0;
@@ -53,6 +54,7 @@ private:
     Vesk::Rect mBounds;
     std::vector<Vesk::Rect> mRects;
     std::vector<Vesk::Rect> mBoxes; // per object of the new list
+    std::vector<char> mCutExactly;  // per object of the new list
     std::vector<char> mSeen;        // per object of the old list
     std::unordered_map<uint64_t, int> mOldPlaces;
 };

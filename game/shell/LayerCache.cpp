@@ -351,17 +351,20 @@ bool LayerCache::DrawDamaged(Vesk::Graphics* g, const std::vector<ObjDrawState>&
     auto draw = [&](Vesk::Graphics* target, const Vesk::Rect* rect) {
         DrawFrom(target, theFrom, theCount, theWidth, theHeight, rect);
     };
-    Vesk::Graphics target(*g);
-    target.mDestImage = mComposed;
-    if (!valid)
+    // Only pictures drawn one to one on whole pixels reach out of a
+    // rectangle, and those are cut exactly.
+    bool whole = !valid;
+    for (size_t i = 0; !whole && i < mDamage.Rects().size(); ++i)
+    {
+        const Vesk::Rect& rect = mDamage.Rects()[i];
+        whole = !DrawClipped(g, mComposed, rect, [&](Vesk::Graphics* target) { draw(target, &rect); });
+    }
+    if (whole)
+    {
+        Vesk::Graphics target(*g);
+        target.mDestImage = mComposed;
         draw(&target, nullptr);
-    else
-        for (const Vesk::Rect& rect : mDamage.Rects())
-        {
-            // No object drawn in the rectangle reaches out of it.
-            target.mClipRect = rect;
-            draw(&target, &rect);
-        }
+    }
     mComposedValid = true;
     CopyImage(g, mComposed);
     return true;
