@@ -5,6 +5,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/services/FloatMatrix3.h"
+#include "game/shell/Anim.h"
 
 namespace
 {
@@ -125,8 +126,11 @@ bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vect
             mSeen[(size_t)place] = 1;
         bool kept = place > lastKept && theLast[(size_t)place] == state;
         // A drawing of its own that shows more than its state cannot be
-        // followed once it draws at all.
-        if (!gDrawList[j]->DrawShowsOnlyItsState() && state.mExtra != 0)
+        // followed once it draws at all; a strip whose picture was given up
+        // is read again by drawing it, which only a whole frame does.
+        const ObjBase* obj = gDrawList[j];
+        if ((!obj->DrawShowsOnlyItsState() && state.mExtra != 0) ||
+            (!obj->mHidden && obj->mStrip != nullptr && obj->mStrip->mPictureReleased))
             return false;
         if (kept)
         {

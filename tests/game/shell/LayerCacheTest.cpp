@@ -190,15 +190,20 @@ TEST_F(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhereOnlyTheDamageIsDrawn
         {170, 10, 5, 0x80FFFFFF, 1, 4},               // along the stretched one's
         {230, 60, 7, 0x80000000, -4, 1},
     };
-    // Still, turned and stretched pictures over the movers, which the damage
-    // cuts through: drawn
-    // cut at a rectangle's edge they would fill other pixels.
+    // Still pictures over the movers, turned, stretched or off whole pixels,
+    // which the damage reaches: drawn cut at a rectangle's edge they would
+    // fill some pixels otherwise.
     ObjBase* turned = Place(PatternStrip(90, 60), 70, 70, 200);
     turned->SetParam(PARAM_ROTATION, 0.3f);
     turned->SetParam(PARAM_SCALE_X, 1.7f);
+    turned->SetParam(PARAM_Y, turned->mParams[PARAM_Y] + 0.41f);
     ObjBase* stretched = Place(PatternStrip(33, 17), 180, 20, 200.5f);
     stretched->SetParam(PARAM_SCALE_Y, 9.3f);
     stretched->SetParam(PARAM_SCALE_X, 1.37f);
+    stretched->SetParam(PARAM_X, stretched->mParams[PARAM_X] + 0.29f);
+    ObjBase* shifted = Place(PatternStrip(40, 40), 20, 180, 201); // by part of a pixel
+    shifted->SetParam(PARAM_X, shifted->mParams[PARAM_X] + 0.63f);
+    shifted->SetParam(PARAM_Y, shifted->mParams[PARAM_Y] + 0.37f);
     std::vector<ObjBase*> movers;
     float depth = 100;
     for (const Mover& m : kMovers)
