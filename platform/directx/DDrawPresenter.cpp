@@ -295,12 +295,31 @@ bool SameMapping(const FrameMapping& a, const FrameMapping& b)
            a.mOutHeight == b.mOutHeight;
 }
 
+// The window pixel a plain 32-bit frame pixel shows as.
+uint32_t ShownPixel(const unsigned char* theRow, int theX)
+{
+    uint32_t aPixel;
+    std::memcpy(&aPixel, theRow + static_cast<size_t>(theX) * 4, 4);
+    return 0xFF000000u | aPixel;
+}
+
+// Whether any of the theCount pixels from theX shows otherwise than theOut;
+// one pass without branches the compiler can widen.
+bool BlockDiffers(const uint32_t* theOut, const unsigned char* theRow, int theX, int theCount)
+{
+    uint32_t aDifference = 0;
+    for (int k = 0; k < theCount; ++k)
+        aDifference |= theOut[theX + k] ^ ShownPixel(theRow, theX + k);
+    return aDifference != 0;
+}
+
 // Converts the pixels of a plain 32-bit frame that differ from theOut's into
 // it, and gives the rectangles that changed: per run of changed rows, the
 // columns from the first to the last that changed.
 void ConvertChangedRows(const FrameMapping& theMapping, SurfaceObject* thePrimary, unsigned char* theOut,
                         size_t theOutPitch, std::vector<SDL_Rect>& theRects)
 {
+    const int kBlock = 32;
     theRects.clear();
     int aShownWidth = theMapping.mShown.right - theMapping.mShown.left;
     int aShownHeight = theMapping.mShown.bottom - theMapping.mShown.top;
@@ -312,22 +331,21 @@ void ConvertChangedRows(const FrameMapping& theMapping, SurfaceObject* thePrimar
                          theMapping.mShown.left;
         const unsigned char* aFrom =
             thePrimary->Row(theMapping.mSource.top + y) + static_cast<size_t>(theMapping.mSource.left) * 4;
-        auto Shown = [&](int x) {
-            uint32_t aPixel;
-            std::memcpy(&aPixel, aFrom + static_cast<size_t>(x) * 4, 4);
-            return 0xFF000000u | (aPixel & 0xFFFFFFu);
-        };
         int aFirst = 0;
-        while (aFirst < aShownWidth && aOut[aFirst] == Shown(aFirst))
+        while (aFirst + kBlock <= aShownWidth && !BlockDiffers(aOut, aFrom, aFirst, kBlock))
+            aFirst += kBlock;
+        while (aFirst < aShownWidth && aOut[aFirst] == ShownPixel(aFrom, aFirst))
             ++aFirst;
         if (aFirst == aShownWidth)
             continue;
-        int aLast = aShownWidth - 1;
-        while (aLast > aFirst && aOut[aLast] == Shown(aLast))
-            --aLast;
-        for (int x = aFirst; x <= aLast; ++x)
-            aOut[x] = Shown(x);
-        int aLeft = theMapping.mShown.left + aFirst, aRight = theMapping.mShown.left + aLast + 1;
+        int aEnd = aShownWidth;
+        while (aEnd - kBlock > aFirst && !BlockDiffers(aOut, aFrom, aEnd - kBlock, kBlock))
+            aEnd -= kBlock;
+        while (aEnd - 1 > aFirst && aOut[aEnd - 1] == ShownPixel(aFrom, aEnd - 1))
+            --aEnd;
+        for (int x = aFirst; x < aEnd; ++x)
+            aOut[x] = ShownPixel(aFrom, x);
+        int aLeft = theMapping.mShown.left + aFirst, aRight = theMapping.mShown.left + aEnd;
         int aRow = theMapping.mShown.top + y;
         if (aOpen.h > 0 && aOpen.y + aOpen.h == aRow)
         {

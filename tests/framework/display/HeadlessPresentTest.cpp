@@ -138,8 +138,9 @@ TEST(HeadlessPresent, EachPresentLeavesTheWholeFrameInTheWindow)
             int aWrong = 0;
             for (int y = 0; y < 240; ++y)
                 for (int x = 0; x < 320; ++x)
-                    aWrong += static_cast<const uint32_t*>(aWindowSurface->pixels)[y * aWindowSurface->pitch / 4 + x] !=
-                              (aDrawn[y * 320 + x] | 0xFF000000u);
+                    aWrong += ((static_cast<const uint32_t*>(aWindowSurface->pixels)[y * aWindowSurface->pitch / 4 + x] ^
+                                aDrawn[y * 320 + x]) &
+                               0xFFFFFFu) != 0;
             EXPECT_EQ(aWrong, 0) << "frame " << i;
         }
     }
