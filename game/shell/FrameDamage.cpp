@@ -14,6 +14,9 @@ namespace
 constexpr int64_t kMostWaste = 2048;
 // More rectangles than this are merged where they waste least.
 constexpr size_t kMostRects = 16;
+// Past this many changed boxes the frame is drawn whole: merging them costs
+// more than it saves.
+constexpr size_t kMostBoxes = 256;
 
 int64_t AreaOf(const Vesk::Rect& theRect)
 {
@@ -140,7 +143,7 @@ bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vect
                 box = mBounds;
             continue;
         }
-        if (!known)
+        if (!known || mRects.size() > kMostBoxes)
             return false;
         Add(box);
         if (place >= 0)
@@ -151,6 +154,8 @@ bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vect
             Add(oldBox);
         }
     }
+    if (mRects.size() > kMostBoxes)
+        return false;
     for (size_t i = 0; i < theLast.size(); ++i)
         if (!mSeen[i])
         {
@@ -159,6 +164,8 @@ bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vect
                 return false;
             Add(oldBox);
         }
+    if (mRects.size() > kMostBoxes)
+        return false;
     Merge();
     return true;
 }

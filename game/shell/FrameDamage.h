@@ -19,7 +19,7 @@ public:
     // Compares theStates (the states of gDrawList's first theCount objects)
     // with theLast, drawn with the translation theTranslateX/Y inside
     // theBounds; false when that cannot be told (a changed drawing of its
-    // own, whose box is unknown).
+    // own, whose box is unknown) or would take long (most objects changed).
     bool Find(const std::vector<ObjDrawState>& theLast, const std::vector<ObjDrawState>& theStates, int theCount,
               float theTranslateX, float theTranslateY, const Vesk::Rect& theBounds);
     // Takes theRect (of the bounds) into the damage.

@@ -120,10 +120,11 @@ void GameWidget::Update()
         mApp->mSoundQueue->Service();
     // A frame that would show what the last one showed is not drawn again
     // (under the pause window or the in-level menu everything is frozen, and
-    // objects that draw nothing may change).
+    // there objects that draw nothing may still change).
     SceneCollectForDraw();
     CaptureDrawStates(mUpdateStates);
-    if (!mShownValid || (mUpdateStates != mShownStates && mLayerCache.ShowsChange(mUpdateStates, mWidth, mHeight)))
+    if (!mShownValid || (mUpdateStates != mShownStates &&
+                         (gPauseLevel == 0 || mLayerCache.ShowsChange(mUpdateStates, mWidth, mHeight))))
         InvalidateFull();
     ++mFrameCounter;
     LogState();

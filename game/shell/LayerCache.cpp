@@ -36,6 +36,11 @@ constexpr int kSettleFrames = 4;
 // this share of the frame: beyond it a whole rebuild costs about the same.
 constexpr int kMostPatchShare = 2;
 
+// The kept frame is drawn again only where it is damaged while that covers
+// at most this share of the frame: drawing the rectangles and copying the
+// kept frame cost about what drawing the frame whole does past it.
+constexpr int kMostDamageShare = 4;
+
 // Draws gDrawList[theFirst, theEnd); a destructor run by a callback empties
 // the list, and the walk then ends.
 void DrawRange(Vesk::Graphics* g, int theFirst, int theEnd)
@@ -322,7 +327,7 @@ bool LayerCache::FindDamage(const std::vector<ObjDrawState>& theStates, int theC
             mDamage.Add(mLayerRedrawn);
         mDamage.Close(theFirst);
     }
-    return mDamage.Area() * kMostPatchShare <= (int64_t)theWidth * theHeight;
+    return mDamage.Area() * kMostDamageShare <= (int64_t)theWidth * theHeight;
 }
 
 bool LayerCache::ShowsChange(const std::vector<ObjDrawState>& theStates, int theWidth, int theHeight)
