@@ -119,10 +119,12 @@ void GameWidget::Update()
     if (mApp->mSoundQueue)
         mApp->mSoundQueue->Service();
     // A frame that would show what the last one showed is not drawn again
-    // (under the pause window or the in-level menu everything is frozen).
+    // (under the pause window or the in-level menu everything is frozen, and
+    // there objects that draw nothing may still change).
     SceneCollectForDraw();
     CaptureDrawStates(mUpdateStates);
-    if (!mShownValid || mUpdateStates != mShownStates)
+    if (!mShownValid || (mUpdateStates != mShownStates &&
+                         (gPauseLevel == 0 || mLayerCache.ShowsChange(mUpdateStates, mWidth, mHeight))))
         InvalidateFull();
     ++mFrameCounter;
     LogState();

@@ -4,12 +4,13 @@
 #include <cmath>
 #include <cstring>
 #include <cstdint>
+#include <functional>
 
 #include "framework/display/D3DScreenLayer.h"
 #include "framework/display/DDImage.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/services/FloatMatrix3.h"
+#include "game/shell/FrameDamage.h"
 #include "game/shell/GameApp.h"
 
 namespace
@@ -35,43 +36,10 @@ constexpr int kSettleFrames = 4;
 // this share of the frame: beyond it a whole rebuild costs about the same.
 constexpr int kMostPatchShare = 2;
 
-// Grows theBox to take in what theState draws, in image pixels with the
-// context's translation; false when that cannot be told from the state.
-bool AddDrawnBox(const ObjDrawState& theState, float theTranslateX, float theTranslateY, float theBox[4])
-{
-    if (theState.mExtra != 0)
-        return false;
-    // No picture, or a tint of alpha 0, draws nothing (as ObjBase::DrawStrip
-    // and Graphics::DrawImageTransformed decide).
-    if (theState.mPicture == nullptr || theState.mColour[3] <= 0)
-        return true;
-    const float* p = theState.mParams;
-    int width = (int)(theState.mFrameRect[2] + p[7]), height = (int)(theState.mFrameRect[3] + p[8]);
-    if (width < 1 || height < 1)
-        return true;
-    Vesk::PlaneTransform transform;
-    transform.ScaleBy(p[2], p[3]);
-    transform.MoveBy(p[4], p[5]);
-    transform.RotateBy(p[6]);
-    float box[4];
-    Vesk::Rect source(theState.mFrameRect[0], theState.mFrameRect[1], width, height);
-    if (!Vesk::Graphics::TransformedCorners(transform, source, p[0] + theTranslateX, p[1] + theTranslateY, box))
-        return false;
-    theBox[0] = std::min(theBox[0], box[0]);
-    theBox[1] = std::max(theBox[1], box[1]);
-    theBox[2] = std::min(theBox[2], box[2]);
-    theBox[3] = std::max(theBox[3], box[3]);
-    return true;
-}
-
-// The pixels a box of AddDrawnBox may touch: two pixels of margin cover the
-// rasteriser's rounding and smooth sampling's reach past the corners.
-Vesk::Rect BoxPixels(const float theBox[4])
-{
-    int left = (int)std::floor(std::max(theBox[0], -1e6f)) - 2, top = (int)std::floor(std::max(theBox[2], -1e6f)) - 2;
-    int right = (int)std::ceil(std::min(theBox[1], 1e6f)) + 2, bottom = (int)std::ceil(std::min(theBox[3], 1e6f)) + 2;
-    return Vesk::Rect(left, top, right - left, bottom - top);
-}
+// The kept frame is drawn again only where it is damaged while that covers
+// at most this share of the frame: drawing the rectangles and copying the
+// kept frame cost about what drawing the frame whole does past it.
+constexpr int kMostDamageShare = 4;
 
 // Draws gDrawList[theFirst, theEnd); a destructor run by a callback empties
 // the list, and the walk then ends.
@@ -85,12 +53,16 @@ void DrawRange(Vesk::Graphics* g, int theFirst, int theEnd)
 LayerCache::~LayerCache()
 {
     delete mLayer;
+    delete mComposed;
 }
 
 void LayerCache::Reset()
 {
     delete mLayer;
     mLayer = nullptr;
+    delete mComposed;
+    mComposed = nullptr;
+    mComposedValid = false;
     mFrame = nullptr;
     mCached.clear();
     mLast.clear();
@@ -130,6 +102,9 @@ bool LayerCache::Rebuild(Vesk::Graphics* g, const std::vector<ObjDrawState>& the
                          int theWidth, int theHeight)
 {
     mCached.assign(theStates.begin(), theStates.begin() + theCount);
+    // A layer drawn afresh may differ from the last one wherever a patch cut
+    // through an object.
+    mLayerRedrawn = Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight);
     if (Vesk::D3DScreenLayer::OnDevice(gGameApp->mDisplay))
         return ComposeOnDevice(g, Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight), theCount, theWidth,
                                theHeight);
@@ -164,7 +139,7 @@ bool LayerCache::Extend(Vesk::Graphics* g, const std::vector<ObjDrawState>& theS
         mCached.clear();
         if (!Vesk::D3DScreenLayer::Compose(gGameApp->mDisplay, mLayer, Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight),
                                            [&]() {
-                                               CopyLayer(g);
+                                               CopyImage(g, mLayer);
                                                DrawRange(g, cached, theCount);
                                            }))
             return false;
@@ -190,7 +165,7 @@ bool LayerCache::RunWorthALayer(const std::vector<ObjDrawState>& theStates, size
     for (size_t i = theFirst; i < theCount && covered < frame; ++i)
     {
         float box[4] = {1e30f, -1e30f, 1e30f, -1e30f};
-        if (!AddDrawnBox(theStates[i], mTranslateX, mTranslateY, box))
+        if (!FrameDamage::AddDrawnBox(theStates[i], mTranslateX, mTranslateY, box))
         {
             // A drawing of its own may cover anything: counted as the frame.
             covered += frame;
@@ -198,7 +173,7 @@ bool LayerCache::RunWorthALayer(const std::vector<ObjDrawState>& theStates, size
         }
         if (box[0] > box[1])
             continue;
-        Vesk::Rect drawn = BoxPixels(box).Intersection(bounds);
+        Vesk::Rect drawn = FrameDamage::BoxPixels(box).Intersection(bounds);
         if (drawn.mWidth > 0 && drawn.mHeight > 0)
             covered += (int64_t)drawn.mWidth * drawn.mHeight;
     }
@@ -225,12 +200,12 @@ bool LayerCache::Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSt
         auto place = mPlaces.find(mCached[i].mSerial);
         if (place == mPlaces.end() || place->second < taken || theStates[place->second] != mCached[i])
         {
-            if (!AddDrawnBox(mCached[i], mTranslateX, mTranslateY, box))
+            if (!FrameDamage::AddDrawnBox(mCached[i], mTranslateX, mTranslateY, box))
                 return false;
             continue;
         }
         for (size_t j = taken; j < place->second; ++j)
-            if (!gDrawList[j]->DrawShowsOnlyItsState() || !AddDrawnBox(theStates[j], mTranslateX, mTranslateY, box))
+            if (!gDrawList[j]->DrawShowsOnlyItsState() || !FrameDamage::AddDrawnBox(theStates[j], mTranslateX, mTranslateY, box))
                 return false;
         if (!gDrawList[place->second]->DrawShowsOnlyItsState())
             return false;
@@ -241,7 +216,7 @@ bool LayerCache::Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSt
     Vesk::Rect dirty;
     if (box[0] <= box[1])
     {
-        dirty = BoxPixels(box).Intersection(mClip);
+        dirty = FrameDamage::BoxPixels(box).Intersection(mClip);
         dirty = dirty.Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
         if (dirty.mWidth > 0 && dirty.mHeight > 0 &&
             (int64_t)dirty.mWidth * dirty.mHeight * kMostPatchShare > (int64_t)theWidth * theHeight)
@@ -253,13 +228,14 @@ bool LayerCache::Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSt
     return true;
 }
 
-bool LayerCache::KeepPixels(const Vesk::Rect& theRect, std::vector<uint8_t>& theBytes, bool restore)
+bool LayerCache::KeepPixels(Vesk::DDImage* theImage, const Vesk::Rect& theRect, std::vector<uint8_t>& theBytes,
+                            bool restore)
 {
     if (theRect.mWidth < 1 || theRect.mHeight < 1)
         return true;
-    if (!mLayer->AcquireSurfaceLock())
+    if (!theImage->AcquireSurfaceLock())
         return false;
-    const DDSURFACEDESC& desc = mLayer->mSurfaceDesc;
+    const DDSURFACEDESC& desc = theImage->mSurfaceDesc;
     size_t pixel = desc.ddpfPixelFormat.dwRGBBitCount / 8, row = pixel * (size_t)theRect.mWidth;
     theBytes.resize(row * (size_t)theRect.mHeight);
     for (int y = 0; y < theRect.mHeight; ++y)
@@ -272,40 +248,52 @@ bool LayerCache::KeepPixels(const Vesk::Rect& theRect, std::vector<uint8_t>& the
         else
             memcpy(kept, line, row);
     }
-    mLayer->ReleaseSurfaceLock();
+    theImage->ReleaseSurfaceLock();
+    return true;
+}
+
+bool LayerCache::DrawClipped(Vesk::Graphics* g, Vesk::DDImage* theImage, const Vesk::Rect& theRect,
+                             const std::function<void(Vesk::Graphics*)>& theDraw)
+{
+    // Pictures leave the last column and row of the clip to the next one:
+    // the drawing is clipped a pixel wider and taller, and the column and
+    // row past theRect, which only those edges make wrong, are put back.
+    Vesk::Rect clip = Vesk::Rect(theRect.mX, theRect.mY, theRect.mWidth + 1, theRect.mHeight + 1)
+                          .Intersection(mClip)
+                          .Intersection(Vesk::Rect(0, 0, theImage->mWidth, theImage->mHeight));
+    Vesk::Rect column(theRect.mX + theRect.mWidth, clip.mY, clip.mX + clip.mWidth - theRect.mX - theRect.mWidth,
+                      clip.mHeight);
+    Vesk::Rect row(clip.mX, theRect.mY + theRect.mHeight, clip.mWidth,
+                   clip.mY + clip.mHeight - theRect.mY - theRect.mHeight);
+    if (!KeepPixels(theImage, column, mColumnBytes, false) || !KeepPixels(theImage, row, mRowBytes, false))
+        return false;
+    Vesk::Graphics target(*g);
+    target.mDestImage = theImage;
+    target.mClipRect = clip;
+    theDraw(&target);
+    KeepPixels(theImage, column, mColumnBytes, true);
+    KeepPixels(theImage, row, mRowBytes, true);
     return true;
 }
 
 bool LayerCache::Redraw(Vesk::Graphics* g, const Vesk::Rect& theRect, int theCount, int theWidth, int theHeight)
 {
+    mLayerRedrawn = theRect;
     if (Vesk::D3DScreenLayer::OnDevice(gGameApp->mDisplay))
         return ComposeOnDevice(g, theRect.Intersection(mClip), theCount, theWidth, theHeight);
-    // Pictures leave the last column and row of the clip to the next one:
-    // the run is drawn with a clip a pixel wider and taller, and the column
-    // and row past theRect, which only those edges make wrong, are put back.
-    Vesk::Rect clip = Vesk::Rect(theRect.mX, theRect.mY, theRect.mWidth + 1, theRect.mHeight + 1)
-                          .Intersection(mClip)
-                          .Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
-    Vesk::Rect column(theRect.mX + theRect.mWidth, clip.mY, clip.mX + clip.mWidth - theRect.mX - theRect.mWidth,
-                      clip.mHeight);
-    Vesk::Rect row(clip.mX, theRect.mY + theRect.mHeight, clip.mWidth,
-                   clip.mY + clip.mHeight - theRect.mY - theRect.mHeight);
-    std::vector<uint8_t> columnBytes, rowBytes;
-    bool kept = KeepPixels(column, columnBytes, false) && KeepPixels(row, rowBytes, false);
+    auto draw = [&](Vesk::Graphics* layer) {
+        ClearToBlack(layer, theWidth, theHeight);
+        DrawRange(layer, 0, theCount);
+    };
+    if (DrawClipped(g, mLayer, theRect, draw))
+        return true;
     Vesk::Graphics layer(*g);
     layer.mDestImage = mLayer;
-    layer.mClipRect = kept ? clip : mClip;
-    ClearToBlack(&layer, theWidth, theHeight);
-    DrawRange(&layer, 0, theCount);
-    if (kept)
-    {
-        KeepPixels(column, columnBytes, true);
-        KeepPixels(row, rowBytes, true);
-    }
+    draw(&layer);
     return true;
 }
 
-void LayerCache::CopyLayer(Vesk::Graphics* g)
+void LayerCache::CopyImage(Vesk::Graphics* g, Vesk::Image* theImage)
 {
     // An opaque picture in the frame's own layout: a plain copy. The context
     // is left as the black clear leaves it.
@@ -313,15 +301,95 @@ void LayerCache::CopyLayer(Vesk::Graphics* g)
     int mode = g->GetDrawMode();
     g->SetTintImages(false);
     g->SetDrawMode(Vesk::DRAW_MODE_NORMAL);
-    g->DrawImageAt(mLayer, 0, 0);
+    g->DrawImageAt(theImage, 0, 0);
     g->SetTintImages(tint);
     g->SetDrawMode(mode);
     g->SetColor(Vesk::gBlackColor);
 }
 
+void LayerCache::DrawFrom(Vesk::Graphics* g, int theFrom, int theCount, int theWidth, int theHeight,
+                          const Vesk::Rect* theRect)
+{
+    if (theFrom > 0)
+        CopyImage(g, mLayer);
+    else
+        ClearToBlack(g, theWidth, theHeight);
+    if (theRect == nullptr)
+    {
+        DrawRange(g, theFrom, theCount);
+        return;
+    }
+    for (int i = theFrom; i < theCount && i < gDrawCount; ++i)
+        if (mDamage.Touches(i, *theRect))
+            gDrawList[i]->Draw(g);
+}
+
+bool LayerCache::FindDamage(const std::vector<ObjDrawState>& theStates, int theCount, int theFirst, int theWidth,
+                            int theHeight)
+{
+    Vesk::Rect bounds = mClip.Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
+    if (!mDamage.Find(mLast, theStates, theCount, mTranslateX, mTranslateY, bounds))
+        return false;
+    if (theFirst >= 0)
+    {
+        // What the layer drew again this frame may differ from the kept
+        // frame in pixels of objects cut by the patch's rectangle.
+        if (mLayerRedrawn.mWidth > 0)
+            mDamage.Add(mLayerRedrawn);
+        mDamage.Close(theFirst);
+    }
+    return mDamage.Area() * kMostDamageShare <= (int64_t)theWidth * theHeight;
+}
+
+bool LayerCache::ShowsChange(const std::vector<ObjDrawState>& theStates, int theWidth, int theHeight)
+{
+    if (!mComposedValid || mLayer == nullptr)
+        return true;
+    return !FindDamage(theStates, (int)theStates.size(), -1, theWidth, theHeight) || !mDamage.Rects().empty();
+}
+
+bool LayerCache::DrawDamaged(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theFrom,
+                             int theCount, int theWidth, int theHeight)
+{
+    // The last frame is kept whole in a picture of its own, so it holds
+    // whatever the display does to the frame between two draws. The device
+    // draws the 3D screen itself; there the frame is drawn whole.
+    bool valid = mComposedValid;
+    mComposedValid = false;
+    Vesk::DDInterface* display = gGameApp->mDisplay;
+    if (display->mIs3D || Vesk::D3DScreenLayer::OnDevice(display) ||
+        !FindDamage(theStates, theCount, theFrom, theWidth, theHeight))
+        return false;
+    if (mComposed == nullptr)
+        mComposed = display->CreateFrameLayer();
+    if (mComposed == nullptr)
+        return false;
+    auto draw = [&](Vesk::Graphics* target, const Vesk::Rect* rect) {
+        DrawFrom(target, theFrom, theCount, theWidth, theHeight, rect);
+    };
+    // Only pictures drawn one to one on whole pixels reach out of a
+    // rectangle, and those are cut exactly.
+    bool whole = !valid;
+    for (size_t i = 0; !whole && i < mDamage.Rects().size(); ++i)
+    {
+        const Vesk::Rect& rect = mDamage.Rects()[i];
+        whole = !DrawClipped(g, mComposed, rect, [&](Vesk::Graphics* target) { draw(target, &rect); });
+    }
+    if (whole)
+    {
+        Vesk::Graphics target(*g);
+        target.mDestImage = mComposed;
+        draw(&target, nullptr);
+    }
+    mComposedValid = true;
+    CopyImage(g, mComposed);
+    return true;
+}
+
 void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theWidth, int theHeight)
 {
     int count = std::min<int>(gDrawCount, (int)theStates.size());
+    mLayerRedrawn = Vesk::Rect();
     if (!LayerFits(g, theWidth, theHeight))
     {
         ClearToBlack(g, theWidth, theHeight);
@@ -356,10 +424,7 @@ void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSta
     }
     else
         mCached.clear();
-    if (from > 0)
-        CopyLayer(g);
-    else
-        ClearToBlack(g, theWidth, theHeight);
-    DrawRange(g, (int)from, count);
+    if (!DrawDamaged(g, theStates, (int)from, count, theWidth, theHeight))
+        DrawFrom(g, (int)from, count, theWidth, theHeight, nullptr);
     mLast = theStates;
 }

@@ -4,15 +4,18 @@
 // changes (only over the objects that changed, when they are few and plain
 // pictures); the objects after the run are drawn over the copy as usual. A
 // run that has grown for a few frames is drawn on to the layer from where
-// the layer ends.
+// the layer ends. The last frame is kept too, and a frame whose damage
+// (FrameDamage) is small is drawn again only there.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
 #include "framework/graphics/Rect.h"
+#include "game/shell/FrameDamage.h"
 #include "game/shell/ObjBase.h"
 
 namespace Vesk
@@ -35,6 +38,9 @@ public:
     void Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theWidth, int theHeight);
     // Forgets the layer (the pictures it shows may have gone).
     void Reset();
+    // Whether drawing theStates (of gDrawList) would change a pixel of the
+    // last frame drawn; true when that cannot be told.
+    bool ShowsChange(const std::vector<ObjDrawState>& theStates, int theWidth, int theHeight);
 
 private:
     bool LayerFits(Vesk::Graphics* g, int theWidth, int theHeight);
@@ -53,16 +59,38 @@ private:
     // Draws the run's first theCount objects again over theRect of the layer;
     // false when the layer could not be drawn.
     bool Redraw(Vesk::Graphics* g, const Vesk::Rect& theRect, int theCount, int theWidth, int theHeight);
-    // Copies theRect of the layer into theBytes, or back; false when the
-    // layer's pixels cannot be reached.
-    bool KeepPixels(const Vesk::Rect& theRect, std::vector<uint8_t>& theBytes, bool restore);
-    void CopyLayer(Vesk::Graphics* g);
+    // Copies theRect of theImage into theBytes, or back; false when its
+    // pixels cannot be reached.
+    bool KeepPixels(Vesk::DDImage* theImage, const Vesk::Rect& theRect, std::vector<uint8_t>& theBytes,
+                    bool restore);
+    // Runs theDraw into theImage so that it changes theRect alone, each pixel
+    // there as the drawing unclipped gives it; false when it cannot.
+    bool DrawClipped(Vesk::Graphics* g, Vesk::DDImage* theImage, const Vesk::Rect& theRect,
+                     const std::function<void(Vesk::Graphics*)>& theDraw);
+    void CopyImage(Vesk::Graphics* g, Vesk::Image* theImage);
+    // The layer (from theFrom on, else black) and the objects after it up to
+    // theCount; within theRect only those of the damage that touch it.
+    void DrawFrom(Vesk::Graphics* g, int theFrom, int theCount, int theWidth, int theHeight,
+                  const Vesk::Rect* theRect);
+    // The damage since the last frame, closed over the objects from theFirst
+    // on (when not negative); false when it is not known or large.
+    bool FindDamage(const std::vector<ObjDrawState>& theStates, int theCount, int theFirst, int theWidth,
+                    int theHeight);
+    // Draws the kept frame again where it is damaged and copies it into g;
+    // false when the frame is to be drawn whole into g.
+    bool DrawDamaged(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theFrom, int theCount,
+                     int theWidth, int theHeight);
     // On the 3D screen: draws the run's first theCount objects over theRect
     // of the screen and keeps that rectangle in the layer.
     bool ComposeOnDevice(Vesk::Graphics* g, const Vesk::Rect& theRect, int theCount, int theWidth,
                          int theHeight);
 
     Vesk::DDImage* mLayer = nullptr;
+    Vesk::DDImage* mComposed = nullptr; // the last frame, valid while mComposedValid
+    bool mComposedValid = false;
+    FrameDamage mDamage;
+    Vesk::Rect mLayerRedrawn; // the part of the layer drawn again this frame
+    std::vector<uint8_t> mColumnBytes, mRowBytes;
     Vesk::Image* mFrame = nullptr; // the frame picture the layer was made for
     int mWidth = 0;
     int mHeight = 0;

@@ -6,8 +6,11 @@
 // surface, or, while the frames have a reader (LastFrame, KeepFrames,
 // QUOBBLE_CAPTURE), kept as the last frame and copied to the window;
 // QUOBBLE_CAPTURE writes frames as PNG. MapFrame is the one mapping between
-// the primary's pixels and the window's.
-// Leaves out: partial updates, filtering when scaling.
+// the primary's pixels and the window's. A 32-bit frame shown pixel for
+// pixel updates only the rows and columns that differ from what the window
+// surface already holds (the whole frame at least once a second and after
+// any change of the window surface or of the mapping).
+// Leaves out: filtering when scaling.
 #include "DDrawObjects.h"
 
 #include <png.h>
@@ -255,6 +258,111 @@ void FillBars(const FrameMapping& theMapping, unsigned char* theOut, size_t theO
     }
 }
 
+// Whether a frame of this layout goes straight through pixel for pixel.
+bool Plain32(const FrameMapping& theMapping, SurfaceObject* thePrimary)
+{
+    const PixelLayout& aLayout = thePrimary->mLayout;
+    int aShownWidth = theMapping.mShown.right - theMapping.mShown.left;
+    int aShownHeight = theMapping.mShown.bottom - theMapping.mShown.top;
+    return thePrimary->BytesPerPixel() == 4 && aLayout.mRedMask == 0xFF0000u && aLayout.mGreenMask == 0xFF00u &&
+           aLayout.mBlueMask == 0xFFu && aShownWidth == theMapping.mSource.right - theMapping.mSource.left &&
+           aShownHeight == theMapping.mSource.bottom - theMapping.mSource.top && theMapping.mSource.left >= 0 &&
+           theMapping.mSource.top >= 0 && theMapping.mSource.right <= thePrimary->mWidth &&
+           theMapping.mSource.bottom <= thePrimary->mHeight;
+}
+
+// What the window surface was last given in full, so the next frames need
+// only what differs from it.
+struct ShownSurface
+{
+    const SDL_Surface* mSurface = nullptr;
+    int mWidth = 0;
+    int mHeight = 0;
+    FrameMapping mMapping;
+    DWORD mWholeAt = 0;
+};
+ShownSurface gShown;
+// The rectangles of the window the last present changed.
+std::vector<SDL_Rect> gChangedRects;
+// The longest a window surface goes without a whole update (a part of the
+// window the desktop uncovered shows the frame again within it).
+const DWORD kWholeEveryMs = 1000;
+
+bool SameMapping(const FrameMapping& a, const FrameMapping& b)
+{
+    return std::memcmp(&a.mSource, &b.mSource, sizeof a.mSource) == 0 &&
+           std::memcmp(&a.mShown, &b.mShown, sizeof a.mShown) == 0 && a.mOutWidth == b.mOutWidth &&
+           a.mOutHeight == b.mOutHeight;
+}
+
+// The window pixel a plain 32-bit frame pixel shows as.
+uint32_t ShownPixel(const unsigned char* theRow, int theX)
+{
+    uint32_t aPixel;
+    std::memcpy(&aPixel, theRow + static_cast<size_t>(theX) * 4, 4);
+    return 0xFF000000u | aPixel;
+}
+
+// Whether any of the theCount pixels from theX shows otherwise than theOut;
+// one pass without branches the compiler can widen.
+bool BlockDiffers(const uint32_t* theOut, const unsigned char* theRow, int theX, int theCount)
+{
+    uint32_t aDifference = 0;
+    for (int k = 0; k < theCount; ++k)
+        aDifference |= theOut[theX + k] ^ ShownPixel(theRow, theX + k);
+    return aDifference != 0;
+}
+
+// Converts the pixels of a plain 32-bit frame that differ from theOut's into
+// it, and gives the rectangles that changed: per run of changed rows, the
+// columns from the first to the last that changed.
+void ConvertChangedRows(const FrameMapping& theMapping, SurfaceObject* thePrimary, unsigned char* theOut,
+                        size_t theOutPitch, std::vector<SDL_Rect>& theRects)
+{
+    const int kBlock = 32;
+    theRects.clear();
+    int aShownWidth = theMapping.mShown.right - theMapping.mShown.left;
+    int aShownHeight = theMapping.mShown.bottom - theMapping.mShown.top;
+    SDL_Rect aOpen = {0, 0, 0, 0};
+    for (int y = 0; y < aShownHeight; ++y)
+    {
+        uint32_t* aOut = reinterpret_cast<uint32_t*>(theOut + static_cast<size_t>(theMapping.mShown.top + y) *
+                                                                  theOutPitch) +
+                         theMapping.mShown.left;
+        const unsigned char* aFrom =
+            thePrimary->Row(theMapping.mSource.top + y) + static_cast<size_t>(theMapping.mSource.left) * 4;
+        int aFirst = 0;
+        while (aFirst + kBlock <= aShownWidth && !BlockDiffers(aOut, aFrom, aFirst, kBlock))
+            aFirst += kBlock;
+        while (aFirst < aShownWidth && aOut[aFirst] == ShownPixel(aFrom, aFirst))
+            ++aFirst;
+        if (aFirst == aShownWidth)
+            continue;
+        int aEnd = aShownWidth;
+        while (aEnd - kBlock > aFirst && !BlockDiffers(aOut, aFrom, aEnd - kBlock, kBlock))
+            aEnd -= kBlock;
+        while (aEnd - 1 > aFirst && aOut[aEnd - 1] == ShownPixel(aFrom, aEnd - 1))
+            --aEnd;
+        for (int x = aFirst; x < aEnd; ++x)
+            aOut[x] = ShownPixel(aFrom, x);
+        int aLeft = theMapping.mShown.left + aFirst, aRight = theMapping.mShown.left + aEnd;
+        int aRow = theMapping.mShown.top + y;
+        if (aOpen.h > 0 && aOpen.y + aOpen.h == aRow)
+        {
+            int aOpenRight = std::max(aOpen.x + aOpen.w, aRight);
+            aOpen.x = std::min(aOpen.x, aLeft);
+            aOpen.w = aOpenRight - aOpen.x;
+            ++aOpen.h;
+            continue;
+        }
+        if (aOpen.h > 0)
+            theRects.push_back(aOpen);
+        aOpen = {aLeft, aRow, aRight - aLeft, 1};
+    }
+    if (aOpen.h > 0)
+        theRects.push_back(aOpen);
+}
+
 // A window surface that takes 0xFFRRGGBB pixels as they are.
 bool TakesFramePixels(const SDL_Surface* theSurface)
 {
@@ -332,6 +440,7 @@ void PresentPrimary(DirectDrawObject* theOwner, SurfaceObject* thePrimary)
     Frame aFrame;
     SDL_Window* aSdlWindow = nullptr;
     bool aKept = false;
+    bool aPartial = false;
     {
         std::lock_guard<std::recursive_mutex> aGuard(theOwner->mLock);
         FrameMapping aMapping;
@@ -347,14 +456,25 @@ void PresentPrimary(DirectDrawObject* theOwner, SurfaceObject* thePrimary)
                 return;
             unsigned char* aPixels = static_cast<unsigned char*>(aWindowSurface->pixels);
             size_t aPitch = static_cast<size_t>(aWindowSurface->pitch);
-            FillBars(aMapping, aPixels, aPitch);
-            ConvertRows(aMapping, thePrimary, aPixels, aPitch);
+            DWORD aNow = timeGetTime();
+            aPartial = Plain32(aMapping, thePrimary) && gShown.mSurface == aWindowSurface &&
+                       gShown.mWidth == aWindowSurface->w && gShown.mHeight == aWindowSurface->h &&
+                       SameMapping(gShown.mMapping, aMapping) && aNow - gShown.mWholeAt < kWholeEveryMs;
+            if (aPartial)
+                ConvertChangedRows(aMapping, thePrimary, aPixels, aPitch, gChangedRects);
+            else
+            {
+                FillBars(aMapping, aPixels, aPitch);
+                ConvertRows(aMapping, thePrimary, aPixels, aPitch);
+                gShown = {aWindowSurface, aWindowSurface->w, aWindowSurface->h, aMapping, aNow};
+            }
             if (SDL_MUSTLOCK(aWindowSurface))
                 SDL_UnlockSurface(aWindowSurface);
         }
         else
         {
             aKept = true;
+            gShown.mSurface = nullptr;
             aFrame.mWidth = aMapping.mOutWidth;
             aFrame.mHeight = aMapping.mOutHeight;
             // the buffer of the frame shown before is reused: a fresh one
@@ -384,7 +504,9 @@ void PresentPrimary(DirectDrawObject* theOwner, SurfaceObject* thePrimary)
         if (aSource != nullptr)
             SDL_FreeSurface(aSource);
     }
-    if (aSdlWindow != nullptr)
+    if (aSdlWindow != nullptr && aPartial && !gChangedRects.empty())
+        SDL_UpdateWindowSurfaceRects(aSdlWindow, gChangedRects.data(), static_cast<int>(gChangedRects.size()));
+    else if (aSdlWindow != nullptr && !aPartial)
         SDL_UpdateWindowSurface(aSdlWindow);
     if (!aKept)
     {

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "framework/display/DDImage.h"
 #include "framework/graphics/Graphics.h"
@@ -79,6 +80,69 @@ TEST(HeadlessPresent, TestPatternReachesTheWindowAndItsCapture)
         ExpectPattern([&](int theX, int theY) { return aFrame.mPixels[theY * aFrame.mWidth + theX]; }, "kept frame");
         std::string aPath = std::string(QUOBBLE_BINARY_DIR) + "/headless-present.png";
         EXPECT_TRUE(DDrawHost::WriteFramePng(aFrame, aPath));
+    }
+    DestroyWindow(aWindow);
+    FreeLibrary(aModule);
+}
+
+// Frames that change in a few places, at the window's edges, in two places
+// on the same rows, or not at all: after each present the window surface
+// holds the whole frame, however little of it the present updated.
+TEST(HeadlessPresent, EachPresentLeavesTheWholeFrameInTheWindow)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    DDrawHost::Reset();
+    HMODULE aModule = LoadLibraryA("ddraw.dll");
+    ASSERT_NE(aModule, nullptr);
+    WNDCLASSA aClass = {};
+    aClass.lpfnWndProc = DefWindowProcA;
+    aClass.lpszClassName = "HeadlessPresentWindow";
+    RegisterClassA(&aClass);
+    HWND aWindow = CreateWindowExA(0, "HeadlessPresentWindow", "display", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240,
+                                   nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(aWindow, nullptr);
+    if (Win32Host::SdlWindowOf(aWindow) == nullptr)
+        GTEST_SKIP() << "no SDL video driver";
+    {
+        DDInterface aDisplay(nullptr);
+        aDisplay.mOptions.mWidth = 320;
+        aDisplay.mOptions.mHeight = 240;
+        ASSERT_EQ(aDisplay.Initialise(aWindow, true), RESULT_OK) << aDisplay.mErrorText;
+        struct Change
+        {
+            int mX, mY, mWidth, mHeight;
+            Color mColour;
+        };
+        const std::vector<std::vector<Change>> kFrames = {
+            {{0, 0, 320, 240, Color(20, 24, 40)}},
+            {{100, 100, 10, 10, Color(230, 40, 40)}},
+            {{0, 0, 1, 1, Color(255, 255, 255)}, {319, 239, 1, 1, Color(40, 200, 60)}},
+            {{0, 50, 3, 20, Color(50, 80, 230)}, {300, 60, 20, 30, Color(240, 220, 40)}},
+            {},
+            {{100, 100, 10, 10, Color(20, 24, 40)}, {0, 120, 320, 1, Color(9, 9, 9)}},
+            {{5, 230, 310, 10, Color(200, 0, 200)}, {150, 0, 20, 240, Color(0, 200, 200)}},
+        };
+        for (size_t i = 0; i < kFrames.size(); ++i)
+        {
+            Graphics aGraphics(aDisplay.GetFrameImage());
+            for (const Change& aChange : kFrames[i])
+            {
+                aGraphics.SetColor(aChange.mColour);
+                aGraphics.FillRectangle(aChange.mX, aChange.mY, aChange.mWidth, aChange.mHeight);
+            }
+            ASSERT_TRUE(aDisplay.Present(nullptr)) << aDisplay.mErrorText;
+            DDImage* aFrame = aDisplay.GetFrameImage();
+            const uint32_t* aDrawn = aFrame->GetPixels();
+            SDL_Surface* aWindowSurface = SDL_GetWindowSurface(Win32Host::SdlWindowOf(aWindow));
+            ASSERT_NE(aWindowSurface, nullptr);
+            int aWrong = 0;
+            for (int y = 0; y < 240; ++y)
+                for (int x = 0; x < 320; ++x)
+                    aWrong += ((static_cast<const uint32_t*>(aWindowSurface->pixels)[y * aWindowSurface->pitch / 4 + x] ^
+                                aDrawn[y * 320 + x]) &
+                               0xFFFFFFu) != 0;
+            EXPECT_EQ(aWrong, 0) << "frame " << i;
+        }
     }
     DestroyWindow(aWindow);
     FreeLibrary(aModule);

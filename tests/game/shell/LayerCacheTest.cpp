@@ -65,6 +65,23 @@ protected:
         return obj;
     }
 
+    // A strip whose every texel differs from its neighbours, so a picture
+    // drawn even slightly otherwise shows it.
+    Anim* PatternStrip(int theWidth, int theHeight)
+    {
+        std::vector<uint32_t> pixels((size_t)theWidth * theHeight);
+        for (int y = 0; y < theHeight; ++y)
+            for (int x = 0; x < theWidth; ++x)
+                pixels[(size_t)y * theWidth + x] = 0x90000000u + (uint32_t)((x * 37 + y * 11) % 256) * 0x10000u +
+                                                   (uint32_t)((x * 7 + y * 53) % 256) * 0x100u + (uint32_t)((x ^ y) & 0xFF);
+        Vesk::DDImage* picture = new Vesk::DDImage();
+        picture->SetPixels(pixels.data(), theWidth, theHeight, true);
+        Anim* strip = new Anim();
+        strip->Build(picture, 0, 1, 1, 0, 0, 1);
+        mStrips.push_back(strip);
+        return strip;
+    }
+
     std::vector<uint32_t> FramePixels()
     {
         if (mDisplay->mIs3D)
@@ -166,6 +183,78 @@ TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightAsObjectsComeGoAndChangeP
         if (frame == 30)
             for (ObjBase* piece : pieces)
                 piece->SetHidden(true);
+        DrawBoth(frame, cached, direct);
+        ASSERT_EQ(cached.size(), direct.size());
+        ASSERT_TRUE(cached == direct) << "frame " << frame;
+    }
+}
+
+// Above the layer, objects move, fade, come, go and change places every
+// frame, overlapping each other and reaching past the frame's edges; only
+// the damaged parts of the kept frame are drawn again, and each frame still
+// equals the scene drawn straight.
+TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhereOnlyTheDamageIsDrawnAgain)
+{
+    Place(Strip(kWidth, kHeight, 0xFF304050), 0, 0, 0);
+    for (int i = 0; i < 40; ++i)
+        Place(Strip(14, 10, 0xFF000000u | (uint32_t)(i * 0x050301)), (i % 8) * 40, (i / 8) * 40, 1 + (float)i);
+    struct Mover
+    {
+        int x, y, size;
+        uint32_t colour;
+        int dx, dy;
+    };
+    const Mover kMovers[] = {
+        {4, 4, 12, 0xC0E0C020, -1, 0},                // into the left edge
+        {kWidth - 20, 100, 16, 0x80FF2080, 1, 0},     // out past the right edge
+        {150, kHeight - 14, 10, 0xFF20E0E0, 0, 1},    // out past the bottom
+        {200, 2, 20, 0x6040FF40, 2, -1},              // over the top edge
+        {100, 100, 30, 0xA0FFFFFF, 0, 0},             // still, under the next one
+        {110, 108, 18, 0x90FF0000, 0, 0},             // still, over it
+        {40, 150, 6, 0x80FFFFFF, 3, -2},              // across the turned picture's edges
+        {170, 10, 5, 0x80FFFFFF, 1, 4},               // along the stretched one's
+        {230, 60, 7, 0x80000000, -4, 1},
+    };
+    // Still pictures over the movers, turned, stretched or off whole pixels,
+    // which the damage reaches: drawn cut at a rectangle's edge they would
+    // fill some pixels otherwise.
+    ObjBase* turned = Place(PatternStrip(90, 60), 70, 70, 200);
+    turned->SetParam(PARAM_ROTATION, 0.3f);
+    turned->SetParam(PARAM_SCALE_X, 1.7f);
+    turned->SetParam(PARAM_Y, turned->mParams[PARAM_Y] + 0.41f);
+    ObjBase* stretched = Place(PatternStrip(33, 17), 180, 20, 200.5f);
+    stretched->SetParam(PARAM_SCALE_Y, 9.3f);
+    stretched->SetParam(PARAM_SCALE_X, 1.37f);
+    stretched->SetParam(PARAM_X, stretched->mParams[PARAM_X] + 0.29f);
+    ObjBase* shifted = Place(PatternStrip(40, 40), 20, 180, 201); // by part of a pixel
+    shifted->SetParam(PARAM_X, shifted->mParams[PARAM_X] + 0.63f);
+    shifted->SetParam(PARAM_Y, shifted->mParams[PARAM_Y] + 0.37f);
+    std::vector<ObjBase*> movers;
+    float depth = 100;
+    for (const Mover& m : kMovers)
+        movers.push_back(Place(Strip(m.size, m.size, m.colour), m.x, m.y, depth++));
+    ObjBase* fader = Place(Strip(24, 24, 0xFFFFE000), 60, 160, depth++);
+    ObjBase* visitor = nullptr;
+    std::vector<uint32_t> cached, direct;
+    for (int frame = 1; frame <= 48; ++frame)
+    {
+        for (size_t i = 0; i < movers.size(); ++i)
+        {
+            movers[i]->SetParam(PARAM_X, movers[i]->mParams[PARAM_X] + (float)kMovers[i].dx);
+            movers[i]->SetParam(PARAM_Y, movers[i]->mParams[PARAM_Y] + (float)kMovers[i].dy);
+        }
+        fader->SetParam(PARAM_ALPHA, (float)(frame % 5) / 4);
+        if (frame == 12) // comes over the overlapping pair
+            visitor = Place(Strip(26, 26, 0x7020A0FF), 104, 96, 103.5f);
+        if (frame == 20) // the still pair changes places
+        {
+            movers[4]->SetParam(PARAM_DEPTH, 105.5f);
+            movers[5]->SetParam(PARAM_DEPTH, 104.5f);
+        }
+        if (frame == 28)
+            visitor->SetHidden(true);
+        if (frame == 36) // a layer tile changes under the movers
+            gDrawList[10]->SetParam(PARAM_ALPHA, 0.5f);
         DrawBoth(frame, cached, direct);
         ASSERT_EQ(cached.size(), direct.size());
         ASSERT_TRUE(cached == direct) << "frame " << frame;

@@ -1,0 +1,259 @@
+#include "game/shell/FrameDamage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/graphics/Graphics.h"
+#include "framework/services/FloatMatrix3.h"
+#include "game/shell/Anim.h"
+
+namespace
+{
+// Two rectangles are drawn as one when that covers at most this many
+// pixels that neither covers: each rectangle walks the objects again.
+constexpr int64_t kMostWaste = 2048;
+// More rectangles than this are merged where they waste least.
+constexpr size_t kMostRects = 16;
+// Past this many changed boxes the frame is drawn whole: merging them costs
+// more than it saves.
+constexpr size_t kMostBoxes = 256;
+
+int64_t AreaOf(const Vesk::Rect& theRect)
+{
+    return theRect.mWidth > 0 && theRect.mHeight > 0 ? (int64_t)theRect.mWidth * theRect.mHeight : 0;
+}
+
+Vesk::Rect Union(const Vesk::Rect& a, const Vesk::Rect& b)
+{
+    int left = std::min(a.mX, b.mX), top = std::min(a.mY, b.mY);
+    int right = std::max(a.mX + a.mWidth, b.mX + b.mWidth), bottom = std::max(a.mY + a.mHeight, b.mY + b.mHeight);
+    return Vesk::Rect(left, top, right - left, bottom - top);
+}
+
+// The pixels the union of a and b covers that neither does.
+int64_t Waste(const Vesk::Rect& a, const Vesk::Rect& b)
+{
+    return AreaOf(Union(a, b)) - AreaOf(a) - AreaOf(b) + AreaOf(a.Intersection(b));
+}
+} // namespace
+
+bool FrameDamage::AddDrawnBox(const ObjDrawState& theState, float theTranslateX, float theTranslateY,
+                              float theBox[4])
+{
+    if (theState.mExtra != 0)
+        return false;
+    // No picture, or a tint of alpha 0, draws nothing (as ObjBase::DrawStrip
+    // and Graphics::DrawImageTransformed decide).
+    if (theState.mPicture == nullptr || theState.mColour[3] <= 0)
+        return true;
+    const float* p = theState.mParams;
+    int width = (int)(theState.mFrameRect[2] + p[7]), height = (int)(theState.mFrameRect[3] + p[8]);
+    if (width < 1 || height < 1)
+        return true;
+    Vesk::PlaneTransform transform;
+    transform.ScaleBy(p[2], p[3]);
+    transform.MoveBy(p[4], p[5]);
+    transform.RotateBy(p[6]);
+    float box[4];
+    Vesk::Rect source(theState.mFrameRect[0], theState.mFrameRect[1], width, height);
+    if (!Vesk::Graphics::TransformedCorners(transform, source, p[0] + theTranslateX, p[1] + theTranslateY, box))
+        return false;
+    theBox[0] = std::min(theBox[0], box[0]);
+    theBox[1] = std::max(theBox[1], box[1]);
+    theBox[2] = std::min(theBox[2], box[2]);
+    theBox[3] = std::max(theBox[3], box[3]);
+    return true;
+}
+
+Vesk::Rect FrameDamage::BoxPixels(const float theBox[4])
+{
+    // Two pixels of margin cover the rasteriser's rounding and smooth
+    // sampling's reach past the corners.
+    int left = (int)std::floor(std::max(theBox[0], -1e6f)) - 2, top = (int)std::floor(std::max(theBox[2], -1e6f)) - 2;
+    int right = (int)std::ceil(std::min(theBox[1], 1e6f)) + 2, bottom = (int)std::ceil(std::min(theBox[3], 1e6f)) + 2;
+    return Vesk::Rect(left, top, right - left, bottom - top);
+}
+
+bool FrameDamage::Box(const ObjDrawState& theState, Vesk::Rect& theBox, bool* theCutExactly) const
+{
+    float box[4] = {1e30f, -1e30f, 1e30f, -1e30f};
+    if (!AddDrawnBox(theState, mTranslateX, mTranslateY, box))
+        return false;
+    theBox = box[0] <= box[1] ? BoxPixels(box).Intersection(mBounds) : Vesk::Rect();
+    if (theCutExactly != nullptr)
+    {
+        // Corners on whole pixels, one pixel a texel, not turned.
+        const float* p = theState.mParams;
+        int width = (int)(theState.mFrameRect[2] + p[7]), height = (int)(theState.mFrameRect[3] + p[8]);
+        *theCutExactly = box[0] <= box[1] && p[2] == 1 && p[3] == 1 && p[6] == 0 && box[0] == std::floor(box[0]) &&
+                         box[2] == std::floor(box[2]) && box[1] - box[0] == (float)width &&
+                         box[3] - box[2] == (float)height;
+    }
+    return true;
+}
+
+void FrameDamage::Add(const Vesk::Rect& theRect)
+{
+    Vesk::Rect rect = theRect.Intersection(mBounds);
+    if (AreaOf(rect) > 0)
+        mRects.push_back(rect);
+}
+
+bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vector<ObjDrawState>& theStates,
+                       int theCount, float theTranslateX, float theTranslateY, const Vesk::Rect& theBounds)
+{
+    mTranslateX = theTranslateX;
+    mTranslateY = theTranslateY;
+    mBounds = theBounds;
+    mRects.clear();
+    int count = std::min({theCount, (int)theStates.size(), std::max(gDrawCount, 0)});
+    mOldPlaces.clear();
+    for (size_t i = 0; i < theLast.size(); ++i)
+        mOldPlaces.emplace(theLast[i].mSerial, (int)i);
+    mSeen.assign(theLast.size(), 0);
+    mBoxes.resize((size_t)count);
+    mCutExactly.assign((size_t)count, 0);
+    // An object kept as it was stays in the old order: the old places of the
+    // kept objects only grow along the new list.
+    int lastKept = -1;
+    for (int j = 0; j < count; ++j)
+    {
+        const ObjDrawState& state = theStates[(size_t)j];
+        Vesk::Rect& box = mBoxes[(size_t)j];
+        bool exact = false;
+        bool known = Box(state, box, &exact);
+        mCutExactly[(size_t)j] = exact;
+        auto old = mOldPlaces.find(state.mSerial);
+        int place = old != mOldPlaces.end() ? old->second : -1;
+        if (place >= 0)
+            mSeen[(size_t)place] = 1;
+        bool kept = place > lastKept && theLast[(size_t)place] == state;
+        // A drawing of its own that shows more than its state cannot be
+        // followed once it draws at all; a strip whose picture was given up
+        // is read again by drawing it, which only a whole frame does.
+        const ObjBase* obj = gDrawList[j];
+        if ((!obj->DrawShowsOnlyItsState() && state.mExtra != 0) ||
+            (!obj->mHidden && obj->mStrip != nullptr && obj->mStrip->mPictureReleased))
+            return false;
+        if (kept)
+        {
+            lastKept = place;
+            // An unchanged drawing of its own may cover any damaged pixel.
+            if (!known)
+                box = mBounds;
+            continue;
+        }
+        if (!known || mRects.size() > kMostBoxes)
+            return false;
+        Add(box);
+        if (place >= 0)
+        {
+            Vesk::Rect oldBox;
+            if (!Box(theLast[(size_t)place], oldBox))
+                return false;
+            Add(oldBox);
+        }
+    }
+    if (mRects.size() > kMostBoxes)
+        return false;
+    for (size_t i = 0; i < theLast.size(); ++i)
+        if (!mSeen[i])
+        {
+            Vesk::Rect oldBox;
+            if (!Box(theLast[i], oldBox))
+                return false;
+            Add(oldBox);
+        }
+    if (mRects.size() > kMostBoxes)
+        return false;
+    Merge();
+    return true;
+}
+
+void FrameDamage::Merge()
+{
+    for (bool merged = true; merged;)
+    {
+        merged = false;
+        for (size_t i = 0; i < mRects.size(); ++i)
+            for (size_t j = i + 1; j < mRects.size(); ++j)
+                if (Waste(mRects[i], mRects[j]) <= kMostWaste)
+                {
+                    mRects[i] = Union(mRects[i], mRects[j]);
+                    mRects[j] = mRects.back();
+                    mRects.pop_back();
+                    merged = true;
+                    j = i;
+                }
+    }
+    while (mRects.size() > kMostRects)
+    {
+        size_t bestI = 0, bestJ = 1;
+        int64_t best = INT64_MAX;
+        for (size_t i = 0; i < mRects.size(); ++i)
+            for (size_t j = i + 1; j < mRects.size(); ++j)
+            {
+                int64_t waste = Waste(mRects[i], mRects[j]);
+                if (waste < best)
+                {
+                    best = waste;
+                    bestI = i;
+                    bestJ = j;
+                }
+            }
+        mRects[bestI] = Union(mRects[bestI], mRects[bestJ]);
+        mRects[bestJ] = mRects.back();
+        mRects.pop_back();
+    }
+}
+
+void FrameDamage::Close(int theFirst)
+{
+    auto Inside = [](const Vesk::Rect& theBox, const Vesk::Rect& theRect) {
+        return theBox.mX >= theRect.mX && theBox.mY >= theRect.mY &&
+               theBox.mX + theBox.mWidth <= theRect.mX + theRect.mWidth &&
+               theBox.mY + theBox.mHeight <= theRect.mY + theRect.mHeight;
+    };
+    // Rectangles may overlap: each is drawn whole and exact, so one drawn
+    // after another leaves the other's pixels as they should be.
+    for (bool merged = true; merged;)
+    {
+        for (Vesk::Rect& rect : mRects)
+            for (bool grown = true; grown;)
+            {
+                grown = false;
+                for (size_t i = (size_t)std::max(theFirst, 0); i < mBoxes.size(); ++i)
+                    if (!mCutExactly[i] && AreaOf(mBoxes[i].Intersection(rect)) > 0 && !Inside(mBoxes[i], rect))
+                    {
+                        rect = Union(rect, mBoxes[i]);
+                        grown = true;
+                    }
+            }
+        for (size_t i = 0; i < mRects.size(); ++i)
+            for (size_t j = 0; j < mRects.size(); ++j)
+                if (i != j && Inside(mRects[j], mRects[i]))
+                {
+                    mRects[j] = mRects.back();
+                    mRects.pop_back();
+                    i = (size_t)-1;
+                    break;
+                }
+        size_t count = mRects.size();
+        Merge();
+        merged = mRects.size() != count;
+    }
+}
+
+int64_t FrameDamage::Area() const
+{
+    int64_t area = 0;
+    for (const Vesk::Rect& rect : mRects)
+        area += AreaOf(rect);
+    return area;
+}
+
+bool FrameDamage::Touches(int theIndex, const Vesk::Rect& theRect) const
+{
+    return theIndex >= 0 && (size_t)theIndex < mBoxes.size() &&
+           AreaOf(mBoxes[(size_t)theIndex].Intersection(theRect)) > 0;
+}

@@ -1,0 +1,60 @@
+// Where a frame of the depth-sorted scene can differ from the frame drawn
+// before it: the old and new boxes of every object that changed, came, went
+// or moved in the drawing order, merged into a few rectangles. A pixel
+// outside them is covered by the same objects in the same order as before.
+// An object whose box cannot be told from its state is taken to cover the
+// bounds.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "framework/graphics/Rect.h"
+#include "game/shell/ObjBase.h"
+
+class FrameDamage
+{
+public:
+    // Compares theStates (the states of gDrawList's first theCount objects)
+    // with theLast, drawn with the translation theTranslateX/Y inside
+    // theBounds; false when that cannot be told (a changed drawing of its
+    // own, whose box is unknown) or would take long (most objects changed).
+    bool Find(const std::vector<ObjDrawState>& theLast, const std::vector<ObjDrawState>& theStates, int theCount,
+              float theTranslateX, float theTranslateY, const Vesk::Rect& theBounds);
+    // Takes theRect (of the bounds) into the damage.
+    void Add(const Vesk::Rect& theRect);
+    // Grows the rectangles until no object from theFirst on that draws
+    // inside one reaches out of it (past the bounds' edges aside), so each
+    // is drawn without cutting an object: a turned, stretched or shifted
+    // picture drawn cut may fill its pixels otherwise than the whole one
+    // does. A picture drawn one to one on whole pixels is cut exactly.
+    void Close(int theFirst);
+    const std::vector<Vesk::Rect>& Rects() const { return mRects; }
+    int64_t Area() const;
+    // Whether object theIndex of the last Find's list may draw inside theRect.
+    bool Touches(int theIndex, const Vesk::Rect& theRect) const;
+
+    // Grows theBox {left, right, top, bottom} to take in what theState
+    // draws, in image pixels with the given translation; false when that
+    // cannot be told from the state.
+    static bool AddDrawnBox(const ObjDrawState& theState, float theTranslateX, float theTranslateY,
+                            float theBox[4]);
+    // The pixels a box of AddDrawnBox may touch.
+    static Vesk::Rect BoxPixels(const float theBox[4]);
+
+private:
+    // The pixels theState may touch inside theBounds (empty when none);
+    // false when they cannot be told.
+    bool Box(const ObjDrawState& theState, Vesk::Rect& theBox, bool* theCutExactly = nullptr) const;
+    void Merge();
+
+    float mTranslateX = 0;
+    float mTranslateY = 0;
+    Vesk::Rect mBounds;
+    std::vector<Vesk::Rect> mRects;
+    std::vector<Vesk::Rect> mBoxes; // per object of the new list
+    std::vector<char> mCutExactly;  // per object of the new list
+    std::vector<char> mSeen;        // per object of the old list
+    std::unordered_map<uint64_t, int> mOldPlaces;
+};
