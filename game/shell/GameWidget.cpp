@@ -121,8 +121,7 @@ void GameWidget::Update()
     // A frame that would show what the last one showed is not drawn again
     // (under the pause window or the in-level menu everything is frozen).
     SceneCollectForDraw();
-    CaptureDrawStates(mUpdateStates);
-    if (!mShownValid || mUpdateStates != mShownStates)
+    if (!mShownValid || !DrawStatesMatch(mShownStates))
         InvalidateFull();
     ++mFrameCounter;
     LogState();

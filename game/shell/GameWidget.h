@@ -70,11 +70,9 @@ private:
     void CloseBoard();
     void LogState();
 
-    // The draw states of the frame last drawn (valid while mShownValid) and
-    // of the scene after the last update: an update that changes nothing
-    // shown asks for no frame.
+    // The draw states of the frame last drawn (valid while mShownValid): an
+    // update that changes nothing shown asks for no frame.
     std::vector<ObjDrawState> mShownStates;
-    std::vector<ObjDrawState> mUpdateStates;
     bool mShownValid = false;
     LayerCache mLayerCache;
 };
