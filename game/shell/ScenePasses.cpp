@@ -255,13 +255,30 @@ void WalkAndCollect(ObjBase* obj)
         WalkAndCollect(child);
 }
 
+// The objects lie all over the heap: asking for the lines that the checks
+// read a few objects ahead lets those loads overlap instead of queueing.
+const size_t kLookAhead = 8;
+
+void PrefetchForWalk(const ObjBase* obj)
+{
+    __builtin_prefetch(&obj->mStrip);
+    __builtin_prefetch(&obj->mHidden);
+    __builtin_prefetch(&obj->mWorldParams[PARAM_DEPTH]);
+}
+
 bool WalkedStillHolds()
 {
     if (!gWalkedValid || !gSceneRoot || gSceneRoot->mSerial != gWalkedRoot || gSceneLinkChanges != gWalkedLinks)
         return false;
-    for (const WalkedObj& walked : gWalked)
+    size_t count = gWalked.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (i + kLookAhead < count)
+            PrefetchForWalk(gWalked[i + kLookAhead].mObj);
+        const WalkedObj& walked = gWalked[i];
         if (walked.mFlags != WalkFlags(walked.mObj) || walked.mDepthBits != DepthBits(walked.mObj))
             return false;
+    }
     return true;
 }
 } // namespace
@@ -359,6 +376,14 @@ bool DrawStatesMatch(const std::vector<ObjDrawState>& theStates)
     ObjDrawState state;
     for (int i = 0; i < gDrawCount; ++i)
     {
+        if (i + (int)kLookAhead < gDrawCount)
+        {
+            const ObjBase* ahead = gDrawList[i + kLookAhead];
+            __builtin_prefetch(&ahead->mSerial);
+            __builtin_prefetch(&ahead->mParams[PARAM_FRAME]);
+            __builtin_prefetch(&ahead->mWorldParams[PARAM_X]);
+            __builtin_prefetch(&ahead->mWorldParams[PARAM_EXTRA_HEIGHT]);
+        }
         gDrawList[i]->GetDrawState(state);
         if (state != theStates[(size_t)i])
             return false;
