@@ -656,7 +656,7 @@ ObjBase* FreshPick(const std::vector<ObjBase*>& theList)
 }
 } // namespace
 
-TEST_F(ObjBaseTest, AKeptDrawListPicksAndDrawsAsAFreshCollectionWould)
+TEST_F(ObjBaseTest, AKeptDrawListPicksDrawsAndComparesAsAFreshCollectionWould)
 {
     // Overlapping boxes at the pointer, three of them at one depth so that
     // the unstable sort decides among them, a group whose depth moves its
@@ -711,6 +711,7 @@ TEST_F(ObjBaseTest, AKeptDrawListPicksAndDrawsAsAFreshCollectionWould)
         {"the pointer moves", [&] { MouseAt(4, 4); }},
     };
     int frame = 1;
+    std::vector<ObjDrawState> shown; // what the last frame showed
     for (const Step& step : steps)
     {
         step.change();
@@ -718,8 +719,13 @@ TEST_F(ObjBaseTest, AKeptDrawListPicksAndDrawsAsAFreshCollectionWould)
         SceneHoverPass();
         std::vector<ObjBase*> fresh = FreshDrawList();
         EXPECT_EQ(gHoverObject, FreshPick(fresh)) << step.name;
+        std::vector<ObjDrawState> freshStates(fresh.size());
+        for (size_t i = 0; i < fresh.size(); ++i)
+            fresh[i]->GetDrawState(freshStates[i]);
         SceneCollectForDraw();
+        EXPECT_EQ(DrawStatesMatch(shown), freshStates == shown) << step.name;
         EXPECT_EQ(std::vector<ObjBase*>(gDrawList, gDrawList + gDrawCount), fresh) << step.name;
+        CaptureDrawStates(shown);
         SceneDrawDone();
     }
 }
