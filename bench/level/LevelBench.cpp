@@ -99,6 +99,9 @@ void LevelFrame(Vesk::Graphics* g)
 
 Board* gBoard = nullptr;
 
+// The pointer rests where a window's buttons sit.
+void MouseAtScreenCentre() { SetMousePos(kWidth / 2, kHeight / 2); }
+
 void EnsureLevel()
 {
     if (gBoard == nullptr)
@@ -121,6 +124,43 @@ void BM_AllPiecesFrame(benchmark::State& state)
     Measure(state, LevelFrame);
 }
 
+// An update of the level as the game widget runs it when nothing is to be
+// drawn: the update pass, the hover pick, the frame's draw list and the
+// comparison of its draw states with those of the frame last shown. The
+// peer collects and sorts the list from nothing, as each update once did.
+void IdleUpdate(benchmark::State& state, int thePauseLevel, bool theFresh)
+{
+    EnsureLevel();
+    SetPauseLevel(thePauseLevel);
+    MouseAtScreenCentre();
+    std::vector<ObjDrawState> shown;
+    SceneTick(++gFrame);
+    SceneCollectForDraw();
+    CaptureDrawStates(shown);
+    SceneDrawDone();
+    int same = 0;
+    Measure(state, [&](Vesk::Graphics*) {
+        SceneTick(++gFrame);
+        if (theFresh)
+        {
+            gDrawCount = 0;
+            CollectDrawList(gSceneRoot);
+            std::sort(gDrawList, gDrawList + gDrawCount, [](const ObjBase* a, const ObjBase* b) {
+                return a->mWorldParams[PARAM_DEPTH] < b->mWorldParams[PARAM_DEPTH];
+            });
+        }
+        SceneHoverPass();
+        SceneCollectForDraw();
+        same += DrawStatesMatch(shown);
+    });
+    state.counters["unchanged"] = same;
+    SetPauseLevel(0);
+}
+
+void BM_PausedUpdate(benchmark::State& state) { IdleUpdate(state, 1, false); }
+void BM_PausedUpdateFreshList(benchmark::State& state) { IdleUpdate(state, 1, true); }
+void BM_InLevelMenuUpdate(benchmark::State& state) { IdleUpdate(state, 2, false); }
+
 void BM_BackdropOnly(benchmark::State& state)
 {
     EnsureLevel();
@@ -130,6 +170,9 @@ void BM_BackdropOnly(benchmark::State& state)
 
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_AllPiecesFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PausedUpdate)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_PausedUpdateFreshList)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_InLevelMenuUpdate)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_BackdropOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 BENCHMARK_MAIN();

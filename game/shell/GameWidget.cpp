@@ -78,6 +78,14 @@ void GameWidget::CenterPointer()
     mApp->WarpMouse(mApp->mWidth / 2, mApp->mHeight / 2);
 }
 
+// Paused, objects that draw nothing may still change: the frame is drawn
+// again only where the change reaches a pixel.
+bool GameWidget::PausedFrameShowsChange()
+{
+    CaptureDrawStates(mPausedStates);
+    return mLayerCache.ShowsChange(mPausedStates, mWidth, mHeight);
+}
+
 void GameWidget::Update()
 {
     // 1.
@@ -122,9 +130,7 @@ void GameWidget::Update()
     // (under the pause window or the in-level menu everything is frozen, and
     // there objects that draw nothing may still change).
     SceneCollectForDraw();
-    CaptureDrawStates(mUpdateStates);
-    if (!mShownValid || (mUpdateStates != mShownStates &&
-                         (gPauseLevel == 0 || mLayerCache.ShowsChange(mUpdateStates, mWidth, mHeight))))
+    if (!mShownValid || (!DrawStatesMatch(mShownStates) && (gPauseLevel == 0 || PausedFrameShowsChange())))
         InvalidateFull();
     ++mFrameCounter;
     LogState();

@@ -69,12 +69,12 @@ private:
     void CenterPointer();
     void CloseBoard();
     void LogState();
+    bool PausedFrameShowsChange();
 
-    // The draw states of the frame last drawn (valid while mShownValid) and
-    // of the scene after the last update: an update that changes nothing
-    // shown asks for no frame.
+    // The draw states of the frame last drawn (valid while mShownValid): an
+    // update that changes nothing shown asks for no frame.
     std::vector<ObjDrawState> mShownStates;
-    std::vector<ObjDrawState> mUpdateStates;
+    std::vector<ObjDrawState> mPausedStates; // reused, not made each paused update
     bool mShownValid = false;
     LayerCache mLayerCache;
 };

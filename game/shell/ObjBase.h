@@ -235,6 +235,8 @@ void SceneBeforeDraw();
 void SceneDrawDone();
 // The draw states of the current draw list, in its order.
 void CaptureDrawStates(std::vector<ObjDrawState>& theStates);
+// Whether the current draw list shows just what theStates hold.
+bool DrawStatesMatch(const std::vector<ObjDrawState>& theStates);
 void SceneHoverPass();
 bool SceneMouseDown();
 void SceneMouseDrag(int x, int y);

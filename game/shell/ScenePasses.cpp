@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "framework/graphics/Graphics.h"
 #include "game/shell/Anim.h"
@@ -195,9 +197,51 @@ void SceneTick(int frame)
     }
 }
 
-void CollectDrawList(ObjBase* obj)
+namespace
 {
-    if (!obj->mHidden && !obj->mNotUpdatedYet && (obj->mStrip || obj->mHitTestable))
+// What the last collection walked, in walk order, with all that decided
+// whether each object was listed and where it sorts. While the root, the
+// child lists and these are as they were, a new collection would list the
+// same objects in the same order and the sort would give the same list, so
+// the list is kept.
+struct WalkedObj
+{
+    ObjBase* mObj;
+    uint32_t mDepthBits;
+    uint32_t mFlags;
+};
+const uint32_t kListed = 1;
+const uint32_t kHitTestable = 2;
+std::vector<WalkedObj> gWalked;
+bool gWalkedValid = false;
+uint64_t gWalkedRoot = 0;
+uint64_t gWalkedLinks = 0;
+// The kept list and, in its order, the positions of its hit-testable objects.
+int gSortedCount = 0;
+std::vector<int> gHitPositions;
+
+bool Listed(const ObjBase* obj)
+{
+    return !obj->mHidden && !obj->mNotUpdatedYet && (obj->mStrip || obj->mHitTestable);
+}
+
+uint32_t WalkFlags(const ObjBase* obj)
+{
+    return (Listed(obj) ? kListed : 0) | (obj->mHitTestable ? kHitTestable : 0);
+}
+
+uint32_t DepthBits(const ObjBase* obj)
+{
+    uint32_t bits;
+    memcpy(&bits, &obj->mWorldParams[PARAM_DEPTH], sizeof bits);
+    return bits;
+}
+
+void WalkAndCollect(ObjBase* obj)
+{
+    uint32_t flags = WalkFlags(obj);
+    gWalked.push_back({obj, DepthBits(obj), flags});
+    if (flags & kListed)
     {
         if (gDrawCount < kSceneListCapacity)
             gDrawList[gDrawCount++] = obj;
@@ -208,7 +252,42 @@ void CollectDrawList(ObjBase* obj)
         }
     }
     for (ObjBase* child = obj->mFirstChild[LIST_ACTIVE]; child; child = child->mNextSibling[LIST_ACTIVE])
-        CollectDrawList(child);
+        WalkAndCollect(child);
+}
+
+// The objects lie all over the heap: asking for the lines that the checks
+// read a few objects ahead lets those loads overlap instead of queueing.
+const size_t kLookAhead = 8;
+
+void PrefetchForWalk(const ObjBase* obj)
+{
+    __builtin_prefetch(&obj->mStrip);
+    __builtin_prefetch(&obj->mHidden);
+    __builtin_prefetch(&obj->mWorldParams[PARAM_DEPTH]);
+}
+
+bool WalkedStillHolds()
+{
+    if (!gWalkedValid || !gSceneRoot || gSceneRoot->mSerial != gWalkedRoot || gSceneLinkChanges != gWalkedLinks)
+        return false;
+    size_t count = gWalked.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (i + kLookAhead < count)
+            PrefetchForWalk(gWalked[i + kLookAhead].mObj);
+        const WalkedObj& walked = gWalked[i];
+        if (walked.mFlags != WalkFlags(walked.mObj) || walked.mDepthBits != DepthBits(walked.mObj))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+void CollectDrawList(ObjBase* obj)
+{
+    gWalkedValid = false;
+    gWalked.clear();
+    WalkAndCollect(obj);
 }
 
 static bool CompareDepth(const ObjBase* a, const ObjBase* b)
@@ -237,11 +316,26 @@ static bool UnderMouse(const ObjBase* obj)
 // Gathers what is shown, in drawing order.
 static void CollectSortedDrawList()
 {
+    if (WalkedStillHolds())
+    {
+        gDrawCount = gSortedCount;
+        return;
+    }
     gDrawCount = 0;
-    CollectDrawList(gSceneRoot);
+    gWalked.clear();
+    WalkAndCollect(gSceneRoot);
+    // A full list is collected anew each time, so the overflow is still told.
+    gWalkedValid = gDrawCount <= kSceneListCapacity;
+    gWalkedRoot = gSceneRoot->mSerial;
+    gWalkedLinks = gSceneLinkChanges;
     if (gDrawCount > kSceneListCapacity)
         gDrawCount = kSceneListCapacity;
     std::sort(gDrawList, gDrawList + gDrawCount, CompareDepth);
+    gSortedCount = gDrawCount;
+    gHitPositions.clear();
+    for (int i = 0; i < gDrawCount; ++i)
+        if (gDrawList[i]->mHitTestable)
+            gHitPositions.push_back(i);
 }
 
 void SceneCollectForDraw()
@@ -275,6 +369,28 @@ void CaptureDrawStates(std::vector<ObjDrawState>& theStates)
         gDrawList[i]->GetDrawState(theStates[(size_t)i]);
 }
 
+bool DrawStatesMatch(const std::vector<ObjDrawState>& theStates)
+{
+    if (theStates.size() != (size_t)gDrawCount)
+        return false;
+    ObjDrawState state;
+    for (int i = 0; i < gDrawCount; ++i)
+    {
+        if (i + (int)kLookAhead < gDrawCount)
+        {
+            const ObjBase* ahead = gDrawList[i + kLookAhead];
+            __builtin_prefetch(&ahead->mSerial);
+            __builtin_prefetch(&ahead->mParams[PARAM_FRAME]);
+            __builtin_prefetch(&ahead->mWorldParams[PARAM_X]);
+            __builtin_prefetch(&ahead->mWorldParams[PARAM_EXTRA_HEIGHT]);
+        }
+        gDrawList[i]->GetDrawState(state);
+        if (state != theStates[(size_t)i])
+            return false;
+    }
+    return true;
+}
+
 void SceneDraw(Vesk::Graphics* g)
 {
     SceneCollectForDraw();
@@ -299,10 +415,10 @@ void SceneHoverPass()
         return;
     CollectSortedDrawList();
     gDrawListKept = true;
-    for (int i = 0; i < gDrawCount; ++i)
+    for (int i : gHitPositions)
     {
         ObjBase* obj = gDrawList[i];
-        if (obj->mHitTestable && obj->mWorldParams[PARAM_DEPTH] >= gMinHitDepth && UnderMouse(obj))
+        if (obj->mWorldParams[PARAM_DEPTH] >= gMinHitDepth && UnderMouse(obj))
         {
             gHoverObject = obj;
             obj->mListener->OnMouseOver(obj, obj != previous);

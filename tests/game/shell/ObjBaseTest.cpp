@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -616,4 +618,114 @@ TEST_F(ObjBaseTest, DrawStatesOfTwoObjectsDifferEvenWhenTheyLookAlike)
     first->GetDrawState(a);
     second->GetDrawState(b);
     EXPECT_NE(a, b);
+}
+
+namespace
+{
+// The draw list as a collection made from nothing gives it: the shown,
+// updated objects with a strip or a hit box, in walk order, sorted by world
+// depth with the same (unstable) sort.
+void CollectFresh(ObjBase* obj, std::vector<ObjBase*>& theList)
+{
+    if (!obj->mHidden && !obj->mNotUpdatedYet && (obj->mStrip || obj->mHitTestable))
+        theList.push_back(obj);
+    for (ObjBase* child = obj->mFirstChild[LIST_ACTIVE]; child; child = child->mNextSibling[LIST_ACTIVE])
+        CollectFresh(child, theList);
+}
+
+std::vector<ObjBase*> FreshDrawList()
+{
+    std::vector<ObjBase*> list;
+    CollectFresh(gSceneRoot, list);
+    std::sort(list.begin(), list.end(), [](const ObjBase* a, const ObjBase* b) {
+        return a->mWorldParams[PARAM_DEPTH] < b->mWorldParams[PARAM_DEPTH];
+    });
+    return list;
+}
+
+// The first hit box of that list under the pointer (the targets' pictures
+// are as large as their boxes).
+ObjBase* FreshPick(const std::vector<ObjBase*>& theList)
+{
+    for (ObjBase* obj : theList)
+        if (obj->mHitTestable && obj->mWorldParams[PARAM_DEPTH] >= gMinHitDepth &&
+            std::fabs(obj->mParams[PARAM_OFFSET_X] + obj->mScreenX - gMouseVirtualPos.mX) <= obj->mSizeW / 2 &&
+            std::fabs(obj->mParams[PARAM_OFFSET_Y] + obj->mScreenY - gMouseVirtualPos.mY) <= obj->mSizeH / 2)
+            return obj;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(ObjBaseTest, AKeptDrawListPicksDrawsAndComparesAsAFreshCollectionWould)
+{
+    // Overlapping boxes at the pointer, three of them at one depth so that
+    // the unstable sort decides among them, a group whose depth moves its
+    // children, and a picture without a hit box.
+    ObjBase* group = Make();
+    ObjBase* a = Target(1, 0, 0, 5);
+    ObjBase* b = Target(2, 2, 2, 5);
+    ObjBase* c = Target(3, 4, 4, 5);
+    ObjBase* d = Target(4, 0, 0, 2);
+    d->SetParent(group, nullptr);
+    ObjBase* e = Target(5, 3, 0, 3);
+    e->SetParent(group, nullptr);
+    ObjBase* picture = Make(nullptr, Strip(4, 4));
+    // Pictures the size of the boxes: listed with or without their hit box.
+    for (ObjBase* obj : {a, b, c, d, e})
+        obj->mStrip = Strip(20, 20);
+    ObjBase* joined = nullptr;
+    MouseAt(1, 1);
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+    } steps[] = {
+        {"nothing changes", [] {}},
+        {"nothing changes again", [] {}},
+        {"the front box is hidden", [&] { d->SetHidden(true); }},
+        {"the group comes forward", [&] { group->SetParam(PARAM_DEPTH, 4); }},
+        {"the box shows again", [&] { d->SetHidden(false); }},
+        {"a box goes behind the others", [&] { e->SetParam(PARAM_DEPTH, 9); }},
+        {"the front box moves off the pointer", [&] { d->SetParam(PARAM_X, 200); }},
+        {"the picked box loses its hit box", [&] { FreshPick(FreshDrawList())->mHitTestable = false; }},
+        {"it gets it back", [&] { e->mHitTestable = d->mHitTestable = true; }},
+        {"a box joins in front", [&] { joined = Target(6, 1, 1, 0.5f); }},
+        {"the joined box has been updated", [] {}},
+        {"the joined box leaves", [&] { joined->Deactivate(joined); }},
+        {"it comes back", [&] { joined->Activate(joined, false); }},
+        {"the group gives a box to the root", [&] { e->SetParent(nullptr, nullptr); }},
+        {"one of the equal boxes moves to the end of the walk", [&] {
+             a->SetParent(group, nullptr);
+             a->SetParent(nullptr, nullptr);
+         }},
+        {"the equal boxes come to the front", [&] {
+             for (ObjBase* obj : {a, b, c})
+                 obj->SetParam(PARAM_DEPTH, 0.25f);
+         }},
+        {"the picture loses its strip", [&] { picture->mStrip = nullptr; }},
+        {"the minimum depth rises", [&] { SetMinHitDepth(1); }},
+        {"the front box is deleted", [&] {
+             FreshPick(FreshDrawList())->DeleteLater();
+         }},
+        {"the group is deleted", [&] { group->DeleteLater(); }},
+        {"the pointer moves", [&] { MouseAt(4, 4); }},
+    };
+    int frame = 1;
+    std::vector<ObjDrawState> shown; // what the last frame showed
+    for (const Step& step : steps)
+    {
+        step.change();
+        SceneTick(frame++);
+        SceneHoverPass();
+        std::vector<ObjBase*> fresh = FreshDrawList();
+        EXPECT_EQ(gHoverObject, FreshPick(fresh)) << step.name;
+        std::vector<ObjDrawState> freshStates(fresh.size());
+        for (size_t i = 0; i < fresh.size(); ++i)
+            fresh[i]->GetDrawState(freshStates[i]);
+        SceneCollectForDraw();
+        EXPECT_EQ(DrawStatesMatch(shown), freshStates == shown) << step.name;
+        EXPECT_EQ(std::vector<ObjBase*>(gDrawList, gDrawList + gDrawCount), fresh) << step.name;
+        CaptureDrawStates(shown);
+        SceneDrawDone();
+    }
 }
