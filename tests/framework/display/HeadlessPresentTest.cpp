@@ -14,26 +14,48 @@
 
 using namespace Vesk;
 
-TEST(HeadlessPresent, TestPatternReachesTheWindowAndItsCapture)
+namespace
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    DDrawHost::Reset();
-    HMODULE aModule = LoadLibraryA("ddraw.dll");
-    ASSERT_NE(aModule, nullptr);
-    WNDCLASSA aClass = {};
-    aClass.lpfnWndProc = DefWindowProcA;
-    aClass.lpszClassName = "HeadlessPresentWindow";
-    RegisterClassA(&aClass);
-    HWND aWindow = CreateWindowExA(0, "HeadlessPresentWindow", "display", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240,
-                                   nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(aWindow, nullptr);
-    if (Win32Host::SdlWindowOf(aWindow) == nullptr)
-        GTEST_SKIP() << "no SDL video driver";
+// A 320 x 240 popup window with its SDL window under the dummy driver.
+class HeadlessPresent : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        DDrawHost::Reset();
+        mModule = LoadLibraryA("ddraw.dll");
+        ASSERT_NE(mModule, nullptr);
+        WNDCLASSA aClass = {};
+        aClass.lpfnWndProc = DefWindowProcA;
+        aClass.lpszClassName = "HeadlessPresentWindow";
+        RegisterClassA(&aClass);
+        mWindow = CreateWindowExA(0, "HeadlessPresentWindow", "display", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240,
+                                  nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(mWindow, nullptr);
+        if (Win32Host::SdlWindowOf(mWindow) == nullptr)
+            GTEST_SKIP() << "no SDL video driver";
+    }
+    void TearDown() override
+    {
+        if (mWindow != nullptr)
+            DestroyWindow(mWindow);
+        if (mModule != nullptr)
+            FreeLibrary(mModule);
+    }
+
+    HMODULE mModule = nullptr;
+    HWND mWindow = nullptr;
+};
+}
+
+TEST_F(HeadlessPresent, TestPatternReachesTheWindowAndItsCapture)
+{
     {
         DDInterface aDisplay(nullptr);
         aDisplay.mOptions.mWidth = 320;
         aDisplay.mOptions.mHeight = 240;
-        ASSERT_EQ(aDisplay.Initialise(aWindow, true), RESULT_OK) << aDisplay.mErrorText;
+        ASSERT_EQ(aDisplay.Initialise(mWindow, true), RESULT_OK) << aDisplay.mErrorText;
         // four colour bars over a dark ground, and a white frame
         Graphics aGraphics(aDisplay.GetFrameImage());
         aGraphics.SetColor(Color(20, 24, 40));
@@ -62,7 +84,7 @@ TEST(HeadlessPresent, TestPatternReachesTheWindowAndItsCapture)
         int aSerial = DDrawHost::LastFrameSerial();
         ASSERT_TRUE(aDisplay.Present(nullptr)) << aDisplay.mErrorText;
         EXPECT_EQ(DDrawHost::LastFrameSerial(), aSerial + 1);
-        SDL_Surface* aWindowSurface = SDL_GetWindowSurface(Win32Host::SdlWindowOf(aWindow));
+        SDL_Surface* aWindowSurface = SDL_GetWindowSurface(Win32Host::SdlWindowOf(mWindow));
         ASSERT_NE(aWindowSurface, nullptr);
         ASSERT_EQ(aWindowSurface->format->BytesPerPixel, 4);
         ExpectPattern(
@@ -81,33 +103,18 @@ TEST(HeadlessPresent, TestPatternReachesTheWindowAndItsCapture)
         std::string aPath = std::string(QUOBBLE_BINARY_DIR) + "/headless-present.png";
         EXPECT_TRUE(DDrawHost::WriteFramePng(aFrame, aPath));
     }
-    DestroyWindow(aWindow);
-    FreeLibrary(aModule);
 }
 
 // Frames that change in a few places, at the window's edges, in two places
 // on the same rows, or not at all: after each present the window surface
 // holds the whole frame, however little of it the present updated.
-TEST(HeadlessPresent, EachPresentLeavesTheWholeFrameInTheWindow)
+TEST_F(HeadlessPresent, EachPresentLeavesTheWholeFrameInTheWindow)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    DDrawHost::Reset();
-    HMODULE aModule = LoadLibraryA("ddraw.dll");
-    ASSERT_NE(aModule, nullptr);
-    WNDCLASSA aClass = {};
-    aClass.lpfnWndProc = DefWindowProcA;
-    aClass.lpszClassName = "HeadlessPresentWindow";
-    RegisterClassA(&aClass);
-    HWND aWindow = CreateWindowExA(0, "HeadlessPresentWindow", "display", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240,
-                                   nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(aWindow, nullptr);
-    if (Win32Host::SdlWindowOf(aWindow) == nullptr)
-        GTEST_SKIP() << "no SDL video driver";
     {
         DDInterface aDisplay(nullptr);
         aDisplay.mOptions.mWidth = 320;
         aDisplay.mOptions.mHeight = 240;
-        ASSERT_EQ(aDisplay.Initialise(aWindow, true), RESULT_OK) << aDisplay.mErrorText;
+        ASSERT_EQ(aDisplay.Initialise(mWindow, true), RESULT_OK) << aDisplay.mErrorText;
         struct Change
         {
             int mX, mY, mWidth, mHeight;
@@ -133,7 +140,7 @@ TEST(HeadlessPresent, EachPresentLeavesTheWholeFrameInTheWindow)
             ASSERT_TRUE(aDisplay.Present(nullptr)) << aDisplay.mErrorText;
             DDImage* aFrame = aDisplay.GetFrameImage();
             const uint32_t* aDrawn = aFrame->GetPixels();
-            SDL_Surface* aWindowSurface = SDL_GetWindowSurface(Win32Host::SdlWindowOf(aWindow));
+            SDL_Surface* aWindowSurface = SDL_GetWindowSurface(Win32Host::SdlWindowOf(mWindow));
             ASSERT_NE(aWindowSurface, nullptr);
             int aWrong = 0;
             for (int y = 0; y < 240; ++y)
@@ -144,6 +151,4 @@ TEST(HeadlessPresent, EachPresentLeavesTheWholeFrameInTheWindow)
             EXPECT_EQ(aWrong, 0) << "frame " << i;
         }
     }
-    DestroyWindow(aWindow);
-    FreeLibrary(aModule);
 }
