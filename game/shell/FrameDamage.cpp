@@ -244,6 +244,28 @@ void FrameDamage::Close(int theFirst)
     }
 }
 
+Vesk::Rect FrameDamage::Closed(const Vesk::Rect& theRect, const std::vector<ObjDrawState>& theStates, int theCount,
+                               float theTranslateX, float theTranslateY, const Vesk::Rect& theBounds)
+{
+    mTranslateX = theTranslateX;
+    mTranslateY = theTranslateY;
+    mBounds = theBounds;
+    int count = std::min(theCount, (int)theStates.size());
+    mBoxes.resize((size_t)std::max(count, 0));
+    mCutExactly.assign(mBoxes.size(), 0);
+    for (size_t j = 0; j < mBoxes.size(); ++j)
+    {
+        bool exact = false;
+        if (!Box(theStates[j], mBoxes[j], &exact))
+            return theBounds;
+        mCutExactly[j] = exact;
+    }
+    mRects.clear();
+    Add(theRect);
+    Close(0);
+    return mRects.empty() ? Vesk::Rect() : mRects.front();
+}
+
 int64_t FrameDamage::Area() const
 {
     int64_t area = 0;

@@ -30,6 +30,11 @@ public:
     // picture drawn cut may fill its pixels otherwise than the whole one
     // does. A picture drawn one to one on whole pixels is cut exactly.
     void Close(int theFirst);
+    // theRect grown as Close grows a rectangle, over theStates' first
+    // theCount objects drawn with the translation inside theBounds; the
+    // bounds when an object's box cannot be told.
+    Vesk::Rect Closed(const Vesk::Rect& theRect, const std::vector<ObjDrawState>& theStates, int theCount,
+                      float theTranslateX, float theTranslateY, const Vesk::Rect& theBounds);
     const std::vector<Vesk::Rect>& Rects() const { return mRects; }
     int64_t Area() const;
     // Whether object theIndex of the last Find's list may draw inside theRect.

@@ -216,8 +216,12 @@ bool LayerCache::Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSt
     Vesk::Rect dirty;
     if (box[0] <= box[1])
     {
-        dirty = FrameDamage::BoxPixels(box).Intersection(mClip);
-        dirty = dirty.Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
+        Vesk::Rect bounds = mClip.Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
+        // A turned, stretched or shifted picture of the layer drawn cut at
+        // the patch's edge may fill its pixels otherwise than the whole one
+        // does: the patch grows until it cuts none.
+        dirty = mPatchDamage.Closed(FrameDamage::BoxPixels(box).Intersection(bounds), theStates, (int)taken,
+                                    mTranslateX, mTranslateY, bounds);
         if (dirty.mWidth > 0 && dirty.mHeight > 0 &&
             (int64_t)dirty.mWidth * dirty.mHeight * kMostPatchShare > (int64_t)theWidth * theHeight)
             return false;

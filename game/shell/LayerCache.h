@@ -89,6 +89,7 @@ private:
     Vesk::DDImage* mComposed = nullptr; // the last frame, valid while mComposedValid
     bool mComposedValid = false;
     FrameDamage mDamage;
+    FrameDamage mPatchDamage; // the layer patch's own boxes, apart from the frame's damage
     Vesk::Rect mLayerRedrawn; // the part of the layer drawn again this frame
     std::vector<uint8_t> mColumnBytes, mRowBytes;
     Vesk::Image* mFrame = nullptr; // the frame picture the layer was made for

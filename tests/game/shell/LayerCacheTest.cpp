@@ -261,5 +261,35 @@ TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhereOnlyTheDamageIsDrawn
     }
 }
 
+// Still turned, stretched and shifted pictures lie in the layer over tiles
+// that change now and then: a patch of a tile's box reaches under part of
+// such a picture, and each frame still equals the scene drawn straight.
+TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhenAPatchReachesUnderATurnedPicture)
+{
+    Place(Strip(kWidth, kHeight, 0xFF304050), 0, 0, 0);
+    std::vector<ObjBase*> tiles;
+    for (int i = 0; i < 48; ++i)
+        tiles.push_back(Place(Strip(20, 20, 0xFF000000u | (uint32_t)(i * 0x050301)), (i % 12) * 24, (i / 12) * 24,
+                              1 + (float)i));
+    ObjBase* turned = Place(PatternStrip(90, 60), 40, 20, 100);
+    turned->SetParam(PARAM_ROTATION, 0.3f);
+    turned->SetParam(PARAM_SCALE_X, 1.7f);
+    turned->SetParam(PARAM_Y, turned->mParams[PARAM_Y] + 0.41f);
+    ObjBase* stretched = Place(PatternStrip(33, 17), 180, 10, 101);
+    stretched->SetParam(PARAM_SCALE_Y, 4.3f);
+    stretched->SetParam(PARAM_SCALE_X, 1.37f);
+    stretched->SetParam(PARAM_X, stretched->mParams[PARAM_X] + 0.29f);
+    std::vector<uint32_t> cached, direct;
+    for (int frame = 1; frame <= 40; ++frame)
+    {
+        if (frame % 8 == 0) // tiles under the pictures' edges change
+            for (int i : {3, 13, 19, 26, 32})
+                tiles[i]->SetParam(PARAM_ALPHA, tiles[i]->mParams[PARAM_ALPHA] == 1 ? 0.6f : 1);
+        DrawBoth(frame, cached, direct);
+        ASSERT_EQ(cached.size(), direct.size());
+        ASSERT_TRUE(cached == direct) << "frame " << frame;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(SoftwareAnd3D, LayerCacheTest, ::testing::Bool());
 } // namespace
