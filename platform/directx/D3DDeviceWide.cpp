@@ -59,8 +59,14 @@ const uint32_t* ClearSums(DDrawHost::SurfaceObject& theTexture, const ChannelLay
     return aSums.data();
 }
 
+// Everything to the pop below is built for AVX2; it runs only where the
+// processor has it (HasWideLanes).
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 // A channel of a pixel layout, ready for eight pixels at once.
 struct WideChannel
@@ -477,7 +483,11 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
     }
 }
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 } // namespace
 
