@@ -126,6 +126,37 @@ protected:
         SceneDrawDone();
     }
 
+    // Frame theFrame drawn through the cache equals the scene drawn straight.
+    ::testing::AssertionResult FrameMatches(int theFrame)
+    {
+        std::vector<uint32_t> cached, direct;
+        DrawBoth(theFrame, cached, direct);
+        if (cached.size() == direct.size() && cached == direct)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "frame " << theFrame << " (" << cached.size() << " and "
+                                             << direct.size() << " pixels)";
+    }
+
+    // A pattern turned, stretched across and off whole pixels down.
+    ObjBase* PlaceTurned(int theX, int theY, float theDepth)
+    {
+        ObjBase* turned = Place(PatternStrip(90, 60), theX, theY, theDepth);
+        turned->SetParam(PARAM_ROTATION, 0.3f);
+        turned->SetParam(PARAM_SCALE_X, 1.7f);
+        turned->SetParam(PARAM_Y, turned->mParams[PARAM_Y] + 0.41f);
+        return turned;
+    }
+
+    // A pattern stretched theScaleY times down, 1.37 across, off whole pixels.
+    ObjBase* PlaceStretched(int theX, int theY, float theDepth, float theScaleY)
+    {
+        ObjBase* stretched = Place(PatternStrip(33, 17), theX, theY, theDepth);
+        stretched->SetParam(PARAM_SCALE_Y, theScaleY);
+        stretched->SetParam(PARAM_SCALE_X, 1.37f);
+        stretched->SetParam(PARAM_X, stretched->mParams[PARAM_X] + 0.29f);
+        return stretched;
+    }
+
     HMODULE mModule = nullptr;
     HWND mWindow = nullptr;
     std::unique_ptr<Vesk::DDInterface> mDisplay;
@@ -144,7 +175,6 @@ TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhileTheRunGrowsAndShrink
     ObjBase* marker = Place(Strip(30, 30, 0xC0E0C020), 100, 100, depth++);
     for (int i = 0; i < 40; ++i, ++depth)
         Place(Strip(16, 16, 0x80FF2080u + (uint32_t)i), 90 + (i % 10) * 6, 90 + (i / 10) * 8, depth);
-    std::vector<uint32_t> cached, direct;
     for (int frame = 1; frame <= 40; ++frame)
     {
         bool moving = frame < 12 || frame >= 30;
@@ -152,9 +182,7 @@ TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhileTheRunGrowsAndShrink
             marker->SetParam(PARAM_ALPHA, marker->mParams[PARAM_ALPHA] == 1 ? 0.5f : 1);
         if (frame >= 30)
             marker->SetParam(PARAM_X, marker->mParams[PARAM_X] + 3);
-        DrawBoth(frame, cached, direct);
-        ASSERT_EQ(cached.size(), direct.size());
-        ASSERT_TRUE(cached == direct) << "frame " << frame;
+        ASSERT_TRUE(FrameMatches(frame));
     }
 }
 
@@ -168,7 +196,6 @@ TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightAsObjectsComeGoAndChangeP
         tiles.push_back(Place(Strip(20, 20, 0xA0000000u | (uint32_t)(i * 0x040307)), (i % 12) * 24,
                               (i / 12) * 24, 10 + (float)i));
     std::vector<ObjBase*> pieces;
-    std::vector<uint32_t> cached, direct;
     for (int frame = 1; frame <= 40; ++frame)
     {
         if (frame >= 10 && frame < 20) // a rope grows under the tiles, a piece a frame
@@ -183,9 +210,7 @@ TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightAsObjectsComeGoAndChangeP
         if (frame == 30)
             for (ObjBase* piece : pieces)
                 piece->SetHidden(true);
-        DrawBoth(frame, cached, direct);
-        ASSERT_EQ(cached.size(), direct.size());
-        ASSERT_TRUE(cached == direct) << "frame " << frame;
+        ASSERT_TRUE(FrameMatches(frame));
     }
 }
 
@@ -218,14 +243,8 @@ TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhereOnlyTheDamageIsDrawn
     // Still pictures over the movers, turned, stretched or off whole pixels,
     // which the damage reaches: drawn cut at a rectangle's edge they would
     // fill some pixels otherwise.
-    ObjBase* turned = Place(PatternStrip(90, 60), 70, 70, 200);
-    turned->SetParam(PARAM_ROTATION, 0.3f);
-    turned->SetParam(PARAM_SCALE_X, 1.7f);
-    turned->SetParam(PARAM_Y, turned->mParams[PARAM_Y] + 0.41f);
-    ObjBase* stretched = Place(PatternStrip(33, 17), 180, 20, 200.5f);
-    stretched->SetParam(PARAM_SCALE_Y, 9.3f);
-    stretched->SetParam(PARAM_SCALE_X, 1.37f);
-    stretched->SetParam(PARAM_X, stretched->mParams[PARAM_X] + 0.29f);
+    PlaceTurned(70, 70, 200);
+    PlaceStretched(180, 20, 200.5f, 9.3f);
     ObjBase* shifted = Place(PatternStrip(40, 40), 20, 180, 201); // by part of a pixel
     shifted->SetParam(PARAM_X, shifted->mParams[PARAM_X] + 0.63f);
     shifted->SetParam(PARAM_Y, shifted->mParams[PARAM_Y] + 0.37f);
@@ -235,7 +254,6 @@ TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhereOnlyTheDamageIsDrawn
         movers.push_back(Place(Strip(m.size, m.size, m.colour), m.x, m.y, depth++));
     ObjBase* fader = Place(Strip(24, 24, 0xFFFFE000), 60, 160, depth++);
     ObjBase* visitor = nullptr;
-    std::vector<uint32_t> cached, direct;
     for (int frame = 1; frame <= 48; ++frame)
     {
         for (size_t i = 0; i < movers.size(); ++i)
@@ -255,9 +273,7 @@ TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhereOnlyTheDamageIsDrawn
             visitor->SetHidden(true);
         if (frame == 36) // a layer tile changes under the movers
             gDrawList[10]->SetParam(PARAM_ALPHA, 0.5f);
-        DrawBoth(frame, cached, direct);
-        ASSERT_EQ(cached.size(), direct.size());
-        ASSERT_TRUE(cached == direct) << "frame " << frame;
+        ASSERT_TRUE(FrameMatches(frame));
     }
 }
 
@@ -271,23 +287,14 @@ TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhenAPatchReachesUnderATu
     for (int i = 0; i < 48; ++i)
         tiles.push_back(Place(Strip(20, 20, 0xFF000000u | (uint32_t)(i * 0x050301)), (i % 12) * 24, (i / 12) * 24,
                               1 + (float)i));
-    ObjBase* turned = Place(PatternStrip(90, 60), 40, 20, 100);
-    turned->SetParam(PARAM_ROTATION, 0.3f);
-    turned->SetParam(PARAM_SCALE_X, 1.7f);
-    turned->SetParam(PARAM_Y, turned->mParams[PARAM_Y] + 0.41f);
-    ObjBase* stretched = Place(PatternStrip(33, 17), 180, 10, 101);
-    stretched->SetParam(PARAM_SCALE_Y, 4.3f);
-    stretched->SetParam(PARAM_SCALE_X, 1.37f);
-    stretched->SetParam(PARAM_X, stretched->mParams[PARAM_X] + 0.29f);
-    std::vector<uint32_t> cached, direct;
+    PlaceTurned(40, 20, 100);
+    PlaceStretched(180, 10, 101, 4.3f);
     for (int frame = 1; frame <= 40; ++frame)
     {
         if (frame % 8 == 0) // tiles under the pictures' edges change
             for (int i : {3, 13, 19, 26, 32})
                 tiles[i]->SetParam(PARAM_ALPHA, tiles[i]->mParams[PARAM_ALPHA] == 1 ? 0.6f : 1);
-        DrawBoth(frame, cached, direct);
-        ASSERT_EQ(cached.size(), direct.size());
-        ASSERT_TRUE(cached == direct) << "frame " << frame;
+        ASSERT_TRUE(FrameMatches(frame));
     }
 }
 
