@@ -510,6 +510,8 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
                     aDest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aPlace));
                 else if (aOutBytes == 4)
                     aDest = _mm256_maskload_epi32(reinterpret_cast<const int*>(aPlace), aInside);
+                else if (aCount == 8)
+                    aDest = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aPlace)));
                 else
                 {
                     for (int i = 0; i < aCount; ++i)
@@ -533,6 +535,12 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(aPlace), aResult);
             else if (aOutBytes == 4)
                 _mm256_maskstore_epi32(reinterpret_cast<int*>(aPlace), aInside, aResult);
+            else if (aCount == 8)
+            {
+                // every word fits 16 bits: packing keeps it as it is
+                __m256i aPacked = _mm256_permute4x64_epi64(_mm256_packus_epi32(aResult, aResult), _MM_SHUFFLE(3, 1, 2, 0));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(aPlace), _mm256_castsi256_si128(aPacked));
+            }
             else
             {
                 _mm256_store_si256(reinterpret_cast<__m256i*>(aWords), aResult);
