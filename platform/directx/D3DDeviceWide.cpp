@@ -425,20 +425,33 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
                 aY1 = Clamp(_mm256_add_epi32(aTop0, kOneStep), aLastRow);
             }
             const int aValid = (1 << aCount) - 1;
-            // The columns and rows the eight pixels read, from the least to the most.
-            const int aFirstColumn = Extreme<false>(aX0, aInside), aLastReadColumn = Extreme<true>(aX1, aInside);
+            // The least and the most column the eight pixels read, once needed.
+            int aFirstColumn = 0, aLastReadColumn = -1;
+            auto Columns = [&]()
+            {
+                if (aLastReadColumn < 0)
+                {
+                    aFirstColumn = Extreme<false>(aX0, aInside);
+                    aLastReadColumn = Extreme<true>(aX1, aInside);
+                }
+            };
             if (kBlend != BLEND_NONE && aClearKeeps && theClearSums != nullptr &&
-                (_mm256_movemask_ps(aFinite) & aValid) == aValid &&
-                AllClear(aFirstColumn, aLastReadColumn, Extreme<false>(aY0, aInside), Extreme<true>(aY1, aInside)))
-                continue;
+                (_mm256_movemask_ps(aFinite) & aValid) == aValid)
+            {
+                Columns();
+                if (AllClear(aFirstColumn, aLastReadColumn, Extreme<false>(aY0, aInside), Extreme<true>(aY1, aInside)))
+                    continue;
+            }
             __m256i t00, t10, t01, t11;
             // Pixels that read one or two texture rows, within sixteen
             // columns of each other (a picture drawn unturned, at most a
             // little shrunk): those rows' texels are loaded once and picked
             // lane by lane, the same texels the gathers below read.
+            const bool aOneRow = theTexture.mWidth >= 16 && AllOne(aY0, aInside) && AllOne(aY1, aInside);
+            if (aOneRow)
+                Columns();
             const int aWindow = std::min(aFirstColumn, theTexture.mWidth - 16);
-            if (theTexture.mWidth >= 16 && aLastReadColumn - aWindow < 16 && AllOne(aY0, aInside) &&
-                AllOne(aY1, aInside))
+            if (aOneRow && aLastReadColumn - aWindow < 16)
             {
                 const __m256i aFrom = _mm256_set1_epi32(aWindow);
                 const __m256i aOffset0 = _mm256_sub_epi32(aX0, aFrom), aOffset1 = _mm256_sub_epi32(aX1, aFrom);
