@@ -39,7 +39,8 @@ bool D3DScreenLayer::Compose(DDInterface* theDisplay, DDImage* theLayer, const R
     return aCopied;
 }
 
-bool D3DScreenLayer::ComposeEach(DDInterface* theDisplay, DDImage* theLayer, const std::vector<Rect>& theRects,
+bool D3DScreenLayer::ComposeEach(DDInterface* theDisplay, DDImage* theLayer,
+                                 const std::vector<Rect>& theRects,
                                  const std::function<void(const Rect&)>& theDraw)
 {
     for (const Rect& aRect : theRects)

@@ -386,8 +386,8 @@ bool LayerCache::DrawDamaged(Vesk::Graphics* g, const std::vector<ObjDrawState>&
                                                          [&](const Vesk::Rect& rect) { draw(g, &rect); }))
         {
             // Drawn whole, the screen holds the frame already.
-            if (!Vesk::D3DScreenLayer::Compose(display, mComposed, Vesk::Rect(0, 0, mComposed->mWidth, mComposed->mHeight),
-                                               [&]() { draw(g, nullptr); }))
+            Vesk::Rect frame(0, 0, mComposed->mWidth, mComposed->mHeight);
+            if (!Vesk::D3DScreenLayer::Compose(display, mComposed, frame, [&]() { draw(g, nullptr); }))
                 return false;
             mComposedValid = true;
             return true;

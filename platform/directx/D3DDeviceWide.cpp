@@ -205,7 +205,8 @@ template <int kBytes>
 [[gnu::always_inline]] inline void RowOf16(const unsigned char* theBase, int thePitch, int theY, int theFirst,
                                            __m256i& theLow, __m256i& theHigh)
 {
-    const unsigned char* aRow = theBase + static_cast<size_t>(theY) * thePitch + static_cast<size_t>(theFirst) * kBytes;
+    const unsigned char* aRow =
+        theBase + static_cast<size_t>(theY) * thePitch + static_cast<size_t>(theFirst) * kBytes;
     if (kBytes == 4)
     {
         theLow = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aRow));
@@ -221,7 +222,8 @@ template <int kBytes>
 [[gnu::always_inline]] inline bool AllOne(__m256i theValues, __m256i theInside)
 {
     __m256i aFirst = _mm256_permutevar8x32_epi32(theValues, _mm256_setzero_si256());
-    return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_blendv_epi8(aFirst, theValues, theInside), aFirst)) == -1;
+    __m256i aKept = _mm256_blendv_epi8(aFirst, theValues, theInside);
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi32(aKept, aFirst)) == -1;
 }
 
 // Four channels of eight pixels.
@@ -439,7 +441,8 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
                 (_mm256_movemask_ps(aFinite) & aValid) == aValid)
             {
                 Columns();
-                if (AllClear(aFirstColumn, aLastReadColumn, Extreme<false>(aY0, aInside), Extreme<true>(aY1, aInside)))
+                if (AllClear(aFirstColumn, aLastReadColumn, Extreme<false>(aY0, aInside),
+                             Extreme<true>(aY1, aInside)))
                     continue;
             }
             __m256i t00, t10, t01, t11;
@@ -454,14 +457,16 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
             if (aOneRow && aLastReadColumn - aWindow < 16)
             {
                 const __m256i aFrom = _mm256_set1_epi32(aWindow);
-                const __m256i aOffset0 = _mm256_sub_epi32(aX0, aFrom), aOffset1 = _mm256_sub_epi32(aX1, aFrom);
+                const __m256i aOffset0 = _mm256_sub_epi32(aX0, aFrom);
+                const __m256i aOffset1 = _mm256_sub_epi32(aX1, aFrom);
                 __m256i aLow, aHigh;
                 auto Row = [&](__m256i theRows, __m256i& theLow, __m256i& theHigh)
                 {
+                    const int aRow = _mm256_cvtsi256_si32(theRows);
                     if (aInBytes == 4)
-                        RowOf16<4>(aTexels, aTexturePitch, _mm256_cvtsi256_si32(theRows), aWindow, theLow, theHigh);
+                        RowOf16<4>(aTexels, aTexturePitch, aRow, aWindow, theLow, theHigh);
                     else
-                        RowOf16<2>(aTexels, aTexturePitch, _mm256_cvtsi256_si32(theRows), aWindow, theLow, theHigh);
+                        RowOf16<2>(aTexels, aTexturePitch, aRow, aWindow, theLow, theHigh);
                 };
                 Row(aY0, aLow, aHigh);
                 t00 = Pick16(aLow, aHigh, aOffset0);
@@ -551,7 +556,8 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
             else if (aCount == 8)
             {
                 // every word fits 16 bits: packing keeps it as it is
-                __m256i aPacked = _mm256_permute4x64_epi64(_mm256_packus_epi32(aResult, aResult), _MM_SHUFFLE(3, 1, 2, 0));
+                __m256i aPacked =
+                    _mm256_permute4x64_epi64(_mm256_packus_epi32(aResult, aResult), _MM_SHUFFLE(3, 1, 2, 0));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(aPlace), _mm256_castsi256_si128(aPacked));
             }
             else

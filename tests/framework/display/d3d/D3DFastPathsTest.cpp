@@ -232,7 +232,8 @@ TEST_F(FastPaths, UnturnedSmoothDrawsGiveTheSameBytes)
         {"A4R4G4B4 300 wide in pieces", 300, 20, false, TEXTURE_A4R4G4B4},
         {"glow 120 x 60", 120, 60, false, 0, true},
     };
-    const float kScales[][2] = {{12.0f, 3.0f}, {6.0f, 1.0f}, {1.0f, 1.0f}, {0.9f, 1.1f}, {0.55f, 0.5f}, {0.47f, 0.7f}};
+    const float kScales[][2] = {{12.0f, 3.0f}, {6.0f, 1.0f},  {1.0f, 1.0f},
+                                {0.9f, 1.1f},  {0.55f, 0.5f}, {0.47f, 0.7f}};
     for (const PictureCase& c : aCases)
     {
         auto aPicture = c.mGlow ? Glow(mApp.get(), c.mWidth, c.mHeight, c.mFlags)
