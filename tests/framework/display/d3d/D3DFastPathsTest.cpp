@@ -221,9 +221,10 @@ TEST_F(FastPaths, UnturnedSmoothDrawsGiveTheSameBytes)
 {
     // Unturned smooth and point draws whose eight pixels read one or two
     // texture rows within a few columns (magnified, 1:1 off the centres,
-    // a little shrunk), reaching both edges of textures around sixteen
-    // texels wide, in every texture format.
+    // a little shrunk), reaching both edges of textures narrower than,
+    // as wide as and wider than sixteen texels, in every texture format.
     const PictureCase aCases[] = {
+        {"7 wide", 7, 5, false, 0},
         {"15 wide", 15, 12, false, 0},
         {"16 wide", 16, 12, false, 0},
         {"17 wide", 17, 40, false, 0},
