@@ -38,4 +38,14 @@ bool D3DScreenLayer::Compose(DDInterface* theDisplay, DDImage* theLayer, const R
     theLayer->DiscardPixelCopies();
     return aCopied;
 }
+
+bool D3DScreenLayer::ComposeEach(DDInterface* theDisplay, DDImage* theLayer,
+                                 const std::vector<Rect>& theRects,
+                                 const std::function<void(const Rect&)>& theDraw)
+{
+    for (const Rect& aRect : theRects)
+        if (!Compose(theDisplay, theLayer, aRect, [&]() { theDraw(aRect); }))
+            return false;
+    return true;
+}
 } // namespace Vesk

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 namespace Vesk
 {
@@ -24,5 +25,9 @@ public:
     // layout; false, drawing nothing, when the device cannot draw now.
     static bool Compose(DDInterface* theDisplay, DDImage* theLayer, const Rect& theRect,
                         const std::function<void()>& theDraw);
+    // Compose for each of theRects in turn, theDraw given the rectangle;
+    // false as soon as one cannot be drawn.
+    static bool ComposeEach(DDInterface* theDisplay, DDImage* theLayer, const std::vector<Rect>& theRects,
+                            const std::function<void(const Rect&)>& theDraw);
 };
 } // namespace Vesk

@@ -314,15 +314,24 @@ void LayerCache::CopyImage(Vesk::Graphics* g, Vesk::Image* theImage)
 void LayerCache::DrawFrom(Vesk::Graphics* g, int theFrom, int theCount, int theWidth, int theHeight,
                           const Vesk::Rect* theRect)
 {
-    if (theFrom > 0)
-        CopyImage(g, mLayer);
-    else
-        ClearToBlack(g, theWidth, theHeight);
     if (theRect == nullptr)
     {
+        if (theFrom > 0)
+            CopyImage(g, mLayer);
+        else
+            ClearToBlack(g, theWidth, theHeight);
         DrawRange(g, theFrom, theCount);
         return;
     }
+    // Only the rectangle of the layer: a copy reaches as far as the clip,
+    // which on the 3D screen is the whole frame.
+    Vesk::Graphics part(*g);
+    part.mClipRect = g->mClipRect.Intersection(*theRect);
+    if (theFrom > 0)
+        CopyImage(&part, mLayer);
+    else
+        ClearToBlack(&part, theWidth, theHeight);
+    g->SetColor(Vesk::gBlackColor);
     for (int i = theFrom; i < theCount && i < gDrawCount; ++i)
         if (mDamage.Touches(i, *theRect))
             gDrawList[i]->Draw(g);
@@ -356,13 +365,11 @@ bool LayerCache::DrawDamaged(Vesk::Graphics* g, const std::vector<ObjDrawState>&
                              int theCount, int theWidth, int theHeight)
 {
     // The last frame is kept whole in a picture of its own, so it holds
-    // whatever the display does to the frame between two draws. The device
-    // draws the 3D screen itself; there the frame is drawn whole.
+    // whatever the display does to the frame between two draws.
     bool valid = mComposedValid;
     mComposedValid = false;
     Vesk::DDInterface* display = gGameApp->mDisplay;
-    if (display->mIs3D || Vesk::D3DScreenLayer::OnDevice(display) ||
-        !FindDamage(theStates, theCount, theFrom, theWidth, theHeight))
+    if (!FindDamage(theStates, theCount, theFrom, theWidth, theHeight))
         return false;
     if (mComposed == nullptr)
         mComposed = display->CreateFrameLayer();
@@ -371,6 +378,24 @@ bool LayerCache::DrawDamaged(Vesk::Graphics* g, const std::vector<ObjDrawState>&
     auto draw = [&](Vesk::Graphics* target, const Vesk::Rect* rect) {
         DrawFrom(target, theFrom, theCount, theWidth, theHeight, rect);
     };
+    if (Vesk::D3DScreenLayer::OnDevice(display))
+    {
+        // The device draws on the 3D screen: each damaged rectangle is drawn
+        // there cut to it and kept, and the kept frame copied over the rest.
+        if (!valid || !Vesk::D3DScreenLayer::ComposeEach(display, mComposed, mDamage.Rects(),
+                                                         [&](const Vesk::Rect& rect) { draw(g, &rect); }))
+        {
+            // Drawn whole, the screen holds the frame already.
+            Vesk::Rect frame(0, 0, mComposed->mWidth, mComposed->mHeight);
+            if (!Vesk::D3DScreenLayer::Compose(display, mComposed, frame, [&]() { draw(g, nullptr); }))
+                return false;
+            mComposedValid = true;
+            return true;
+        }
+        mComposedValid = true;
+        CopyImage(g, mComposed);
+        return true;
+    }
     // Only pictures drawn one to one on whole pixels reach out of a
     // rectangle, and those are cut exactly.
     bool whole = !valid;

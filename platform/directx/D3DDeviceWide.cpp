@@ -190,6 +190,42 @@ template <int kBytes>
                                         _MM_SHUFFLE(3, 1, 2, 0));
 }
 
+// Eight texels of one texture row picked from the sixteen in lo and hi (the
+// row's texels from some column on) by their columns' offsets 0..15 from it.
+[[gnu::always_inline]] inline __m256i Pick16(__m256i theLow, __m256i theHigh, __m256i theOffsets)
+{
+    return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(theLow, theOffsets),
+                              _mm256_permutevar8x32_epi32(theHigh, theOffsets),
+                              _mm256_cmpgt_epi32(theOffsets, _mm256_set1_epi32(7)));
+}
+
+// Sixteen raw texels of row theY from column theFirst on (all inside the row),
+// widened to a word each.
+template <int kBytes>
+[[gnu::always_inline]] inline void RowOf16(const unsigned char* theBase, int thePitch, int theY, int theFirst,
+                                           __m256i& theLow, __m256i& theHigh)
+{
+    const unsigned char* aRow =
+        theBase + static_cast<size_t>(theY) * thePitch + static_cast<size_t>(theFirst) * kBytes;
+    if (kBytes == 4)
+    {
+        theLow = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aRow));
+        theHigh = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aRow + 32));
+        return;
+    }
+    __m256i aWords = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aRow));
+    theLow = _mm256_cvtepu16_epi32(_mm256_castsi256_si128(aWords));
+    theHigh = _mm256_cvtepu16_epi32(_mm256_extracti128_si256(aWords, 1));
+}
+
+// Whether the lanes theInside keeps hold one value (lane 0's).
+[[gnu::always_inline]] inline bool AllOne(__m256i theValues, __m256i theInside)
+{
+    __m256i aFirst = _mm256_permutevar8x32_epi32(theValues, _mm256_setzero_si256());
+    __m256i aKept = _mm256_blendv_epi8(aFirst, theValues, theInside);
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi32(aKept, aFirst)) == -1;
+}
+
 // Four channels of eight pixels.
 struct Colours
 {
@@ -391,13 +427,58 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
                 aY1 = Clamp(_mm256_add_epi32(aTop0, kOneStep), aLastRow);
             }
             const int aValid = (1 << aCount) - 1;
+            // The least and the most column the eight pixels read, once needed.
+            int aFirstColumn = 0, aLastReadColumn = -1;
+            auto Columns = [&]()
+            {
+                if (aLastReadColumn < 0)
+                {
+                    aFirstColumn = Extreme<false>(aX0, aInside);
+                    aLastReadColumn = Extreme<true>(aX1, aInside);
+                }
+            };
             if (kBlend != BLEND_NONE && aClearKeeps && theClearSums != nullptr &&
-                (_mm256_movemask_ps(aFinite) & aValid) == aValid &&
-                AllClear(Extreme<false>(aX0, aInside), Extreme<true>(aX1, aInside), Extreme<false>(aY0, aInside),
-                         Extreme<true>(aY1, aInside)))
-                continue;
+                (_mm256_movemask_ps(aFinite) & aValid) == aValid)
+            {
+                Columns();
+                if (AllClear(aFirstColumn, aLastReadColumn, Extreme<false>(aY0, aInside),
+                             Extreme<true>(aY1, aInside)))
+                    continue;
+            }
             __m256i t00, t10, t01, t11;
-            if (kLinear && aPairs)
+            // Pixels that read one or two texture rows, within sixteen
+            // columns of each other (a picture drawn unturned, at most a
+            // little shrunk): those rows' texels are loaded once and picked
+            // lane by lane, the same texels the gathers below read.
+            const bool aOneRow = theTexture.mWidth >= 16 && AllOne(aY0, aInside) && AllOne(aY1, aInside);
+            if (aOneRow)
+                Columns();
+            const int aWindow = std::min(aFirstColumn, theTexture.mWidth - 16);
+            if (aOneRow && aLastReadColumn - aWindow < 16)
+            {
+                const __m256i aFrom = _mm256_set1_epi32(aWindow);
+                const __m256i aOffset0 = _mm256_sub_epi32(aX0, aFrom);
+                const __m256i aOffset1 = _mm256_sub_epi32(aX1, aFrom);
+                __m256i aLow, aHigh;
+                auto Row = [&](__m256i theRows, __m256i& theLow, __m256i& theHigh)
+                {
+                    const int aRow = _mm256_cvtsi256_si32(theRows);
+                    if (aInBytes == 4)
+                        RowOf16<4>(aTexels, aTexturePitch, aRow, aWindow, theLow, theHigh);
+                    else
+                        RowOf16<2>(aTexels, aTexturePitch, aRow, aWindow, theLow, theHigh);
+                };
+                Row(aY0, aLow, aHigh);
+                t00 = Pick16(aLow, aHigh, aOffset0);
+                t10 = kLinear ? Pick16(aLow, aHigh, aOffset1) : t00;
+                if (kLinear)
+                {
+                    Row(aY1, aLow, aHigh);
+                    t01 = Pick16(aLow, aHigh, aOffset0);
+                    t11 = Pick16(aLow, aHigh, aOffset1);
+                }
+            }
+            else if (kLinear && aPairs)
             {
                 // Each row's two texels are one pair from a column kept to
                 // the width less 2: at the edges the clamped texel is the
@@ -447,6 +528,8 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
                     aDest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aPlace));
                 else if (aOutBytes == 4)
                     aDest = _mm256_maskload_epi32(reinterpret_cast<const int*>(aPlace), aInside);
+                else if (aCount == 8)
+                    aDest = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aPlace)));
                 else
                 {
                     for (int i = 0; i < aCount; ++i)
@@ -470,6 +553,13 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(aPlace), aResult);
             else if (aOutBytes == 4)
                 _mm256_maskstore_epi32(reinterpret_cast<int*>(aPlace), aInside, aResult);
+            else if (aCount == 8)
+            {
+                // every word fits 16 bits: packing keeps it as it is
+                __m256i aPacked =
+                    _mm256_permute4x64_epi64(_mm256_packus_epi32(aResult, aResult), _MM_SHUFFLE(3, 1, 2, 0));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(aPlace), _mm256_castsi256_si128(aPacked));
+            }
             else
             {
                 _mm256_store_si256(reinterpret_cast<__m256i*>(aWords), aResult);

@@ -123,6 +123,10 @@ protected:
         for (int i = 0; i < gDrawCount; ++i)
             gDrawList[i]->Draw(&direct);
         theDirect = FramePixels();
+        // What the display draws over the frame before the next one (the
+        // pointer, windows above the game) is no part of it.
+        direct.SetColor(Vesk::Color(255, 0, 255));
+        direct.FillRectangle(0, 0, kWidth, kHeight);
         SceneDrawDone();
     }
 

@@ -217,6 +217,52 @@ TEST_F(FastPaths, BilinearOnWholePixelsGivesTheSameBytes)
     }
 }
 
+TEST_F(FastPaths, UnturnedSmoothDrawsGiveTheSameBytes)
+{
+    // Unturned smooth and point draws whose eight pixels read one or two
+    // texture rows within a few columns (magnified, 1:1 off the centres,
+    // a little shrunk), reaching both edges of textures narrower than,
+    // as wide as and wider than sixteen texels, in every texture format.
+    const PictureCase aCases[] = {
+        {"7 wide", 7, 5, false, 0},
+        {"15 wide", 15, 12, false, 0},
+        {"16 wide", 16, 12, false, 0},
+        {"17 wide", 17, 40, false, 0},
+        {"A4R4G4B4 16 wide", 16, 9, false, TEXTURE_A4R4G4B4},
+        {"R5G6B5 19 wide", 19, 11, true, 0},
+        {"A4R4G4B4 300 wide in pieces", 300, 20, false, TEXTURE_A4R4G4B4},
+        {"glow 120 x 60", 120, 60, false, 0, true},
+    };
+    const float kScales[][2] = {{12.0f, 3.0f}, {6.0f, 1.0f},  {1.0f, 1.0f},
+                                {0.9f, 1.1f},  {0.55f, 0.5f}, {0.47f, 0.7f}};
+    for (const PictureCase& c : aCases)
+    {
+        auto aPicture = c.mGlow ? Glow(mApp.get(), c.mWidth, c.mHeight, c.mFlags)
+                              : Picture(mApp.get(), c.mWidth, c.mHeight, c.mOpaque, c.mFlags);
+        Rect aAll(0, 0, c.mWidth, c.mHeight);
+        Rect aClip(4, 3, kWidth - 9, kHeight - 7);
+        ExpectSame(c.mName,
+                   [&](D3DInterface& r)
+                   {
+                       r.FillRectangle(Rect(0, 0, kWidth, kHeight), Color(30, 60, 90, 200), DRAW_MODE_NORMAL);
+                       int i = 0;
+                       for (const auto& aScale : kScales)
+                           for (int aMode : {DRAW_MODE_NORMAL, DRAW_MODE_ADDITIVE})
+                           {
+                               PlaneTransform aMatrix;
+                               aMatrix.SetIdentity();
+                               aMatrix.ScaleBy(aScale[0], aScale[1]);
+                               Color aTint(255, 200 - i * 9, 255, i % 3 == 0 ? 255 : 77 + i * 13);
+                               // centred near the surface's middle and off its left and right
+                               for (float x : {kWidth * 0.5f + i * 0.37f, 3.3f, kWidth - 2.6f})
+                                   r.DrawImageTransformed(aPicture.get(), &aClip, aTint, aMode, aAll, aMatrix,
+                                                          i % 4 != 3, x, 11.0f + i * 13.1f, true);
+                               ++i;
+                           }
+                   });
+    }
+}
+
 TEST_F(FastPaths, RandomDrawsGiveTheSameBytes)
 {
     auto aAlpha = Picture(mApp.get(), 37, 29, false, 0);
