@@ -112,7 +112,7 @@ inline bool NarrowToRange(int64_t theFirst, int64_t theStep, int64_t theLow, int
         return true; // the usual case: no division
     if (theStep == 0)
         return false;
-    // Rounded towards minus infinity and plus infinity, for a positive b.
+    // Quotients rounded down and up, for a positive divisor.
     auto aFloor = [](int64_t n, int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); };
     auto aCeil = [](int64_t n, int64_t d) { return n >= 0 ? (n + d - 1) / d : -(-n / d); };
     if (theStep > 0)
