@@ -102,53 +102,69 @@ struct SkipsClearTexels<Op, std::void_t<decltype(Op::kSkipsClearTexels)>>
 {
 };
 
+// Restricts [kMin, kMax] to the k with theLow <= theFirst + k * theStep <=
+// theHigh (64-bit values that do not wrap); false when none is left.
+inline bool NarrowToRange(int64_t theFirst, int64_t theStep, int64_t theLow, int64_t theHigh, int64_t& kMin,
+                          int64_t& kMax)
+{
+    int64_t a = theFirst + kMin * theStep, b = theFirst + kMax * theStep;
+    if (std::min(a, b) >= theLow && std::max(a, b) <= theHigh)
+        return true; // the usual case: no division
+    if (theStep == 0)
+        return false;
+    // Quotients rounded down and up, for a positive divisor.
+    auto aFloor = [](int64_t n, int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); };
+    auto aCeil = [](int64_t n, int64_t d) { return n >= 0 ? (n + d - 1) / d : -(-n / d); };
+    if (theStep > 0)
+    {
+        kMin = std::max(kMin, aCeil(theLow - theFirst, theStep));
+        kMax = std::min(kMax, aFloor(theHigh - theFirst, theStep));
+    }
+    else
+    {
+        kMin = std::max(kMin, aCeil(theFirst - theHigh, -theStep));
+        kMax = std::min(kMax, aFloor(theFirst - theLow, -theStep));
+    }
+    return kMin <= kMax;
+}
+
 // Narrows the span of theCount pixels from texture place (theU, theV) to the
-// pixels whose nearest texel the texture's drawn columns hold, for a span
-// along one texel row that stays inside it: theSkip pixels are left out at
-// its start and theCount becomes what remains (0: none is drawn). Any other
-// span is left whole.
+// pixels whose nearest texel can be drawn, for a span that stays inside the
+// texture: of the rows it crosses, those with drawn columns bound it, and
+// their drawn columns together. theSkip pixels are left out at its start
+// and theCount becomes what remains (0: none is drawn). Any other span is
+// left whole.
 inline void NarrowToDrawnTexels(const TriTexture& theTexture, int32_t theU, int32_t theV, int32_t theStepU,
                                 int32_t theStepV, int64_t& theSkip, int64_t& theCount)
 {
     theSkip = 0;
-    if (theTexture.drawnColumns == nullptr || theStepV != 0 || theV < 0 || theTexture.width <= 0 || theCount <= 0)
+    const int32_t* aColumns = theTexture.drawnColumns;
+    if (aColumns == nullptr || theTexture.width <= 0 || theTexture.count <= 0 || theCount <= 0)
         return;
-    int64_t aRow = theV >> 16;
-    if (aRow >= theTexture.count / theTexture.width)
+    // Both ends in 64 bits inside the texture: the walk's 32-bit steps did
+    // not wrap, and every place between lies inside too.
+    int64_t u0 = theU, uN = theU + (theCount - 1) * int64_t(theStepU);
+    int64_t v0 = theV, vN = theV + (theCount - 1) * int64_t(theStepV);
+    int64_t aHeight = theTexture.count / theTexture.width;
+    if (std::min(u0, uN) < 0 || std::max(u0, uN) >= (int64_t(theTexture.width) << 16) || std::min(v0, vN) < 0 ||
+        (std::max(v0, vN) >> 16) >= aHeight)
         return;
-    // The first and last place in 64 bits: the walk's 32-bit steps did not
-    // wrap when both lie in the row.
-    int64_t aFirst = theU, aLast = theU + (theCount - 1) * int64_t(theStepU);
-    int64_t aRowEnd = int64_t(theTexture.width) << 16;
-    if (std::min(aFirst, aLast) < 0 || std::max(aFirst, aLast) >= aRowEnd)
-        return;
-    // A clear row's last column is -1: multiplied, not shifted.
-    int64_t lo = int64_t(theTexture.drawnColumns[2 * aRow]) * 65536;
-    int64_t hi = int64_t(theTexture.drawnColumns[2 * aRow + 1]) * 65536 + 0xFFFF;
+    // A clear row's first column is above its last.
+    int64_t r0 = std::min(v0, vN) >> 16, r1 = std::max(v0, vN) >> 16;
+    while (r0 <= r1 && aColumns[2 * r0] > aColumns[2 * r0 + 1])
+        ++r0;
+    while (r1 >= r0 && aColumns[2 * r1] > aColumns[2 * r1 + 1])
+        --r1;
+    int64_t lo = INT64_MAX, hi = INT64_MIN;
+    for (int64_t r = r0; r <= r1; ++r)
+        if (aColumns[2 * r] <= aColumns[2 * r + 1])
+        {
+            lo = std::min<int64_t>(lo, aColumns[2 * r]);
+            hi = std::max<int64_t>(hi, aColumns[2 * r + 1]);
+        }
     int64_t kMin = 0, kMax = theCount - 1;
-    if (lo > hi)
-        kMin = theCount;
-    else if (theStepU == 0)
-    {
-        if (aFirst < lo || aFirst > hi)
-            kMin = theCount;
-    }
-    else if (theStepU > 0)
-    {
-        if (aFirst < lo)
-            kMin = (lo - aFirst + theStepU - 1) / theStepU;
-        if (aLast > hi)
-            kMax = (hi - aFirst) / theStepU;
-    }
-    else
-    {
-        int64_t aStep = -int64_t(theStepU);
-        if (aFirst > hi)
-            kMin = (aFirst - hi + aStep - 1) / aStep;
-        if (aLast < lo)
-            kMax = (aFirst - lo) / aStep;
-    }
-    if (kMin > kMax)
+    if (r0 > r1 || !NarrowToRange(v0, theStepV, r0 * 65536, r1 * 65536 + 0xFFFF, kMin, kMax) ||
+        !NarrowToRange(u0, theStepU, lo * 65536, hi * 65536 + 0xFFFF, kMin, kMax))
     {
         theCount = 0;
         return;

@@ -126,9 +126,9 @@ std::vector<int32_t> DrawnColumns(const std::vector<uint32_t>& theTexels, int th
 }
 
 // Quads over a texture with clear margins, holes and rows, and alphas on
-// either side of the skipped 8: stretched, mirrored, rotated and reaching
-// past the texture's edges. Spans narrowed to the drawn columns must draw
-// exactly what the whole spans draw.
+// either side of the skipped 8: stretched, mirrored, turned (so that spans
+// cross texel rows) and reaching past the texture's edges. Spans narrowed
+// to the drawn columns must draw exactly what the whole spans draw.
 template <class Pixel> void CompareNarrowedSpans(int theFormat, uint32_t theSeed)
 {
     InitTriangleRoutineTable();
@@ -163,7 +163,7 @@ template <class Pixel> void CompareNarrowedSpans(int theFormat, uint32_t theSeed
         }
         else if (aRandom() % 2 == 0)
             std::swap(u0, u1); // mirrored
-        float skew = aRandom() % 5 == 0 ? aPlace(aRandom) * 0.2f : 0.0f;
+        float skew = aRandom() % 3 == 0 ? aPlace(aRandom) * 0.2f : 0.0f;
         std::vector<TriVertex> v = {{x0, y0, u0, v0, 0xFFFFFFFFu},
                                     {x0 + w, y0 + skew, u1, v0, 0xFFFFFFFFu},
                                     {x0 - skew, y0 + h, u0, v1, 0xFFFFFFFFu},

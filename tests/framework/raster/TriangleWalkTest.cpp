@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "RasterTestSupport.h"
 #include "framework/raster/TriangleRoutines.h"
@@ -222,6 +223,54 @@ TEST(TriangleWalk, NoneDrawsNothing)
     uint32_t aStore[4] = {1, 2, 3, 4};
     DrawTri_None(aTri, aStore, 8, nullptr, nullptr);
     EXPECT_EQ(aStore[0] + aStore[1] + aStore[2] + aStore[3], 10u);
+}
+
+// A span is narrowed to the pixels whose texels lie in the drawn columns
+// of the rows it crosses; whatever it leaves out is clear. Texture rows
+// (drawn columns): 0 (3-4, 21-22), 1 (none), 2 (8), 3 (0), 26 texels wide.
+TEST(TriangleWalk, SpansAreNarrowedToTheDrawnColumnsOfTheRowsTheyCross)
+{
+    const int32_t W = 26, one = 0x10000, half = 0x8000;
+    std::vector<uint32_t> aTexels(static_cast<size_t>(W * 4), 0u);
+    const int32_t aColumns[] = {3, 22, W, -1, 8, 8, 0, 0};
+    TriTexture t{aTexels.data(), W, W * 4, aColumns};
+    struct Case
+    {
+        const char* mName;
+        int32_t u, v, du, dv;
+        int64_t n, mSkip, mCount;
+    } aCases[] = {
+        {"along row 0", half, half, one, 0, W, 3, 20},
+        {"mirrored along row 0", (W - 1) * one + half, half, -one, 0, W, 3, 20},
+        {"stretched twice along row 0", half / 2, half, half, 0, 2 * W, 6, 40},
+        {"one column held", 4 * one, half, 0, 0, 9, 0, 9},
+        {"a clear column held", 2 * one, half, 0, 0, 9, 0, 0},
+        {"along the clear row", half, one + half, one, 0, W, 0, 0},
+        {"ending before row 0's first drawn column", half, half, one, 0, 3, 0, 0},
+        {"down across rows 0 to 2", half, half, one, one / 8, 20, 3, 17},
+        {"up across rows 3 to 0", half, 3 * one + half, one, -one / 8, 26, 0, 23},
+        {"down from the clear row to row 2", 8 * one + half, one + half, 0, one / 4, 6, 2, 4},
+        {"across the clear row only", half, one + half, one, 0x100, W, 0, 0},
+        // Leaving the texture: kept whole.
+        {"past the last column", half, half, one, 0, W + 1, 0, W + 1},
+        {"before the first row", half, -1, one, 0, W, 0, W},
+        {"past the last row", half, 3 * one + half, one, one / 4, 8, 0, 8},
+        {"a step that wraps", half, half, INT32_MAX, 0, 3, 0, 3},
+    };
+    for (const Case& c : aCases)
+    {
+        int64_t aSkip = -1, aCount = c.n;
+        RasterWalk::NarrowToDrawnTexels(t, c.u, c.v, c.du, c.dv, aSkip, aCount);
+        EXPECT_EQ(aCount, c.mCount) << c.mName;
+        if (aCount > 0)
+        {
+            EXPECT_EQ(aSkip, c.mSkip) << c.mName;
+        }
+    }
+    TriTexture aPlain{aTexels.data(), W, W * 4};
+    int64_t aSkip = -1, aCount = 10;
+    RasterWalk::NarrowToDrawnTexels(aPlain, half, one + half, one, 0, aSkip, aCount);
+    EXPECT_TRUE(aSkip == 0 && aCount == 10) << "no drawn columns";
 }
 
 } // namespace
