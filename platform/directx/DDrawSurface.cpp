@@ -309,21 +309,41 @@ void SurfaceObject::ForgetChanges()
     mChangesKnownAt = mWrites;
 }
 
+namespace
+{
+const size_t kTrackedBlock = 32;
+
+// Whether two blocks of kTrackedBlock bytes are equal.
+bool SameBlock(const unsigned char* a, const unsigned char* b)
+{
+    uint64_t aWords[4], bWords[4];
+    std::memcpy(aWords, a, sizeof aWords);
+    std::memcpy(bWords, b, sizeof bWords);
+    return ((aWords[0] ^ bWords[0]) | (aWords[1] ^ bWords[1]) | (aWords[2] ^ bWords[2]) | (aWords[3] ^ bWords[3])) ==
+           0;
+}
+} // namespace
+
 void SurfaceObject::CopyTracked(int y, size_t theAt, const unsigned char* theFrom, size_t theCount)
 {
+    // One pass: each block that differs is copied; the rest is only read.
     unsigned char* aRow = Row(y) + theAt;
-    if (std::memcmp(aRow, theFrom, theCount) == 0)
+    size_t aFirst = theCount, aEnd = 0, i = 0;
+    for (; i + kTrackedBlock <= theCount; i += kTrackedBlock)
+        if (!SameBlock(aRow + i, theFrom + i))
+        {
+            std::memcpy(aRow + i, theFrom + i, kTrackedBlock);
+            aFirst = std::min(aFirst, i);
+            aEnd = i + kTrackedBlock;
+        }
+    if (i < theCount && std::memcmp(aRow + i, theFrom + i, theCount - i) != 0)
+    {
+        std::memcpy(aRow + i, theFrom + i, theCount - i);
+        aFirst = std::min(aFirst, i);
+        aEnd = theCount;
+    }
+    if (aFirst >= aEnd)
         return;
-    // Whole blocks that match are skipped from either end; what lies between
-    // the first and the last that differ is copied.
-    const size_t kBlock = 64;
-    size_t aFirst = 0;
-    while (aFirst + kBlock <= theCount && std::memcmp(aRow + aFirst, theFrom + aFirst, kBlock) == 0)
-        aFirst += kBlock;
-    size_t aEnd = theCount;
-    while (aEnd >= aFirst + kBlock && std::memcmp(aRow + aEnd - kBlock, theFrom + aEnd - kBlock, kBlock) == 0)
-        aEnd -= kBlock;
-    std::memcpy(aRow + aFirst, theFrom + aFirst, aEnd - aFirst);
     size_t aBytes = static_cast<size_t>(BytesPerPixel());
     int aLeft = static_cast<int>((theAt + aFirst) / aBytes);
     int aRight = static_cast<int>((theAt + aEnd + aBytes - 1) / aBytes);
