@@ -37,11 +37,30 @@ int64_t Waste(const Vesk::Rect& a, const Vesk::Rect& b)
 }
 } // namespace
 
-bool FrameDamage::AddDrawnBox(const ObjDrawState& theState, float theTranslateX, float theTranslateY,
-                              float theBox[4])
+namespace
 {
-    if (theState.mExtra != 0)
+// Grows theBox to take in what theState's drawing of its own adds to the
+// strip; false when that cannot be told.
+bool AddExtraBox(const ObjDrawState& theState, float theTranslateX, float theTranslateY, float theBox[4])
+{
+    if (theState.mExtra == 0)
+        return true;
+    if (!theState.mExtraBoxKnown)
         return false;
+    const float* extra = theState.mExtraBox;
+    if (extra[0] <= extra[1] && extra[2] <= extra[3])
+    {
+        theBox[0] = std::min(theBox[0], extra[0] + theTranslateX);
+        theBox[1] = std::max(theBox[1], extra[1] + theTranslateX);
+        theBox[2] = std::min(theBox[2], extra[2] + theTranslateY);
+        theBox[3] = std::max(theBox[3], extra[3] + theTranslateY);
+    }
+    return true;
+}
+
+// Grows theBox to take in theState's strip picture.
+bool AddStripBox(const ObjDrawState& theState, float theTranslateX, float theTranslateY, float theBox[4])
+{
     // No picture, or a tint of alpha 0, draws nothing (as ObjBase::DrawStrip
     // and Graphics::DrawImageTransformed decide).
     if (theState.mPicture == nullptr || theState.mColour[3] <= 0)
@@ -64,6 +83,14 @@ bool FrameDamage::AddDrawnBox(const ObjDrawState& theState, float theTranslateX,
     theBox[3] = std::max(theBox[3], box[3]);
     return true;
 }
+} // namespace
+
+bool FrameDamage::AddDrawnBox(const ObjDrawState& theState, float theTranslateX, float theTranslateY,
+                              float theBox[4])
+{
+    return AddExtraBox(theState, theTranslateX, theTranslateY, theBox) &&
+           AddStripBox(theState, theTranslateX, theTranslateY, theBox);
+}
 
 Vesk::Rect FrameDamage::BoxPixels(const float theBox[4])
 {
@@ -76,18 +103,24 @@ Vesk::Rect FrameDamage::BoxPixels(const float theBox[4])
 
 bool FrameDamage::Box(const ObjDrawState& theState, Vesk::Rect& theBox, bool* theCutExactly) const
 {
-    float box[4] = {1e30f, -1e30f, 1e30f, -1e30f};
-    if (!AddDrawnBox(theState, mTranslateX, mTranslateY, box))
+    float strip[4] = {1e30f, -1e30f, 1e30f, -1e30f};
+    if (!AddStripBox(theState, mTranslateX, mTranslateY, strip))
+        return false;
+    float box[4] = {strip[0], strip[1], strip[2], strip[3]};
+    if (!AddExtraBox(theState, mTranslateX, mTranslateY, box))
         return false;
     theBox = box[0] <= box[1] ? BoxPixels(box).Intersection(mBounds) : Vesk::Rect();
     if (theCutExactly != nullptr)
     {
-        // Corners on whole pixels, one pixel a texel, not turned.
+        // The fills of a drawing of its own are cut exactly; a strip picture
+        // when its corners are on whole pixels, one pixel a texel, not turned.
         const float* p = theState.mParams;
         int width = (int)(theState.mFrameRect[2] + p[7]), height = (int)(theState.mFrameRect[3] + p[8]);
-        *theCutExactly = box[0] <= box[1] && p[2] == 1 && p[3] == 1 && p[6] == 0 && box[0] == std::floor(box[0]) &&
-                         box[2] == std::floor(box[2]) && box[1] - box[0] == (float)width &&
-                         box[3] - box[2] == (float)height;
+        bool stripExact = strip[0] > strip[1] ||
+                          (p[2] == 1 && p[3] == 1 && p[6] == 0 && strip[0] == std::floor(strip[0]) &&
+                           strip[2] == std::floor(strip[2]) && strip[1] - strip[0] == (float)width &&
+                           strip[3] - strip[2] == (float)height);
+        *theCutExactly = box[0] <= box[1] && stripExact;
     }
     return true;
 }

@@ -18,6 +18,37 @@ namespace
 {
 const int kWidth = 320, kHeight = 240;
 
+// Like the score board: its strip over a bar it fills itself, as far as its
+// share; it tells the bar's box.
+class BarPanel : public ObjBase
+{
+public:
+    Vesk::Rect mBar;
+    float mShare = 0.5f;
+    bool mTellsBox = true;
+
+    void Draw(Vesk::Graphics* g) override
+    {
+        g->SetColor(Vesk::Color(40, 40, 0, 255));
+        g->FillRectangle(mBar.mX, mBar.mY, mBar.mWidth, mBar.mHeight);
+        g->SetColor(Vesk::Color(245, 230, 16, 255));
+        g->FillRectangle(mBar.mX, mBar.mY, (int)((float)mBar.mWidth * mShare), mBar.mHeight);
+        ObjBase::Draw(g);
+    }
+    uint64_t DrawExtraState() const override
+    {
+        uint64_t state = FoldDrawState(0, mShare);
+        for (int value : {mBar.mX, mBar.mY, mBar.mWidth, mBar.mHeight})
+            state = FoldDrawState(state, (uint64_t)value);
+        return state;
+    }
+    bool DrawExtraBox(float theBox[4]) const override
+    {
+        AddFillToDrawBox(theBox, mBar.mX, mBar.mY, mBar.mWidth, mBar.mHeight);
+        return mTellsBox;
+    }
+};
+
 // With the parameter true, the display draws through its 3D device.
 class LayerCacheTest : public SceneTest, public ::testing::WithParamInterface<bool>
 {
@@ -296,6 +327,73 @@ TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhenAPatchReachesUnderATu
                 tiles[i]->SetParam(PARAM_ALPHA, tiles[i]->mParams[PARAM_ALPHA] == 1 ? 0.6f : 1);
         ASSERT_TRUE(FrameMatches(frame));
     }
+}
+
+// Drawings of their own that tell their box: a fill of the whole frame with
+// a turned picture, a bar panel in the layer under tiles and one above it,
+// their bars filling and moving, and one that draws only its strip; each
+// frame equals the scene drawn straight, and a bar's change damages only
+// around the bar, not the whole frame.
+TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhereDrawingsOfTheirOwnTellTheirBoxes)
+{
+    Place(Strip(kWidth, kHeight, 0xFF304050), 0, 0, 0);
+    auto MakePanel = [&](int theX, int theY, float theDepth) {
+        BarPanel* panel = new BarPanel();
+        panel->SetParent(nullptr, nullptr);
+        panel->mStrip = Strip(30, 12, 0x80E0E0FF);
+        panel->Activate(panel, false);
+        panel->SetParam(PARAM_X, (float)theX + 15 - mApp->mWidth * 0.5f);
+        panel->SetParam(PARAM_Y, (float)theY + 6 - mApp->mHeight * 0.5f);
+        panel->SetParam(PARAM_DEPTH, theDepth);
+        panel->mBar = Vesk::Rect(theX - 20, theY + 14, 70, 8);
+        return panel;
+    };
+    // Like the loading screen kept under a level: a fill of the whole frame,
+    // with a turned picture, which a patch must not cut.
+    BarPanel* ground = MakePanel(0, 0, 0.5f);
+    ground->mBar = Vesk::Rect(0, 0, kWidth, kHeight);
+    ground->mShare = 0.6f;
+    ground->mStrip = PatternStrip(40, 30);
+    ground->SetParam(PARAM_X, 150 - mApp->mWidth * 0.5f);
+    ground->SetParam(PARAM_Y, 55 - mApp->mHeight * 0.5f);
+    ground->SetParam(PARAM_ROTATION, 0.4f);
+    ground->SetParam(PARAM_SCALE_X, 1.6f);
+    BarPanel* under = MakePanel(60, 60, 1);
+    BarPanel* plain = MakePanel(200, 150, 2);
+    plain->mBar = Vesk::Rect();
+    for (int i = 0; i < 40; ++i)
+        Place(Strip(14, 10, 0xA0000000u | (uint32_t)(i * 0x050301)), (i % 8) * 40, (i / 8) * 40, 10 + (float)i);
+    BarPanel* over = MakePanel(180, 100, 100);
+    for (int frame = 1; frame <= 40; ++frame)
+    {
+        if (frame % 6 == 0)
+            under->mShare = under->mShare >= 1 ? 0 : under->mShare + 0.25f;
+        if (frame % 7 == 0) // a tile over the turned picture's edge
+            gDrawList[16]->SetParam(PARAM_ALPHA, gDrawList[16]->mParams[PARAM_ALPHA] == 1 ? 0.5f : 1);
+        over->mShare = (float)(frame % 9) / 8;
+        if (frame == 20) // the bar moves off the panel's strip
+            over->mBar.mX += 25;
+        ASSERT_TRUE(FrameMatches(frame));
+    }
+
+    // The damage of a bar's change, found as the next frame would.
+    SceneCollectForDraw();
+    std::vector<ObjDrawState> before, after;
+    CaptureDrawStates(before);
+    under->mShare = 0.1f;
+    CaptureDrawStates(after);
+    Vesk::Rect bounds(0, 0, kWidth, kHeight);
+    FrameDamage damage;
+    ASSERT_TRUE(damage.Find(before, after, (int)after.size(), 0, 0, bounds));
+    EXPECT_GT(damage.Area(), 0);
+    EXPECT_LE(damage.Area(), 100 * 20);
+    // A drawing that cannot tell its box may reach anywhere.
+    under->mTellsBox = false;
+    CaptureDrawStates(before);
+    under->mShare = 0.6f;
+    CaptureDrawStates(after);
+    EXPECT_FALSE(damage.Find(before, after, (int)after.size(), 0, 0, bounds));
+    SceneDrawDone();
 }
 
 INSTANTIATE_TEST_SUITE_P(SoftwareAnd3D, LayerCacheTest, ::testing::Bool());
