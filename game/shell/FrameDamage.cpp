@@ -23,17 +23,10 @@ int64_t AreaOf(const Vesk::Rect& theRect)
     return theRect.mWidth > 0 && theRect.mHeight > 0 ? (int64_t)theRect.mWidth * theRect.mHeight : 0;
 }
 
-Vesk::Rect Union(const Vesk::Rect& a, const Vesk::Rect& b)
-{
-    int left = std::min(a.mX, b.mX), top = std::min(a.mY, b.mY);
-    int right = std::max(a.mX + a.mWidth, b.mX + b.mWidth), bottom = std::max(a.mY + a.mHeight, b.mY + b.mHeight);
-    return Vesk::Rect(left, top, right - left, bottom - top);
-}
-
 // The pixels the union of a and b covers that neither does.
 int64_t Waste(const Vesk::Rect& a, const Vesk::Rect& b)
 {
-    return AreaOf(Union(a, b)) - AreaOf(a) - AreaOf(b) + AreaOf(a.Intersection(b));
+    return AreaOf(FrameDamage::Union(a, b)) - AreaOf(a) - AreaOf(b) + AreaOf(a.Intersection(b));
 }
 } // namespace
 
@@ -90,6 +83,13 @@ bool FrameDamage::AddDrawnBox(const ObjDrawState& theState, float theTranslateX,
 {
     return AddExtraBox(theState, theTranslateX, theTranslateY, theBox) &&
            AddStripBox(theState, theTranslateX, theTranslateY, theBox);
+}
+
+Vesk::Rect FrameDamage::Union(const Vesk::Rect& a, const Vesk::Rect& b)
+{
+    int left = std::min(a.mX, b.mX), top = std::min(a.mY, b.mY);
+    int right = std::max(a.mX + a.mWidth, b.mX + b.mWidth), bottom = std::max(a.mY + a.mHeight, b.mY + b.mHeight);
+    return Vesk::Rect(left, top, right - left, bottom - top);
 }
 
 Vesk::Rect FrameDamage::BoxPixels(const float theBox[4])
@@ -277,12 +277,13 @@ void FrameDamage::Close(int theFirst)
     }
 }
 
-Vesk::Rect FrameDamage::Closed(const Vesk::Rect& theRect, const std::vector<ObjDrawState>& theStates, int theCount,
-                               float theTranslateX, float theTranslateY, const Vesk::Rect& theBounds)
+void FrameDamage::CloseOver(const std::vector<Vesk::Rect>& theRects, const std::vector<ObjDrawState>& theStates,
+                            int theCount, float theTranslateX, float theTranslateY, const Vesk::Rect& theBounds)
 {
     mTranslateX = theTranslateX;
     mTranslateY = theTranslateY;
     mBounds = theBounds;
+    mRects.clear();
     int count = std::min(theCount, (int)theStates.size());
     mBoxes.resize((size_t)std::max(count, 0));
     mCutExactly.assign(mBoxes.size(), 0);
@@ -290,13 +291,16 @@ Vesk::Rect FrameDamage::Closed(const Vesk::Rect& theRect, const std::vector<ObjD
     {
         bool exact = false;
         if (!Box(theStates[j], mBoxes[j], &exact))
-            return theBounds;
+        {
+            Add(theBounds);
+            return;
+        }
         mCutExactly[j] = exact;
     }
-    mRects.clear();
-    Add(theRect);
+    for (const Vesk::Rect& rect : theRects)
+        Add(rect);
+    Merge();
     Close(0);
-    return mRects.empty() ? Vesk::Rect() : mRects.front();
 }
 
 int64_t FrameDamage::Area() const

@@ -168,6 +168,22 @@ protected:
                                              << direct.size() << " pixels)";
     }
 
+    // A backdrop and theCount opaque 20 x 20 tiles over it, 12 a row,
+    // theRowStep pixels apart down.
+    std::vector<ObjBase*> PlaceTiles(int theCount, int theRowStep)
+    {
+        Place(Strip(kWidth, kHeight, 0xFF304050), 0, 0, 0);
+        std::vector<ObjBase*> tiles;
+        for (int i = 0; i < theCount; ++i)
+            tiles.push_back(Place(Strip(20, 20, 0xFF000000u | (uint32_t)(i * 0x050301)), (i % 12) * 24,
+                                  (i / 12) * theRowStep, 1 + (float)i));
+        return tiles;
+    }
+    static void ToggleAlpha(ObjBase* theObj)
+    {
+        theObj->SetParam(PARAM_ALPHA, theObj->mParams[PARAM_ALPHA] == 1 ? 0.6f : 1);
+    }
+
     // A pattern turned, stretched across and off whole pixels down.
     ObjBase* PlaceTurned(int theX, int theY, float theDepth)
     {
@@ -313,18 +329,31 @@ TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhereOnlyTheDamageIsDrawn
 // such a picture, and each frame still equals the scene drawn straight.
 TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhenAPatchReachesUnderATurnedPicture)
 {
-    Place(Strip(kWidth, kHeight, 0xFF304050), 0, 0, 0);
-    std::vector<ObjBase*> tiles;
-    for (int i = 0; i < 48; ++i)
-        tiles.push_back(Place(Strip(20, 20, 0xFF000000u | (uint32_t)(i * 0x050301)), (i % 12) * 24, (i / 12) * 24,
-                              1 + (float)i));
+    std::vector<ObjBase*> tiles = PlaceTiles(48, 24);
     PlaceTurned(40, 20, 100);
     PlaceStretched(180, 10, 101, 4.3f);
     for (int frame = 1; frame <= 40; ++frame)
     {
         if (frame % 8 == 0) // tiles under the pictures' edges change
             for (int i : {3, 13, 19, 26, 32})
-                tiles[i]->SetParam(PARAM_ALPHA, tiles[i]->mParams[PARAM_ALPHA] == 1 ? 0.6f : 1);
+                ToggleAlpha(tiles[i]);
+        ASSERT_TRUE(FrameMatches(frame));
+    }
+}
+
+// Tiles far apart in the layer change in the same frame, one of them under
+// a stretched picture: each is patched in a rectangle of its own, and each
+// frame equals the scene drawn straight.
+TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhenTilesFarApartChangeAtOnce)
+{
+    std::vector<ObjBase*> tiles = PlaceTiles(60, 40);
+    PlaceStretched(250, 170, 100, 1.6f);
+    const std::vector<std::vector<int>> kChanges = {{0, 59}, {11, 48}, {0, 11, 48, 59}, {5}, {58, 0}, {}, {59, 30, 12}};
+    for (int frame = 1; frame <= 28; ++frame)
+    {
+        if (frame >= 8)
+            for (int i : kChanges[(size_t)frame % kChanges.size()])
+                ToggleAlpha(tiles[(size_t)i]);
         ASSERT_TRUE(FrameMatches(frame));
     }
 }
