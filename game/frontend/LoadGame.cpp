@@ -135,6 +135,12 @@ void LoadGame::FillBar(Vesk::Graphics* g, ObjBase* from, ObjBase* to)
     g->FillRectangle(rect[0], rect[1], rect[2], rect[3]);
 }
 
+bool LoadGame::DrawReadsItsStrip() const
+{
+    // Closed, only the fill is drawn: its picture may be given up for good.
+    return mLoadState != LOADSCREEN_CLOSED;
+}
+
 bool LoadGame::DrawExtraBox(float theBox[4]) const
 {
     // The fill of the whole frame and the two bars.
@@ -178,6 +184,6 @@ void LoadGame::Draw(Vesk::Graphics* g)
         FillBar(g, mMarkers[2], mMarkers[3]);
     }
     // Closed, the picture is at alpha 0: only the fill is left to draw.
-    if (mLoadState != LOADSCREEN_CLOSED)
+    if (DrawReadsItsStrip())
         ObjBase::Draw(g);
 }

@@ -32,6 +32,7 @@ public:
     // state: so the closed screen under a level is a plain layer.
     uint64_t DrawExtraState() const override;
     bool DrawExtraBox(float theBox[4]) const override;
+    bool DrawReadsItsStrip() const override;
 
     // Percent, clamped to 0..100.
     void SetProgress(int percent);

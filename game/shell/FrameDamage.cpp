@@ -166,7 +166,7 @@ bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vect
         // is read again by drawing it, which only a whole frame does.
         const ObjBase* obj = gDrawList[j];
         if ((!obj->DrawShowsOnlyItsState() && state.mExtra != 0) ||
-            (!obj->mHidden && obj->mStrip != nullptr && obj->mStrip->mPictureReleased))
+            (!obj->mHidden && obj->mStrip != nullptr && obj->mStrip->mPictureReleased && obj->DrawReadsItsStrip()))
             return false;
         if (kept)
         {

@@ -575,6 +575,11 @@ bool ObjBase::DrawExtraBox(float theBox[4]) const
     return false;
 }
 
+bool ObjBase::DrawReadsItsStrip() const
+{
+    return true;
+}
+
 void ObjBase::PrepareDraw() {}
 
 void ObjBase::GetDrawState(ObjDrawState& theState) const

@@ -165,6 +165,9 @@ public:
     // must be fills (a clip cuts them exactly); false when that cannot be
     // told, and the drawing may reach anywhere.
     virtual bool DrawExtraBox(float theBox[4]) const;
+    // Whether Draw may draw the strip now: a strip whose picture was given
+    // up comes back when it is drawn.
+    virtual bool DrawReadsItsStrip() const;
     // Called for every object of the frame's list before any is drawn.
     virtual void PrepareDraw();
 

@@ -26,6 +26,7 @@ public:
     Vesk::Rect mBar;
     float mShare = 0.5f;
     bool mTellsBox = true;
+    bool mReadsStrip = true;
 
     void Draw(Vesk::Graphics* g) override
     {
@@ -33,8 +34,10 @@ public:
         g->FillRectangle(mBar.mX, mBar.mY, mBar.mWidth, mBar.mHeight);
         g->SetColor(Vesk::Color(245, 230, 16, 255));
         g->FillRectangle(mBar.mX, mBar.mY, (int)((float)mBar.mWidth * mShare), mBar.mHeight);
-        ObjBase::Draw(g);
+        if (mReadsStrip)
+            ObjBase::Draw(g);
     }
+    bool DrawReadsItsStrip() const override { return mReadsStrip; }
     uint64_t DrawExtraState() const override
     {
         uint64_t state = FoldDrawState(0, mShare);
@@ -362,7 +365,8 @@ TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhenTilesFarApartChangeAt
 // a turned picture, a bar panel in the layer under tiles and one above it,
 // their bars filling and moving, and one that draws only its strip; each
 // frame equals the scene drawn straight, and a bar's change damages only
-// around the bar, not the whole frame.
+// around the bar, not the whole frame, even beside a given-up picture that
+// is not drawn.
 TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhereDrawingsOfTheirOwnTellTheirBoxes)
 {
     Place(Strip(kWidth, kHeight, 0xFF304050), 0, 0, 0);
@@ -416,6 +420,13 @@ TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhereDrawingsOfTheirOwnTe
     ASSERT_TRUE(damage.Find(before, after, (int)after.size(), 0, 0, bounds));
     EXPECT_GT(damage.Area(), 0);
     EXPECT_LE(damage.Area(), 100 * 20);
+    // A strip whose picture was given up comes back when drawn, unseen by
+    // the states: only a drawing that leaves its strip undrawn is followed.
+    plain->mStrip->mPictureReleased = true;
+    EXPECT_FALSE(damage.Find(before, after, (int)after.size(), 0, 0, bounds));
+    plain->mReadsStrip = false;
+    EXPECT_TRUE(damage.Find(before, after, (int)after.size(), 0, 0, bounds));
+    plain->mStrip->mPictureReleased = false;
     // A drawing that cannot tell its box may reach anywhere.
     under->mTellsBox = false;
     CaptureDrawStates(before);
