@@ -116,13 +116,44 @@ void LoadGame::OnSequenceEvent(ObjBase* source)
         mLoadState = LOADSCREEN_CLOSED;
 }
 
-void LoadGame::FillBar(Vesk::Graphics* g, ObjBase* from, ObjBase* to)
+void LoadGame::BarRect(const ObjBase* from, const ObjBase* to, int theRect[4]) const
 {
     float x = from->mWorldParams[PARAM_X];
     float y = from->mWorldParams[PARAM_Y];
     float width = (to->mWorldParams[PARAM_X] - x + 1) * mLoadProgress;
     float height = to->mWorldParams[PARAM_Y] - y + 1;
-    g->FillRectangle((int)x, (int)y, (int)width, (int)height);
+    theRect[0] = (int)x;
+    theRect[1] = (int)y;
+    theRect[2] = (int)width;
+    theRect[3] = (int)height;
+}
+
+void LoadGame::FillBar(Vesk::Graphics* g, ObjBase* from, ObjBase* to)
+{
+    int rect[4];
+    BarRect(from, to, rect);
+    g->FillRectangle(rect[0], rect[1], rect[2], rect[3]);
+}
+
+bool LoadGame::DrawReadsItsStrip() const
+{
+    // Closed, only the fill is drawn: its picture may be given up for good.
+    return mLoadState != LOADSCREEN_CLOSED;
+}
+
+bool LoadGame::DrawExtraBox(float theBox[4]) const
+{
+    // The fill of the whole frame and the two bars.
+    int rects[3][4] = {{0, 0, gGameApp != nullptr ? gGameApp->mWidth : 0, gGameApp != nullptr ? gGameApp->mHeight : 0}};
+    int count = 1;
+    if (mParams[PARAM_ALPHA] >= 1.0f)
+    {
+        BarRect(mMarkers[0], mMarkers[1], rects[count++]);
+        BarRect(mMarkers[2], mMarkers[3], rects[count++]);
+    }
+    for (int i = 0; i < count; ++i)
+        AddFillToDrawBox(theBox, rects[i][0], rects[i][1], rects[i][2], rects[i][3]);
+    return true;
 }
 
 uint64_t LoadGame::DrawExtraState() const
@@ -153,6 +184,6 @@ void LoadGame::Draw(Vesk::Graphics* g)
         FillBar(g, mMarkers[2], mMarkers[3]);
     }
     // Closed, the picture is at alpha 0: only the fill is left to draw.
-    if (mLoadState != LOADSCREEN_CLOSED)
+    if (DrawReadsItsStrip())
         ObjBase::Draw(g);
 }

@@ -31,6 +31,8 @@ public:
     // What the fill, the bars and the picture show beyond the object's own
     // state: so the closed screen under a level is a plain layer.
     uint64_t DrawExtraState() const override;
+    bool DrawExtraBox(float theBox[4]) const override;
+    bool DrawReadsItsStrip() const override;
 
     // Percent, clamped to 0..100.
     void SetProgress(int percent);
@@ -43,4 +45,6 @@ private:
     void Build();
     void BuildBarMarkers();
     void FillBar(Vesk::Graphics* g, ObjBase* from, ObjBase* to);
+    // The pixels FillBar fills: x, y, width, height.
+    void BarRect(const ObjBase* from, const ObjBase* to, int theRect[4]) const;
 };

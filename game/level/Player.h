@@ -171,6 +171,7 @@ public:
     bool Update() override;
     void Draw(Vesk::Graphics* g) override;
     uint64_t DrawExtraState() const override;
+    bool DrawExtraBox(float theBox[4]) const override;
 
     static void Reset(Player* player, bool full);
     static void Spawn();

@@ -136,6 +136,13 @@ uint64_t Player::DrawExtraState() const
     return gCurrentLevel != nullptr ? 1 : 0;
 }
 
+bool Player::DrawExtraBox(float theBox[4]) const
+{
+    // The strip or nothing.
+    (void)theBox;
+    return true;
+}
+
 void Player::UpdateShotPhase()
 {
     switch (mShotPhase)

@@ -614,12 +614,26 @@ void ScoreBoard::PrepareDraw()
         mGemDisplay->SetParam(PARAM_FRAME, (float)FireBallPlaces(gCurrentPlayer->mMonkeyGodStrikes));
 }
 
-void ScoreBoard::Draw(Vesk::Graphics* g)
+Vesk::Rect ScoreBoard::BarRect() const
 {
     int left = (int)mBarTopLeft->mWorldParams[PARAM_X];
     int top = (int)mBarTopLeft->mWorldParams[PARAM_Y];
-    int width = (int)(mBarRight->mWorldParams[PARAM_X] - left + 1);
-    int height = (int)(mBarBottom->mWorldParams[PARAM_Y] - top + 1);
+    return Vesk::Rect(left, top, (int)(mBarRight->mWorldParams[PARAM_X] - left + 1),
+                      (int)(mBarBottom->mWorldParams[PARAM_Y] - top + 1));
+}
+
+bool ScoreBoard::DrawExtraBox(float theBox[4]) const
+{
+    // The progress bar's two fills, inside the bar.
+    Vesk::Rect bar = BarRect();
+    AddFillToDrawBox(theBox, bar.mX, bar.mY, bar.mWidth, bar.mHeight);
+    return true;
+}
+
+void ScoreBoard::Draw(Vesk::Graphics* g)
+{
+    Vesk::Rect bar = BarRect();
+    int left = bar.mX, top = bar.mY, width = bar.mWidth, height = bar.mHeight;
     g->SetColor(Vesk::Color(40, 40, 0, 255));
     g->FillRectangle(left, top, width, height);
     float progress = ClampUnit(gCurrentPlayer != nullptr ? gCurrentPlayer->mSectionProgress : 0);

@@ -3,6 +3,7 @@
 // icons and up to four battle monkeys; it slides in and out with effects.
 #pragma once
 
+#include "framework/graphics/Rect.h"
 #include "game/shell/ObjBase.h"
 
 class Anim;
@@ -43,6 +44,8 @@ public:
     ObjBase* mBarTopLeft = nullptr;
     ObjBase* mBarRight = nullptr;
     ObjBase* mBarBottom = nullptr;
+    // Where Draw fills the progress bar, in frame pixels.
+    Vesk::Rect BarRect() const;
 
 public:
     ScoreBoard();
@@ -52,6 +55,7 @@ public:
     bool Update() override;
     void Draw(Vesk::Graphics* g) override;
     uint64_t DrawExtraState() const override;
+    bool DrawExtraBox(float theBox[4]) const override;
     void PrepareDraw() override;
 
     static void Show(ScoreBoard* board);

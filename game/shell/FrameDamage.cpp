@@ -23,25 +23,37 @@ int64_t AreaOf(const Vesk::Rect& theRect)
     return theRect.mWidth > 0 && theRect.mHeight > 0 ? (int64_t)theRect.mWidth * theRect.mHeight : 0;
 }
 
-Vesk::Rect Union(const Vesk::Rect& a, const Vesk::Rect& b)
-{
-    int left = std::min(a.mX, b.mX), top = std::min(a.mY, b.mY);
-    int right = std::max(a.mX + a.mWidth, b.mX + b.mWidth), bottom = std::max(a.mY + a.mHeight, b.mY + b.mHeight);
-    return Vesk::Rect(left, top, right - left, bottom - top);
-}
-
 // The pixels the union of a and b covers that neither does.
 int64_t Waste(const Vesk::Rect& a, const Vesk::Rect& b)
 {
-    return AreaOf(Union(a, b)) - AreaOf(a) - AreaOf(b) + AreaOf(a.Intersection(b));
+    return AreaOf(FrameDamage::Union(a, b)) - AreaOf(a) - AreaOf(b) + AreaOf(a.Intersection(b));
 }
 } // namespace
 
-bool FrameDamage::AddDrawnBox(const ObjDrawState& theState, float theTranslateX, float theTranslateY,
-                              float theBox[4])
+namespace
 {
-    if (theState.mExtra != 0)
+// Grows theBox to take in what theState's drawing of its own adds to the
+// strip; false when that cannot be told.
+bool AddExtraBox(const ObjDrawState& theState, float theTranslateX, float theTranslateY, float theBox[4])
+{
+    if (theState.mExtra == 0)
+        return true;
+    if (!theState.mExtraBoxKnown)
         return false;
+    const float* extra = theState.mExtraBox;
+    if (extra[0] <= extra[1] && extra[2] <= extra[3])
+    {
+        theBox[0] = std::min(theBox[0], extra[0] + theTranslateX);
+        theBox[1] = std::max(theBox[1], extra[1] + theTranslateX);
+        theBox[2] = std::min(theBox[2], extra[2] + theTranslateY);
+        theBox[3] = std::max(theBox[3], extra[3] + theTranslateY);
+    }
+    return true;
+}
+
+// Grows theBox to take in theState's strip picture.
+bool AddStripBox(const ObjDrawState& theState, float theTranslateX, float theTranslateY, float theBox[4])
+{
     // No picture, or a tint of alpha 0, draws nothing (as ObjBase::DrawStrip
     // and Graphics::DrawImageTransformed decide).
     if (theState.mPicture == nullptr || theState.mColour[3] <= 0)
@@ -64,6 +76,21 @@ bool FrameDamage::AddDrawnBox(const ObjDrawState& theState, float theTranslateX,
     theBox[3] = std::max(theBox[3], box[3]);
     return true;
 }
+} // namespace
+
+bool FrameDamage::AddDrawnBox(const ObjDrawState& theState, float theTranslateX, float theTranslateY,
+                              float theBox[4])
+{
+    return AddExtraBox(theState, theTranslateX, theTranslateY, theBox) &&
+           AddStripBox(theState, theTranslateX, theTranslateY, theBox);
+}
+
+Vesk::Rect FrameDamage::Union(const Vesk::Rect& a, const Vesk::Rect& b)
+{
+    int left = std::min(a.mX, b.mX), top = std::min(a.mY, b.mY);
+    int right = std::max(a.mX + a.mWidth, b.mX + b.mWidth), bottom = std::max(a.mY + a.mHeight, b.mY + b.mHeight);
+    return Vesk::Rect(left, top, right - left, bottom - top);
+}
 
 Vesk::Rect FrameDamage::BoxPixels(const float theBox[4])
 {
@@ -76,18 +103,24 @@ Vesk::Rect FrameDamage::BoxPixels(const float theBox[4])
 
 bool FrameDamage::Box(const ObjDrawState& theState, Vesk::Rect& theBox, bool* theCutExactly) const
 {
-    float box[4] = {1e30f, -1e30f, 1e30f, -1e30f};
-    if (!AddDrawnBox(theState, mTranslateX, mTranslateY, box))
+    float strip[4] = {1e30f, -1e30f, 1e30f, -1e30f};
+    if (!AddStripBox(theState, mTranslateX, mTranslateY, strip))
+        return false;
+    float box[4] = {strip[0], strip[1], strip[2], strip[3]};
+    if (!AddExtraBox(theState, mTranslateX, mTranslateY, box))
         return false;
     theBox = box[0] <= box[1] ? BoxPixels(box).Intersection(mBounds) : Vesk::Rect();
     if (theCutExactly != nullptr)
     {
-        // Corners on whole pixels, one pixel a texel, not turned.
+        // The fills of a drawing of its own are cut exactly; a strip picture
+        // when its corners are on whole pixels, one pixel a texel, not turned.
         const float* p = theState.mParams;
         int width = (int)(theState.mFrameRect[2] + p[7]), height = (int)(theState.mFrameRect[3] + p[8]);
-        *theCutExactly = box[0] <= box[1] && p[2] == 1 && p[3] == 1 && p[6] == 0 && box[0] == std::floor(box[0]) &&
-                         box[2] == std::floor(box[2]) && box[1] - box[0] == (float)width &&
-                         box[3] - box[2] == (float)height;
+        bool stripExact = strip[0] > strip[1] ||
+                          (p[2] == 1 && p[3] == 1 && p[6] == 0 && strip[0] == std::floor(strip[0]) &&
+                           strip[2] == std::floor(strip[2]) && strip[1] - strip[0] == (float)width &&
+                           strip[3] - strip[2] == (float)height);
+        *theCutExactly = box[0] <= box[1] && stripExact;
     }
     return true;
 }
@@ -133,7 +166,7 @@ bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vect
         // is read again by drawing it, which only a whole frame does.
         const ObjBase* obj = gDrawList[j];
         if ((!obj->DrawShowsOnlyItsState() && state.mExtra != 0) ||
-            (!obj->mHidden && obj->mStrip != nullptr && obj->mStrip->mPictureReleased))
+            (!obj->mHidden && obj->mStrip != nullptr && obj->mStrip->mPictureReleased && obj->DrawReadsItsStrip()))
             return false;
         if (kept)
         {
@@ -244,12 +277,13 @@ void FrameDamage::Close(int theFirst)
     }
 }
 
-Vesk::Rect FrameDamage::Closed(const Vesk::Rect& theRect, const std::vector<ObjDrawState>& theStates, int theCount,
-                               float theTranslateX, float theTranslateY, const Vesk::Rect& theBounds)
+void FrameDamage::CloseOver(const std::vector<Vesk::Rect>& theRects, const std::vector<ObjDrawState>& theStates,
+                            int theCount, float theTranslateX, float theTranslateY, const Vesk::Rect& theBounds)
 {
     mTranslateX = theTranslateX;
     mTranslateY = theTranslateY;
     mBounds = theBounds;
+    mRects.clear();
     int count = std::min(theCount, (int)theStates.size());
     mBoxes.resize((size_t)std::max(count, 0));
     mCutExactly.assign(mBoxes.size(), 0);
@@ -257,13 +291,16 @@ Vesk::Rect FrameDamage::Closed(const Vesk::Rect& theRect, const std::vector<ObjD
     {
         bool exact = false;
         if (!Box(theStates[j], mBoxes[j], &exact))
-            return theBounds;
+        {
+            Add(theBounds);
+            return;
+        }
         mCutExactly[j] = exact;
     }
-    mRects.clear();
-    Add(theRect);
+    for (const Vesk::Rect& rect : theRects)
+        Add(rect);
+    Merge();
     Close(0);
-    return mRects.empty() ? Vesk::Rect() : mRects.front();
 }
 
 int64_t FrameDamage::Area() const

@@ -30,11 +30,11 @@ public:
     // picture drawn cut may fill its pixels otherwise than the whole one
     // does. A picture drawn one to one on whole pixels is cut exactly.
     void Close(int theFirst);
-    // theRect grown as Close grows a rectangle, over theStates' first
-    // theCount objects drawn with the translation inside theBounds; the
-    // bounds when an object's box cannot be told.
-    Vesk::Rect Closed(const Vesk::Rect& theRect, const std::vector<ObjDrawState>& theStates, int theCount,
-                      float theTranslateX, float theTranslateY, const Vesk::Rect& theBounds);
+    // Makes theRects (merged) the damage and grows it as Close does, over
+    // theStates' first theCount objects drawn with the translation inside
+    // theBounds; the bounds when an object's box cannot be told.
+    void CloseOver(const std::vector<Vesk::Rect>& theRects, const std::vector<ObjDrawState>& theStates,
+                   int theCount, float theTranslateX, float theTranslateY, const Vesk::Rect& theBounds);
     const std::vector<Vesk::Rect>& Rects() const { return mRects; }
     int64_t Area() const;
     // Whether object theIndex of the last Find's list may draw inside theRect.
@@ -47,6 +47,8 @@ public:
                             float theBox[4]);
     // The pixels a box of AddDrawnBox may touch.
     static Vesk::Rect BoxPixels(const float theBox[4]);
+    // The smallest rectangle holding both.
+    static Vesk::Rect Union(const Vesk::Rect& a, const Vesk::Rect& b);
 
 private:
     // The pixels theState may touch inside theBounds (empty when none);

@@ -32,9 +32,12 @@ void ClearToBlack(Vesk::Graphics* g, int theWidth, int theHeight)
 // markers above the field) would otherwise cost a rebuild each time.
 constexpr int kSettleFrames = 4;
 
-// A changed run is drawn again in one rectangle only while it covers at most
-// this share of the frame: beyond it a whole rebuild costs about the same.
+// A changed run is drawn again in its rectangles only while they cover at
+// most this share of the frame: beyond it a whole rebuild costs about the
+// same.
 constexpr int kMostPatchShare = 2;
+// Past this many changed boxes the patch is one rectangle around them all.
+constexpr size_t kMostPatchRects = 64;
 
 // The kept frame is drawn again only where it is damaged while that covers
 // at most this share of the frame: drawing the rectangles and copying the
@@ -104,7 +107,7 @@ bool LayerCache::Rebuild(Vesk::Graphics* g, const std::vector<ObjDrawState>& the
     mCached.assign(theStates.begin(), theStates.begin() + theCount);
     // A layer drawn afresh may differ from the last one wherever a patch cut
     // through an object.
-    mLayerRedrawn = Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight);
+    mLayerRedrawn.assign(1, Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
     if (Vesk::D3DScreenLayer::OnDevice(gGameApp->mDisplay))
         return ComposeOnDevice(g, Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight), theCount, theWidth,
                                theHeight);
@@ -193,19 +196,28 @@ bool LayerCache::Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSt
     mPlaces.clear();
     for (size_t j = 0; j < listed; ++j)
         mPlaces.emplace(theStates[j].mSerial, j);
-    float box[4] = {1e30f, -1e30f, 1e30f, -1e30f};
+    Vesk::Rect bounds = mClip.Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
+    mPatchRects.clear();
+    auto AddBox = [&](const ObjDrawState& theState) {
+        float box[4] = {1e30f, -1e30f, 1e30f, -1e30f};
+        if (!FrameDamage::AddDrawnBox(theState, mTranslateX, mTranslateY, box))
+            return false;
+        if (box[0] <= box[1])
+            mPatchRects.push_back(FrameDamage::BoxPixels(box).Intersection(bounds));
+        return true;
+    };
     size_t taken = 0; // the objects of this frame before it are in the new layer
     for (size_t i = 0; i < count; ++i)
     {
         auto place = mPlaces.find(mCached[i].mSerial);
         if (place == mPlaces.end() || place->second < taken || theStates[place->second] != mCached[i])
         {
-            if (!FrameDamage::AddDrawnBox(mCached[i], mTranslateX, mTranslateY, box))
+            if (!AddBox(mCached[i]))
                 return false;
             continue;
         }
         for (size_t j = taken; j < place->second; ++j)
-            if (!gDrawList[j]->DrawShowsOnlyItsState() || !FrameDamage::AddDrawnBox(theStates[j], mTranslateX, mTranslateY, box))
+            if (!gDrawList[j]->DrawShowsOnlyItsState() || !AddBox(theStates[j]))
                 return false;
         if (!gDrawList[place->second]->DrawShowsOnlyItsState())
             return false;
@@ -213,21 +225,23 @@ bool LayerCache::Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSt
     }
     if (taken == 0)
         return false;
-    Vesk::Rect dirty;
-    if (box[0] <= box[1])
+    if (mPatchRects.size() > kMostPatchRects)
     {
-        Vesk::Rect bounds = mClip.Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
-        // A turned, stretched or shifted picture of the layer drawn cut at
-        // the patch's edge may fill its pixels otherwise than the whole one
-        // does: the patch grows until it cuts none.
-        dirty = mPatchDamage.Closed(FrameDamage::BoxPixels(box).Intersection(bounds), theStates, (int)taken,
-                                    mTranslateX, mTranslateY, bounds);
-        if (dirty.mWidth > 0 && dirty.mHeight > 0 &&
-            (int64_t)dirty.mWidth * dirty.mHeight * kMostPatchShare > (int64_t)theWidth * theHeight)
-            return false;
+        // Merging that many would cost more than drawing their bounds.
+        Vesk::Rect all = mPatchRects.front();
+        for (const Vesk::Rect& rect : mPatchRects)
+            all = FrameDamage::Union(all, rect);
+        mPatchRects.assign(1, all);
     }
-    if (dirty.mWidth > 0 && dirty.mHeight > 0 && !Redraw(g, dirty, (int)taken, theWidth, theHeight))
+    // A turned, stretched or shifted picture of the layer drawn cut at a
+    // rectangle's edge may fill its pixels otherwise than the whole one
+    // does: the rectangles grow until they cut none.
+    mPatchDamage.CloseOver(mPatchRects, theStates, (int)taken, mTranslateX, mTranslateY, bounds);
+    if (mPatchDamage.Area() * kMostPatchShare > (int64_t)theWidth * theHeight)
         return false;
+    for (const Vesk::Rect& rect : mPatchDamage.Rects())
+        if (!Redraw(g, rect, (int)taken, theWidth, theHeight))
+            return false;
     mCached.assign(theStates.begin(), theStates.begin() + (long)taken);
     return true;
 }
@@ -282,18 +296,22 @@ bool LayerCache::DrawClipped(Vesk::Graphics* g, Vesk::DDImage* theImage, const V
 
 bool LayerCache::Redraw(Vesk::Graphics* g, const Vesk::Rect& theRect, int theCount, int theWidth, int theHeight)
 {
-    mLayerRedrawn = theRect;
+    mLayerRedrawn.push_back(theRect);
     if (Vesk::D3DScreenLayer::OnDevice(gGameApp->mDisplay))
         return ComposeOnDevice(g, theRect.Intersection(mClip), theCount, theWidth, theHeight);
-    auto draw = [&](Vesk::Graphics* layer) {
+    // Within the rectangle only the objects whose boxes touch it draw.
+    auto drawInside = [&](Vesk::Graphics* layer) {
         ClearToBlack(layer, theWidth, theHeight);
-        DrawRange(layer, 0, theCount);
+        for (int i = 0; i < theCount && i < gDrawCount; ++i)
+            if (mPatchDamage.Touches(i, theRect))
+                gDrawList[i]->Draw(layer);
     };
-    if (DrawClipped(g, mLayer, theRect, draw))
+    if (DrawClipped(g, mLayer, theRect, drawInside))
         return true;
     Vesk::Graphics layer(*g);
     layer.mDestImage = mLayer;
-    draw(&layer);
+    ClearToBlack(&layer, theWidth, theHeight);
+    DrawRange(&layer, 0, theCount);
     return true;
 }
 
@@ -347,8 +365,8 @@ bool LayerCache::FindDamage(const std::vector<ObjDrawState>& theStates, int theC
     {
         // What the layer drew again this frame may differ from the kept
         // frame in pixels of objects cut by the patch's rectangle.
-        if (mLayerRedrawn.mWidth > 0)
-            mDamage.Add(mLayerRedrawn);
+        for (const Vesk::Rect& rect : mLayerRedrawn)
+            mDamage.Add(rect);
         mDamage.Close(theFirst);
     }
     return mDamage.Area() * kMostDamageShare <= (int64_t)theWidth * theHeight;
@@ -418,7 +436,7 @@ bool LayerCache::DrawDamaged(Vesk::Graphics* g, const std::vector<ObjDrawState>&
 void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theWidth, int theHeight)
 {
     int count = std::min<int>(gDrawCount, (int)theStates.size());
-    mLayerRedrawn = Vesk::Rect();
+    mLayerRedrawn.clear();
     if (!LayerFits(g, theWidth, theHeight))
     {
         ClearToBlack(g, theWidth, theHeight);

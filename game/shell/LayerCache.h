@@ -53,11 +53,13 @@ private:
     bool RunWorthALayer(const std::vector<ObjDrawState>& theStates, size_t theFirst, size_t theCount,
                         int theWidth, int theHeight) const;
     // Draws the layer again where the run's objects changed, came, went or
-    // moved in the drawing order; false when that cannot be told (a drawing
-    // of their own) or would cover most of the frame.
+    // moved in the drawing order (around each, in a few rectangles); false
+    // when that cannot be told (a drawing of their own) or would cover most
+    // of the frame.
     bool Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theWidth, int theHeight);
-    // Draws the run's first theCount objects again over theRect of the layer;
-    // false when the layer could not be drawn.
+    // Draws the run's first theCount objects (those of mPatchDamage's boxes
+    // that touch it) again over theRect of the layer; false when the layer
+    // could not be drawn.
     bool Redraw(Vesk::Graphics* g, const Vesk::Rect& theRect, int theCount, int theWidth, int theHeight);
     // Copies theRect of theImage into theBytes, or back; false when its
     // pixels cannot be reached.
@@ -90,7 +92,8 @@ private:
     bool mComposedValid = false;
     FrameDamage mDamage;
     FrameDamage mPatchDamage; // the layer patch's own boxes, apart from the frame's damage
-    Vesk::Rect mLayerRedrawn; // the part of the layer drawn again this frame
+    std::vector<Vesk::Rect> mLayerRedrawn; // the parts of the layer drawn again this frame
+    std::vector<Vesk::Rect> mPatchRects;
     std::vector<uint8_t> mColumnBytes, mRowBytes;
     Vesk::Image* mFrame = nullptr; // the frame picture the layer was made for
     int mWidth = 0;

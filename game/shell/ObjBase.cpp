@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -548,6 +549,16 @@ uint64_t FoldDrawState(uint64_t theState, float theValue)
     return FoldDrawState(theState, (uint64_t)bits);
 }
 
+void AddFillToDrawBox(float theBox[4], int theX, int theY, int theWidth, int theHeight)
+{
+    if (theWidth < 1 || theHeight < 1)
+        return;
+    theBox[0] = std::min(theBox[0], (float)theX);
+    theBox[1] = std::max(theBox[1], (float)(theX + theWidth));
+    theBox[2] = std::min(theBox[2], (float)theY);
+    theBox[3] = std::max(theBox[3], (float)(theY + theHeight));
+}
+
 bool ObjBase::DrawShowsOnlyItsState() const
 {
     return true;
@@ -558,6 +569,17 @@ uint64_t ObjBase::DrawExtraState() const
     return 0;
 }
 
+bool ObjBase::DrawExtraBox(float theBox[4]) const
+{
+    (void)theBox;
+    return false;
+}
+
+bool ObjBase::DrawReadsItsStrip() const
+{
+    return true;
+}
+
 void ObjBase::PrepareDraw() {}
 
 void ObjBase::GetDrawState(ObjDrawState& theState) const
@@ -565,6 +587,13 @@ void ObjBase::GetDrawState(ObjDrawState& theState) const
     memset(&theState, 0, sizeof theState);
     theState.mSerial = mSerial;
     theState.mExtra = DrawExtraState();
+    if (theState.mExtra != 0)
+    {
+        float box[4] = {1e30f, -1e30f, 1e30f, -1e30f};
+        theState.mExtraBoxKnown = DrawExtraBox(box);
+        if (theState.mExtraBoxKnown)
+            memcpy(theState.mExtraBox, box, sizeof box);
+    }
     // What DrawStrip and Anim::DrawFrame read, in the same order.
     if (mHidden || !mStrip || !mStrip->mPicture || mStrip->mFrameCount < 1)
         return;

@@ -64,6 +64,11 @@ struct ObjDrawState
     int mDrawMode;
     int mWholePixels;
     float mParams[9];
+    // With mExtra: whether mExtraBox {left, right, top, bottom} (frame
+    // pixels before the translation) holds all that the drawing of its own
+    // adds to the strip.
+    int mExtraBoxKnown;
+    float mExtraBox[4];
 
     bool operator==(const ObjDrawState& theOther) const;
     bool operator!=(const ObjDrawState& theOther) const { return !(*this == theOther); }
@@ -155,6 +160,14 @@ public:
     virtual bool DrawShowsOnlyItsState() const;
     // What a Draw of its own shows beyond the strip, folded into one value.
     virtual uint64_t DrawExtraState() const;
+    // Grows theBox {left, right, top, bottom} (frame pixels before the
+    // translation) to take in what a Draw of its own adds to the strip, which
+    // must be fills (a clip cuts them exactly); false when that cannot be
+    // told, and the drawing may reach anywhere.
+    virtual bool DrawExtraBox(float theBox[4]) const;
+    // Whether Draw may draw the strip now: a strip whose picture was given
+    // up comes back when it is drawn.
+    virtual bool DrawReadsItsStrip() const;
     // Called for every object of the frame's list before any is drawn.
     virtual void PrepareDraw();
 
@@ -193,6 +206,9 @@ private:
 // Folds a value into a draw state's extra value.
 uint64_t FoldDrawState(uint64_t theState, uint64_t theValue);
 uint64_t FoldDrawState(uint64_t theState, float theValue);
+// Grows a DrawExtraBox box to take in a fill of theWidth x theHeight pixels
+// at (theX, theY); an empty fill adds nothing.
+void AddFillToDrawBox(float theBox[4], int theX, int theY, int theWidth, int theHeight);
 
 struct ScenePoint
 {

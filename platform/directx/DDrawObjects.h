@@ -131,13 +131,26 @@ public:
     std::vector<uint32_t> mClearSums;
     uint64_t mClearMadeAt = UINT64_MAX;
     uint64_t mClearSeenAt = UINT64_MAX;
+    // Where the primary changed since it was last shown: per row the columns
+    // [mChangedFrom, mChangedTo), known while mChangesKnownAt equals mWrites
+    // (only plain copies keep track; any other write makes them unknown).
+    std::vector<int> mChangedFrom;
+    std::vector<int> mChangedTo;
+    uint64_t mChangesKnownAt = UINT64_MAX;
+    bool ChangesKnown() const { return mChangesKnownAt == mWrites; }
+    // The primary was shown as it is now: nothing has changed since.
+    void ForgetChanges();
 
 private:
     HRESULT BltFrom(RECT* theDest, SurfaceObject* theSource, RECT* theSourceRect, DWORD theFlags,
                     const DDBLTFX* theEffects);
     HRESULT LockInto(LPRECT theRect, DDSURFACEDESC2& theDesc, DWORD theFlags);
     HRESULT DoFlip();
-    void AfterWrite();
+    // theTracked: the write widened the changed columns itself.
+    void AfterWrite(bool theTracked = false);
+    // Copies theCount bytes of theFrom over row y from byte theAt on, writing
+    // and marking as changed only the part that differs.
+    void CopyTracked(int y, size_t theAt, const unsigned char* theFrom, size_t theCount);
 };
 
 class DirectDrawObject final : public IDirectDraw, public IDirectDraw7

@@ -9,7 +9,9 @@
 // the primary's pixels and the window's. A 32-bit frame shown pixel for
 // pixel updates only the rows and columns that differ from what the window
 // surface already holds (the whole frame at least once a second and after
-// any change of the window surface or of the mapping).
+// any change of the window surface or of the mapping); where the primary
+// was changed only by plain copies, which record the columns they changed,
+// only those are converted, in any pixel layout.
 // Leaves out: filtering when scaling.
 #include "DDrawObjects.h"
 
@@ -180,14 +182,56 @@ bool KeepingFrames()
     return gKeepFrames || !gCapture.mFolder.empty();
 }
 
+// The primary's pixels as 0xFFRRGGBB, with the channel tables made once.
+class PixelConverter
+{
+public:
+    explicit PixelConverter(SurfaceObject* thePrimary)
+        : mRed(thePrimary->mLayout.mRedMask), mGreen(thePrimary->mLayout.mGreenMask),
+          mBlue(thePrimary->mLayout.mBlueMask), mBytes(thePrimary->BytesPerPixel()),
+          mPlain32(mBytes == 4 && mRed.IsByte(16) && mGreen.IsByte(8) && mBlue.IsByte(0))
+    {
+    }
+    uint32_t Convert(const unsigned char* thePixel) const
+    {
+        DWORD aPixel = 0;
+        std::memcpy(&aPixel, thePixel, static_cast<size_t>(mBytes));
+        if (mPlain32)
+            return 0xFF000000u | (aPixel & 0xFFFFFFu);
+        return 0xFF000000u | (mRed.Expand(aPixel) << 16) | (mGreen.Expand(aPixel) << 8) | mBlue.Expand(aPixel);
+    }
+    // theCount neighbouring pixels from theFrom.
+    void ConvertRun(const unsigned char* theFrom, uint32_t* theOut, int theCount) const
+    {
+        if (mPlain32)
+        {
+            for (int x = 0; x < theCount; ++x)
+            {
+                uint32_t aPixel;
+                std::memcpy(&aPixel, theFrom + static_cast<size_t>(x) * 4, 4);
+                theOut[x] = 0xFF000000u | (aPixel & 0xFFFFFFu);
+            }
+            return;
+        }
+        for (int x = 0; x < theCount; ++x)
+            theOut[x] = Convert(theFrom + static_cast<size_t>(x) * mBytes);
+    }
+    int Bytes() const { return mBytes; }
+
+private:
+    ChannelTable mRed;
+    ChannelTable mGreen;
+    ChannelTable mBlue;
+    int mBytes;
+    bool mPlain32;
+};
+
 // One frame's conversion of the primary's rows into 0xFFRRGGBB rows of the
 // output (a window surface of that layout, or the kept frame).
 void ConvertRows(const FrameMapping& theMapping, SurfaceObject* thePrimary, unsigned char* theOut,
                  size_t theOutPitch)
 {
-    ChannelTable aRed(thePrimary->mLayout.mRedMask);
-    ChannelTable aGreen(thePrimary->mLayout.mGreenMask);
-    ChannelTable aBlue(thePrimary->mLayout.mBlueMask);
+    PixelConverter aConverter(thePrimary);
     int aBytes = thePrimary->BytesPerPixel();
     const RECT& aSource = theMapping.mSource;
     int aSourceWidth = aSource.right - aSource.left;
@@ -202,7 +246,6 @@ void ConvertRows(const FrameMapping& theMapping, SurfaceObject* thePrimary, unsi
         aColumns[x] = aSourceX >= 0 && aSourceX < thePrimary->mWidth ? aSourceX : -1;
         aStraight = aStraight && aColumns[x] >= 0;
     }
-    bool aPlain32 = aStraight && aBytes == 4 && aRed.IsByte(16) && aGreen.IsByte(8) && aBlue.IsByte(0);
     for (int y = 0; y < aShownHeight; ++y)
     {
         uint32_t* aOut = reinterpret_cast<uint32_t*>(theOut + static_cast<size_t>(theMapping.mShown.top + y) *
@@ -215,29 +258,14 @@ void ConvertRows(const FrameMapping& theMapping, SurfaceObject* thePrimary, unsi
             continue;
         }
         const unsigned char* aRow = thePrimary->Row(aSourceY);
-        if (aPlain32)
+        if (aStraight)
         {
-            const unsigned char* aFrom = aRow + static_cast<size_t>(aColumns[0]) * 4;
-            for (int x = 0; x < aShownWidth; ++x)
-            {
-                uint32_t aPixel;
-                std::memcpy(&aPixel, aFrom + static_cast<size_t>(x) * 4, 4);
-                aOut[x] = 0xFF000000u | (aPixel & 0xFFFFFFu);
-            }
+            aConverter.ConvertRun(aRow + static_cast<size_t>(aColumns[0]) * aBytes, aOut, aShownWidth);
             continue;
         }
         for (int x = 0; x < aShownWidth; ++x)
-        {
-            if (aColumns[x] < 0)
-            {
-                aOut[x] = 0xFF000000u;
-                continue;
-            }
-            DWORD aPixel = 0;
-            std::memcpy(&aPixel, aRow + static_cast<size_t>(aColumns[x]) * aBytes, aBytes);
-            aOut[x] = 0xFF000000u | (aRed.Expand(aPixel) << 16) | (aGreen.Expand(aPixel) << 8) |
-                      aBlue.Expand(aPixel);
-        }
+            aOut[x] = aColumns[x] < 0 ? 0xFF000000u
+                                      : aConverter.Convert(aRow + static_cast<size_t>(aColumns[x]) * aBytes);
     }
 }
 
@@ -258,17 +286,23 @@ void FillBars(const FrameMapping& theMapping, unsigned char* theOut, size_t theO
     }
 }
 
+// Whether the frame is shown pixel for pixel from inside the primary.
+bool Straight(const FrameMapping& theMapping, SurfaceObject* thePrimary)
+{
+    int aShownWidth = theMapping.mShown.right - theMapping.mShown.left;
+    int aShownHeight = theMapping.mShown.bottom - theMapping.mShown.top;
+    return aShownWidth == theMapping.mSource.right - theMapping.mSource.left &&
+           aShownHeight == theMapping.mSource.bottom - theMapping.mSource.top && theMapping.mSource.left >= 0 &&
+           theMapping.mSource.top >= 0 && theMapping.mSource.right <= thePrimary->mWidth &&
+           theMapping.mSource.bottom <= thePrimary->mHeight;
+}
+
 // Whether a frame of this layout goes straight through pixel for pixel.
 bool Plain32(const FrameMapping& theMapping, SurfaceObject* thePrimary)
 {
     const PixelLayout& aLayout = thePrimary->mLayout;
-    int aShownWidth = theMapping.mShown.right - theMapping.mShown.left;
-    int aShownHeight = theMapping.mShown.bottom - theMapping.mShown.top;
     return thePrimary->BytesPerPixel() == 4 && aLayout.mRedMask == 0xFF0000u && aLayout.mGreenMask == 0xFF00u &&
-           aLayout.mBlueMask == 0xFFu && aShownWidth == theMapping.mSource.right - theMapping.mSource.left &&
-           aShownHeight == theMapping.mSource.bottom - theMapping.mSource.top && theMapping.mSource.left >= 0 &&
-           theMapping.mSource.top >= 0 && theMapping.mSource.right <= thePrimary->mWidth &&
-           theMapping.mSource.bottom <= thePrimary->mHeight;
+           aLayout.mBlueMask == 0xFFu && Straight(theMapping, thePrimary);
 }
 
 // What the window surface was last given in full, so the next frames need
@@ -313,6 +347,63 @@ bool BlockDiffers(const uint32_t* theOut, const unsigned char* theRow, int theX,
     return aDifference != 0;
 }
 
+// Gathers the changed columns of the window row by row into rectangles: one
+// per run of changed rows, from the leftmost to the rightmost column.
+class ChangedRects
+{
+public:
+    explicit ChangedRects(std::vector<SDL_Rect>& theRects) : mRects(theRects) { mRects.clear(); }
+    ~ChangedRects()
+    {
+        if (mOpen.h > 0)
+            mRects.push_back(mOpen);
+    }
+    void Add(int theRow, int theLeft, int theRight)
+    {
+        if (mOpen.h > 0 && mOpen.y + mOpen.h == theRow)
+        {
+            int aOpenRight = std::max(mOpen.x + mOpen.w, theRight);
+            mOpen.x = std::min(mOpen.x, theLeft);
+            mOpen.w = aOpenRight - mOpen.x;
+            ++mOpen.h;
+            return;
+        }
+        if (mOpen.h > 0)
+            mRects.push_back(mOpen);
+        mOpen = {theLeft, theRow, theRight - theLeft, 1};
+    }
+
+private:
+    std::vector<SDL_Rect>& mRects;
+    SDL_Rect mOpen = {0, 0, 0, 0};
+};
+
+// Converts the columns of a frame shown pixel for pixel that the primary
+// recorded as changed since it was last shown (everything else already
+// shows in theOut), and gives the rectangles that changed.
+void ConvertKnownChanges(const FrameMapping& theMapping, SurfaceObject* thePrimary, unsigned char* theOut,
+                         size_t theOutPitch, std::vector<SDL_Rect>& theRects)
+{
+    PixelConverter aConverter(thePrimary);
+    ChangedRects aRects(theRects);
+    int aShownHeight = theMapping.mShown.bottom - theMapping.mShown.top;
+    for (int y = 0; y < aShownHeight; ++y)
+    {
+        size_t aSourceY = static_cast<size_t>(theMapping.mSource.top + y);
+        int aFrom = std::max<int>(thePrimary->mChangedFrom[aSourceY], theMapping.mSource.left);
+        int aTo = std::min<int>(thePrimary->mChangedTo[aSourceY], theMapping.mSource.right);
+        if (aFrom >= aTo)
+            continue;
+        int aLeft = theMapping.mShown.left + aFrom - theMapping.mSource.left;
+        int aRow = theMapping.mShown.top + y;
+        uint32_t* aOut = reinterpret_cast<uint32_t*>(theOut + static_cast<size_t>(aRow) * theOutPitch) + aLeft;
+        aConverter.ConvertRun(thePrimary->Row(static_cast<int>(aSourceY)) +
+                                  static_cast<size_t>(aFrom) * static_cast<size_t>(aConverter.Bytes()),
+                              aOut, aTo - aFrom);
+        aRects.Add(aRow, aLeft, aLeft + aTo - aFrom);
+    }
+}
+
 // Converts the pixels of a plain 32-bit frame that differ from theOut's into
 // it, and gives the rectangles that changed: per run of changed rows, the
 // columns from the first to the last that changed.
@@ -320,10 +411,9 @@ void ConvertChangedRows(const FrameMapping& theMapping, SurfaceObject* thePrimar
                         size_t theOutPitch, std::vector<SDL_Rect>& theRects)
 {
     const int kBlock = 32;
-    theRects.clear();
+    ChangedRects aRects(theRects);
     int aShownWidth = theMapping.mShown.right - theMapping.mShown.left;
     int aShownHeight = theMapping.mShown.bottom - theMapping.mShown.top;
-    SDL_Rect aOpen = {0, 0, 0, 0};
     for (int y = 0; y < aShownHeight; ++y)
     {
         uint32_t* aOut = reinterpret_cast<uint32_t*>(theOut + static_cast<size_t>(theMapping.mShown.top + y) *
@@ -345,22 +435,8 @@ void ConvertChangedRows(const FrameMapping& theMapping, SurfaceObject* thePrimar
             --aEnd;
         for (int x = aFirst; x < aEnd; ++x)
             aOut[x] = ShownPixel(aFrom, x);
-        int aLeft = theMapping.mShown.left + aFirst, aRight = theMapping.mShown.left + aEnd;
-        int aRow = theMapping.mShown.top + y;
-        if (aOpen.h > 0 && aOpen.y + aOpen.h == aRow)
-        {
-            int aOpenRight = std::max(aOpen.x + aOpen.w, aRight);
-            aOpen.x = std::min(aOpen.x, aLeft);
-            aOpen.w = aOpenRight - aOpen.x;
-            ++aOpen.h;
-            continue;
-        }
-        if (aOpen.h > 0)
-            theRects.push_back(aOpen);
-        aOpen = {aLeft, aRow, aRight - aLeft, 1};
+        aRects.Add(theMapping.mShown.top + y, theMapping.mShown.left + aFirst, theMapping.mShown.left + aEnd);
     }
-    if (aOpen.h > 0)
-        theRects.push_back(aOpen);
 }
 
 // A window surface that takes 0xFFRRGGBB pixels as they are.
@@ -457,10 +533,16 @@ void PresentPrimary(DirectDrawObject* theOwner, SurfaceObject* thePrimary)
             unsigned char* aPixels = static_cast<unsigned char*>(aWindowSurface->pixels);
             size_t aPitch = static_cast<size_t>(aWindowSurface->pitch);
             DWORD aNow = timeGetTime();
-            aPartial = Plain32(aMapping, thePrimary) && gShown.mSurface == aWindowSurface &&
-                       gShown.mWidth == aWindowSurface->w && gShown.mHeight == aWindowSurface->h &&
-                       SameMapping(gShown.mMapping, aMapping) && aNow - gShown.mWholeAt < kWholeEveryMs;
-            if (aPartial)
+            // The window holds what the primary was when last shown: only
+            // what changed since needs converting.
+            bool aSame = gShown.mSurface == aWindowSurface && gShown.mWidth == aWindowSurface->w &&
+                         gShown.mHeight == aWindowSurface->h && SameMapping(gShown.mMapping, aMapping) &&
+                         aNow - gShown.mWholeAt < kWholeEveryMs;
+            bool aKnown = aSame && thePrimary->ChangesKnown() && Straight(aMapping, thePrimary);
+            aPartial = aKnown || (aSame && Plain32(aMapping, thePrimary));
+            if (aKnown)
+                ConvertKnownChanges(aMapping, thePrimary, aPixels, aPitch, gChangedRects);
+            else if (aPartial)
                 ConvertChangedRows(aMapping, thePrimary, aPixels, aPitch, gChangedRects);
             else
             {
@@ -470,6 +552,7 @@ void PresentPrimary(DirectDrawObject* theOwner, SurfaceObject* thePrimary)
             }
             if (SDL_MUSTLOCK(aWindowSurface))
                 SDL_UnlockSurface(aWindowSurface);
+            thePrimary->ForgetChanges();
         }
         else
         {
@@ -488,6 +571,7 @@ void PresentPrimary(DirectDrawObject* theOwner, SurfaceObject* thePrimary)
             size_t aPitch = static_cast<size_t>(aFrame.mWidth) * 4;
             FillBars(aMapping, aPixels, aPitch);
             ConvertRows(aMapping, thePrimary, aPixels, aPitch);
+            thePrimary->ForgetChanges();
         }
     }
     if (aSdlWindow != nullptr && aKept)

@@ -289,11 +289,66 @@ HRESULT SurfaceObject::Unlock(LPRECT rect)
     return Unlock(static_cast<LPVOID>(rect));
 }
 
-void SurfaceObject::AfterWrite()
+void SurfaceObject::AfterWrite(bool theTracked)
 {
-    ++mWrites;
+    {
+        std::lock_guard<std::recursive_mutex> aGuard(mOwner->mLock);
+        bool aKnown = theTracked && ChangesKnown();
+        ++mWrites;
+        if (aKnown)
+            mChangesKnownAt = mWrites;
+    }
     if (IsPrimary())
         mOwner->PrimaryChanged(this);
+}
+
+void SurfaceObject::ForgetChanges()
+{
+    mChangedFrom.assign(static_cast<size_t>(mHeight), mWidth);
+    mChangedTo.assign(static_cast<size_t>(mHeight), 0);
+    mChangesKnownAt = mWrites;
+}
+
+namespace
+{
+const size_t kTrackedBlock = 32;
+
+// Whether two blocks of kTrackedBlock bytes are equal.
+bool SameBlock(const unsigned char* a, const unsigned char* b)
+{
+    uint64_t aWords[4], bWords[4];
+    std::memcpy(aWords, a, sizeof aWords);
+    std::memcpy(bWords, b, sizeof bWords);
+    return ((aWords[0] ^ bWords[0]) | (aWords[1] ^ bWords[1]) | (aWords[2] ^ bWords[2]) | (aWords[3] ^ bWords[3])) ==
+           0;
+}
+} // namespace
+
+void SurfaceObject::CopyTracked(int y, size_t theAt, const unsigned char* theFrom, size_t theCount)
+{
+    // One pass: each block that differs is copied; the rest is only read.
+    unsigned char* aRow = Row(y) + theAt;
+    size_t aFirst = theCount, aEnd = 0, i = 0;
+    for (; i + kTrackedBlock <= theCount; i += kTrackedBlock)
+        if (!SameBlock(aRow + i, theFrom + i))
+        {
+            std::memcpy(aRow + i, theFrom + i, kTrackedBlock);
+            aFirst = std::min(aFirst, i);
+            aEnd = i + kTrackedBlock;
+        }
+    if (i < theCount && std::memcmp(aRow + i, theFrom + i, theCount - i) != 0)
+    {
+        std::memcpy(aRow + i, theFrom + i, theCount - i);
+        aFirst = std::min(aFirst, i);
+        aEnd = theCount;
+    }
+    if (aFirst >= aEnd)
+        return;
+    size_t aBytes = static_cast<size_t>(BytesPerPixel());
+    int aLeft = static_cast<int>((theAt + aFirst) / aBytes);
+    int aRight = static_cast<int>((theAt + aEnd + aBytes - 1) / aBytes);
+    mChangedFrom[static_cast<size_t>(y)] = std::min(mChangedFrom[static_cast<size_t>(y)], aLeft);
+    mChangedTo[static_cast<size_t>(y)] = std::max(mChangedTo[static_cast<size_t>(y)], aRight);
 }
 
 HRESULT SurfaceObject::Blt(LPRECT destRect, IDirectDrawSurface* source, LPRECT sourceRect, DWORD flags,
@@ -341,6 +396,7 @@ HRESULT SurfaceObject::BltFrom(RECT* theDest, SurfaceObject* theSource, RECT* th
     if (aFailure != DD_OK)
         return aFailure;
     bool aWrote = false;
+    bool aTracked = false;
     {
         std::lock_guard<std::recursive_mutex> aGuard(mOwner->mLock);
         if (mLocked || mDCOut || (theSource != nullptr && (theSource->mLocked || theSource->mDCOut)))
@@ -413,6 +469,9 @@ HRESULT SurfaceObject::BltFrom(RECT* theDest, SurfaceObject* theSource, RECT* th
                                                                             aSourceWidth / aDestWidth)) *
                         aBytes);
             }
+            // A plain copy into a primary whose changes are known keeps
+            // track of them, so that showing it converts only those.
+            aTracked = IsPrimary() && theSource != this && aColumns.empty() && ChangesKnown();
             for (int y = aDraw.top; y < aDraw.bottom; ++y)
             {
                 int aSourceY = aSource.top +
@@ -421,10 +480,13 @@ HRESULT SurfaceObject::BltFrom(RECT* theDest, SurfaceObject* theSource, RECT* th
                 unsigned char* aDestRow = Row(y) + static_cast<size_t>(aDraw.left) * aBytes;
                 if (aColumns.empty())
                 {
-                    if (aDraw.left < aDraw.right)
-                        std::memmove(aDestRow,
-                                     aSourceRow + static_cast<size_t>(aSource.left + aDraw.left - aDest.left) * aBytes,
-                                     static_cast<size_t>(aDraw.right - aDraw.left) * aBytes);
+                    const unsigned char* aSourcePixels =
+                        aSourceRow + static_cast<size_t>(aSource.left + aDraw.left - aDest.left) * aBytes;
+                    size_t aCount = static_cast<size_t>(std::max(aDraw.right - aDraw.left, 0)) * aBytes;
+                    if (aTracked)
+                        CopyTracked(y, static_cast<size_t>(aDraw.left) * aBytes, aSourcePixels, aCount);
+                    else if (aCount > 0)
+                        std::memmove(aDestRow, aSourcePixels, aCount);
                     continue;
                 }
                 for (size_t i = 0; i < aColumns.size(); ++i)
@@ -443,7 +505,7 @@ HRESULT SurfaceObject::BltFrom(RECT* theDest, SurfaceObject* theSource, RECT* th
         }
     }
     if (aWrote)
-        AfterWrite();
+        AfterWrite(aTracked);
     return DD_OK;
 }
 

@@ -6,7 +6,9 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "framework/display/DDImage.h"
@@ -105,12 +107,46 @@ TEST_F(HeadlessPresent, TestPatternReachesTheWindowAndItsCapture)
     }
 }
 
+namespace
+{
+// What the window shows for a pixel of the primary: each channel widened to
+// 8 bits as value x 255 / the channel's largest value.
+uint32_t Shown(const DDSURFACEDESC& theDesc, int theX, int theY)
+{
+    const DDPIXELFORMAT& aFormat = theDesc.ddpfPixelFormat;
+    size_t aBytes = aFormat.dwRGBBitCount / 8;
+    uint32_t aPixel = 0;
+    std::memcpy(&aPixel,
+                static_cast<const unsigned char*>(theDesc.lpSurface) + static_cast<size_t>(theY) * theDesc.lPitch +
+                    aBytes * static_cast<size_t>(theX),
+                aBytes);
+    auto Channel = [aPixel](DWORD theMask) {
+        int aShift = 0;
+        while (!((theMask >> aShift) & 1))
+            ++aShift;
+        uint32_t aMax = theMask >> aShift;
+        return ((aPixel & theMask) >> aShift) * 255 / aMax;
+    };
+    return 0xFF000000u | (Channel(aFormat.dwRBitMask) << 16) | (Channel(aFormat.dwGBitMask) << 8) |
+           Channel(aFormat.dwBBitMask);
+}
+}
+
 // Frames that change in a few places, at the window's edges, in two places
-// on the same rows, or not at all: after each present the window surface
-// holds the whole frame, however little of it the present updated.
+// on the same rows, or not at all, shown whole or through a part of the
+// frame, and a primary changed behind the display's back by another thread
+// (which shows nothing itself): after each present the window surface holds
+// the whole primary, however little of it the present converted, on every
+// desktop layout.
 TEST_F(HeadlessPresent, EachPresentLeavesTheWholeFrameInTheWindow)
 {
+    for (DDrawHost::DesktopFormat aFormat : {DDrawHost::DESKTOP_32, DDrawHost::DESKTOP_16_565,
+                                             DDrawHost::DESKTOP_16_555})
     {
+        SCOPED_TRACE(static_cast<int>(aFormat));
+        DDrawHost::Settings aSettings;
+        aSettings.mDesktopFormat = aFormat;
+        DDrawHost::Configure(aSettings);
         DDInterface aDisplay(nullptr);
         aDisplay.mOptions.mWidth = 320;
         aDisplay.mOptions.mHeight = 240;
@@ -120,35 +156,62 @@ TEST_F(HeadlessPresent, EachPresentLeavesTheWholeFrameInTheWindow)
             int mX, mY, mWidth, mHeight;
             Color mColour;
         };
-        const std::vector<std::vector<Change>> kFrames = {
-            {{0, 0, 320, 240, Color(20, 24, 40)}},
-            {{100, 100, 10, 10, Color(230, 40, 40)}},
-            {{0, 0, 1, 1, Color(255, 255, 255)}, {319, 239, 1, 1, Color(40, 200, 60)}},
-            {{0, 50, 3, 20, Color(50, 80, 230)}, {300, 60, 20, 30, Color(240, 220, 40)}},
-            {},
-            {{100, 100, 10, 10, Color(20, 24, 40)}, {0, 120, 320, 1, Color(9, 9, 9)}},
-            {{5, 230, 310, 10, Color(200, 0, 200)}, {150, 0, 20, 240, Color(0, 200, 200)}},
-        };
-        for (size_t i = 0; i < kFrames.size(); ++i)
+        struct Step
         {
+            std::vector<Change> mDrawn;
+            Rect mPresented;          // empty: the whole frame
+            Rect mWrittenElsewhere;   // by another thread into the primary
+        };
+        const std::vector<Step> kSteps = {
+            {{{0, 0, 320, 240, Color(20, 24, 40)}}, {}, {}},
+            {{{100, 100, 10, 10, Color(230, 40, 40)}}, {}, {}},
+            {{{0, 0, 1, 1, Color(255, 255, 255)}, {319, 239, 1, 1, Color(40, 200, 60)}}, {}, {}},
+            {{{0, 50, 3, 20, Color(50, 80, 230)}, {300, 60, 20, 30, Color(240, 220, 40)}}, {}, {}},
+            {{}, {}, {}},
+            {{{100, 100, 10, 10, Color(20, 24, 40)}, {0, 120, 320, 1, Color(9, 9, 9)}}, {}, {}},
+            {{{5, 230, 310, 10, Color(200, 0, 200)}, {150, 0, 20, 240, Color(0, 200, 200)}}, {}, {}},
+            {{{40, 40, 30, 30, Color(250, 130, 10)}}, Rect(30, 30, 50, 50), {}},
+            {{{60, 10, 8, 8, Color(10, 250, 130)}}, Rect(50, 0, 30, 30), Rect(200, 150, 40, 20)},
+            {{{0, 0, 320, 240, Color(90, 90, 90)}}, {}, {}},
+        };
+        for (size_t i = 0; i < kSteps.size(); ++i)
+        {
+            const Step& aStep = kSteps[i];
             Graphics aGraphics(aDisplay.GetFrameImage());
-            for (const Change& aChange : kFrames[i])
+            for (const Change& aChange : aStep.mDrawn)
             {
                 aGraphics.SetColor(aChange.mColour);
                 aGraphics.FillRectangle(aChange.mX, aChange.mY, aChange.mWidth, aChange.mHeight);
             }
-            ASSERT_TRUE(aDisplay.Present(nullptr)) << aDisplay.mErrorText;
-            DDImage* aFrame = aDisplay.GetFrameImage();
-            const uint32_t* aDrawn = aFrame->GetPixels();
+            if (aStep.mWrittenElsewhere.mWidth > 0)
+            {
+                std::thread aWriter([&] {
+                    DDSURFACEDESC aDesc = {};
+                    aDesc.dwSize = sizeof aDesc;
+                    ASSERT_EQ(aDisplay.mPrimarySurface->Lock(nullptr, &aDesc, DDLOCK_WAIT, nullptr), DD_OK);
+                    const Rect& aRect = aStep.mWrittenElsewhere;
+                    size_t aBytes = aDesc.ddpfPixelFormat.dwRGBBitCount / 8;
+                    for (int y = aRect.mY; y < aRect.mY + aRect.mHeight; ++y)
+                        std::memset(static_cast<unsigned char*>(aDesc.lpSurface) + y * aDesc.lPitch + aRect.mX * aBytes,
+                                    0x5A, aRect.mWidth * aBytes);
+                    aDisplay.mPrimarySurface->Unlock(nullptr);
+                });
+                aWriter.join();
+            }
+            ASSERT_TRUE(aDisplay.Present(aStep.mPresented.mWidth > 0 ? &aStep.mPresented : nullptr))
+                << aDisplay.mErrorText;
             SDL_Surface* aWindowSurface = SDL_GetWindowSurface(Win32Host::SdlWindowOf(mWindow));
             ASSERT_NE(aWindowSurface, nullptr);
+            DDSURFACEDESC aDesc = {};
+            aDesc.dwSize = sizeof aDesc;
+            ASSERT_EQ(aDisplay.mPrimarySurface->Lock(nullptr, &aDesc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
             int aWrong = 0;
             for (int y = 0; y < 240; ++y)
                 for (int x = 0; x < 320; ++x)
-                    aWrong += ((static_cast<const uint32_t*>(aWindowSurface->pixels)[y * aWindowSurface->pitch / 4 + x] ^
-                                aDrawn[y * 320 + x]) &
-                               0xFFFFFFu) != 0;
-            EXPECT_EQ(aWrong, 0) << "frame " << i;
+                    aWrong += static_cast<const uint32_t*>(aWindowSurface->pixels)[y * aWindowSurface->pitch / 4 + x] !=
+                              Shown(aDesc, x, y);
+            aDisplay.mPrimarySurface->Unlock(nullptr);
+            EXPECT_EQ(aWrong, 0) << "step " << i;
         }
     }
 }

@@ -18,6 +18,40 @@ namespace
 {
 const int kWidth = 320, kHeight = 240;
 
+// Like the score board: its strip over a bar it fills itself, as far as its
+// share; it tells the bar's box.
+class BarPanel : public ObjBase
+{
+public:
+    Vesk::Rect mBar;
+    float mShare = 0.5f;
+    bool mTellsBox = true;
+    bool mReadsStrip = true;
+
+    void Draw(Vesk::Graphics* g) override
+    {
+        g->SetColor(Vesk::Color(40, 40, 0, 255));
+        g->FillRectangle(mBar.mX, mBar.mY, mBar.mWidth, mBar.mHeight);
+        g->SetColor(Vesk::Color(245, 230, 16, 255));
+        g->FillRectangle(mBar.mX, mBar.mY, (int)((float)mBar.mWidth * mShare), mBar.mHeight);
+        if (mReadsStrip)
+            ObjBase::Draw(g);
+    }
+    bool DrawReadsItsStrip() const override { return mReadsStrip; }
+    uint64_t DrawExtraState() const override
+    {
+        uint64_t state = FoldDrawState(0, mShare);
+        for (int value : {mBar.mX, mBar.mY, mBar.mWidth, mBar.mHeight})
+            state = FoldDrawState(state, (uint64_t)value);
+        return state;
+    }
+    bool DrawExtraBox(float theBox[4]) const override
+    {
+        AddFillToDrawBox(theBox, mBar.mX, mBar.mY, mBar.mWidth, mBar.mHeight);
+        return mTellsBox;
+    }
+};
+
 // With the parameter true, the display draws through its 3D device.
 class LayerCacheTest : public SceneTest, public ::testing::WithParamInterface<bool>
 {
@@ -139,6 +173,22 @@ protected:
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "frame " << theFrame << " (" << cached.size() << " and "
                                              << direct.size() << " pixels)";
+    }
+
+    // A backdrop and theCount opaque 20 x 20 tiles over it, 12 a row,
+    // theRowStep pixels apart down.
+    std::vector<ObjBase*> PlaceTiles(int theCount, int theRowStep)
+    {
+        Place(Strip(kWidth, kHeight, 0xFF304050), 0, 0, 0);
+        std::vector<ObjBase*> tiles;
+        for (int i = 0; i < theCount; ++i)
+            tiles.push_back(Place(Strip(20, 20, 0xFF000000u | (uint32_t)(i * 0x050301)), (i % 12) * 24,
+                                  (i / 12) * theRowStep, 1 + (float)i));
+        return tiles;
+    }
+    static void ToggleAlpha(ObjBase* theObj)
+    {
+        theObj->SetParam(PARAM_ALPHA, theObj->mParams[PARAM_ALPHA] == 1 ? 0.6f : 1);
     }
 
     // A pattern turned, stretched across and off whole pixels down.
@@ -286,20 +336,108 @@ TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhereOnlyTheDamageIsDrawn
 // such a picture, and each frame still equals the scene drawn straight.
 TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhenAPatchReachesUnderATurnedPicture)
 {
-    Place(Strip(kWidth, kHeight, 0xFF304050), 0, 0, 0);
-    std::vector<ObjBase*> tiles;
-    for (int i = 0; i < 48; ++i)
-        tiles.push_back(Place(Strip(20, 20, 0xFF000000u | (uint32_t)(i * 0x050301)), (i % 12) * 24, (i / 12) * 24,
-                              1 + (float)i));
+    std::vector<ObjBase*> tiles = PlaceTiles(48, 24);
     PlaceTurned(40, 20, 100);
     PlaceStretched(180, 10, 101, 4.3f);
     for (int frame = 1; frame <= 40; ++frame)
     {
         if (frame % 8 == 0) // tiles under the pictures' edges change
             for (int i : {3, 13, 19, 26, 32})
-                tiles[i]->SetParam(PARAM_ALPHA, tiles[i]->mParams[PARAM_ALPHA] == 1 ? 0.6f : 1);
+                ToggleAlpha(tiles[i]);
         ASSERT_TRUE(FrameMatches(frame));
     }
+}
+
+// Tiles far apart in the layer change in the same frame, one of them under
+// a stretched picture: each is patched in a rectangle of its own, and each
+// frame equals the scene drawn straight.
+TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhenTilesFarApartChangeAtOnce)
+{
+    std::vector<ObjBase*> tiles = PlaceTiles(60, 40);
+    PlaceStretched(250, 170, 100, 1.6f);
+    const std::vector<std::vector<int>> kChanges = {{0, 59}, {11, 48}, {0, 11, 48, 59}, {5}, {58, 0}, {}, {59, 30, 12}};
+    for (int frame = 1; frame <= 28; ++frame)
+    {
+        if (frame >= 8)
+            for (int i : kChanges[(size_t)frame % kChanges.size()])
+                ToggleAlpha(tiles[(size_t)i]);
+        ASSERT_TRUE(FrameMatches(frame));
+    }
+}
+
+// Drawings of their own that tell their box: a fill of the whole frame with
+// a turned picture, a bar panel in the layer under tiles and one above it,
+// their bars filling and moving, and one that draws only its strip; each
+// frame equals the scene drawn straight, and a bar's change damages only
+// around the bar, not the whole frame, even beside a given-up picture that
+// is not drawn.
+TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhereDrawingsOfTheirOwnTellTheirBoxes)
+{
+    Place(Strip(kWidth, kHeight, 0xFF304050), 0, 0, 0);
+    auto MakePanel = [&](int theX, int theY, float theDepth) {
+        BarPanel* panel = new BarPanel();
+        panel->SetParent(nullptr, nullptr);
+        panel->mStrip = Strip(30, 12, 0x80E0E0FF);
+        panel->Activate(panel, false);
+        panel->SetParam(PARAM_X, (float)theX + 15 - mApp->mWidth * 0.5f);
+        panel->SetParam(PARAM_Y, (float)theY + 6 - mApp->mHeight * 0.5f);
+        panel->SetParam(PARAM_DEPTH, theDepth);
+        panel->mBar = Vesk::Rect(theX - 20, theY + 14, 70, 8);
+        return panel;
+    };
+    // Like the loading screen kept under a level: a fill of the whole frame,
+    // with a turned picture, which a patch must not cut.
+    BarPanel* ground = MakePanel(0, 0, 0.5f);
+    ground->mBar = Vesk::Rect(0, 0, kWidth, kHeight);
+    ground->mShare = 0.6f;
+    ground->mStrip = PatternStrip(40, 30);
+    ground->SetParam(PARAM_X, 150 - mApp->mWidth * 0.5f);
+    ground->SetParam(PARAM_Y, 55 - mApp->mHeight * 0.5f);
+    ground->SetParam(PARAM_ROTATION, 0.4f);
+    ground->SetParam(PARAM_SCALE_X, 1.6f);
+    BarPanel* under = MakePanel(60, 60, 1);
+    BarPanel* plain = MakePanel(200, 150, 2);
+    plain->mBar = Vesk::Rect();
+    for (int i = 0; i < 40; ++i)
+        Place(Strip(14, 10, 0xA0000000u | (uint32_t)(i * 0x050301)), (i % 8) * 40, (i / 8) * 40, 10 + (float)i);
+    BarPanel* over = MakePanel(180, 100, 100);
+    for (int frame = 1; frame <= 40; ++frame)
+    {
+        if (frame % 6 == 0)
+            under->mShare = under->mShare >= 1 ? 0 : under->mShare + 0.25f;
+        if (frame % 7 == 0) // a tile over the turned picture's edge
+            gDrawList[16]->SetParam(PARAM_ALPHA, gDrawList[16]->mParams[PARAM_ALPHA] == 1 ? 0.5f : 1);
+        over->mShare = (float)(frame % 9) / 8;
+        if (frame == 20) // the bar moves off the panel's strip
+            over->mBar.mX += 25;
+        ASSERT_TRUE(FrameMatches(frame));
+    }
+
+    // The damage of a bar's change, found as the next frame would.
+    SceneCollectForDraw();
+    std::vector<ObjDrawState> before, after;
+    CaptureDrawStates(before);
+    under->mShare = 0.1f;
+    CaptureDrawStates(after);
+    Vesk::Rect bounds(0, 0, kWidth, kHeight);
+    FrameDamage damage;
+    ASSERT_TRUE(damage.Find(before, after, (int)after.size(), 0, 0, bounds));
+    EXPECT_GT(damage.Area(), 0);
+    EXPECT_LE(damage.Area(), 100 * 20);
+    // A strip whose picture was given up comes back when drawn, unseen by
+    // the states: only a drawing that leaves its strip undrawn is followed.
+    plain->mStrip->mPictureReleased = true;
+    EXPECT_FALSE(damage.Find(before, after, (int)after.size(), 0, 0, bounds));
+    plain->mReadsStrip = false;
+    EXPECT_TRUE(damage.Find(before, after, (int)after.size(), 0, 0, bounds));
+    plain->mStrip->mPictureReleased = false;
+    // A drawing that cannot tell its box may reach anywhere.
+    under->mTellsBox = false;
+    CaptureDrawStates(before);
+    under->mShare = 0.6f;
+    CaptureDrawStates(after);
+    EXPECT_FALSE(damage.Find(before, after, (int)after.size(), 0, 0, bounds));
+    SceneDrawDone();
 }
 
 INSTANTIATE_TEST_SUITE_P(SoftwareAnd3D, LayerCacheTest, ::testing::Bool());
