@@ -236,8 +236,8 @@ void BM_BackdropOnly(benchmark::State& state)
 
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_AllPiecesFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_LevelUpdateCold)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(BM_PausedUpdateCold)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_LevelUpdateCold)->Unit(benchmark::kMicrosecond)->Iterations(400);
+BENCHMARK(BM_PausedUpdateCold)->Unit(benchmark::kMicrosecond)->Iterations(400);
 BENCHMARK(BM_PausedUpdate)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_PausedUpdateFreshList)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_InLevelMenuUpdate)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
