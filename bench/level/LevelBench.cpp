@@ -157,6 +157,72 @@ void IdleUpdate(benchmark::State& state, int thePauseLevel, bool theFresh)
     SetPauseLevel(0);
 }
 
+// The game sleeps between updates while other programs run, so its objects
+// are mostly out of the caches when an update starts: the cold variants
+// push them out before each timed update.
+void EvictCaches()
+{
+    static std::vector<unsigned char> sSweep(64u << 20);
+    for (size_t i = 0; i < sSweep.size(); i += 64)
+        sSweep[i] = (unsigned char)(sSweep[i] + 1);
+    benchmark::ClobberMemory();
+}
+
+// The idle level's update alone (nothing filled, the bugs roaming): the
+// update pass and the hover pick, cold as the game meets it.
+void BM_LevelUpdateCold(benchmark::State& state)
+{
+    EnsureLevel();
+    MouseAtScreenCentre();
+    std::vector<double> times;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        EvictCaches();
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        SceneTick(++gFrame);
+        SceneHoverPass();
+        benchmark::ClobberMemory();
+        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        SceneDrawDone();
+    }
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    state.counters["median_us"] = times[times.size() / 2];
+}
+
+// The paused update as IdleUpdate runs it, cold.
+void BM_PausedUpdateCold(benchmark::State& state)
+{
+    EnsureLevel();
+    SetPauseLevel(1);
+    MouseAtScreenCentre();
+    std::vector<ObjDrawState> shown;
+    SceneTick(++gFrame);
+    SceneCollectForDraw();
+    CaptureDrawStates(shown);
+    SceneDrawDone();
+    std::vector<double> times;
+    int same = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        EvictCaches();
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        SceneTick(++gFrame);
+        SceneHoverPass();
+        SceneCollectForDraw();
+        same += DrawStatesMatch(shown);
+        benchmark::ClobberMemory();
+        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    state.counters["median_us"] = times[times.size() / 2];
+    state.counters["unchanged"] = same;
+    SetPauseLevel(0);
+}
+
 void BM_PausedUpdate(benchmark::State& state) { IdleUpdate(state, 1, false); }
 void BM_PausedUpdateFreshList(benchmark::State& state) { IdleUpdate(state, 1, true); }
 void BM_InLevelMenuUpdate(benchmark::State& state) { IdleUpdate(state, 2, false); }
@@ -170,6 +236,8 @@ void BM_BackdropOnly(benchmark::State& state)
 
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_AllPiecesFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LevelUpdateCold)->Unit(benchmark::kMicrosecond)->Iterations(400);
+BENCHMARK(BM_PausedUpdateCold)->Unit(benchmark::kMicrosecond)->Iterations(400);
 BENCHMARK(BM_PausedUpdate)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_PausedUpdateFreshList)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_InLevelMenuUpdate)->Unit(benchmark::kMicrosecond)->MinTime(1.0);

@@ -1,7 +1,6 @@
 #include "game/level/CellRest.h"
 
 #include "game/shell/KeyFrame.h"
-#include "game/shell/KeyModifier.h"
 #include "game/shell/KeySequence.h"
 
 #include <cstring>
@@ -15,14 +14,11 @@ bool CellRest::HoldsStill(const ObjBase* theObj, int theQuietEvent)
         return false;
     if (aKey->mEventId != 0 && aKey->mEventId != theQuietEvent)
         return false;
+    if (aKey->mNonSetParams != 0)
+        return false;
     for (int p = 0; p < PARAM_COUNT; ++p)
-    {
         if (aKey->mFromCurrent[p])
             return false;
-        for (const KeyModifier* m = aKey->mModifiers[p]; m != nullptr; m = m->mNext)
-            if (m->mKindCode != MOD_SET)
-                return false;
-    }
     return true;
 }
 

@@ -11,7 +11,8 @@
 KeyFrame::KeyFrame()
     : mAction(KEY_ACTION_NONE), mActionIndex(0), mActionValue(0), mLength(1), mEventId(0),
       mRefCount(0), mDeleteAtEnd(false), mDrawMode(Vesk::DRAW_MODE_NORMAL), mEasing(0),
-      mStrip(nullptr), mNext(nullptr), mModifierSource(nullptr), mSharedLists(0)
+      mStrip(nullptr), mNext(nullptr), mModifierSource(nullptr), mSharedLists(0),
+      mListedParams(0), mNonSetParams(0)
 {
     for (int p = 0; p < PARAM_COUNT; ++p)
     {
@@ -76,6 +77,7 @@ void KeyFrame::AddParamKey(bool fromCurrent, int param, float value, int kind, f
     KeyModifier* m = new KeyModifier();
     m->Init(kind, ref, a, b, c);
     AppendModifier(mModifiers[param], m);
+    NoteList(param);
 }
 
 void KeyFrame::AddVelocityKey(int param, float value, float speed, float factor, float accel,
@@ -89,6 +91,7 @@ void KeyFrame::AddVelocityKey(int param, float value, float speed, float factor,
     KeyModifier* m = new KeyModifier();
     m->Init(MOD_VELOCITY, nullptr, damping, accel, speed * factor);
     AppendModifier(mModifiers[param], m);
+    NoteList(param);
 }
 
 void KeyFrame::SetVelocity(int param, float speed, float factor)
@@ -110,6 +113,20 @@ void KeyFrame::SetRotationModifier(int kind, float a, float b, float c)
         return;
     OwnModifiers(PARAM_ROTATION);
     mModifiers[PARAM_ROTATION]->Init(kind, nullptr, a, b, c);
+    NoteList(PARAM_ROTATION);
+}
+
+void KeyFrame::NoteList(int p)
+{
+    uint32_t bit = 1u << p;
+    mListedParams = mModifiers[p] ? mListedParams | bit : mListedParams & ~bit;
+    mNonSetParams &= ~bit;
+    for (const KeyModifier* m = mModifiers[p]; m; m = m->mNext)
+        if (m->mKindCode != MOD_SET)
+        {
+            mNonSetParams |= bit;
+            break;
+        }
 }
 
 static KeyModifier* CopyList(const KeyModifier* m)
@@ -161,6 +178,8 @@ KeyFrame* KeyFrame::CopySharingModifiers()
             copy->mSharedLists |= 1u << p;
         }
     }
+    copy->mListedParams = mListedParams;
+    copy->mNonSetParams = mNonSetParams;
     if (mStrip)
         copy->mStrip = mStrip->AddRef();
     if (copy->mSharedLists)
@@ -228,6 +247,7 @@ void KeyFrame::Destroy()
         mModifiers[p] = nullptr;
     }
     mSharedLists = 0;
+    mListedParams = mNonSetParams = 0;
     if (mModifierSource)
         mModifierSource->Release();
     mModifierSource = nullptr;

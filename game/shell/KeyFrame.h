@@ -44,6 +44,11 @@ public:
     // and which parameters' lists are that one's: bit p for parameter p.
     KeyFrame* mModifierSource;
     uint32_t mSharedLists;
+    // Bit p: parameter p has a modifier list; and it holds a modifier that
+    // does more than set the value. Kept by the operations that change the
+    // lists, so a step visits only the lists there are.
+    uint32_t mListedParams;
+    uint32_t mNonSetParams;
 
 public:
     KeyFrame();
@@ -84,6 +89,8 @@ private:
     void Destroy();
     // Parameter p's list becomes this key frame's own copy.
     void OwnModifiers(int p);
+    // Brings parameter p's bits of the list masks up to date.
+    void NoteList(int p);
 };
 
 // Progress 0..1 of obj through kf (kf's length at least 1), with kf's

@@ -120,9 +120,13 @@ int StepSequence(ObjBase* obj, KeySequence* seq)
     }
 
     float t = kf->mLength < 1 ? 1.0f : ComputeProgress(obj, kf);
-    for (int p = 0; p < PARAM_COUNT; ++p)
+    // Parameters in ascending order, as a walk over all of them would go.
+    for (uint32_t listed = kf->mListedParams; listed; listed &= listed - 1)
+    {
+        int p = __builtin_ctz(listed);
         for (KeyModifier* m = kf->mModifiers[p]; m; m = m->mNext)
             ApplyModifier(m, obj, p, t);
+    }
     if (t < 1)
         return STEP_RUNNING;
 

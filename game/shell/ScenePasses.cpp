@@ -101,6 +101,20 @@ void InitScene(GameApp* app)
     gSceneRoot = root;
 }
 
+namespace
+{
+// The objects lie all over the heap: asking for the lines an update reads
+// of the next sibling while this one updates lets those loads overlap.
+void PrefetchForUpdate(const ObjBase* obj)
+{
+    __builtin_prefetch(obj);
+    __builtin_prefetch(&obj->mCurrentSequence);
+    __builtin_prefetch(&obj->mParams[PARAM_FRAME]);
+    __builtin_prefetch(&obj->mWorldParams[PARAM_X]);
+    __builtin_prefetch(&obj->mNextSibling[LIST_ACTIVE]);
+}
+} // namespace
+
 bool UpdateTree(ObjBase* obj)
 {
     bool result = obj->Update();
@@ -108,6 +122,8 @@ bool UpdateTree(ObjBase* obj)
         for (ObjBase* child = obj->mFirstChild[LIST_ACTIVE]; child;)
         {
             ObjBase* next = child->mNextSibling[LIST_ACTIVE];
+            if (next)
+                PrefetchForUpdate(next);
             UpdateTree(child);
             child = next;
         }
@@ -257,7 +273,9 @@ void WalkAndCollect(ObjBase* obj)
 
 // The objects lie all over the heap: asking for the lines that the checks
 // read a few objects ahead lets those loads overlap instead of queueing.
-const size_t kLookAhead = 8;
+// A load from memory takes about as long as checking a dozen objects whose
+// lines have come in.
+const size_t kLookAhead = 16;
 
 void PrefetchForWalk(const ObjBase* obj)
 {
@@ -379,6 +397,8 @@ bool DrawStatesMatch(const std::vector<ObjDrawState>& theStates)
         if (i + (int)kLookAhead < gDrawCount)
         {
             const ObjBase* ahead = gDrawList[i + kLookAhead];
+            __builtin_prefetch(ahead); // its table of virtual operations and strip
+            __builtin_prefetch(&ahead->mHidden);
             __builtin_prefetch(&ahead->mSerial);
             __builtin_prefetch(&ahead->mParams[PARAM_FRAME]);
             __builtin_prefetch(&ahead->mWorldParams[PARAM_X]);

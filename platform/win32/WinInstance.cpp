@@ -110,7 +110,7 @@ void OpenMailbox()
         gCurrentPid = getpid();
         pthread_atfork(nullptr, nullptr, NoteForkedChild);
     }
-    std::string folder = Win32Host::RuntimeFolder();
+    const std::string& folder = Win32Host::RuntimeFolder();
     if (gSocketPid == gCurrentPid && folder == SocketFolder())
         return;
     RemoveSocket();
@@ -191,14 +191,15 @@ void CloseInstanceMailbox() { RemoveSocket(); }
 
 std::string CheckedRuntimeFolder(const char* runtime);
 
-std::string RuntimeFolder()
+const std::string& RuntimeFolder()
 {
-    // Checked once per setting of the variable: the pump asks every step.
+    // Checked once per setting of the variable: the pump asks every step,
+    // so an unchanged setting costs neither a copy nor an allocation.
     static std::string lastSetting = "\x01";
     static std::string lastFolder;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string setting = runtime ? runtime : "";
-    if (setting == lastSetting && !lastFolder.empty())
+    const char* setting = runtime ? runtime : "";
+    if (lastSetting == setting && !lastFolder.empty())
         return lastFolder;
     lastSetting = setting;
     lastFolder = CheckedRuntimeFolder(runtime);

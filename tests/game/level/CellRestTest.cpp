@@ -1,8 +1,10 @@
 // Pipes and filled squares resting on keys that only hold them in place are
 // not stepped, follow their layer when it moves, and wake for the next key.
+#include "game/level/CellRest.h"
 #include "game/level/FillObj.h"
 #include "game/level/PipeObj.h"
 #include "game/shell/KeyFrame.h"
+#include "game/shell/KeyModifier.h"
 #include "game/shell/KeySequence.h"
 #include "tests/game/shell/SceneFixture.h"
 
@@ -70,4 +72,66 @@ TEST_F(CellRestTest, AFilledSquareRestsWithItsPieceUntilItFadesOut)
     EXPECT_EQ(aSquare->mTimer, 5);
     EXPECT_EQ(aPiece->mTimer, 5);
     EXPECT_LT(aPiece->mParams[PARAM_ALPHA], 1);
+}
+
+TEST_F(CellRestTest, AKeyIsSteppedAndJudgedByTheListsItsSettersLeftIt)
+{
+    // Each key loops on itself for 10 frames; the object plays it 3 updates.
+    struct Case
+    {
+        const char* what;
+        void (*build)(KeyFrame*& theKey); // may replace the key by a copy
+        int param;
+        float after3;
+        bool rests;
+    } cases[] = {
+        {"a set of the last parameter", [](KeyFrame*& k) { k->AddParamKey(false, PARAM_TABLE_POS, 2, MOD_SET, 0, 0, 0, nullptr); },
+         PARAM_TABLE_POS, 2, true},
+        {"an add", [](KeyFrame*& k) { k->AddParamKey(false, PARAM_X, 1, MOD_ADD, 0, 0, 0, nullptr); }, PARAM_X, 3, false},
+        {"a set followed by an add on one parameter",
+         [](KeyFrame*& k) {
+             k->AddParamKey(false, PARAM_X, 1, MOD_SET, 0, 0, 0, nullptr);
+             k->AddParamKey(false, PARAM_X, 0, MOD_ADD, 0, 0, 0, nullptr);
+         },
+         PARAM_X, 2, false},
+        {"a set turned into a turn",
+         [](KeyFrame*& k) {
+             k->AddParamKey(false, PARAM_ROTATION, 0, MOD_SET, 0, 0, 0, nullptr);
+             k->SetRotationModifier(MOD_TURN_ON, 1, 30, 0);
+         },
+         PARAM_ROTATION, 90 * 3.1415927f / 180, false},
+        {"a velocity", [](KeyFrame*& k) { k->AddVelocityKey(PARAM_Y, 0, 2, 1, 0, 1); }, PARAM_Y, -6, false},
+        {"a copy of a set-only model",
+         [](KeyFrame*& k) {
+             k->AddParamKey(false, PARAM_EXTRA_WIDTH, 5, MOD_SET, 0, 0, 0, nullptr);
+             KeyFrame* aModel = k->AddRef();
+             k = aModel->CopySharingModifiers();
+             aModel->Release(); // the copy keeps it
+         },
+         PARAM_EXTRA_WIDTH, 5, true},
+        {"a copy given a list of its own",
+         [](KeyFrame*& k) {
+             k->AddParamKey(false, PARAM_Y, 4, MOD_SET, 0, 0, 0, nullptr);
+             KeyFrame* aModel = k->AddRef();
+             k = aModel->CopySharingModifiers();
+             k->AddParamKey(false, PARAM_HEADING, 1, MOD_ADD, 0, 0, 0, nullptr);
+             aModel->Release();
+         },
+         PARAM_HEADING, 3, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        KeyFrame* aKey = new KeyFrame();
+        aKey->SetLength(10);
+        c.build(aKey);
+        ObjBase* aObj = Make();
+        KeySequence* aSequence = new KeySequence();
+        aSequence->AddFrame(aKey, aKey);
+        aObj->PlaySequence(aObj->AddSequence(aSequence, nullptr));
+        Tick(3);
+        EXPECT_FLOAT_EQ(aObj->mParams[c.param], c.after3);
+        EXPECT_EQ(CellRest::HoldsStill(aObj), c.rests);
+        delete aObj;
+    }
 }

@@ -21,6 +21,6 @@ namespace Win32Host
 {
 // The per-user folder for lock files and sockets ($XDG_RUNTIME_DIR/quobble,
 // else /tmp/quobble-<uid>), made with mode 0700; empty when it cannot be
-// made or is not private to this user.
-std::string RuntimeFolder();
+// made or is not private to this user. Valid until the next call.
+const std::string& RuntimeFolder();
 }
