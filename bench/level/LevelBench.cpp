@@ -168,12 +168,10 @@ void EvictCaches()
     benchmark::ClobberMemory();
 }
 
-// The idle level's update alone (nothing filled, the bugs roaming): the
-// update pass and the hover pick, cold as the game meets it.
-void BM_LevelUpdateCold(benchmark::State& state)
+// Times theUpdate with the caches swept before each run (theAfter runs
+// untimed after it); the median goes to the counters.
+template <class Update, class After> void TimeCold(benchmark::State& state, Update theUpdate, After theAfter)
 {
-    EnsureLevel();
-    MouseAtScreenCentre();
     std::vector<double> times;
     for (auto _ : state)
     {
@@ -181,14 +179,28 @@ void BM_LevelUpdateCold(benchmark::State& state)
         EvictCaches();
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
-        SceneTick(++gFrame);
-        SceneHoverPass();
+        theUpdate();
         benchmark::ClobberMemory();
         times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-        SceneDrawDone();
+        theAfter();
     }
     std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
     state.counters["median_us"] = times[times.size() / 2];
+}
+
+// The idle level's update alone (nothing filled, the bugs roaming): the
+// update pass and the hover pick, cold as the game meets it.
+void BM_LevelUpdateCold(benchmark::State& state)
+{
+    EnsureLevel();
+    MouseAtScreenCentre();
+    TimeCold(
+        state,
+        [] {
+            SceneTick(++gFrame);
+            SceneHoverPass();
+        },
+        [] { SceneDrawDone(); });
 }
 
 // The paused update as IdleUpdate runs it, cold.
@@ -202,23 +214,16 @@ void BM_PausedUpdateCold(benchmark::State& state)
     SceneCollectForDraw();
     CaptureDrawStates(shown);
     SceneDrawDone();
-    std::vector<double> times;
     int same = 0;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        EvictCaches();
-        state.ResumeTiming();
-        auto start = std::chrono::steady_clock::now();
-        SceneTick(++gFrame);
-        SceneHoverPass();
-        SceneCollectForDraw();
-        same += DrawStatesMatch(shown);
-        benchmark::ClobberMemory();
-        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    state.counters["median_us"] = times[times.size() / 2];
+    TimeCold(
+        state,
+        [&] {
+            SceneTick(++gFrame);
+            SceneHoverPass();
+            SceneCollectForDraw();
+            same += DrawStatesMatch(shown);
+        },
+        [] {});
     state.counters["unchanged"] = same;
     SetPauseLevel(0);
 }
