@@ -124,11 +124,8 @@ void BM_AllPiecesFrame(benchmark::State& state)
     Measure(state, LevelFrame);
 }
 
-// An update of the level as the game widget runs it when nothing is to be
-// drawn: the update pass, the hover pick, the frame's draw list and the
-// comparison of its draw states with those of the frame last shown. The
-// peer collects and sorts the list from nothing, as each update once did.
-void IdleUpdate(benchmark::State& state, int thePauseLevel, bool theFresh)
+// The level at thePauseLevel with one frame shown: its draw states.
+std::vector<ObjDrawState> ShowOneFrame(int thePauseLevel)
 {
     EnsureLevel();
     SetPauseLevel(thePauseLevel);
@@ -138,6 +135,16 @@ void IdleUpdate(benchmark::State& state, int thePauseLevel, bool theFresh)
     SceneCollectForDraw();
     CaptureDrawStates(shown);
     SceneDrawDone();
+    return shown;
+}
+
+// An update of the level as the game widget runs it when nothing is to be
+// drawn: the update pass, the hover pick, the frame's draw list and the
+// comparison of its draw states with those of the frame last shown. The
+// peer collects and sorts the list from nothing, as each update once did.
+void IdleUpdate(benchmark::State& state, int thePauseLevel, bool theFresh)
+{
+    std::vector<ObjDrawState> shown = ShowOneFrame(thePauseLevel);
     int same = 0;
     Measure(state, [&](Vesk::Graphics*) {
         SceneTick(++gFrame);
@@ -206,14 +213,7 @@ void BM_LevelUpdateCold(benchmark::State& state)
 // The paused update as IdleUpdate runs it, cold.
 void BM_PausedUpdateCold(benchmark::State& state)
 {
-    EnsureLevel();
-    SetPauseLevel(1);
-    MouseAtScreenCentre();
-    std::vector<ObjDrawState> shown;
-    SceneTick(++gFrame);
-    SceneCollectForDraw();
-    CaptureDrawStates(shown);
-    SceneDrawDone();
+    std::vector<ObjDrawState> shown = ShowOneFrame(1);
     int same = 0;
     TimeCold(
         state,
