@@ -46,9 +46,35 @@ StateLog* StateLog::Get()
     return log.get();
 }
 
+namespace
+{
+// Room for several seconds of lines, so the stream never writes on its own
+// between two flushes.
+const size_t kBufferBytes = 256 * 1024;
+} // namespace
+
+StateLog::StateLog(FILE* file) : mFile(file)
+{
+    std::setvbuf(mFile, nullptr, _IOFBF, kBufferBytes);
+}
+
 StateLog::~StateLog()
 {
     std::fclose(mFile);
+}
+
+void StateLog::Flush()
+{
+    if (!mUnflushed)
+        return;
+    std::fflush(mFile);
+    mUnflushed = false;
+}
+
+void StateLog::FlushIfDue()
+{
+    if (mUnflushed && std::chrono::steady_clock::now() - mUnflushedSince >= std::chrono::milliseconds(kFlushMs))
+        Flush();
 }
 
 std::string StateLog::FormatLine(const GameWidget& widget)
@@ -141,7 +167,13 @@ void StateLog::Write(const GameWidget& widget)
 {
     std::string line = FormatLine(widget) + "\n";
     std::fputs(line.c_str(), mFile);
-    std::fflush(mFile);
+    if (!mUnflushed)
+    {
+        mUnflushed = true;
+        mUnflushedSince = std::chrono::steady_clock::now();
+    }
+    else
+        FlushIfDue();
     // An input script may be waiting for this state.
     Win32Host::NoteStateLine(line.c_str());
 }
