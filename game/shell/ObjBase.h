@@ -88,18 +88,21 @@ public:
     int mKind;
     float mTimer;
     float mSpeed;
+    // What the checks of every update under a pause read of each object (the
+    // listing, the draw state) lies in the first few cache lines: those
+    // checks are bound by the loads from memory.
     Anim* mStrip;
     int mDrawMode;
     bool mNotUpdatedYet;
     bool mHitTestable;
-    int mDeleteIndex;
+    bool mHidden;
     bool mWholePixels;
-    KeySequence* mSequences[kMaxSequences];
+    int mDeleteIndex;
+    uint64_t mSerial; // unique among all objects of the process
     KeySequence* mCurrentSequence;
     KeyFrame* mCurrentKeyFrame;
     int mSequenceCount;
     EffectSet* mEffectSet;
-    bool mHidden;
     int mObjectId;
     int mState;
     int mUserValue1;
@@ -107,8 +110,9 @@ public:
     float mScreenX;
     float mScreenY;
     float mParams[PARAM_COUNT];
-    float mBaseParams[PARAM_COUNT];
     float mWorldParams[PARAM_COUNT];
+    float mBaseParams[PARAM_COUNT];
+    KeySequence* mSequences[kMaxSequences];
     ObjBase* mFirstChild[LIST_COUNT];
     ObjBase* mNextSibling[LIST_COUNT];
     char mName[32];
@@ -127,7 +131,6 @@ public:
     bool mActive;
     ObjBase* mLastChild[LIST_COUNT];
     ObjBase* mPrevSibling[LIST_COUNT];
-    uint64_t mSerial; // unique among all objects of the process
     // The paused walk's mark of a subtree in which nothing runs at the pause
     // level it was made for (0: none).
     uint64_t mFrozenMark = 0;
