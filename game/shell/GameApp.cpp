@@ -380,7 +380,7 @@ void GameApp::OnDeactivated()
 bool GameApp::RunTimingStep(bool allowSleep)
 {
     // Lines of the test log reach the file while no update writes one.
-    if (StateLog* log = StateLog::Get())
+    if (StateLog* log = StateLog::Opened())
         log->FlushIfDue();
     bool result = VeskApp::RunTimingStep(allowSleep);
     if (mIdleRequest > 0 && allowSleep)
@@ -395,7 +395,7 @@ bool GameApp::RunTimingStep(bool allowSleep)
 void GameApp::OnCrash()
 {
     // What the test log holds is on disk beside the crash report.
-    if (StateLog* log = StateLog::Get())
+    if (StateLog* log = StateLog::Opened())
         log->Flush();
     VeskApp::OnCrash();
 }

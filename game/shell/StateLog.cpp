@@ -31,27 +31,32 @@
 #include "win32/HostSwitches.h"
 #include "win32/WinCrtFiles.h"
 
-StateLog* StateLog::Get()
-{
-    static bool opened = false;
-    static std::unique_ptr<StateLog> log;
-    if (!opened)
-    {
-        opened = true;
-        const char* path = Win32Host::SwitchValue("QUOBBLE_STATE_LOG");
-        FILE* file = path && *path ? win_fopen(path, "w") : nullptr;
-        if (file)
-            log.reset(new StateLog(file));
-    }
-    return log.get();
-}
-
 namespace
 {
+bool gOpened = false;
+std::unique_ptr<StateLog> gLog;
 // Room for several seconds of lines, so the stream never writes on its own
 // between two flushes.
 const size_t kBufferBytes = 256 * 1024;
 } // namespace
+
+StateLog* StateLog::Get()
+{
+    if (!gOpened)
+    {
+        gOpened = true;
+        const char* path = Win32Host::SwitchValue("QUOBBLE_STATE_LOG");
+        FILE* file = path && *path ? win_fopen(path, "w") : nullptr;
+        if (file)
+            gLog.reset(new StateLog(file));
+    }
+    return gLog.get();
+}
+
+StateLog* StateLog::Opened()
+{
+    return gLog.get();
+}
 
 StateLog::StateLog(FILE* file) : mFile(file)
 {

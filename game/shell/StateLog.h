@@ -19,6 +19,8 @@ class StateLog
 public:
     // The log the switch names, opened on first use; null without it.
     static StateLog* Get();
+    // The log once a line was written to it; null before and without it.
+    static StateLog* Opened();
     static std::string FormatLine(const GameWidget& widget);
 
     void Write(const GameWidget& widget);
