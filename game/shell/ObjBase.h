@@ -80,6 +80,18 @@ const int kSceneListCapacity = 50000;
 class ObjBase
 {
 public:
+    // What the checks of every update under a pause read of each object (the
+    // listing, the draw state) comes first and together: those checks are
+    // bound by the loads from memory.
+    Anim* mStrip;
+    int mDrawMode;
+    bool mNotUpdatedYet;
+    bool mHitTestable;
+    bool mHidden;
+    bool mWholePixels;
+    uint64_t mSerial; // unique among all objects of the process
+    float mParams[PARAM_COUNT];
+    float mWorldParams[PARAM_COUNT];
     float mProgress;
     // Its children take neither its colour nor its own scale.
     bool mNoColourInherit;
@@ -88,17 +100,7 @@ public:
     int mKind;
     float mTimer;
     float mSpeed;
-    // What the checks of every update under a pause read of each object (the
-    // listing, the draw state) lies in the first few cache lines: those
-    // checks are bound by the loads from memory.
-    Anim* mStrip;
-    int mDrawMode;
-    bool mNotUpdatedYet;
-    bool mHitTestable;
-    bool mHidden;
-    bool mWholePixels;
     int mDeleteIndex;
-    uint64_t mSerial; // unique among all objects of the process
     KeySequence* mCurrentSequence;
     KeyFrame* mCurrentKeyFrame;
     int mSequenceCount;
@@ -109,10 +111,7 @@ public:
     int mUserValue2;
     float mScreenX;
     float mScreenY;
-    float mParams[PARAM_COUNT];
-    float mWorldParams[PARAM_COUNT];
     float mBaseParams[PARAM_COUNT];
-    KeySequence* mSequences[kMaxSequences];
     ObjBase* mFirstChild[LIST_COUNT];
     ObjBase* mNextSibling[LIST_COUNT];
     char mName[32];
@@ -134,6 +133,8 @@ public:
     // The paused walk's mark of a subtree in which nothing runs at the pause
     // level it was made for (0: none).
     uint64_t mFrozenMark = 0;
+    // Read only when a sequence starts: last, out of the way of the rest.
+    KeySequence* mSequences[kMaxSequences];
 
 public:
     ObjBase();
