@@ -70,9 +70,10 @@ StateLog::~StateLog()
 
 void StateLog::Flush()
 {
-    if (!mUnflushed)
+    if (!mUnflushed || ftrylockfile(mFile) != 0)
         return;
-    std::fflush(mFile);
+    fflush_unlocked(mFile);
+    funlockfile(mFile);
     mUnflushed = false;
 }
 

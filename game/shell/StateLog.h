@@ -24,7 +24,9 @@ public:
     static std::string FormatLine(const GameWidget& widget);
 
     void Write(const GameWidget& widget);
-    // Hands every line written so far to the file.
+    // Hands every line written so far to the file. Also called from the
+    // crash thread: a thread that crashed inside a write still holds the
+    // stream, and then nothing is flushed rather than waiting for it.
     void Flush();
     // Flushes when the oldest line not yet handed over waited kFlushMs: the
     // main loop calls it while no update writes.
