@@ -23,6 +23,7 @@
 #include "game/shell/QBFont.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/SoundQueue.h"
+#include "game/shell/StateLog.h"
 
 bool gIs3D = true;
 bool gDefaultWindowed = false;
@@ -378,6 +379,9 @@ void GameApp::OnDeactivated()
 
 bool GameApp::RunTimingStep(bool allowSleep)
 {
+    // Lines of the test log reach the file while no update writes one.
+    if (StateLog* log = StateLog::Opened())
+        log->FlushIfDue();
     bool result = VeskApp::RunTimingStep(allowSleep);
     if (mIdleRequest > 0 && allowSleep)
     {
@@ -386,6 +390,14 @@ bool GameApp::RunTimingStep(bool allowSleep)
         mIdleRequest = 0;
     }
     return result;
+}
+
+void GameApp::OnCrash()
+{
+    // What the test log holds is on disk beside the crash report.
+    if (StateLog* log = StateLog::Opened())
+        log->Flush();
+    VeskApp::OnCrash();
 }
 
 void GameApp::RequestIdle(int milliseconds)

@@ -54,6 +54,7 @@ public:
     void SetScreenMode(bool windowed, bool is3D, bool force = false) override;
     void OnActivated() override;
     void OnDeactivated() override;
+    void OnCrash() override;
 
     // Applies the partner keys of a properties file whose signature holds;
     // returns the "DefaultWindowed" value (false without a valid file).

@@ -20,11 +20,9 @@
 const int kKindParticle = 7;
 
 ObjBase::ObjBase()
-    : mProgress(0), mNoColourInherit(false), mParent(nullptr), mOwner(nullptr), mKind(0),
-      mTimer(0), mSpeed(1), mStrip(nullptr), mDrawMode(Vesk::DRAW_MODE_NORMAL),
-      mNotUpdatedYet(true), mHitTestable(false), mDeleteIndex(-1), mWholePixels(false),
-      mCurrentSequence(nullptr), mCurrentKeyFrame(nullptr), mSequenceCount(0),
-      mEffectSet(nullptr), mHidden(true), mObjectId(0), mState(0), mUserValue1(0),
+    : mStrip(nullptr), mDrawMode(Vesk::DRAW_MODE_NORMAL), mNotUpdatedYet(true), mHitTestable(false),
+      mHidden(true), mWholePixels(false), mProgress(0), mNoColourInherit(false), mParent(nullptr),
+      mOwner(nullptr), mKind(0), mTimer(0), mSpeed(1), mDeleteIndex(-1), mCurrentSequence(nullptr), mCurrentKeyFrame(nullptr), mSequenceCount(0), mEffectSet(nullptr), mObjectId(0), mState(0), mUserValue1(0),
       mUserValue2(0), mScreenX(0), mScreenY(0), mSizeW(16), mSizeH(16), mPrevX(0), mPrevY(0),
       mDeltaX(0), mDeltaY(0), mAvgDeltaX(0), mAvgDeltaY(0), mMaxAvgDelta(0), mLayer(1),
       mEventTarget(this), mListener(this), mActive(false)

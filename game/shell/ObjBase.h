@@ -80,6 +80,18 @@ const int kSceneListCapacity = 50000;
 class ObjBase
 {
 public:
+    // What the checks of every update under a pause read of each object (the
+    // listing, the draw state) comes first and together: those checks are
+    // bound by the loads from memory.
+    Anim* mStrip;
+    int mDrawMode;
+    bool mNotUpdatedYet;
+    bool mHitTestable;
+    bool mHidden;
+    bool mWholePixels;
+    uint64_t mSerial; // unique among all objects of the process
+    float mParams[PARAM_COUNT];
+    float mWorldParams[PARAM_COUNT];
     float mProgress;
     // Its children take neither its colour nor its own scale.
     bool mNoColourInherit;
@@ -88,27 +100,18 @@ public:
     int mKind;
     float mTimer;
     float mSpeed;
-    Anim* mStrip;
-    int mDrawMode;
-    bool mNotUpdatedYet;
-    bool mHitTestable;
     int mDeleteIndex;
-    bool mWholePixels;
-    KeySequence* mSequences[kMaxSequences];
     KeySequence* mCurrentSequence;
     KeyFrame* mCurrentKeyFrame;
     int mSequenceCount;
     EffectSet* mEffectSet;
-    bool mHidden;
     int mObjectId;
     int mState;
     int mUserValue1;
     int mUserValue2;
     float mScreenX;
     float mScreenY;
-    float mParams[PARAM_COUNT];
     float mBaseParams[PARAM_COUNT];
-    float mWorldParams[PARAM_COUNT];
     ObjBase* mFirstChild[LIST_COUNT];
     ObjBase* mNextSibling[LIST_COUNT];
     char mName[32];
@@ -127,10 +130,11 @@ public:
     bool mActive;
     ObjBase* mLastChild[LIST_COUNT];
     ObjBase* mPrevSibling[LIST_COUNT];
-    uint64_t mSerial; // unique among all objects of the process
     // The paused walk's mark of a subtree in which nothing runs at the pause
     // level it was made for (0: none).
     uint64_t mFrozenMark = 0;
+    // Read only when a sequence starts: last, out of the way of the rest.
+    KeySequence* mSequences[kMaxSequences];
 
 public:
     ObjBase();

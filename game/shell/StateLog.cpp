@@ -31,24 +31,56 @@
 #include "win32/HostSwitches.h"
 #include "win32/WinCrtFiles.h"
 
+namespace
+{
+bool gOpened = false;
+std::unique_ptr<StateLog> gLog;
+// Room for several seconds of lines, so the stream never writes on its own
+// between two flushes.
+const size_t kBufferBytes = 256 * 1024;
+} // namespace
+
 StateLog* StateLog::Get()
 {
-    static bool opened = false;
-    static std::unique_ptr<StateLog> log;
-    if (!opened)
+    if (!gOpened)
     {
-        opened = true;
+        gOpened = true;
         const char* path = Win32Host::SwitchValue("QUOBBLE_STATE_LOG");
         FILE* file = path && *path ? win_fopen(path, "w") : nullptr;
         if (file)
-            log.reset(new StateLog(file));
+            gLog.reset(new StateLog(file));
     }
-    return log.get();
+    return gLog.get();
+}
+
+StateLog* StateLog::Opened()
+{
+    return gLog.get();
+}
+
+StateLog::StateLog(FILE* file) : mFile(file)
+{
+    std::setvbuf(mFile, nullptr, _IOFBF, kBufferBytes);
 }
 
 StateLog::~StateLog()
 {
     std::fclose(mFile);
+}
+
+void StateLog::Flush()
+{
+    if (!mUnflushed || ftrylockfile(mFile) != 0)
+        return;
+    fflush_unlocked(mFile);
+    funlockfile(mFile);
+    mUnflushed = false;
+}
+
+void StateLog::FlushIfDue()
+{
+    if (mUnflushed && std::chrono::steady_clock::now() - mUnflushedSince >= std::chrono::milliseconds(kFlushMs))
+        Flush();
 }
 
 std::string StateLog::FormatLine(const GameWidget& widget)
@@ -141,7 +173,13 @@ void StateLog::Write(const GameWidget& widget)
 {
     std::string line = FormatLine(widget) + "\n";
     std::fputs(line.c_str(), mFile);
-    std::fflush(mFile);
+    if (!mUnflushed)
+    {
+        mUnflushed = true;
+        mUnflushedSince = std::chrono::steady_clock::now();
+    }
+    else
+        FlushIfDue();
     // An input script may be waiting for this state.
     Win32Host::NoteStateLine(line.c_str());
 }

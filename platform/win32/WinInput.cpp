@@ -535,6 +535,9 @@ void LoadScript()
 // the meantime), for at most kHoldSeconds.
 void HoldScript(DWORD at)
 {
+    // What the program wrote so far is in its files when the driver reads
+    // them.
+    std::fflush(nullptr);
     std::fprintf(stderr, "input script: held at %lu\n", (unsigned long)at);
     for (int waited = 0; waited < kHoldSeconds * 1000; waited += 2)
     {
