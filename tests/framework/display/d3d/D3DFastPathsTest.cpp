@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <random>
 
+#include "framework/display/D3DVertexList.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/DrawMode.h"
 #include "framework/graphics/MemoryImage.h"
@@ -261,6 +263,39 @@ TEST_F(FastPaths, UnturnedSmoothDrawsGiveTheSameBytes)
                            }
                    });
     }
+}
+
+TEST_F(FastPaths, PositionsThatAreNotNumbersTakeTheDiffuseColour)
+{
+    // A texture coordinate of infinity at one corner leaves some pixels'
+    // positions infinite and others not a number (a weight of 0 times
+    // infinity): those pixels take the diffuse colour alone, in groups of
+    // eight where others sample the texture, smooth and point-sampled,
+    // over both blends.
+    auto aPicture = Picture(mApp.get(), 40, 30, false, 0);
+    const float kInfinite = std::numeric_limits<float>::infinity();
+    ExpectSame("infinite corners",
+               [&](D3DInterface& r)
+               {
+                   r.FillRectangle(Rect(0, 0, kWidth, kHeight), Color(30, 60, 90, 200), DRAW_MODE_NORMAL);
+                   int i = 0;
+                   for (bool aSmooth : {true, false})
+                       for (int aMode : {DRAW_MODE_NORMAL, DRAW_MODE_ADDITIVE})
+                       {
+                           // leaves the picture's texture and the draw's states set
+                           PlaneTransform aMatrix;
+                           aMatrix.SetIdentity();
+                           r.DrawImageTransformed(aPicture.get(), nullptr, Color(200, 255, 120, 180), aMode,
+                                                  Rect(0, 0, 40, 30), aMatrix, aSmooth, 2.0f, 2.0f, true);
+                           float x = 10.0f + 45.0f * i, y = 20.0f + 30.0f * i;
+                           D3DVertex aQuad[4] = {{x, y, 0, 1, 0xC0FF8040, 0, 0.0f, 0.0f},
+                                                 {x, y + 60, 0, 1, 0x80FFFFFF, 0, 0.0f, 1.0f},
+                                                 {x + 43, y, 0, 1, 0xFF2080FF, 0, i % 2 ? kInfinite : 1.0f, 0.0f},
+                                                 {x + 43, y + 60, 0, 1, 0x40FFFFFF, 0, 1.0f, i % 2 ? 1.0f : -kInfinite}};
+                           r.mDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, aQuad, 4, D3DDP_WAIT);
+                           ++i;
+                       }
+               });
 }
 
 TEST_F(FastPaths, RandomDrawsGiveTheSameBytes)
