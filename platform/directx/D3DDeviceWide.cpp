@@ -351,6 +351,12 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
     for (int i = 0; i < 4; ++i)
         aDiffuses[i] = Vertices(DiffuseChannel(a->diffuse, 8 * i), DiffuseChannel(b->diffuse, 8 * i),
                                 DiffuseChannel(c->diffuse, 8 * i));
+    // A grey diffuse colour at each vertex (white, as most pictures are
+    // drawn) weighs the same three numbers for blue, green and red.
+    auto Grey = [](DWORD theColour)
+    { return DiffuseChannel(theColour, 0) == DiffuseChannel(theColour, 8) &&
+             DiffuseChannel(theColour, 8) == DiffuseChannel(theColour, 16); };
+    const bool aGrey = Grey(a->diffuse) && Grey(b->diffuse) && Grey(c->diffuse);
     const AtVertices aUs = Vertices(a->u, b->u, c->u), aVs = Vertices(a->v, b->v, c->v);
     const WideEdge aBC = Wide(t.mBC), aCA = Wide(t.mCA), aAB = Wide(t.mAB);
     const __m256d aInverseArea = _mm256_set1_pd(t.mInverseArea);
@@ -415,8 +421,11 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
             __m256 fa = EdgeWeights(aBC, aRowBC, aInverseArea, aLow, aHigh);
             __m256 fb = EdgeWeights(aCA, aRowCA, aInverseArea, aLow, aHigh);
             __m256 fc = EdgeWeights(aAB, aRowAB, aInverseArea, aLow, aHigh);
-            Colours aDiffuse = {Weighted(fa, fb, fc, aDiffuses[0]), Weighted(fa, fb, fc, aDiffuses[1]),
-                                Weighted(fa, fb, fc, aDiffuses[2]), Weighted(fa, fb, fc, aDiffuses[3])};
+            Colours aDiffuse;
+            aDiffuse.b = Weighted(fa, fb, fc, aDiffuses[0]);
+            aDiffuse.g = aGrey ? aDiffuse.b : Weighted(fa, fb, fc, aDiffuses[1]);
+            aDiffuse.r = aGrey ? aDiffuse.b : Weighted(fa, fb, fc, aDiffuses[2]);
+            aDiffuse.a = Weighted(fa, fb, fc, aDiffuses[3]);
             __m256 aU = Weighted(fa, fb, fc, aUs);
             __m256 aV = Weighted(fa, fb, fc, aVs);
             // lanes whose position is not finite take the diffuse colour alone
