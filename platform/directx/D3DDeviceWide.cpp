@@ -483,6 +483,19 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
                 if (AllClear(aFirstColumn, aLastReadColumn, aTop, aBottom))
                     continue;
             }
+            // A turned picture's next pixel row reads about one texel row
+            // further: that row's texels under the run's first and last
+            // pixel are asked for while this group is drawn.
+            auto AskForTheRowBelow = [&]()
+            {
+                alignas(32) int32_t aColumn[8], aRow[8];
+                _mm256_store_si256(reinterpret_cast<__m256i*>(aColumn), aX0);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(aRow), Clamp(_mm256_add_epi32(aY1, kOneStep), aLastRow));
+                for (int i : {0, aCount - 1})
+                    _mm_prefetch(reinterpret_cast<const char*>(aTexels) + static_cast<size_t>(aRow[i]) * aTexturePitch +
+                                     static_cast<size_t>(aColumn[i]) * aInBytes,
+                                 _MM_HINT_T0);
+            };
             __m256i t00, t10, t01, t11;
             // Pixels that read one or two texture rows within sixteen
             // columns of each other (a picture drawn unturned, at most a
@@ -518,6 +531,7 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
             }
             else if (kLinear && aPairs)
             {
+                AskForTheRowBelow();
                 // Each row's two texels are one pair from a column kept to
                 // the width less 2: at the edges the clamped texel is the
                 // pair's left (before column 0) or right one (the last).
@@ -534,13 +548,17 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
             }
             else if (kLinear)
             {
+                AskForTheRowBelow();
                 t00 = TexelsAt(aX0, aY0);
                 t10 = TexelsAt(aX1, aY0);
                 t01 = TexelsAt(aX0, aY1);
                 t11 = TexelsAt(aX1, aY1);
             }
             else
+            {
+                AskForTheRowBelow();
                 t00 = TexelsAt(aX0, aY0);
+            }
             auto Sampled = [&](int theShift, const WideChannel& theChannel)
             {
                 if (!kLinear)
