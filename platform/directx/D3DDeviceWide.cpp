@@ -277,23 +277,41 @@ template <bool kArgb>
                          _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(p01, gx), _mm256_mul_ps(p11, fx)), fy));
 }
 
-// fa dA + fb dB + fc dC, as the walk groups it.
-[[gnu::always_inline]] inline __m256 Weighted(__m256 fa, __m256 fb, __m256 fc, float theA, float theB, float theC)
+// A value at the three vertices, in every lane. The walk takes these and
+// the edges below from the triangle once: the pixels it writes could be
+// the triangle's own memory as far as the compiler can tell, so it would
+// read and convert them again for every eight pixels.
+struct AtVertices
 {
-    return _mm256_add_ps(
-        _mm256_add_ps(_mm256_mul_ps(fa, _mm256_set1_ps(theA)), _mm256_mul_ps(fb, _mm256_set1_ps(theB))),
-        _mm256_mul_ps(fc, _mm256_set1_ps(theC)));
+    __m256 a, b, c;
+};
+
+// fa dA + fb dB + fc dC, as the walk groups it.
+[[gnu::always_inline]] inline __m256 Weighted(__m256 fa, __m256 fb, __m256 fc, const AtVertices& theValues)
+{
+    return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(fa, theValues.a), _mm256_mul_ps(fb, theValues.b)),
+                         _mm256_mul_ps(fc, theValues.c));
+}
+
+// An edge's start column and slope, in every lane.
+struct WideEdge
+{
+    __m256d mX, mDy;
+};
+
+WideEdge Wide(const TriangleEdge& theEdge)
+{
+    return {_mm256_set1_pd(theEdge.mX), _mm256_set1_pd(theEdge.mDy)};
 }
 
 // One edge's weight at eight columns: (row term - dy (x - x0)) / area in
 // doubles, rounded to floats.
-[[gnu::always_inline]] inline __m256 EdgeWeights(const TriangleEdge& theEdge, double theRow, double theInverseArea,
+[[gnu::always_inline]] inline __m256 EdgeWeights(const WideEdge& theEdge, double theRow, __m256d theInverse,
                                                  __m256d theLow, __m256d theHigh)
 {
-    __m256d aRow = _mm256_set1_pd(theRow), aDy = _mm256_set1_pd(theEdge.mDy), aX = _mm256_set1_pd(theEdge.mX);
-    __m256d aInverse = _mm256_set1_pd(theInverseArea);
-    __m256d aLow = _mm256_mul_pd(_mm256_sub_pd(aRow, _mm256_mul_pd(aDy, _mm256_sub_pd(theLow, aX))), aInverse);
-    __m256d aHigh = _mm256_mul_pd(_mm256_sub_pd(aRow, _mm256_mul_pd(aDy, _mm256_sub_pd(theHigh, aX))), aInverse);
+    __m256d aRow = _mm256_set1_pd(theRow), aDy = theEdge.mDy, aX = theEdge.mX;
+    __m256d aLow = _mm256_mul_pd(_mm256_sub_pd(aRow, _mm256_mul_pd(aDy, _mm256_sub_pd(theLow, aX))), theInverse);
+    __m256d aHigh = _mm256_mul_pd(_mm256_sub_pd(aRow, _mm256_mul_pd(aDy, _mm256_sub_pd(theHigh, aX))), theInverse);
     return _mm256_set_m128(_mm256_cvtpd_ps(aHigh), _mm256_cvtpd_ps(aLow));
 }
 
@@ -326,6 +344,22 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
     const TLVertex* a = t.a;
     const TLVertex* b = t.b;
     const TLVertex* c = t.c;
+    auto Vertices = [&](float theA, float theB, float theC) -> AtVertices
+    { return {_mm256_set1_ps(theA), _mm256_set1_ps(theB), _mm256_set1_ps(theC)}; };
+    // blue, green, red, alpha
+    AtVertices aDiffuses[4];
+    for (int i = 0; i < 4; ++i)
+        aDiffuses[i] = Vertices(DiffuseChannel(a->diffuse, 8 * i), DiffuseChannel(b->diffuse, 8 * i),
+                                DiffuseChannel(c->diffuse, 8 * i));
+    // A grey diffuse colour at each vertex (white, as most pictures are
+    // drawn) weighs the same three numbers for blue, green and red.
+    auto Grey = [](DWORD theColour)
+    { return DiffuseChannel(theColour, 0) == DiffuseChannel(theColour, 8) &&
+             DiffuseChannel(theColour, 8) == DiffuseChannel(theColour, 16); };
+    const bool aGrey = Grey(a->diffuse) && Grey(b->diffuse) && Grey(c->diffuse);
+    const AtVertices aUs = Vertices(a->u, b->u, c->u), aVs = Vertices(a->v, b->v, c->v);
+    const WideEdge aBC = Wide(t.mBC), aCA = Wide(t.mCA), aAB = Wide(t.mAB);
+    const __m256d aInverseArea = _mm256_set1_pd(t.mInverseArea);
     const WideLayout aIn = Wide(theIn), aOut = Wide(theOut);
     const int aInBytes = kArgb ? 4 : theIn.mBytes, aOutBytes = kArgb ? 4 : theOut.mBytes;
     const __m256 kZero = _mm256_setzero_ps(), kOne = _mm256_set1_ps(1.0f), k255 = _mm256_set1_ps(255.0f);
@@ -374,26 +408,26 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
         const double aRowBC = t.mBC.mDx * (aY - t.mBC.mY), aRowCA = t.mCA.mDx * (aY - t.mCA.mY),
                      aRowAB = t.mAB.mDx * (aY - t.mAB.mY);
         unsigned char* aLine = theTarget.Row(y);
+        // The next row's pixels are asked for while this row is drawn: a
+        // frame-wide picture's rows leave the cache between two reads.
+        const char* aNextLine = reinterpret_cast<const char*>(y < t.mY1 ? theTarget.Row(y + 1) : aLine);
         for (int x = aLeft; x <= aRight; x += 8)
         {
             const int aCount = std::min(8, aRight - x + 1);
+            _mm_prefetch(aNextLine + static_cast<size_t>(x) * aOutBytes, _MM_HINT_T0);
             __m256i aColumns = _mm256_add_epi32(_mm256_set1_epi32(x), kLanes);
             __m256d aLow = _mm256_cvtepi32_pd(_mm256_castsi256_si128(aColumns));
             __m256d aHigh = _mm256_cvtepi32_pd(_mm256_extracti128_si256(aColumns, 1));
-            __m256 fa = EdgeWeights(t.mBC, aRowBC, t.mInverseArea, aLow, aHigh);
-            __m256 fb = EdgeWeights(t.mCA, aRowCA, t.mInverseArea, aLow, aHigh);
-            __m256 fc = EdgeWeights(t.mAB, aRowAB, t.mInverseArea, aLow, aHigh);
-            Colours aDiffuse = {
-                Weighted(fa, fb, fc, DiffuseChannel(a->diffuse, 0), DiffuseChannel(b->diffuse, 0),
-                         DiffuseChannel(c->diffuse, 0)),
-                Weighted(fa, fb, fc, DiffuseChannel(a->diffuse, 8), DiffuseChannel(b->diffuse, 8),
-                         DiffuseChannel(c->diffuse, 8)),
-                Weighted(fa, fb, fc, DiffuseChannel(a->diffuse, 16), DiffuseChannel(b->diffuse, 16),
-                         DiffuseChannel(c->diffuse, 16)),
-                Weighted(fa, fb, fc, DiffuseChannel(a->diffuse, 24), DiffuseChannel(b->diffuse, 24),
-                         DiffuseChannel(c->diffuse, 24))};
-            __m256 aU = Weighted(fa, fb, fc, a->u, b->u, c->u);
-            __m256 aV = Weighted(fa, fb, fc, a->v, b->v, c->v);
+            __m256 fa = EdgeWeights(aBC, aRowBC, aInverseArea, aLow, aHigh);
+            __m256 fb = EdgeWeights(aCA, aRowCA, aInverseArea, aLow, aHigh);
+            __m256 fc = EdgeWeights(aAB, aRowAB, aInverseArea, aLow, aHigh);
+            Colours aDiffuse;
+            aDiffuse.b = Weighted(fa, fb, fc, aDiffuses[0]);
+            aDiffuse.g = aGrey ? aDiffuse.b : Weighted(fa, fb, fc, aDiffuses[1]);
+            aDiffuse.r = aGrey ? aDiffuse.b : Weighted(fa, fb, fc, aDiffuses[2]);
+            aDiffuse.a = Weighted(fa, fb, fc, aDiffuses[3]);
+            __m256 aU = Weighted(fa, fb, fc, aUs);
+            __m256 aV = Weighted(fa, fb, fc, aVs);
             // lanes whose position is not finite take the diffuse colour alone
             __m256 aFinite = _mm256_and_ps(
                 _mm256_cmp_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), aU), kInfinity, _CMP_LT_OQ),
@@ -437,24 +471,41 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
                     aLastReadColumn = Extreme<true>(aX1, aInside);
                 }
             };
-            if (kBlend != BLEND_NONE && aClearKeeps && theClearSums != nullptr &&
-                (_mm256_movemask_ps(aFinite) & aValid) == aValid)
+            // Whether the pixels read one or two texture rows (then lane 0
+            // has them), and whether every position is a number.
+            const bool aOneRow = AllOne(aY0, aInside) && AllOne(aY1, aInside);
+            const bool aAllFinite = (_mm256_movemask_ps(aFinite) & aValid) == aValid;
+            if (kBlend != BLEND_NONE && aClearKeeps && theClearSums != nullptr && aAllFinite)
             {
                 Columns();
-                if (AllClear(aFirstColumn, aLastReadColumn, Extreme<false>(aY0, aInside),
-                             Extreme<true>(aY1, aInside)))
+                const int aTop = aOneRow ? _mm256_cvtsi256_si32(aY0) : Extreme<false>(aY0, aInside);
+                const int aBottom = aOneRow ? _mm256_cvtsi256_si32(aY1) : Extreme<true>(aY1, aInside);
+                if (AllClear(aFirstColumn, aLastReadColumn, aTop, aBottom))
                     continue;
             }
+            // A turned picture's next pixel row reads about one texel row
+            // further: that row's texels under the run's first and last
+            // pixel are asked for while this group is drawn.
+            auto AskForTheRowBelow = [&]()
+            {
+                alignas(32) int32_t aColumn[8], aRow[8];
+                _mm256_store_si256(reinterpret_cast<__m256i*>(aColumn), aX0);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(aRow), Clamp(_mm256_add_epi32(aY1, kOneStep), aLastRow));
+                for (int i : {0, aCount - 1})
+                    _mm_prefetch(reinterpret_cast<const char*>(aTexels) + static_cast<size_t>(aRow[i]) * aTexturePitch +
+                                     static_cast<size_t>(aColumn[i]) * aInBytes,
+                                 _MM_HINT_T0);
+            };
             __m256i t00, t10, t01, t11;
-            // Pixels that read one or two texture rows, within sixteen
+            // Pixels that read one or two texture rows within sixteen
             // columns of each other (a picture drawn unturned, at most a
             // little shrunk): those rows' texels are loaded once and picked
             // lane by lane, the same texels the gathers below read.
-            const bool aOneRow = theTexture.mWidth >= 16 && AllOne(aY0, aInside) && AllOne(aY1, aInside);
-            if (aOneRow)
+            const bool aWindowed = aOneRow && theTexture.mWidth >= 16;
+            if (aWindowed)
                 Columns();
             const int aWindow = std::min(aFirstColumn, theTexture.mWidth - 16);
-            if (aOneRow && aLastReadColumn - aWindow < 16)
+            if (aWindowed && aLastReadColumn - aWindow < 16)
             {
                 const __m256i aFrom = _mm256_set1_epi32(aWindow);
                 const __m256i aOffset0 = _mm256_sub_epi32(aX0, aFrom);
@@ -480,6 +531,7 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
             }
             else if (kLinear && aPairs)
             {
+                AskForTheRowBelow();
                 // Each row's two texels are one pair from a column kept to
                 // the width less 2: at the edges the clamped texel is the
                 // pair's left (before column 0) or right one (the last).
@@ -496,13 +548,17 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
             }
             else if (kLinear)
             {
+                AskForTheRowBelow();
                 t00 = TexelsAt(aX0, aY0);
                 t10 = TexelsAt(aX1, aY0);
                 t01 = TexelsAt(aX0, aY1);
                 t11 = TexelsAt(aX1, aY1);
             }
             else
+            {
+                AskForTheRowBelow();
                 t00 = TexelsAt(aX0, aY0);
+            }
             auto Sampled = [&](int theShift, const WideChannel& theChannel)
             {
                 if (!kLinear)
@@ -511,9 +567,10 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
                            ChannelOf<kArgb>(t01, theShift, theChannel), ChannelOf<kArgb>(t11, theShift, theChannel),
                            fx, gx, fy, gy);
             };
-            auto Modulate = [&](__m256 theTexel, __m256 theDiffuse) {
-                return _mm256_blendv_ps(theDiffuse, _mm256_div_ps(_mm256_mul_ps(theTexel, theDiffuse), k255),
-                                        aFinite);
+            auto Modulate = [&](__m256 theTexel, __m256 theDiffuse)
+            {
+                __m256 aModulated = _mm256_div_ps(_mm256_mul_ps(theTexel, theDiffuse), k255);
+                return aAllFinite ? aModulated : _mm256_blendv_ps(theDiffuse, aModulated, aFinite);
             };
             __m256 aSourceAlpha = Modulate(Sampled(24, aIn.mAlpha), aDiffuse.a);
             Colours aSource = {Modulate(Sampled(0, aIn.mBlue), aDiffuse.b), Modulate(Sampled(8, aIn.mGreen), aDiffuse.g),

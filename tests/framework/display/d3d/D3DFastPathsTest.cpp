@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <random>
 
+#include "framework/display/D3DVertexList.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/DrawMode.h"
 #include "framework/graphics/MemoryImage.h"
@@ -261,6 +263,51 @@ TEST_F(FastPaths, UnturnedSmoothDrawsGiveTheSameBytes)
                            }
                    });
     }
+}
+
+TEST_F(FastPaths, VertexColoursAndPositionsThatAreNotNumbers)
+{
+    // Quads of their own vertices over the state a picture's draw leaves
+    // (its texture, smooth or point-sampled, both blends): one corner's
+    // colour not grey and the others grey, each corner in turn, so every
+    // vertex of both triangles once differs; then a texture coordinate of
+    // infinity at a corner, leaving some pixels' positions infinite and
+    // others not a number (a weight of 0 times infinity), which take the
+    // diffuse colour alone, in groups of eight where others sample.
+    struct QuadCase
+    {
+        int mOdd;      // the corner whose colour is not grey, -1 for none
+        float mU, mV;  // the top right corner's u and the bottom right's v
+    };
+    const float kInfinite = std::numeric_limits<float>::infinity();
+    const QuadCase aCases[] = {{0, 1, 1}, {1, 1, 1}, {2, 1, 1}, {3, 1, 1}, {-1, 1, -kInfinite}, {0, kInfinite, 1}};
+    auto aPicture = Picture(mApp.get(), 40, 30, false, 0);
+    ExpectSame("vertex colours and infinite corners",
+               [&](D3DInterface& r)
+               {
+                   r.FillRectangle(Rect(0, 0, kWidth, kHeight), Color(30, 60, 90, 200), DRAW_MODE_NORMAL);
+                   int i = 0;
+                   for (bool aSmooth : {true, false})
+                       for (int aMode : {DRAW_MODE_NORMAL, DRAW_MODE_ADDITIVE})
+                           for (const QuadCase& c : aCases)
+                           {
+                               // leaves the picture's texture and the draw's states set
+                               PlaneTransform aMatrix;
+                               aMatrix.SetIdentity();
+                               r.DrawImageTransformed(aPicture.get(), nullptr, Color(200, 255, 120, 180), aMode,
+                                                      Rect(0, 0, 40, 30), aMatrix, aSmooth, 2.0f, 2.0f, true);
+                               DWORD aColours[4] = {0xC0C0C0C0, 0x80FFFFFF, 0xFF404040, 0x40FFFFFF};
+                               if (c.mOdd >= 0)
+                                   aColours[c.mOdd] = 0xD0FF8020 + static_cast<DWORD>(c.mOdd) * 0x001020;
+                               float x = 3.0f + 8.0f * i, y = 5.0f + 4.0f * (i % 24);
+                               D3DVertex aQuad[4] = {{x, y, 0, 1, aColours[0], 0, 0.0f, 0.0f},
+                                                     {x, y + 43, 0, 1, aColours[1], 0, 0.0f, 1.0f},
+                                                     {x + 37, y, 0, 1, aColours[2], 0, c.mU, 0.0f},
+                                                     {x + 37, y + 43, 0, 1, aColours[3], 0, 1.0f, c.mV}};
+                               r.mDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, aQuad, 4, D3DDP_WAIT);
+                               ++i;
+                           }
+               });
 }
 
 TEST_F(FastPaths, RandomDrawsGiveTheSameBytes)
