@@ -64,7 +64,7 @@ public:
                             const Color& theColor, int theDrawMode, bool quickStretch) override;
     void DrawImageTransformed(Image* theImage, float theX, float theY, const FloatMatrix3& theMatrix,
                               const Rect& theClip, const Color& theColor, int theDrawMode, const Rect& theSrcRect,
-                              bool smoothSampling) override;
+                              bool smoothSampling, const Rect* theScissor = nullptr) override;
     void DrawTexturedTriangles(Image* theImage, const TriVertex* theVertices, int theTriangleCount,
                                const Rect& theClip, const Color& theColor, int theDrawMode, float theOffsetX,
                                float theOffsetY, bool smoothSampling) override;
@@ -137,7 +137,7 @@ private:
                               const Color& theColor, int theDrawMode, bool mirrored);
     void SurfaceDrawTransformed(Image* theImage, float theX, float theY, const FloatMatrix3& theMatrix,
                                 const Rect& theClip, const Color& theColor, const Rect& theSrcRect,
-                                bool smoothSampling);
+                                bool smoothSampling, const Rect* theScissor);
     void SurfaceDrawTriangles(Image* theImage, const TriVertex* theVertices, int theTriangleCount,
                               const Rect& theClip, const Color& theColor, float theOffsetX, float theOffsetY,
                               bool smoothSampling);

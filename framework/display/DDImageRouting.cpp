@@ -411,12 +411,14 @@ void DDImage::DrawImageStretched(Image* theImage, const Rect& theDestRect, const
 
 void DDImage::DrawImageTransformed(Image* theImage, float theX, float theY, const FloatMatrix3& theMatrix,
                                    const Rect& theClip, const Color& theColor, int theDrawMode,
-                                   const Rect& theSrcRect, bool smoothSampling)
+                                   const Rect& theSrcRect, bool smoothSampling, const Rect* theScissor)
 {
     if (IsOn3DScreen())
     {
+        // The device cuts at its clip: the scissor is the cut.
+        const Rect& aClip = theScissor != nullptr ? *theScissor : theClip;
         if (MemoryImage* aSource = AsMemoryImage(theImage))
-            mDisplay->mD3DInterface->DrawImageTransformed(aSource, &theClip, theColor, theDrawMode, theSrcRect,
+            mDisplay->mD3DInterface->DrawImageTransformed(aSource, &aClip, theColor, theDrawMode, theSrcRect,
                                                           theMatrix, smoothSampling, theX, theY, true);
         return;
     }
@@ -424,11 +426,12 @@ void DDImage::DrawImageTransformed(Image* theImage, float theX, float theY, cons
     {
         if (SourceHasPixels(theImage) && SoftwarePixelsReady())
             MemoryImage::DrawImageTransformed(theImage, theX, theY, theMatrix, theClip, theColor, theDrawMode,
-                                              theSrcRect, smoothSampling);
+                                              theSrcRect, smoothSampling, theScissor);
         return;
     }
     BeginSurfaceDraw();
-    SurfaceDrawTransformed(theImage, theX, theY, theMatrix, theClip, theColor, theSrcRect, smoothSampling);
+    SurfaceDrawTransformed(theImage, theX, theY, theMatrix, theClip, theColor, theSrcRect, smoothSampling,
+                           theScissor);
     EndSurfaceDraw();
 }
 

@@ -482,7 +482,7 @@ void DDImage::SurfaceDrawStretched(Image* theImage, const Rect& theDestRect, con
 
 void DDImage::SurfaceDrawTransformed(Image* theImage, float theX, float theY, const FloatMatrix3& theMatrix,
                                      const Rect& theClip, const Color& theColor, const Rect& theSrcRect,
-                                     bool smoothSampling)
+                                     bool smoothSampling, const Rect* theScissor)
 {
     MemoryImage* aSource = dynamic_cast<MemoryImage*>(theImage);
     if (aSource == nullptr || !SourceReadable(aSource))
@@ -495,7 +495,7 @@ void DDImage::SurfaceDrawTransformed(Image* theImage, float theX, float theY, co
     if (aFormat == 0 || mSurfaceDesc.lpSurface == nullptr)
         return;
     DrawTransformedToBits(theSrcRect, theImage, theX, theY, theMatrix, aClip, theColor, mSurfaceDesc.lpSurface,
-                          static_cast<int>(mSurfaceDesc.lPitch), aFormat, smoothSampling);
+                          static_cast<int>(mSurfaceDesc.lPitch), aFormat, smoothSampling, theScissor);
     mSurfaceWritten = true;
 }
 

@@ -60,7 +60,10 @@ void Graphics::Translate(int theX, int theY)
 
 void Graphics::IntersectClip(int theX, int theY, int theWidth, int theHeight)
 {
-    mClipRect = mClipRect.Intersection(Rect(ImageX(theX), ImageY(theY), theWidth, theHeight));
+    Rect aRect(ImageX(theX), ImageY(theY), theWidth, theHeight);
+    mClipRect = mClipRect.Intersection(aRect);
+    if (mWholeClipRect.mWidth > 0 && mWholeClipRect.mHeight > 0)
+        mWholeClipRect = mWholeClipRect.Intersection(aRect);
 }
 
 void Graphics::FillRectangle(int theX, int theY, int theWidth, int theHeight)
@@ -185,9 +188,10 @@ void Graphics::DrawImageTransformed(Image* theImage, const FloatMatrix3& theMatr
         return;
     if (TransformedMissesClip(theMatrix, theSrcRect, theX + mTranslateX, theY + mTranslateY))
         return;
+    bool aCut = mWholeClipRect.mWidth > 0 && mWholeClipRect.mHeight > 0;
     mDestImage->DrawImageTransformed(theImage, theX + mTranslateX, theY + mTranslateY, theMatrix,
-                                     mClipRect, ImageColor(), mCurrentDrawMode, theSrcRect,
-                                     mSmoothSampling);
+                                     aCut ? mWholeClipRect : mClipRect, ImageColor(), mCurrentDrawMode, theSrcRect,
+                                     mSmoothSampling, aCut ? &mClipRect : nullptr);
 }
 
 void Graphics::DrawNineSlice(Image* theImage, const Rect& theDestRect)

@@ -19,6 +19,10 @@ public:
     float mTranslateX;
     float mTranslateY;
     Rect mClipRect;
+    // Empty, or the clip a whole drawing of this target has, mClipRect a part
+    // of it: a transformed picture is then walked as within it and written
+    // only inside mClipRect, so that part holds what the whole drawing does.
+    Rect mWholeClipRect;
     Color mCurrentColor;
     Font* mCurrentFont; // borrowed
     int mCurrentDrawMode;

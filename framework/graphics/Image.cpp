@@ -72,7 +72,7 @@ void Image::DrawImageStretched(Image*, const Rect&, const Rect&, const Rect&, co
 }
 
 void Image::DrawImageTransformed(Image*, float, float, const FloatMatrix3&, const Rect&,
-                                 const Color&, int, const Rect&, bool)
+                                 const Color&, int, const Rect&, bool, const Rect*)
 {
 }
 

@@ -73,7 +73,8 @@ public:
     virtual void DrawImageTransformed(Image* theImage, float theX, float theY,
                                       const FloatMatrix3& theMatrix, const Rect& theClip,
                                       const Color& theColor, int theDrawMode,
-                                      const Rect& theSrcRect, bool smoothSampling);
+                                      const Rect& theSrcRect, bool smoothSampling,
+                                      const Rect* theScissor = nullptr);
     // theVertices holds theTriangleCount triples of vertices in a row.
     virtual void DrawTexturedTriangles(Image* theImage, const TriVertex* theVertices,
                                        int theTriangleCount, const Rect& theClip,

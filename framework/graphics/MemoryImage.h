@@ -83,7 +83,7 @@ public:
     void DrawImageTransformed(Image* theImage, float theX, float theY,
                               const FloatMatrix3& theMatrix, const Rect& theClip,
                               const Color& theColor, int theDrawMode, const Rect& theSrcRect,
-                              bool smoothSampling) override;
+                              bool smoothSampling, const Rect* theScissor = nullptr) override;
     void DrawTexturedTriangles(Image* theImage, const TriVertex* theVertices,
                                int theTriangleCount, const Rect& theClip, const Color& theColor,
                                int theDrawMode, float theOffsetX, float theOffsetY,
@@ -159,7 +159,7 @@ bool ComputeRotatedClip(float theX, float theY, const Rect& theSrcRect, const Re
 void DrawTransformedToBits(const Rect& theSrcRect, Image* theImage, float theX, float theY,
                            const FloatMatrix3& theMatrix, const Rect& theClip,
                            const Color& theColor, void* theBits, int thePitch, int theFormat,
-                           bool smoothSampling);
+                           bool smoothSampling, const Rect* theScissor = nullptr);
 void DrawTrianglesToBits(Image* theImage, int theTriangleCount, const TriVertex* theVertices,
                          const Rect& theClip, const Color& theColor, void* theBits, int thePitch,
                          int theFormat, float theOffsetX, float theOffsetY, bool smoothSampling);

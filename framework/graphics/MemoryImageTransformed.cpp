@@ -159,7 +159,8 @@ bool ComputeRotatedClip(float theX, float theY, const Rect& theSrcRect, const Re
 
 void DrawTransformedToBits(const Rect& theSrcRect, Image* theImage, float theX, float theY,
                            const FloatMatrix3& theMatrix, const Rect& theClip, const Color& theColor,
-                           void* theBits, int thePitch, int theFormat, bool smoothSampling)
+                           void* theBits, int thePitch, int theFormat, bool smoothSampling,
+                           const Rect* theScissor)
 {
     MemoryImage* aTexture = dynamic_cast<MemoryImage*>(theImage);
     if (aTexture == nullptr || aTexture->mWidth <= 0 || aTexture->mHeight <= 0)
@@ -185,7 +186,7 @@ void DrawTransformedToBits(const Rect& theSrcRect, Image* theImage, float theX, 
         v.y = y + theY - 0.5f;
     }
     RasterizeTriangleStrip(theClip, theColor, aQuad, 4, aTexture, theBits, thePitch, theFormat, smoothSampling,
-                           false);
+                           false, theScissor);
 }
 
 void DrawTrianglesToBits(Image* theImage, int theTriangleCount, const TriVertex* theVertices,
@@ -211,13 +212,13 @@ void DrawTrianglesToBits(Image* theImage, int theTriangleCount, const TriVertex*
 
 void MemoryImage::DrawImageTransformed(Image* theImage, float theX, float theY, const FloatMatrix3& theMatrix,
                                        const Rect& theClip, const Color& theColor, int, const Rect& theSrcRect,
-                                       bool smoothSampling)
+                                       bool smoothSampling, const Rect* theScissor)
 {
     uint32_t* aBits = GetPixels();
     // The rasteriser trusts its clip: keep it inside this picture.
     Rect aClip = theClip.Intersection(Rect(0, 0, mWidth, mHeight));
     DrawTransformedToBits(theSrcRect, theImage, theX, theY, theMatrix, aClip, theColor, aBits, mWidth * 4,
-                          DestinationFormat(this), smoothSampling);
+                          DestinationFormat(this), smoothSampling, theScissor);
     MarkBitsChanged();
 }
 

@@ -15,7 +15,7 @@ namespace Vesk
 
 void RasterizeTriangleStrip(const Rect& theClip, const Color& theColor, const TriVertex* theVertices,
                             int theCount, MemoryImage* theTexture, void* theBits, int thePitch,
-                            int theFormat, bool linear, bool vertexColours)
+                            int theFormat, bool linear, bool vertexColours, const Rect* theScissor)
 {
     TriStripTarget aTarget;
     aTarget.mClipX = theClip.mX;
@@ -35,6 +35,15 @@ void RasterizeTriangleStrip(const Rect& theClip, const Color& theColor, const Tr
     aTarget.mTexture = nullptr;
     aTarget.mTextureHeight = 0;
     aTarget.mTextureAlpha = false;
+    TriScissor aScissor;
+    if (theScissor != nullptr)
+    {
+        aScissor.left = theScissor->mX;
+        aScissor.top = theScissor->mY;
+        aScissor.right = theScissor->mX + theScissor->mWidth;
+        aScissor.bottom = theScissor->mY + theScissor->mHeight;
+        aTarget.mScissor = &aScissor;
+    }
 
     TriTexture aTexture;
     if (theTexture != nullptr)

@@ -16,8 +16,11 @@ class Rect;
 // theClip must lie inside the destination. theFormat must be one of the four
 // PixelFormatCode values: any other draws nothing, since the buffer's pixel
 // size is unknown here. Coordinates that are not finite skip their triangle.
+// With theScissor only its pixels are written, each as drawing the strip
+// within theClip without it gives it.
 void RasterizeTriangleStrip(const Rect& theClip, const Color& theColor, const TriVertex* theVertices,
                             int theCount, MemoryImage* theTexture, void* theBits, int thePitch,
-                            int theFormat, bool linear, bool vertexColours);
+                            int theFormat, bool linear, bool vertexColours,
+                            const Rect* theScissor = nullptr);
 
 } // namespace Vesk

@@ -12,12 +12,13 @@ using namespace RasterOps;
 
 #define VESK_TRI_ROUTINE(name, ...)                                                               \
     void name(TriSpanVertex* theVertices, void* theBits, int32_t thePitch,                         \
-              const TriTexture* theTexture, const TriColour* theColour)                            \
+              const TriTexture* theTexture, const TriColour* theColour, const TriScissor* theScissor)     \
     {                                                                                              \
-        RasterWalk::WalkTriangle<__VA_ARGS__>(theVertices, theBits, thePitch, theTexture, theColour);       \
+        RasterWalk::WalkTriangle<__VA_ARGS__>(theVertices, theBits, thePitch, theTexture, theColour,         \
+                                              theScissor);                                         \
     }
 
-void DrawTri_None(TriSpanVertex*, void*, int32_t, const TriTexture*, const TriColour*)
+void DrawTri_None(TriSpanVertex*, void*, int32_t, const TriTexture*, const TriColour*, const TriScissor*)
 {
 }
 

@@ -27,6 +27,9 @@ struct TriStripTarget
     int mFormat;
     bool mLinear;
     bool mVertexColours;
+    // When set, only its pixels are written, each as the strip drawn
+    // without it within the clip gives it.
+    const TriScissor* mScissor = nullptr;
 };
 
 void RasterizeStrip(const TriStripTarget& theTarget, const TriVertex* theVertices, int theCount);

@@ -90,12 +90,12 @@ int TriangleRoutineSlot(bool textured, bool textureAlpha, bool vertexColours, bo
 void DispatchTriangle(bool textured, bool textureAlpha, bool vertexColours, bool tint,
                       TriSpanVertex* theVertices, void* theBits, int32_t thePitch,
                       const TriTexture* theTexture, const TriColour* theColour, int theFormat,
-                      bool linear)
+                      bool linear, const TriScissor* theScissor)
 {
     TriangleRoutine aRoutine =
         gTriangleRoutines[TriangleRoutineSlot(textured, textureAlpha, vertexColours, tint, theFormat, linear)];
     if (aRoutine != nullptr)
-        aRoutine(theVertices, theBits, thePitch, theTexture, theColour);
+        aRoutine(theVertices, theBits, thePitch, theTexture, theColour, theScissor);
 }
 
 } // namespace Vesk

@@ -22,7 +22,7 @@ void InitTriangleRoutineTable();
 void DispatchTriangle(bool textured, bool textureAlpha, bool vertexColours, bool tint,
                       TriSpanVertex* theVertices, void* theBits, int32_t thePitch,
                       const TriTexture* theTexture, const TriColour* theColour, int theFormat,
-                      bool linear);
+                      bool linear, const TriScissor* theScissor = nullptr);
 
 // The slot number DispatchTriangle would use.
 int TriangleRoutineSlot(bool textured, bool textureAlpha, bool vertexColours, bool tint,
@@ -30,7 +30,8 @@ int TriangleRoutineSlot(bool textured, bool textureAlpha, bool vertexColours, bo
 
 #define VESK_TRI_ROUTINE(name)                                                                     \
     void name(TriSpanVertex* theVertices, void* theBits, int32_t thePitch,                         \
-              const TriTexture* theTexture, const TriColour* theColour)
+              const TriTexture* theTexture, const TriColour* theColour,                            \
+              const TriScissor* theScissor = nullptr)
 
 VESK_TRI_ROUTINE(DrawTri_None);
 VESK_TRI_ROUTINE(DrawTri_A8R8G8B8_V);

@@ -2,6 +2,7 @@
 
 #include "framework/raster/TriangleRasterizer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -62,6 +63,13 @@ void RasterizeStrip(const TriStripTarget& theTarget, const TriVertex* theVertice
         return;
     const TriTexture* aTexture = theTarget.mTexture;
     if (aTexture != nullptr && aTexture->pixels == nullptr)
+        return;
+    const TriScissor* aScissor = theTarget.mScissor;
+    if (aScissor != nullptr &&
+        (aScissor->right <= std::max(aScissor->left, theTarget.mClipX) ||
+         aScissor->bottom <= std::max(aScissor->top, theTarget.mClipY) ||
+         aScissor->left >= int64_t(theTarget.mClipX) + theTarget.mClipWidth ||
+         aScissor->top >= int64_t(theTarget.mClipY) + theTarget.mClipHeight))
         return;
 
     int aRightCol = theTarget.mClipX + theTarget.mClipWidth - 1;
@@ -126,7 +134,7 @@ void RasterizeStrip(const TriStripTarget& theTarget, const TriVertex* theVertice
             TriSpanVertex aTriple[3] = {aSpan[0], aSpan[k - 1], aSpan[k]};
             DispatchTriangle(aTexture != nullptr, theTarget.mTextureAlpha, theTarget.mVertexColours,
                              theTarget.mTint, aTriple, theTarget.mBits, theTarget.mPitch, aTexture,
-                             &theTarget.mColour, theTarget.mFormat, theTarget.mLinear);
+                             &theTarget.mColour, theTarget.mFormat, theTarget.mLinear, aScissor);
         }
     }
 }

@@ -41,6 +41,17 @@ struct TriColour
     int32_t blue;
 };
 
+// The rows [top, bottom) and columns [left, right) a routine may write. The
+// triangle is walked whole all the same and only the writes outside are
+// left out, so each pixel written is the one the walk without it writes.
+struct TriScissor
+{
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+};
+
 // The low five bits of a routine slot.
 enum TriFlag
 {
@@ -52,8 +63,10 @@ enum TriFlag
 };
 
 // The triple is the routine's own and may be changed (the tinted
-// vertex-colour routines scale its colour fields).
+// vertex-colour routines scale its colour fields). A null scissor lets the
+// routine write the whole triangle.
 typedef void (*TriangleRoutine)(TriSpanVertex* theVertices, void* theBits, int32_t thePitch,
-                                const TriTexture* theTexture, const TriColour* theColour);
+                                const TriTexture* theTexture, const TriColour* theColour,
+                                const TriScissor* theScissor);
 
 } // namespace Vesk

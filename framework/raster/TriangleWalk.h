@@ -173,9 +173,20 @@ inline void NarrowToDrawnTexels(const TriTexture& theTexture, int32_t theU, int3
     theCount = kMax - kMin + 1;
 }
 
+// Steps every carried interpolant theSteps times at once: the 32-bit sums
+// wrap, so this is exactly what as many single steps give.
+template <class Op> inline void StepInterps(int32_t* I, const int32_t* theStep, int64_t theSteps)
+{
+    uint32_t aSteps = static_cast<uint32_t>(static_cast<uint64_t>(theSteps));
+    ForEachInterp<Op>([&](int k) { I[k] = Add32(I[k], static_cast<int32_t>(static_cast<uint32_t>(theStep[k]) * aSteps)); });
+}
+
+// The span's columns from xl to xr of the row, written only in
+// [theCutLeft, theCutRight).
 template <class Op>
 inline void WalkSpan(Op& theOp, unsigned char* theRow, int32_t xl, int32_t xr, int32_t xL,
-                     const int32_t* IL, const int32_t* dIx, int64_t theMinCol, int64_t theMaxCol)
+                     const int32_t* IL, const int32_t* dIx, int64_t theMinCol, int64_t theMaxCol,
+                     int64_t theCutLeft, int64_t theCutRight)
 {
     typedef typename Op::Pixel Pixel;
     int32_t xs = AlignedCeil16(xl);
@@ -211,13 +222,19 @@ inline void WalkSpan(Op& theOp, unsigned char* theRow, int32_t xl, int32_t xr, i
                             aKept);
         if (aKept <= 0)
             return;
-        uint32_t aSteps = static_cast<uint32_t>(aSkip);
-        ForEachInterp<Op>([&](int k) {
-            I[k] = Add32(I[k], static_cast<int32_t>(static_cast<uint32_t>(aStep[k]) * aSteps));
-        });
+        StepInterps<Op>(I, aStep, aSkip);
         aCol += aSkip;
         anEnd = aCol + aKept;
     }
+    // The cut comes after the span is placed and narrowed as it is uncut.
+    if (aCol < theCutLeft)
+    {
+        StepInterps<Op>(I, aStep, theCutLeft - aCol);
+        aCol = theCutLeft;
+    }
+    anEnd = std::min(anEnd, theCutRight);
+    if (anEnd <= aCol)
+        return;
     Pixel* aPixel = reinterpret_cast<Pixel*>(theRow) + aCol;
     if constexpr (HasRunSpan<Op>::value)
     {
@@ -248,7 +265,8 @@ inline void WalkSpan(Op& theOp, unsigned char* theRow, int32_t xl, int32_t xr, i
 
 template <class Op>
 void WalkTriangle(TriSpanVertex* theVertices, void* theBits, int32_t thePitch,
-                  const TriTexture* theTexture, const TriColour* theColour)
+                  const TriTexture* theTexture, const TriColour* theColour,
+                  const TriScissor* theScissor = nullptr)
 {
     typedef typename Op::Pixel Pixel;
     Op::Prepare(theVertices, theColour);
@@ -315,21 +333,42 @@ void WalkTriangle(TriSpanVertex* theVertices, void* theBits, int32_t thePitch,
     // Signed, and rounded down to whole pixels.
     ptrdiff_t aStride = static_cast<ptrdiff_t>(thePitch / static_cast<int32_t>(sizeof(Pixel))) *
                         static_cast<ptrdiff_t>(sizeof(Pixel));
-    unsigned char* aRow = static_cast<unsigned char*>(theBits) + static_cast<ptrdiff_t>(aRowTop) * aStride;
     Op anOp(theTexture, theColour);
+    int64_t aCutLeft = INT64_MIN, aCutRight = INT64_MAX, aCutTop = INT64_MIN, aCutBottom = INT64_MAX;
+    if (theScissor != nullptr)
+    {
+        aCutLeft = theScissor->left;
+        aCutRight = theScissor->right;
+        aCutTop = theScissor->top;
+        aCutBottom = theScissor->bottom;
+    }
 
+    // Rows outside the cut are stepped over at once, as far as row by row.
+    auto aStepRows = [&](int32_t& xS, int32_t sS, int64_t theRows) {
+        uint32_t aRows = static_cast<uint32_t>(static_cast<uint64_t>(theRows));
+        xL = Add32(xL, static_cast<int32_t>(static_cast<uint32_t>(sL) * aRows));
+        xS = Add32(xS, static_cast<int32_t>(static_cast<uint32_t>(sS) * aRows));
+        StepInterps<Op>(IL, dIL, theRows);
+    };
     auto aWalkRows = [&](int32_t theFirst, int32_t theEnd, int32_t& xS, int32_t sS) {
-        for (int32_t aRowNum = theFirst; aRowNum < theEnd; ++aRowNum)
+        if (theEnd <= theFirst)
+            return;
+        int64_t aFrom = std::min<int64_t>(std::max<int64_t>(theFirst, aCutTop), theEnd);
+        int64_t aTo = std::max<int64_t>(std::min<int64_t>(theEnd, aCutBottom), aFrom);
+        aStepRows(xS, sS, aFrom - theFirst);
+        unsigned char* aRow = static_cast<unsigned char*>(theBits) + static_cast<ptrdiff_t>(aFrom) * aStride;
+        for (int64_t aRowNum = aFrom; aRowNum < aTo; ++aRowNum)
         {
             if (aLongIsLeft)
-                WalkSpan(anOp, aRow, xL, xS, xL, IL, dIx, aMinCol, aMaxCol);
+                WalkSpan(anOp, aRow, xL, xS, xL, IL, dIx, aMinCol, aMaxCol, aCutLeft, aCutRight);
             else
-                WalkSpan(anOp, aRow, xS, xL, xL, IL, dIx, aMinCol, aMaxCol);
+                WalkSpan(anOp, aRow, xS, xL, xL, IL, dIx, aMinCol, aMaxCol, aCutLeft, aCutRight);
             xL = Add32(xL, sL);
             xS = Add32(xS, sS);
             ForEachInterp<Op>([&](int k) { IL[k] = Add32(IL[k], dIL[k]); });
             aRow += aStride;
         }
+        aStepRows(xS, sS, theEnd - aTo);
     };
 
     if (aRowMid != aRowTop)

@@ -113,10 +113,11 @@ bool FrameDamage::Box(const ObjDrawState& theState, Vesk::Rect& theBox, bool* th
     if (theCutExactly != nullptr)
     {
         // The fills of a drawing of its own are cut exactly; a strip picture
-        // when its corners are on whole pixels, one pixel a texel, not turned.
+        // when pictures are, or when its corners are on whole pixels, one
+        // pixel a texel, not turned.
         const float* p = theState.mParams;
         int width = (int)(theState.mFrameRect[2] + p[7]), height = (int)(theState.mFrameRect[3] + p[8]);
-        bool stripExact = strip[0] > strip[1] ||
+        bool stripExact = strip[0] > strip[1] || mPicturesCutExactly ||
                           (p[2] == 1 && p[3] == 1 && p[6] == 0 && strip[0] == std::floor(strip[0]) &&
                            strip[2] == std::floor(strip[2]) && strip[1] - strip[0] == (float)width &&
                            strip[3] - strip[2] == (float)height);

@@ -25,11 +25,17 @@ public:
     // Takes theRect (of the bounds) into the damage.
     void Add(const Vesk::Rect& theRect);
     // Grows the rectangles until no object from theFirst on that draws
-    // inside one reaches out of it (past the bounds' edges aside), so each
-    // is drawn without cutting an object: a turned, stretched or shifted
-    // picture drawn cut may fill its pixels otherwise than the whole one
-    // does. A picture drawn one to one on whole pixels is cut exactly.
+    // inside one reaches out of it (past the bounds' edges aside), unless it
+    // is cut exactly, so each is drawn without cutting an object otherwise:
+    // a turned, stretched or shifted picture cut at a clip may fill its
+    // pixels otherwise than the whole one does. A picture drawn one to one
+    // on whole pixels is cut exactly, and so is every picture when
+    // SetPicturesCutExactly was given true.
     void Close(int theFirst);
+    // Whether the rectangles are drawn with the whole drawing's clip beside
+    // their own (Graphics::mWholeClipRect), which cuts every strip picture
+    // exactly; the next Find or CloseOver reads it.
+    void SetPicturesCutExactly(bool theExactly) { mPicturesCutExactly = theExactly; }
     // Makes theRects (merged) the damage and grows it as Close does, over
     // theStates' first theCount objects drawn with the translation inside
     // theBounds; the bounds when an object's box cannot be told.
@@ -56,6 +62,7 @@ private:
     bool Box(const ObjDrawState& theState, Vesk::Rect& theBox, bool* theCutExactly = nullptr) const;
     void Merge();
 
+    bool mPicturesCutExactly = false;
     float mTranslateX = 0;
     float mTranslateY = 0;
     Vesk::Rect mBounds;

@@ -233,9 +233,10 @@ bool LayerCache::Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSt
             all = FrameDamage::Union(all, rect);
         mPatchRects.assign(1, all);
     }
-    // A turned, stretched or shifted picture of the layer drawn cut at a
-    // rectangle's edge may fill its pixels otherwise than the whole one
-    // does: the rectangles grow until they cut none.
+    // On the 3D screen a turned, stretched or shifted picture of the layer
+    // drawn cut at a rectangle's edge may fill its pixels otherwise than the
+    // whole one does: the rectangles grow until they cut none.
+    mPatchDamage.SetPicturesCutExactly(!Vesk::D3DScreenLayer::OnDevice(gGameApp->mDisplay));
     mPatchDamage.CloseOver(mPatchRects, theStates, (int)taken, mTranslateX, mTranslateY, bounds);
     if (mPatchDamage.Area() * kMostPatchShare > (int64_t)theWidth * theHeight)
         return false;
@@ -285,9 +286,12 @@ bool LayerCache::DrawClipped(Vesk::Graphics* g, Vesk::DDImage* theImage, const V
                    clip.mY + clip.mHeight - theRect.mY - theRect.mHeight);
     if (!KeepPixels(theImage, column, mColumnBytes, false) || !KeepPixels(theImage, row, mRowBytes, false))
         return false;
+    // Transformed pictures are walked as the whole drawing walks them and
+    // written only inside the clip: they are cut exactly.
     Vesk::Graphics target(*g);
     target.mDestImage = theImage;
     target.mClipRect = clip;
+    target.mWholeClipRect = mClip.Intersection(Vesk::Rect(0, 0, theImage->mWidth, theImage->mHeight));
     theDraw(&target);
     KeepPixels(theImage, column, mColumnBytes, true);
     KeepPixels(theImage, row, mRowBytes, true);
@@ -359,12 +363,13 @@ bool LayerCache::FindDamage(const std::vector<ObjDrawState>& theStates, int theC
                             int theHeight)
 {
     Vesk::Rect bounds = mClip.Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
+    mDamage.SetPicturesCutExactly(!Vesk::D3DScreenLayer::OnDevice(gGameApp->mDisplay));
     if (!mDamage.Find(mLast, theStates, theCount, mTranslateX, mTranslateY, bounds))
         return false;
     if (theFirst >= 0)
     {
         // What the layer drew again this frame may differ from the kept
-        // frame in pixels of objects cut by the patch's rectangle.
+        // frame there.
         for (const Vesk::Rect& rect : mLayerRedrawn)
             mDamage.Add(rect);
         mDamage.Close(theFirst);
@@ -414,8 +419,7 @@ bool LayerCache::DrawDamaged(Vesk::Graphics* g, const std::vector<ObjDrawState>&
         CopyImage(g, mComposed);
         return true;
     }
-    // Only pictures drawn one to one on whole pixels reach out of a
-    // rectangle, and those are cut exactly.
+    // Objects reaching out of a rectangle are cut exactly there.
     bool whole = !valid;
     for (size_t i = 0; !whole && i < mDamage.Rects().size(); ++i)
     {

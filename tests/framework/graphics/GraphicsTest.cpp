@@ -44,11 +44,13 @@ public:
         mCalls.push_back("image " + std::to_string(x) + "," + std::to_string(y) + " from " +
                          Text(s) + (c.IsWhite() ? "" : " tinted"));
     }
-    void DrawImageTransformed(Image*, float x, float y, const FloatMatrix3&, const Rect&, const Color&, int,
-                              const Rect&, bool) override
+    void DrawImageTransformed(Image*, float x, float y, const FloatMatrix3&, const Rect& clip, const Color&, int,
+                              const Rect&, bool, const Rect* scissor) override
     {
         mCalls.push_back("transformed " + std::to_string((int)x) + "," + std::to_string((int)y));
+        mClips.push_back(Text(clip) + (scissor != nullptr ? " cut " + Text(*scissor) : ""));
     }
+    std::vector<std::string> mClips;
     void DrawImageStretched(Image*, const Rect& d, const Rect& s, const Rect& clip, const Color&,
                             int, bool quick) override
     {
@@ -191,6 +193,29 @@ TEST(GraphicsTest, TransformedDrawsOnlyWhatCanShow)
         g.DrawImageTransformed(&aPicture, aTransform, Rect(0, 0, 10, 10), c.x, c.y);
         EXPECT_EQ(anImage.mCalls.size(), c.drawn ? 1u : 0u) << c.name;
     }
+}
+
+// A context given the clip of the whole drawing walks transformed pictures
+// within it and cuts them at its own clip; a narrowed clip narrows both.
+TEST(GraphicsTest, TransformedDrawsWalkTheWholeClipAndCutAtTheClip)
+{
+    RecordingImage anImage(100, 80);
+    MemoryImage aPicture(nullptr);
+    aPicture.CreateEmpty(10, 10);
+    PlaneTransform anIdentity;
+    Graphics g(&anImage);
+    g.DrawImageTransformed(&aPicture, anIdentity, Rect(0, 0, 10, 10), 50, 40);
+    g.mWholeClipRect = Rect(0, 0, 90, 70);
+    g.mClipRect = Rect(40, 30, 20, 20);
+    g.DrawImageTransformed(&aPicture, anIdentity, Rect(0, 0, 10, 10), 50, 40);
+    g.Translate(5, 5);
+    g.IntersectClip(40, 20, 50, 50);
+    g.DrawImageTransformed(&aPicture, anIdentity, Rect(0, 0, 10, 10), 45, 35);
+    g.IntersectClip(0, 0, 1, 1);
+    g.DrawImageTransformed(&aPicture, anIdentity, Rect(0, 0, 10, 10), 45, 35);
+    std::vector<std::string> anExpected = {"0,0,100,80", "0,0,90,70 cut 40,30,20,20",
+                                           "45,25,45,45 cut 45,30,15,20"};
+    EXPECT_EQ(anImage.mClips, anExpected);
 }
 
 TEST(GraphicsTest, StateStackAndCopies)

@@ -78,7 +78,7 @@ protected:
 // ---- the strip entry point reads its texture picture ----
 
 std::vector<int> gSlots;
-template <int Slot> void RecordSlot(TriSpanVertex*, void*, int32_t, const TriTexture*, const TriColour*)
+template <int Slot> void RecordSlot(TriSpanVertex*, void*, int32_t, const TriTexture*, const TriColour*, const TriScissor*)
 {
     gSlots.push_back(Slot);
 }
@@ -519,6 +519,90 @@ TEST_F(TransformedDraw, PixelsThatWereClearShowOnceThePictureChanges)
                                       DRAW_MODE_NORMAL, Rect(0, 0, 8, 4), false);
         EXPECT_EQ(At(*aScreen, 2, 4), kBlue) << c.name;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+using namespace Vesk;
+
+// A picture with clear margins and a hole, alphas on both sides of 8.
+std::unique_ptr<MemoryImage> Sprite(int theWidth, int theHeight)
+{
+    std::vector<uint32_t> aPixels(static_cast<size_t>(theWidth) * theHeight);
+    for (int y = 0; y < theHeight; ++y)
+        for (int x = 0; x < theWidth; ++x)
+        {
+            uint32_t anAlpha = x < 2 + y % 3 || (x == 6 && y > 3) ? 5 : 0x20 + (x * 37 + y * 11) % 0xE0;
+            aPixels[static_cast<size_t>(y) * theWidth + x] = anAlpha << 24 | ((x * 0x1503 + y * 0x0B1107) & 0xFFFFFF);
+        }
+    return Picture(theWidth, theHeight, aPixels);
+}
+
+// Pictures drawn whole, and drawn again tile by tile with a scissor per tile
+// that together cover the target, must leave the same bytes: turned,
+// stretched, mirrored, shifted by fractions, tinted, clear and opaque
+// pictures (the texture-alpha routines and the plain one), smooth and
+// nearest, partly off the target or the clip, in 32 and 16 bits.
+TEST_F(TransformedDraw, ScissoredTilesDrawWhatTheWholeDrawDoes)
+{
+    auto aSprite = Sprite(13, 9);
+    auto anOpaque = Numbered(7, 6);
+    struct Case
+    {
+        const char* name;
+        MemoryImage* picture;
+        FloatMatrix3 matrix;
+        float x, y;
+        uint32_t tint;
+        bool smooth;
+    } aCases[] = {
+        {"turned", aSprite.get(), Matrix(0.8f, -0.6f, 0.6f, 0.8f), 20.3f, 17.6f, 0xFFFFFFFF, false},
+        {"turned smooth", aSprite.get(), Matrix(0.8f, -0.6f, 0.6f, 0.8f), 20.3f, 17.6f, 0xFFFFFFFF, true},
+        {"stretched", aSprite.get(), Matrix(3.3f, 0, 0, 1.7f), 25.5f, 15.25f, 0xFFFFFFFF, false},
+        {"shrunk", aSprite.get(), Matrix(0.45f, 0, 0, 0.6f), 11.7f, 9.1f, 0xFFFFFFFF, false},
+        {"mirrored", aSprite.get(), Matrix(-2.1f, 0, 0, 1.4f), 30.4f, 20.8f, 0xFFFFFFFF, false},
+        {"upside down", aSprite.get(), Matrix(1.0f, 0, 0, -1.0f), 14.0f, 12.0f, 0xFFFFFFFF, false},
+        {"shifted by fractions", aSprite.get(), Matrix(1, 0, 0, 1), 17.37f, 11.81f, 0xFFFFFFFF, false},
+        {"whole pixels", aSprite.get(), Matrix(1, 0, 0, 1), 17.5f, 11.5f, 0xFFFFFFFF, false},
+        {"tinted", aSprite.get(), Matrix(1.9f, 0.4f, -0.3f, 2.2f), 22.6f, 19.2f, 0x9080C040, false},
+        {"tinted smooth", aSprite.get(), Matrix(1.9f, 0.4f, -0.3f, 2.2f), 22.6f, 19.2f, 0x9080C040, true},
+        {"opaque", anOpaque.get(), Matrix(2.7f, 1.1f, -1.3f, 2.4f), 24.2f, 18.9f, 0xFFFFFFFF, false},
+        {"opaque tinted", anOpaque.get(), Matrix(2.7f, 1.1f, -1.3f, 2.4f), 24.2f, 18.9f, 0xC0FF8020, false},
+        {"off the left and top", aSprite.get(), Matrix(4.0f, 1.0f, -1.0f, 3.0f), 2.3f, 1.6f, 0xFFFFFFFF, false},
+        {"off the right and bottom", aSprite.get(), Matrix(-3.5f, 0, 0.2f, 3.1f), 44.7f, 33.2f, 0xFFFFFFFF, true},
+    };
+    const int W = 47, H = 37;
+    const Rect kClips[] = {Rect(0, 0, W, H), Rect(4, 3, 35, 29)};
+    const int kFormats[] = {PIXFMT_A8R8G8B8, PIXFMT_X8R8G8B8, PIXFMT_R5G6B5, PIXFMT_X1R5G5B5};
+    const int kTiles[][2] = {{1, 1}, {5, 3}, {16, 11}};
+    for (const Case& c : aCases)
+        for (int aFormat : kFormats)
+            for (const Rect& aClip : kClips)
+                for (const auto& aTile : kTiles)
+                {
+                    int aBytes = aFormat == PIXFMT_R5G6B5 || aFormat == PIXFMT_X1R5G5B5 ? 2 : 4;
+                    std::vector<uint8_t> aWhole(static_cast<size_t>(W * H * aBytes));
+                    for (size_t i = 0; i < aWhole.size(); ++i)
+                        aWhole[i] = static_cast<uint8_t>(i * 29 + i / 7);
+                    std::vector<uint8_t> aTiled = aWhole;
+                    Color aTint((c.tint >> 16) & 0xFF, (c.tint >> 8) & 0xFF, c.tint & 0xFF, c.tint >> 24);
+                    Rect aSource(0, 0, c.picture->mWidth, c.picture->mHeight);
+                    DrawTransformedToBits(aSource, c.picture, c.x, c.y, c.matrix, aClip, aTint, aWhole.data(),
+                                          W * aBytes, aFormat, c.smooth);
+                    for (int y = -1; y < H; y += aTile[1])
+                        for (int x = -2; x < W; x += aTile[0])
+                        {
+                            Rect aScissor(x, y, aTile[0], aTile[1]);
+                            DrawTransformedToBits(aSource, c.picture, c.x, c.y, c.matrix, aClip, aTint,
+                                                  aTiled.data(), W * aBytes, aFormat, c.smooth, &aScissor);
+                        }
+                    ASSERT_TRUE(aWhole == aTiled) << c.name << ", format " << std::hex << aFormat << std::dec
+                                                  << ", clip " << aClip.mX << ", tiles " << aTile[0] << "x"
+                                                  << aTile[1];
+                }
 }
 
 } // namespace

@@ -206,3 +206,89 @@ TEST(RandomStrips, SpansNarrowedToTheDrawnColumnsDrawTheSame)
 }
 
 } // namespace
+
+namespace
+{
+
+// Random strips of every flag combination drawn once whole and once tile by
+// tile through scissors that cover the target (uneven tiles, the first ones
+// reaching past its top and left): the bytes must be the same, since a
+// scissor may only leave out writes, never change the walk.
+template <class Pixel> void CompareScissoredTiles(int theFormat, uint32_t theSeed)
+{
+    InitTriangleRoutineTable();
+    std::mt19937 aRandom(theSeed);
+    const int TW = 9, TH = 7, W = 53, H = 41;
+    std::vector<uint32_t> aTexels((size_t)(TW * TH));
+    for (int y = 0; y < TH; ++y)
+        for (int x = 0; x < TW; ++x)
+        {
+            bool clear = x < 1 + y % 3 || y == 4;
+            aTexels[(size_t)(y * TW + x)] = clear ? aRandom() % 9 << 24 : aRandom();
+        }
+    std::vector<int32_t> aColumns = DrawnColumns(aTexels, TW, TH);
+    TriTexture aTexture{aTexels.data(), TW, TW * TH, aColumns.data()};
+    std::uniform_real_distribution<float> aNear(-15.0f, 68.0f), aTex(-0.5f, 1.5f), aFar(-1e4f, 1e4f);
+    int aDrawn = 0;
+    for (int aStrip = 0; aStrip < 1200; ++aStrip)
+    {
+        int aCount = 3 + static_cast<int>(aRandom() % 4);
+        std::vector<TriVertex> v((size_t)aCount);
+        for (TriVertex& p : v)
+        {
+            p.x = aRandom() % 10 == 0 ? aFar(aRandom) : aNear(aRandom);
+            p.y = aRandom() % 10 == 0 ? aFar(aRandom) : aNear(aRandom);
+            p.u = aTex(aRandom);
+            p.v = aTex(aRandom);
+            p.color = aRandom();
+        }
+        uint32_t aFlags = aRandom();
+        TriStripTarget t{};
+        // The whole draw's clip: the target, or a part of it.
+        t.mClipX = aFlags & 32 ? 0 : 3;
+        t.mClipY = aFlags & 32 ? 0 : 5;
+        t.mClipWidth = aFlags & 32 ? W : 44;
+        t.mClipHeight = aFlags & 32 ? H : 30;
+        t.mColour = Tint(aRandom());
+        t.mTint = aFlags & 1;
+        t.mTexture = (aFlags & 2) ? &aTexture : nullptr;
+        t.mTextureHeight = TH;
+        t.mTextureAlpha = (aFlags & 4) != 0;
+        t.mVertexColours = (aFlags & 8) != 0;
+        t.mLinear = (aFlags & 16) != 0;
+        t.mFormat = theFormat;
+        GuardedBuffer<Pixel> aWhole(W, H, 0), aTiled(W, H, 0);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                aWhole.At(x, y) = aTiled.At(x, y) = static_cast<Pixel>(aRandom());
+        t.mBits = aWhole.Bits();
+        t.mPitch = aWhole.Pitch();
+        RasterizeStrip(t, v.data(), aCount);
+        if (aWhole.mStore != aTiled.mStore)
+            ++aDrawn;
+        t.mBits = aTiled.Bits();
+        int aTileW = 1 + static_cast<int>(aRandom() % 17), aTileH = 1 + static_cast<int>(aRandom() % 13);
+        for (int y = -static_cast<int>(aRandom() % 4); y < H; y += aTileH)
+            for (int x = -static_cast<int>(aRandom() % 4); x < W; x += aTileW)
+            {
+                TriScissor aScissor{x, y, x + aTileW, y + aTileH};
+                t.mScissor = &aScissor;
+                RasterizeStrip(t, v.data(), aCount);
+            }
+        ASSERT_TRUE(aWhole.mStore == aTiled.mStore)
+            << "format " << theFormat << ", strip " << aStrip << ", flags " << (aFlags & 63) << ", tiles " << aTileW
+            << "x" << aTileH;
+    }
+    // Most strips must draw, or the comparison proves little.
+    EXPECT_GT(aDrawn, 700) << theFormat;
+}
+
+TEST(RandomStrips, ScissoredTilesDrawWhatTheWholeStripDraws)
+{
+    CompareScissoredTiles<uint32_t>(PIXFMT_A8R8G8B8, 21);
+    CompareScissoredTiles<uint32_t>(PIXFMT_X8R8G8B8, 22);
+    CompareScissoredTiles<uint16_t>(PIXFMT_R5G6B5, 23);
+    CompareScissoredTiles<uint16_t>(PIXFMT_X1R5G5B5, 24);
+}
+
+} // namespace

@@ -32,7 +32,7 @@ struct Call
 };
 std::vector<Call> gCalls;
 
-template <int Slot> void Record(TriSpanVertex* v, void*, int32_t, const TriTexture*, const TriColour*)
+template <int Slot> void Record(TriSpanVertex* v, void*, int32_t, const TriTexture*, const TriColour*, const TriScissor*)
 {
     gCalls.push_back(Call{Slot, {v[0], v[1], v[2]}});
     v[0].x = v[1].x = v[2].x = 0x7FFF0000; // a routine may change its triple

@@ -440,5 +440,71 @@ TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhereDrawingsOfTheirOwnTe
     SceneDrawDone();
 }
 
+// A mover's damage reaching a turned, a stretched and a shifted picture
+// stays around the mover where pictures are cut exactly (the software
+// path's rectangles), and grows over each picture it meets where they are
+// not (the 3D screen's); the frames equal the scene drawn straight.
+TEST_P(LayerCacheTest, DamageGrowsOverTheTurnedPicturesItMeetsOnlyWhereTheyAreNotCutExactly)
+{
+    Place(Strip(kWidth, kHeight, 0xFF304050), 0, 0, 0);
+    ObjBase* turned = PlaceTurned(70, 70, 10);
+    ObjBase* stretched = PlaceStretched(200, 30, 11, 5.1f);
+    ObjBase* shifted = Place(PatternStrip(40, 40), 20, 180, 12);
+    shifted->SetParam(PARAM_X, shifted->mParams[PARAM_X] + 0.63f);
+    const int kSize = 12;
+    ObjBase* mover = Place(Strip(kSize, kSize, 0xC0E0C020), 58, 90, 20);
+    const float kSteps[][2] = {{0, 0}, {1, 0}, {140, -40}, {1, 1}, {-175, 100}, {0, 1}, {150, 60}};
+    int stepsMeeting = 0;
+    for (const auto& step : kSteps)
+    {
+        mover->SetParam(PARAM_X, mover->mParams[PARAM_X] + step[0]);
+        mover->SetParam(PARAM_Y, mover->mParams[PARAM_Y] + step[1]);
+        ASSERT_TRUE(FrameMatches(1));
+        SceneCollectForDraw();
+        std::vector<ObjBase*> order(gDrawList, gDrawList + gDrawCount);
+        std::vector<ObjDrawState> before, after;
+        CaptureDrawStates(before);
+        mover->SetParam(PARAM_X, mover->mParams[PARAM_X] + 1);
+        CaptureDrawStates(after);
+        for (bool exactly : {true, false})
+        {
+            FrameDamage damage;
+            damage.SetPicturesCutExactly(exactly);
+            ASSERT_TRUE(damage.Find(before, after, (int)after.size(), 0, 0, Vesk::Rect(0, 0, kWidth, kHeight)));
+            int64_t found = damage.Area();
+            damage.Close(0);
+            if (exactly)
+            {
+                EXPECT_EQ(damage.Area(), found);
+                EXPECT_LE(damage.Area(), (kSize + 6) * (kSize + 6) * 2);
+                continue;
+            }
+            // Each picture the mover's box meets is taken in whole.
+            int met = 0;
+            for (ObjBase* picture : {turned, stretched, shifted})
+            {
+                size_t i = (size_t)(std::find(order.begin(), order.end(), picture) - order.begin());
+                float box[4] = {1e30f, -1e30f, 1e30f, -1e30f};
+                ASSERT_TRUE(FrameDamage::AddDrawnBox(after[i], 0, 0, box));
+                Vesk::Rect drawn = FrameDamage::BoxPixels(box).Intersection(Vesk::Rect(0, 0, kWidth, kHeight));
+                bool meets = false;
+                for (const Vesk::Rect& rect : damage.Rects())
+                    if (damage.Touches((int)i, rect))
+                    {
+                        EXPECT_EQ(rect.Intersection(drawn), drawn);
+                        meets = true;
+                    }
+                met += meets;
+            }
+            EXPECT_EQ(met > 0, damage.Area() > found);
+            stepsMeeting += met > 0;
+        }
+        SceneDrawDone();
+        mover->SetParam(PARAM_X, mover->mParams[PARAM_X] - 1);
+    }
+    EXPECT_GE(stepsMeeting, 4);
+    EXPECT_LT(stepsMeeting, 7);
+}
+
 INSTANTIATE_TEST_SUITE_P(SoftwareAnd3D, LayerCacheTest, ::testing::Bool());
 } // namespace
