@@ -3,9 +3,10 @@
 // the exact arithmetic of the per-pixel operation in every layout. Spans
 // that read a single texel row (upright pictures, plain, stretched or
 // mirrored) find the row once and read their texels straight from it: one
-// load where the columns are neighbours or a step is at most a column, a
-// gather of that row otherwise. Other spans gather their texels as the
-// per-pixel fetch reads them.
+// load where the columns are neighbours or a step is at most a column, two
+// loads where a step is at most two columns, a gather of that row
+// otherwise. Other spans gather their texels as the per-pixel fetch reads
+// them.
 #pragma once
 
 #include <algorithm>
@@ -89,9 +90,13 @@ struct RowEight
     int64_t mReadable;
     __m256i mU, mStepU;
     bool mNeighbours;
-    // Eight pixels stepping at most one column each span at most eight
-    // columns: one load and a shuffle.
-    bool mWithinEight;
+    // The columns eight pixels can span: at most eight when a step is at
+    // most one column, at most sixteen when it is at most two (one or two
+    // loads and shuffles), 0 where the group is gathered.
+    int mWindow;
+    // How far ahead the texels of the pixels 128 on lie, in columns: the
+    // rows of a shrunk picture outrun what the processor fetches by itself.
+    int64_t mAhead;
 
     __attribute__((target("avx2"))) explicit RowEight(const TexelRow& r)
         : mRow(reinterpret_cast<const int*>(r.mRow)), mFirst(mRow + (static_cast<uint32_t>(r.mU) >> 16)),
@@ -99,8 +104,17 @@ struct RowEight
           mU(_mm256_add_epi32(_mm256_set1_epi32(r.mU), _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
                                                                           _mm256_set1_epi32(r.mStepU)))),
           mStepU(_mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(r.mStepU) * 8u))),
-          mNeighbours(r.mNeighbours), mWithinEight(r.mStepU >= -0x10000 && r.mStepU <= 0x10000)
+          mNeighbours(r.mNeighbours), mWindow(Window(r.mStepU)), mAhead((int64_t(r.mStepU) * 128) >> 16)
     {
+    }
+
+    // Seven steps of at most k columns, from anywhere in a column, reach at
+    // most 7k columns further.
+    static int Window(int32_t theStep)
+    {
+        if (theStep >= -0x10000 && theStep <= 0x10000)
+            return 8;
+        return theStep >= -0x20000 && theStep <= 0x20000 ? 16 : 0;
     }
 
     __attribute__((target("avx2"))) __m256i Next(int64_t k, __m256i theLanes, bool theWhole)
@@ -115,9 +129,24 @@ struct RowEight
             // In a whole group every column lies in the row; the lowest is
             // at one end.
             int aLowest = std::min(_mm256_cvtsi256_si32(aColumns), _mm256_extract_epi32(aColumns, 7));
-            if (theWhole && mWithinEight && aLowest + int64_t(8) <= mReadable)
-                q = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(mRow + aLowest)),
-                                                _mm256_sub_epi32(aColumns, _mm256_set1_epi32(aLowest)));
+            // A hint only: any address may be named, none is read.
+            _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(mRow) +
+                                                       static_cast<uintptr_t>((aLowest + mAhead) * 4)),
+                         _MM_HINT_T0);
+            if (theWhole && mWindow != 0 && aLowest + int64_t(mWindow) <= mReadable)
+            {
+                const int* aFrom = mRow + aLowest;
+                __m256i anOffsets = _mm256_sub_epi32(aColumns, _mm256_set1_epi32(aLowest));
+                q = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(aFrom)), anOffsets);
+                // The shuffle reads the offsets' low three bits; offsets of
+                // 8 to 15 take the next eight columns.
+                if (mWindow == 16)
+                    q = _mm256_blendv_epi8(
+                        q,
+                        _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(aFrom + 8)),
+                                                    anOffsets),
+                        _mm256_cmpgt_epi32(anOffsets, _mm256_set1_epi32(7)));
+            }
             else
                 q = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), mRow, aColumns, theLanes, 4);
         }
