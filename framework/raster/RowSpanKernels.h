@@ -81,6 +81,11 @@ struct RowTint
 
 #ifdef VESK_RASTER_AVX2
 
+// The spans' texels and destination pixels this many pixels on are fetched
+// ahead of their group (hints only: any address may be named, none is
+// read). Far enough for memory, near enough to stay inside most spans.
+const uint32_t kPixelsAhead = 128;
+
 // The texels of pixels k .. k + 7 of a span in one row; lanes outside
 // theLanes read 0, which every routine here leaves alone.
 struct RowEight
@@ -94,7 +99,7 @@ struct RowEight
     // most one column, at most sixteen when it is at most two (one or two
     // loads and shuffles), 0 where the group is gathered.
     int mWindow;
-    // How far ahead the texels of the pixels 128 on lie, in columns: the
+    // How far ahead the texels kPixelsAhead pixels on lie, in columns: the
     // rows of a shrunk picture outrun what the processor fetches by itself.
     int64_t mAhead;
 
@@ -104,7 +109,7 @@ struct RowEight
           mU(_mm256_add_epi32(_mm256_set1_epi32(r.mU), _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
                                                                           _mm256_set1_epi32(r.mStepU)))),
           mStepU(_mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(r.mStepU) * 8u))),
-          mNeighbours(r.mNeighbours), mWindow(Window(r.mStepU)), mAhead((int64_t(r.mStepU) * 128) >> 16)
+          mNeighbours(r.mNeighbours), mWindow(Window(r.mStepU)), mAhead((int64_t(r.mStepU) * kPixelsAhead) >> 16)
     {
     }
 
@@ -121,15 +126,18 @@ struct RowEight
     {
         __m256i q;
         if (mNeighbours)
+        {
+            _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(mFirst + k) + kPixelsAhead * 4),
+                         _MM_HINT_T0);
             q = theWhole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mFirst + k))
                          : _mm256_maskload_epi32(mFirst + k, theLanes);
+        }
         else
         {
             __m256i aColumns = _mm256_srli_epi32(mU, 16);
             // In a whole group every column lies in the row; the lowest is
             // at one end.
             int aLowest = std::min(_mm256_cvtsi256_si32(aColumns), _mm256_extract_epi32(aColumns, 7));
-            // A hint only: any address may be named, none is read.
             _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(mRow) +
                                                        static_cast<uintptr_t>((aLowest + mAhead) * 4)),
                          _MM_HINT_T0);
@@ -308,16 +316,34 @@ __attribute__((target("avx2"))) inline void ShadeGroup(typename Lanes::Pixel* p,
 }
 
 // Any span's texels, as FetchNearest reads them (0 outside the texture).
+// A turned span crosses a texel row every few pixels and meets each row
+// again only on later spans: more places at once than the processor fetches
+// ahead by itself, so the texel kPixelsAhead pixels on is asked for.
 struct AnyEight
 {
     NearestEight mTexels;
+    uintptr_t mPixels;
+    uint32_t mWidth, mAheadU, mAheadV, mStepU, mStepV;
     __attribute__((target("avx2"))) AnyEight(const TriTexture& t, int32_t u, int32_t v, int32_t du, int32_t dv)
         : mTexels(t, static_cast<uint32_t>(u), static_cast<uint32_t>(v), static_cast<uint32_t>(du),
-                  static_cast<uint32_t>(dv))
+                  static_cast<uint32_t>(dv)),
+          mPixels(reinterpret_cast<uintptr_t>(t.pixels)), mWidth(static_cast<uint32_t>(t.width)),
+          mAheadU(static_cast<uint32_t>(u) + static_cast<uint32_t>(du) * kPixelsAhead),
+          mAheadV(static_cast<uint32_t>(v) + static_cast<uint32_t>(dv) * kPixelsAhead),
+          mStepU(static_cast<uint32_t>(du) * 8u), mStepV(static_cast<uint32_t>(dv) * 8u)
     {
     }
-    __attribute__((target("avx2"))) __m256i Next(int64_t, __m256i theLanes, bool) { return mTexels.Next(theLanes); }
+    __attribute__((target("avx2"))) __m256i Next(int64_t, __m256i theLanes, bool)
+    {
+        // FetchNearest's index, wrapping as it does; a hint reads nothing.
+        uint32_t anIndex = mWidth * (mAheadV >> 16) + (mAheadU >> 16);
+        _mm_prefetch(reinterpret_cast<const char*>(mPixels + uintptr_t(anIndex) * 4), _MM_HINT_T0);
+        mAheadU += mStepU;
+        mAheadV += mStepV;
+        return mTexels.Next(theLanes);
+    }
 };
+
 
 template <class Lanes, class Shade, class Texels>
 __attribute__((target("avx2"))) inline void SpanAvx2(typename Lanes::Pixel* p, int64_t n, Texels& aTexels,
@@ -328,7 +354,11 @@ __attribute__((target("avx2"))) inline void SpanAvx2(typename Lanes::Pixel* p, i
     const __m256i anAll = _mm256_set1_epi32(-1);
     int64_t k = 0;
     for (; n - k >= 8; k += 8)
+    {
+        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p + k) + kPixelsAhead * sizeof(Pixel)),
+                     _MM_HINT_T0);
         ShadeGroup<Lanes>(p + k, aTexels.Next(k, anAll, true), theShade, anAll, true);
+    }
     int64_t aLeft = n - k;
     if (aLeft == 0)
         return;
