@@ -322,25 +322,60 @@ __attribute__((target("avx2"))) inline void ShadeGroup(typename Lanes::Pixel* p,
 struct AnyEight
 {
     NearestEight mTexels;
-    uintptr_t mPixels;
+    const int* mPixels;
     uint32_t mWidth, mAheadU, mAheadV, mStepU, mStepV;
+    uint64_t mCount;
+    // Where the columns run: the window of the first pixel's row starts at
+    // its texel, that of the last pixel's row ends at its texel, or the
+    // other way round for a mirrored span.
+    bool mForward;
     __attribute__((target("avx2"))) AnyEight(const TriTexture& t, int32_t u, int32_t v, int32_t du, int32_t dv)
         : mTexels(t, static_cast<uint32_t>(u), static_cast<uint32_t>(v), static_cast<uint32_t>(du),
                   static_cast<uint32_t>(dv)),
-          mPixels(reinterpret_cast<uintptr_t>(t.pixels)), mWidth(static_cast<uint32_t>(t.width)),
+          mPixels(reinterpret_cast<const int*>(t.pixels)), mWidth(static_cast<uint32_t>(t.width)),
           mAheadU(static_cast<uint32_t>(u) + static_cast<uint32_t>(du) * kPixelsAhead),
           mAheadV(static_cast<uint32_t>(v) + static_cast<uint32_t>(dv) * kPixelsAhead),
-          mStepU(static_cast<uint32_t>(du) * 8u), mStepV(static_cast<uint32_t>(dv) * 8u)
+          mStepU(static_cast<uint32_t>(du) * 8u), mStepV(static_cast<uint32_t>(dv) * 8u),
+          mCount(static_cast<uint64_t>(t.count)), mForward(du >= 0)
     {
     }
-    __attribute__((target("avx2"))) __m256i Next(int64_t, __m256i theLanes, bool)
+    __attribute__((target("avx2"))) __m256i Next(int64_t, __m256i theLanes, bool theWhole)
     {
         // FetchNearest's index, wrapping as it does; a hint reads nothing.
-        uint32_t anIndex = mWidth * (mAheadV >> 16) + (mAheadU >> 16);
-        _mm_prefetch(reinterpret_cast<const char*>(mPixels + uintptr_t(anIndex) * 4), _MM_HINT_T0);
+        uint32_t anAhead = mWidth * (mAheadV >> 16) + (mAheadU >> 16);
+        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(mPixels) + uintptr_t(anAhead) * 4),
+                     _MM_HINT_T0);
         mAheadU += mStepU;
         mAheadV += mStepV;
-        return mTexels.Next(theLanes);
+        __m256i anIndices = mTexels.NextIndices();
+        if (theWhole)
+        {
+            // A slightly turned group reads at most two rows, eight texels
+            // or fewer of each: two loads and shuffles in place of the
+            // gather, when every index lies in one of the two windows and
+            // both windows inside the texture.
+            uint32_t aFirst = static_cast<uint32_t>(_mm256_cvtsi256_si32(anIndices));
+            uint32_t aLast = static_cast<uint32_t>(_mm256_extract_epi32(anIndices, 7));
+            uint32_t a = mForward ? aFirst : aFirst - 7u, b = mForward ? aLast - 7u : aLast;
+            if (uint64_t(a) + 8 <= mCount && uint64_t(b) + 8 <= mCount)
+            {
+                const __m256i aSeven = _mm256_set1_epi32(7);
+                __m256i anOffsetsA = _mm256_sub_epi32(anIndices, _mm256_set1_epi32(static_cast<int>(a)));
+                __m256i anOffsetsB = _mm256_sub_epi32(anIndices, _mm256_set1_epi32(static_cast<int>(b)));
+                // Unsigned offsets of 7 or less.
+                __m256i anInA = _mm256_cmpeq_epi32(_mm256_max_epu32(anOffsetsA, aSeven), aSeven);
+                __m256i anInB = _mm256_cmpeq_epi32(_mm256_max_epu32(anOffsetsB, aSeven), aSeven);
+                if (_mm256_movemask_epi8(_mm256_or_si256(anInA, anInB)) == -1)
+                {
+                    __m256i qa = _mm256_permutevar8x32_epi32(
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mPixels + a)), anOffsetsA);
+                    __m256i qb = _mm256_permutevar8x32_epi32(
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mPixels + b)), anOffsetsB);
+                    return _mm256_blendv_epi8(qb, qa, anInA);
+                }
+            }
+        }
+        return mTexels.Gather(anIndices, theLanes);
     }
 };
 
