@@ -42,7 +42,11 @@ enum SceneKind
     SCENE_BILINEAR,      // opaque sprite, bilinear
     SCENE_GOURAUD,       // untextured, vertex colours
     SCENE_VERTEX_TEXTURE, // textured and vertex coloured
-    SCENE_SMALL_SPRITES  // 2,000 small sprites with alpha
+    SCENE_SMALL_SPRITES, // 2,000 small sprites with alpha
+    // Pictures larger than a core's cache, as a menu's backdrop layers are
+    // (the rasteriser alone):
+    SCENE_LARGE_TURNED, // slightly turned, with alpha
+    SCENE_LARGE_SHRUNK  // upright, shrunk to two thirds, tinted alpha
 };
 
 struct Quad
@@ -100,10 +104,11 @@ Scene MakeScene(SceneKind theKind)
 {
     Scene s;
     s.mKind = theKind;
-    s.mTexSize = theKind == SCENE_SMALL_SPRITES ? 32 : 256;
-    s.mHasAlpha = theKind == SCENE_ALPHA || theKind == SCENE_TINTED || theKind == SCENE_SMALL_SPRITES;
+    bool aLarge = theKind == SCENE_LARGE_TURNED || theKind == SCENE_LARGE_SHRUNK;
+    s.mTexSize = theKind == SCENE_SMALL_SPRITES ? 32 : aLarge ? 1024 : 256;
+    s.mHasAlpha = theKind == SCENE_ALPHA || theKind == SCENE_TINTED || theKind == SCENE_SMALL_SPRITES || aLarge;
     s.mTexels = MakeSprite(s.mTexSize, s.mHasAlpha);
-    s.mTint = theKind == SCENE_TINTED ? 0xFFFFB45A : 0xFFFFFFFF;
+    s.mTint = theKind == SCENE_TINTED ? 0xFFFFB45A : theKind == SCENE_LARGE_SHRUNK ? 0xC0FFFFFF : 0xFFFFFFFF;
     s.mLinear = theKind == SCENE_BILINEAR;
     s.mVertexColours = theKind == SCENE_GOURAUD || theKind == SCENE_VERTEX_TEXTURE;
     s.mTextured = theKind != SCENE_GOURAUD;
@@ -128,6 +133,10 @@ Scene MakeScene(SceneKind theKind)
         q.colour[3] = q.colour[2];
         s.mQuads.push_back(q);
     }
+    else if (theKind == SCENE_LARGE_TURNED)
+        s.mQuads.push_back(SpriteQuad(kWidth / 2.0f, kHeight / 2.0f, 512, 1.0f, 0.05f));
+    else if (theKind == SCENE_LARGE_SHRUNK)
+        s.mQuads.push_back(SpriteQuad(kWidth / 2.0f, kHeight / 2.0f, 512, 0.66f, 0.0f));
     else
         s.mQuads.push_back(SpriteQuad(kWidth / 2.0f, kHeight / 2.0f, 128, 4.0f, 0.35f));
     return s;
@@ -500,7 +509,8 @@ void BM_Sdl(benchmark::State& state, SceneKind theKind, int theLayout)
 #endif
 
 const char* kSceneNames[] = {"SpriteOpaque", "SpriteAlpha", "SpriteTinted", "SpriteBilinear",
-                             "GouraudTriangle", "VertexColouredTexture", "SmallSprites2000"};
+                             "GouraudTriangle", "VertexColouredTexture", "SmallSprites2000",
+                             "LargeTurned",     "LargeShrunkTinted"};
 
 void RegisterAll()
 {
@@ -523,6 +533,10 @@ void RegisterAll()
             benchmark::RegisterBenchmark(("SDL/" + aName).c_str(), BM_Sdl, aKind, aLayout)->Unit(benchmark::kMillisecond);
 #endif
         }
+        for (int k = SCENE_LARGE_TURNED; k <= SCENE_LARGE_SHRUNK; ++k)
+            benchmark::RegisterBenchmark(("Ours/" + std::string(kSceneNames[k]) + "/" + aFormat).c_str(), BM_Ours,
+                                         static_cast<SceneKind>(k), aLayout)
+                ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Memset/" + aFormat).c_str(), BM_Memset, aLayout)->Unit(benchmark::kMillisecond);
     }
 }

@@ -3,9 +3,10 @@
 // the exact arithmetic of the per-pixel operation in every layout. Spans
 // that read a single texel row (upright pictures, plain, stretched or
 // mirrored) find the row once and read their texels straight from it: one
-// load where the columns are neighbours or a step is at most a column, a
-// gather of that row otherwise. Other spans gather their texels as the
-// per-pixel fetch reads them.
+// load where the columns are neighbours or a step is at most a column, two
+// loads where a step is at most two columns, a gather of that row
+// otherwise. Other spans gather their texels as the per-pixel fetch reads
+// them.
 #pragma once
 
 #include <algorithm>
@@ -80,6 +81,11 @@ struct RowTint
 
 #ifdef VESK_RASTER_AVX2
 
+// The spans' texels and destination pixels this many pixels on are fetched
+// ahead of their group (hints only: any address may be named, none is
+// read). Far enough for memory, near enough to stay inside most spans.
+const uint32_t kPixelsAhead = 128;
+
 // The texels of pixels k .. k + 7 of a span in one row; lanes outside
 // theLanes read 0, which every routine here leaves alone.
 struct RowEight
@@ -89,9 +95,13 @@ struct RowEight
     int64_t mReadable;
     __m256i mU, mStepU;
     bool mNeighbours;
-    // Eight pixels stepping at most one column each span at most eight
-    // columns: one load and a shuffle.
-    bool mWithinEight;
+    // The columns eight pixels can span: at most eight when a step is at
+    // most one column, at most sixteen when it is at most two (one or two
+    // loads and shuffles), 0 where the group is gathered.
+    int mWindow;
+    // How far ahead the texels kPixelsAhead pixels on lie, in columns: the
+    // rows of a shrunk picture outrun what the processor fetches by itself.
+    int64_t mAhead;
 
     __attribute__((target("avx2"))) explicit RowEight(const TexelRow& r)
         : mRow(reinterpret_cast<const int*>(r.mRow)), mFirst(mRow + (static_cast<uint32_t>(r.mU) >> 16)),
@@ -99,25 +109,52 @@ struct RowEight
           mU(_mm256_add_epi32(_mm256_set1_epi32(r.mU), _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
                                                                           _mm256_set1_epi32(r.mStepU)))),
           mStepU(_mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(r.mStepU) * 8u))),
-          mNeighbours(r.mNeighbours), mWithinEight(r.mStepU >= -0x10000 && r.mStepU <= 0x10000)
+          mNeighbours(r.mNeighbours), mWindow(Window(r.mStepU)), mAhead((int64_t(r.mStepU) * kPixelsAhead) >> 16)
     {
+    }
+
+    // Seven steps of at most k columns, from anywhere in a column, reach at
+    // most 7k columns further.
+    static int Window(int32_t theStep)
+    {
+        if (theStep >= -0x10000 && theStep <= 0x10000)
+            return 8;
+        return theStep >= -0x20000 && theStep <= 0x20000 ? 16 : 0;
     }
 
     __attribute__((target("avx2"))) __m256i Next(int64_t k, __m256i theLanes, bool theWhole)
     {
         __m256i q;
         if (mNeighbours)
+        {
+            _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(mFirst + k) + kPixelsAhead * 4),
+                         _MM_HINT_T0);
             q = theWhole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mFirst + k))
                          : _mm256_maskload_epi32(mFirst + k, theLanes);
+        }
         else
         {
             __m256i aColumns = _mm256_srli_epi32(mU, 16);
             // In a whole group every column lies in the row; the lowest is
             // at one end.
             int aLowest = std::min(_mm256_cvtsi256_si32(aColumns), _mm256_extract_epi32(aColumns, 7));
-            if (theWhole && mWithinEight && aLowest + int64_t(8) <= mReadable)
-                q = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(mRow + aLowest)),
-                                                _mm256_sub_epi32(aColumns, _mm256_set1_epi32(aLowest)));
+            _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(mRow) +
+                                                       static_cast<uintptr_t>((aLowest + mAhead) * 4)),
+                         _MM_HINT_T0);
+            if (theWhole && mWindow != 0 && aLowest + int64_t(mWindow) <= mReadable)
+            {
+                const int* aFrom = mRow + aLowest;
+                __m256i anOffsets = _mm256_sub_epi32(aColumns, _mm256_set1_epi32(aLowest));
+                q = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(aFrom)), anOffsets);
+                // The shuffle reads the offsets' low three bits; offsets of
+                // 8 to 15 take the next eight columns.
+                if (mWindow == 16)
+                    q = _mm256_blendv_epi8(
+                        q,
+                        _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(aFrom + 8)),
+                                                    anOffsets),
+                        _mm256_cmpgt_epi32(anOffsets, _mm256_set1_epi32(7)));
+            }
             else
                 q = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), mRow, aColumns, theLanes, 4);
         }
@@ -279,16 +316,69 @@ __attribute__((target("avx2"))) inline void ShadeGroup(typename Lanes::Pixel* p,
 }
 
 // Any span's texels, as FetchNearest reads them (0 outside the texture).
+// A turned span crosses a texel row every few pixels and meets each row
+// again only on later spans: more places at once than the processor fetches
+// ahead by itself, so the texel kPixelsAhead pixels on is asked for.
 struct AnyEight
 {
     NearestEight mTexels;
+    const int* mPixels;
+    uint32_t mWidth, mAheadU, mAheadV, mStepU, mStepV;
+    uint64_t mCount;
+    // Where the columns run: the window of the first pixel's row starts at
+    // its texel, that of the last pixel's row ends at its texel, or the
+    // other way round for a mirrored span.
+    bool mForward;
     __attribute__((target("avx2"))) AnyEight(const TriTexture& t, int32_t u, int32_t v, int32_t du, int32_t dv)
         : mTexels(t, static_cast<uint32_t>(u), static_cast<uint32_t>(v), static_cast<uint32_t>(du),
-                  static_cast<uint32_t>(dv))
+                  static_cast<uint32_t>(dv)),
+          mPixels(reinterpret_cast<const int*>(t.pixels)), mWidth(static_cast<uint32_t>(t.width)),
+          mAheadU(static_cast<uint32_t>(u) + static_cast<uint32_t>(du) * kPixelsAhead),
+          mAheadV(static_cast<uint32_t>(v) + static_cast<uint32_t>(dv) * kPixelsAhead),
+          mStepU(static_cast<uint32_t>(du) * 8u), mStepV(static_cast<uint32_t>(dv) * 8u),
+          mCount(static_cast<uint64_t>(t.count)), mForward(du >= 0)
     {
     }
-    __attribute__((target("avx2"))) __m256i Next(int64_t, __m256i theLanes, bool) { return mTexels.Next(theLanes); }
+    __attribute__((target("avx2"))) __m256i Next(int64_t, __m256i theLanes, bool theWhole)
+    {
+        // FetchNearest's index, wrapping as it does; a hint reads nothing.
+        uint32_t anAhead = mWidth * (mAheadV >> 16) + (mAheadU >> 16);
+        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(mPixels) + uintptr_t(anAhead) * 4),
+                     _MM_HINT_T0);
+        mAheadU += mStepU;
+        mAheadV += mStepV;
+        __m256i anIndices = mTexels.NextIndices();
+        if (theWhole)
+        {
+            // A slightly turned group reads at most two rows, eight texels
+            // or fewer of each: two loads and shuffles in place of the
+            // gather, when every index lies in one of the two windows and
+            // both windows inside the texture.
+            uint32_t aFirst = static_cast<uint32_t>(_mm256_cvtsi256_si32(anIndices));
+            uint32_t aLast = static_cast<uint32_t>(_mm256_extract_epi32(anIndices, 7));
+            uint32_t a = mForward ? aFirst : aFirst - 7u, b = mForward ? aLast - 7u : aLast;
+            if (uint64_t(a) + 8 <= mCount && uint64_t(b) + 8 <= mCount)
+            {
+                const __m256i aSeven = _mm256_set1_epi32(7);
+                __m256i anOffsetsA = _mm256_sub_epi32(anIndices, _mm256_set1_epi32(static_cast<int>(a)));
+                __m256i anOffsetsB = _mm256_sub_epi32(anIndices, _mm256_set1_epi32(static_cast<int>(b)));
+                // Unsigned offsets of 7 or less.
+                __m256i anInA = _mm256_cmpeq_epi32(_mm256_max_epu32(anOffsetsA, aSeven), aSeven);
+                __m256i anInB = _mm256_cmpeq_epi32(_mm256_max_epu32(anOffsetsB, aSeven), aSeven);
+                if (_mm256_movemask_epi8(_mm256_or_si256(anInA, anInB)) == -1)
+                {
+                    __m256i qa = _mm256_permutevar8x32_epi32(
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mPixels + a)), anOffsetsA);
+                    __m256i qb = _mm256_permutevar8x32_epi32(
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mPixels + b)), anOffsetsB);
+                    return _mm256_blendv_epi8(qb, qa, anInA);
+                }
+            }
+        }
+        return mTexels.Gather(anIndices, theLanes);
+    }
 };
+
 
 template <class Lanes, class Shade, class Texels>
 __attribute__((target("avx2"))) inline void SpanAvx2(typename Lanes::Pixel* p, int64_t n, Texels& aTexels,
@@ -299,7 +389,11 @@ __attribute__((target("avx2"))) inline void SpanAvx2(typename Lanes::Pixel* p, i
     const __m256i anAll = _mm256_set1_epi32(-1);
     int64_t k = 0;
     for (; n - k >= 8; k += 8)
+    {
+        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p + k) + kPixelsAhead * sizeof(Pixel)),
+                     _MM_HINT_T0);
         ShadeGroup<Lanes>(p + k, aTexels.Next(k, anAll, true), theShade, anAll, true);
+    }
     int64_t aLeft = n - k;
     if (aLeft == 0)
         return;

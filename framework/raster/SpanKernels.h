@@ -99,14 +99,22 @@ struct NearestEight
 
     // The next group's texels; 0 outside the texture and in lanes not set
     // in theLanes, which are never read.
-    __attribute__((target("avx2"))) __m256i Next(__m256i theLanes)
+    __attribute__((target("avx2"))) __m256i Next(__m256i theLanes) { return Gather(NextIndices(), theLanes); }
+
+    // The next group's texel indices, unchecked, as FetchNearest makes them.
+    __attribute__((target("avx2"))) __m256i NextIndices()
     {
         __m256i anIndex = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(mV, 16), mWidth),
                                            _mm256_srli_epi32(mU, 16));
         mU = _mm256_add_epi32(mU, mStepU);
         mV = _mm256_add_epi32(mV, mStepV);
-        __m256i anInside = _mm256_and_si256(_mm256_cmpgt_epi32(mCount, _mm256_xor_si256(anIndex, mBias)), theLanes);
-        return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), mPixels, anIndex, anInside, 4);
+        return anIndex;
+    }
+
+    __attribute__((target("avx2"))) __m256i Gather(__m256i theIndices, __m256i theLanes) const
+    {
+        __m256i anInside = _mm256_and_si256(_mm256_cmpgt_epi32(mCount, _mm256_xor_si256(theIndices, mBias)), theLanes);
+        return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), mPixels, theIndices, anInside, 4);
     }
 };
 

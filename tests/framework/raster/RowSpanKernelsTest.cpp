@@ -88,10 +88,11 @@ template <class L> struct RowCase
     }
 
     // Spans along one row, plain, nearly plain (the walk's steps are a
-    // little off 1), stretched, mirrored and standing still; slightly
-    // turned spans, drawn a row at a time; spans that cross rows or leave
-    // the texture, which take the general way; every length around the
-    // groups of eight.
+    // little off 1), stretched, shrunk by up to two columns a step either
+    // way (the texels of a group read in two loads), mirrored and standing
+    // still; slightly turned spans either way, drawn a row at a time or
+    // two rows a group; spans that cross rows or leave the texture, which
+    // take the general way; every length around the groups of eight.
     static void RandomSpans(std::mt19937& theRandom)
     {
         const int TW = 37, TH = 6;
@@ -102,7 +103,7 @@ template <class L> struct RowCase
         for (int aRound = 0; aRound < 6000; ++aRound)
         {
             int32_t du = 0, dv = 0;
-            switch (aRound % 7)
+            switch (aRound % 8)
             {
             case 0:
                 du = 0x10000;
@@ -120,9 +121,15 @@ template <class L> struct RowCase
             case 4:
                 du = 0;
                 break;
+            case 6:
+                du = 0x10000 + static_cast<int32_t>(theRandom() % 0x10001);
+                du = theRandom() % 2 ? du : -du;
+                break;
             case 5:
-                // Slightly turned: the span crosses rows now and then.
+                // Slightly turned, either way: the span crosses rows now
+                // and then, some groups reading two rows.
                 du = 0x10000 - static_cast<int32_t>(theRandom() % 0x2000);
+                du = theRandom() % 2 ? du : -du;
                 dv = static_cast<int32_t>(theRandom() % 0xC00) - 0x600;
                 break;
             default:
