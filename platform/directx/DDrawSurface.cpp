@@ -238,6 +238,7 @@ HRESULT SurfaceObject::LockInto(LPRECT theRect, DDSURFACEDESC2& theDesc, DWORD t
     theDesc.dwFlags |= DDSD_LPSURFACE;
     theDesc.lpSurface = Row(aRect.top) + static_cast<size_t>(aRect.left) * BytesPerPixel();
     mLocked = true;
+    mLockedToRead = (theFlags & DDLOCK_READONLY) != 0;
     return DD_OK;
 }
 
@@ -274,13 +275,18 @@ HRESULT SurfaceObject::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HAN
 
 HRESULT SurfaceObject::Unlock(LPVOID)
 {
+    bool aRead = false;
     {
         std::lock_guard<std::recursive_mutex> aGuard(mOwner->mLock);
         if (!mLocked)
             return DDERR_NOTLOCKED;
         mLocked = false;
+        aRead = mLockedToRead;
     }
-    AfterWrite();
+    // a lock to read leaves the pixels, and all worked out from them, as
+    // they were
+    if (!aRead)
+        AfterWrite();
     return DD_OK;
 }
 
@@ -304,9 +310,33 @@ void SurfaceObject::AfterWrite(bool theTracked)
 
 void SurfaceObject::ForgetChanges()
 {
+    // The back buffer's record told where it differs from the picture shown
+    // before; from the one shown now it can differ only there or where the
+    // primary changed since.
+    if (mBackBuffer != nullptr && mBackBuffer->ChangesKnown())
+    {
+        if (ChangesKnown())
+            for (int y = 0; y < mHeight; ++y)
+                mBackBuffer->MarkChanged(y, mChangedFrom[static_cast<size_t>(y)], mChangedTo[static_cast<size_t>(y)]);
+        else
+            mBackBuffer->mChangesKnownAt = UINT64_MAX;
+    }
+    ClearChanges();
+}
+
+void SurfaceObject::ClearChanges()
+{
     mChangedFrom.assign(static_cast<size_t>(mHeight), mWidth);
     mChangedTo.assign(static_cast<size_t>(mHeight), 0);
     mChangesKnownAt = mWrites;
+}
+
+void SurfaceObject::MarkChanged(int y, int theLeft, int theRight)
+{
+    if (theLeft >= theRight)
+        return;
+    mChangedFrom[static_cast<size_t>(y)] = std::min(mChangedFrom[static_cast<size_t>(y)], theLeft);
+    mChangedTo[static_cast<size_t>(y)] = std::max(mChangedTo[static_cast<size_t>(y)], theRight);
 }
 
 namespace
@@ -327,28 +357,55 @@ bool SameBlock(const unsigned char* a, const unsigned char* b)
 void SurfaceObject::CopyTracked(int y, size_t theAt, const unsigned char* theFrom, size_t theCount)
 {
     // One pass: each block that differs is copied; the rest is only read.
+    // A back buffer may differ from the picture shown inside its record; the
+    // primary shows that picture wherever its own record does not say
+    // otherwise, so there the new row is compared with the primary's.
     unsigned char* aRow = Row(y) + theAt;
-    size_t aFirst = theCount, aEnd = 0, i = 0;
-    for (; i + kTrackedBlock <= theCount; i += kTrackedBlock)
-        if (!SameBlock(aRow + i, theFrom + i))
-        {
-            std::memcpy(aRow + i, theFrom + i, kTrackedBlock);
-            aFirst = std::min(aFirst, i);
-            aEnd = i + kTrackedBlock;
-        }
-    if (i < theCount && std::memcmp(aRow + i, theFrom + i, theCount - i) != 0)
-    {
-        std::memcpy(aRow + i, theFrom + i, theCount - i);
-        aFirst = std::min(aFirst, i);
-        aEnd = theCount;
-    }
-    if (aFirst >= aEnd)
-        return;
     size_t aBytes = static_cast<size_t>(BytesPerPixel());
+    size_t aY = static_cast<size_t>(y);
+    const unsigned char* aFront = mFrontOf != nullptr ? mFrontOf->Row(y) + theAt : nullptr;
+    size_t aFrontFrom = 0, aFrontTo = 0;
+    if (aFront != nullptr && mChangedFrom[aY] < mChangedTo[aY])
+    {
+        aFrontFrom = std::max(static_cast<size_t>(mChangedFrom[aY]) * aBytes, theAt) - theAt;
+        aFrontTo = std::min(static_cast<size_t>(mChangedTo[aY]) * aBytes, theAt + theCount);
+        aFrontTo = aFrontTo > theAt ? aFrontTo - theAt : 0;
+    }
+    auto Differs = [](const unsigned char* a, const unsigned char* b, size_t theBytes) {
+        return theBytes == kTrackedBlock ? !SameBlock(a, b) : std::memcmp(a, b, theBytes) != 0;
+    };
+    size_t aFirst = theCount, aEnd = 0;
+    for (size_t i = 0; i < theCount; i += kTrackedBlock)
+    {
+        size_t aSize = std::min(kTrackedBlock, theCount - i);
+        bool aChanged = Differs(aRow + i, theFrom + i, aSize);
+        if (aChanged)
+            std::memcpy(aRow + i, theFrom + i, aSize);
+        if (i < aFrontTo && i + aSize > aFrontFrom)
+            aChanged = Differs(aFront + i, theFrom + i, aSize);
+        if (aChanged)
+        {
+            aFirst = std::min(aFirst, i);
+            aEnd = i + aSize;
+        }
+    }
     int aLeft = static_cast<int>((theAt + aFirst) / aBytes);
     int aRight = static_cast<int>((theAt + aEnd + aBytes - 1) / aBytes);
-    mChangedFrom[static_cast<size_t>(y)] = std::min(mChangedFrom[static_cast<size_t>(y)], aLeft);
-    mChangedTo[static_cast<size_t>(y)] = std::max(mChangedTo[static_cast<size_t>(y)], aRight);
+    if (aFront == nullptr)
+    {
+        MarkChanged(y, aLeft, aRight);
+        return;
+    }
+    // the new record: what differs in the copied columns, the old record
+    // beside them, and where the primary changed since it was shown
+    int aOldFrom = mChangedFrom[aY], aOldTo = mChangedTo[aY];
+    int aCopiedFrom = static_cast<int>(theAt / aBytes), aCopiedTo = static_cast<int>((theAt + theCount) / aBytes);
+    mChangedFrom[aY] = mWidth;
+    mChangedTo[aY] = 0;
+    MarkChanged(y, aOldFrom, std::min(aOldTo, aCopiedFrom));
+    MarkChanged(y, std::max(aOldFrom, aCopiedTo), aOldTo);
+    MarkChanged(y, mFrontOf->mChangedFrom[aY], mFrontOf->mChangedTo[aY]);
+    MarkChanged(y, aLeft, aRight);
 }
 
 HRESULT SurfaceObject::Blt(LPRECT destRect, IDirectDrawSurface* source, LPRECT sourceRect, DWORD flags,
@@ -469,9 +526,26 @@ HRESULT SurfaceObject::BltFrom(RECT* theDest, SurfaceObject* theSource, RECT* th
                                                                             aSourceWidth / aDestWidth)) *
                         aBytes);
             }
-            // A plain copy into a primary whose changes are known keeps
-            // track of them, so that showing it converts only those.
-            aTracked = IsPrimary() && theSource != this && aColumns.empty() && ChangesKnown();
+            // A plain copy into the primary or its back buffer whose changes
+            // are known keeps track of them, so that showing it converts
+            // only those. A back buffer keeps track while the primary does,
+            // and one copied over whole learns its record afresh.
+            bool aPlain = theSource != this && aColumns.empty();
+            if (IsPrimary())
+                aTracked = aPlain && ChangesKnown();
+            else if (mFrontOf != nullptr && aPlain && mFrontOf->ChangesKnown() && mFrontOf->mHeight == mHeight &&
+                     mFrontOf->mWidth == mWidth)
+            {
+                aTracked = ChangesKnown();
+                if (!aTracked && aDraw.left == 0 && aDraw.top == 0 && aDraw.right == mWidth && aDraw.bottom == mHeight)
+                {
+                    // anywhere it may differ from the picture shown
+                    mChangedFrom.assign(static_cast<size_t>(mHeight), 0);
+                    mChangedTo.assign(static_cast<size_t>(mHeight), mWidth);
+                    mChangesKnownAt = mWrites;
+                    aTracked = true;
+                }
+            }
             for (int y = aDraw.top; y < aDraw.bottom; ++y)
             {
                 int aSourceY = aSource.top +
@@ -539,9 +613,18 @@ HRESULT SurfaceObject::DoFlip()
             return DDERR_NOTFLIPPABLE;
         if (mLocked || mDCOut || mBackBuffer->mLocked || mBackBuffer->mDCOut)
             return DDERR_SURFACEBUSY;
+        // the records of what differs from the picture shown go with the
+        // pixels
+        bool aFrontKnown = ChangesKnown();
+        bool aBackKnown = mBackBuffer->ChangesKnown();
         mPixels.swap(mBackBuffer->mPixels);
+        mChangedFrom.swap(mBackBuffer->mChangedFrom);
+        mChangedTo.swap(mBackBuffer->mChangedTo);
+        ++mBackBuffer->mWrites;
+        mBackBuffer->mChangesKnownAt = aFrontKnown ? mBackBuffer->mWrites : UINT64_MAX;
+        mChangesKnownAt = aBackKnown ? mWrites : UINT64_MAX;
     }
-    AfterWrite();
+    AfterWrite(true);
     return DD_OK;
 }
 
