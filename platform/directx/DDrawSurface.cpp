@@ -344,7 +344,7 @@ namespace
 const size_t kTrackedBlock = 32;
 
 // Whether two blocks of kTrackedBlock bytes are equal.
-bool SameBlock(const unsigned char* a, const unsigned char* b)
+inline bool SameBlock(const unsigned char* a, const unsigned char* b)
 {
     uint64_t aWords[4], bWords[4];
     std::memcpy(aWords, a, sizeof aWords);
@@ -352,59 +352,88 @@ bool SameBlock(const unsigned char* a, const unsigned char* b)
     return ((aWords[0] ^ bWords[0]) | (aWords[1] ^ bWords[1]) | (aWords[2] ^ bWords[2]) | (aWords[3] ^ bWords[3])) ==
            0;
 }
+
+// The bytes [theFirst, theEnd) of the theCount from a and b outside which
+// they are equal, to whole blocks; theFirst >= theEnd when all are. The
+// library compare finds the stretches that differ, the blocks narrow them.
+void DifferingSpan(const unsigned char* a, const unsigned char* b, size_t theCount, size_t& theFirst,
+                   size_t& theEnd)
+{
+    const size_t kStretch = 16 * kTrackedBlock;
+    theFirst = theCount;
+    theEnd = 0;
+    size_t aFirst = 0;
+    while (aFirst < theCount)
+    {
+        size_t aSize = std::min(kStretch, theCount - aFirst);
+        if (std::memcmp(a + aFirst, b + aFirst, aSize) != 0)
+            break;
+        aFirst += aSize;
+    }
+    if (aFirst == theCount)
+        return;
+    size_t aWhole = theCount - theCount % kTrackedBlock;
+    while (aFirst < aWhole && SameBlock(a + aFirst, b + aFirst))
+        aFirst += kTrackedBlock;
+    // a stretch or block from the end that is the same holds no difference
+    size_t aEnd = theCount;
+    while (aEnd > aFirst + kStretch && std::memcmp(a + aEnd - kStretch, b + aEnd - kStretch, kStretch) == 0)
+        aEnd -= kStretch;
+    while (aEnd > aFirst + kTrackedBlock && SameBlock(a + aEnd - kTrackedBlock, b + aEnd - kTrackedBlock))
+        aEnd -= kTrackedBlock;
+    theFirst = aFirst;
+    theEnd = aEnd;
+}
 } // namespace
 
 void SurfaceObject::CopyTracked(int y, size_t theAt, const unsigned char* theFrom, size_t theCount)
 {
-    // One pass: each block that differs is copied; the rest is only read.
-    // A back buffer may differ from the picture shown inside its record; the
-    // primary shows that picture wherever its own record does not say
-    // otherwise, so there the new row is compared with the primary's.
+    // Only the span that differs is written; the rest is only read.
     unsigned char* aRow = Row(y) + theAt;
+    size_t aFirst = 0, aEnd = 0;
+    DifferingSpan(aRow, theFrom, theCount, aFirst, aEnd);
+    if (aFirst < aEnd)
+        std::memcpy(aRow + aFirst, theFrom + aFirst, aEnd - aFirst);
     size_t aBytes = static_cast<size_t>(BytesPerPixel());
-    size_t aY = static_cast<size_t>(y);
-    const unsigned char* aFront = mFrontOf != nullptr ? mFrontOf->Row(y) + theAt : nullptr;
-    size_t aFrontFrom = 0, aFrontTo = 0;
-    if (aFront != nullptr && mChangedFrom[aY] < mChangedTo[aY])
-    {
-        aFrontFrom = std::max(static_cast<size_t>(mChangedFrom[aY]) * aBytes, theAt) - theAt;
-        aFrontTo = std::min(static_cast<size_t>(mChangedTo[aY]) * aBytes, theAt + theCount);
-        aFrontTo = aFrontTo > theAt ? aFrontTo - theAt : 0;
-    }
-    auto Differs = [](const unsigned char* a, const unsigned char* b, size_t theBytes) {
-        return theBytes == kTrackedBlock ? !SameBlock(a, b) : std::memcmp(a, b, theBytes) != 0;
+    auto Columns = [&](size_t theFromByte, size_t theToByte, int& theLeft, int& theRight) {
+        theLeft = static_cast<int>((theAt + theFromByte) / aBytes);
+        theRight = theFromByte < theToByte ? static_cast<int>((theAt + theToByte + aBytes - 1) / aBytes) : theLeft;
     };
-    size_t aFirst = theCount, aEnd = 0;
-    for (size_t i = 0; i < theCount; i += kTrackedBlock)
+    int aLeft = 0, aRight = 0;
+    if (mFrontOf == nullptr)
     {
-        size_t aSize = std::min(kTrackedBlock, theCount - i);
-        bool aChanged = Differs(aRow + i, theFrom + i, aSize);
-        if (aChanged)
-            std::memcpy(aRow + i, theFrom + i, aSize);
-        if (i < aFrontTo && i + aSize > aFrontFrom)
-            aChanged = Differs(aFront + i, theFrom + i, aSize);
-        if (aChanged)
-        {
-            aFirst = std::min(aFirst, i);
-            aEnd = i + aSize;
-        }
-    }
-    int aLeft = static_cast<int>((theAt + aFirst) / aBytes);
-    int aRight = static_cast<int>((theAt + aEnd + aBytes - 1) / aBytes);
-    if (aFront == nullptr)
-    {
+        Columns(aFirst, aEnd, aLeft, aRight);
         MarkChanged(y, aLeft, aRight);
         return;
     }
+    // A back buffer may differ from the picture shown inside its record;
+    // the primary shows that picture wherever its own record does not say
+    // otherwise, so there the new row is compared with the primary's.
+    size_t aY = static_cast<size_t>(y);
+    int aOldFrom = mChangedFrom[aY], aOldTo = mChangedTo[aY];
+    size_t aFrontFrom = theCount, aFrontTo = theCount;
+    if (aOldFrom < aOldTo)
+    {
+        aFrontFrom = std::min(std::max(static_cast<size_t>(aOldFrom) * aBytes, theAt) - theAt, theCount);
+        aFrontTo = std::max(std::min(static_cast<size_t>(aOldTo) * aBytes, theAt + theCount), theAt) - theAt;
+        aFrontTo = std::max(aFrontTo, aFrontFrom);
+    }
     // the new record: what differs in the copied columns, the old record
     // beside them, and where the primary changed since it was shown
-    int aOldFrom = mChangedFrom[aY], aOldTo = mChangedTo[aY];
-    int aCopiedFrom = static_cast<int>(theAt / aBytes), aCopiedTo = static_cast<int>((theAt + theCount) / aBytes);
     mChangedFrom[aY] = mWidth;
     mChangedTo[aY] = 0;
+    int aCopiedFrom = static_cast<int>(theAt / aBytes), aCopiedTo = static_cast<int>((theAt + theCount) / aBytes);
     MarkChanged(y, aOldFrom, std::min(aOldTo, aCopiedFrom));
     MarkChanged(y, std::max(aOldFrom, aCopiedTo), aOldTo);
     MarkChanged(y, mFrontOf->mChangedFrom[aY], mFrontOf->mChangedTo[aY]);
+    Columns(aFirst, std::min(aEnd, aFrontFrom), aLeft, aRight);
+    MarkChanged(y, aLeft, aRight);
+    Columns(std::max(aFirst, aFrontTo), aEnd, aLeft, aRight);
+    MarkChanged(y, aLeft, aRight);
+    size_t aFrontFirst = 0, aFrontEnd = 0;
+    DifferingSpan(mFrontOf->Row(y) + theAt + aFrontFrom, aRow + aFrontFrom, aFrontTo - aFrontFrom, aFrontFirst,
+                  aFrontEnd);
+    Columns(aFrontFrom + aFrontFirst, aFrontFrom + aFrontEnd, aLeft, aRight);
     MarkChanged(y, aLeft, aRight);
 }
 
