@@ -388,12 +388,16 @@ void DifferingSpan(const unsigned char* a, const unsigned char* b, size_t theCou
 
 void SurfaceObject::CopyTracked(int y, size_t theAt, const unsigned char* theFrom, size_t theCount)
 {
-    // Only the span that differs is written; the rest is only read.
+    // Only the blocks that differ are written; the rest is only read.
     unsigned char* aRow = Row(y) + theAt;
     size_t aFirst = 0, aEnd = 0;
     DifferingSpan(aRow, theFrom, theCount, aFirst, aEnd);
-    if (aFirst < aEnd)
-        std::memcpy(aRow + aFirst, theFrom + aFirst, aEnd - aFirst);
+    for (size_t i = aFirst; i < aEnd; i += kTrackedBlock)
+    {
+        size_t aSize = std::min(kTrackedBlock, aEnd - i);
+        if (aSize < kTrackedBlock || !SameBlock(aRow + i, theFrom + i))
+            std::memcpy(aRow + i, theFrom + i, aSize);
+    }
     size_t aBytes = static_cast<size_t>(BytesPerPixel());
     auto Columns = [&](size_t theFromByte, size_t theToByte, int& theLeft, int& theRight) {
         theLeft = static_cast<int>((theAt + theFromByte) / aBytes);
