@@ -2,7 +2,9 @@
 // Blt (copy, nearest stretch, colour fill, source colour key; clipped to the
 // window when a clipper is set, else DDERR_INVALIDRECT outside the surface),
 // BltFast, Flip of a primary with one back buffer (one flip a refresh: a
-// flip waits until the one before it shows), attached back buffer,
+// flip waits until the one before it shows; the two exchange their pixels
+// and their records of where they differ from the picture last shown),
+// attached back buffer,
 // descriptions, colour keys, clipper, palette, GetDC/ReleaseDC, lost state.
 // Leaves out: destination keys, blit effects other than the fill, blits
 // between different pixel depths, palette conversion of 8-bit surfaces.
@@ -343,42 +345,34 @@ namespace
 {
 const size_t kTrackedBlock = 32;
 
-// Whether two blocks of kTrackedBlock bytes are equal.
+// Whether two blocks of kTrackedBlock bytes are equal, compared in vector
+// registers.
+typedef uint64_t BlockWords __attribute__((vector_size(32)));
+static_assert(sizeof(BlockWords) == kTrackedBlock, "a block is one vector");
 inline bool SameBlock(const unsigned char* a, const unsigned char* b)
 {
-    uint64_t aWords[4], bWords[4];
-    std::memcpy(aWords, a, sizeof aWords);
-    std::memcpy(bWords, b, sizeof bWords);
-    return ((aWords[0] ^ bWords[0]) | (aWords[1] ^ bWords[1]) | (aWords[2] ^ bWords[2]) | (aWords[3] ^ bWords[3])) ==
-           0;
+    BlockWords aWords, bWords;
+    std::memcpy(&aWords, a, sizeof aWords);
+    std::memcpy(&bWords, b, sizeof bWords);
+    BlockWords aDifference = aWords ^ bWords;
+    return (aDifference[0] | aDifference[1] | aDifference[2] | aDifference[3]) == 0;
 }
 
 // The bytes [theFirst, theEnd) of the theCount from a and b outside which
-// they are equal, to whole blocks; theFirst >= theEnd when all are. The
-// library compare finds the stretches that differ, the blocks narrow them.
+// they are equal, to whole blocks; theFirst >= theEnd when all are. Rows
+// that are the same, the most, cost one library compare.
 void DifferingSpan(const unsigned char* a, const unsigned char* b, size_t theCount, size_t& theFirst,
                    size_t& theEnd)
 {
-    const size_t kStretch = 16 * kTrackedBlock;
     theFirst = theCount;
     theEnd = 0;
-    size_t aFirst = 0;
-    while (aFirst < theCount)
-    {
-        size_t aSize = std::min(kStretch, theCount - aFirst);
-        if (std::memcmp(a + aFirst, b + aFirst, aSize) != 0)
-            break;
-        aFirst += aSize;
-    }
-    if (aFirst == theCount)
+    if (theCount == 0 || std::memcmp(a, b, theCount) == 0)
         return;
-    size_t aWhole = theCount - theCount % kTrackedBlock;
-    while (aFirst < aWhole && SameBlock(a + aFirst, b + aFirst))
+    size_t aFirst = 0;
+    while (aFirst + kTrackedBlock <= theCount && SameBlock(a + aFirst, b + aFirst))
         aFirst += kTrackedBlock;
-    // a stretch or block from the end that is the same holds no difference
+    // a block from the end that is the same holds no difference
     size_t aEnd = theCount;
-    while (aEnd > aFirst + kStretch && std::memcmp(a + aEnd - kStretch, b + aEnd - kStretch, kStretch) == 0)
-        aEnd -= kStretch;
     while (aEnd > aFirst + kTrackedBlock && SameBlock(a + aEnd - kTrackedBlock, b + aEnd - kTrackedBlock))
         aEnd -= kTrackedBlock;
     theFirst = aFirst;
@@ -388,16 +382,12 @@ void DifferingSpan(const unsigned char* a, const unsigned char* b, size_t theCou
 
 void SurfaceObject::CopyTracked(int y, size_t theAt, const unsigned char* theFrom, size_t theCount)
 {
-    // Only the blocks that differ are written; the rest is only read.
+    // Only the span that differs is written; the rest is only read.
     unsigned char* aRow = Row(y) + theAt;
     size_t aFirst = 0, aEnd = 0;
     DifferingSpan(aRow, theFrom, theCount, aFirst, aEnd);
-    for (size_t i = aFirst; i < aEnd; i += kTrackedBlock)
-    {
-        size_t aSize = std::min(kTrackedBlock, aEnd - i);
-        if (aSize < kTrackedBlock || !SameBlock(aRow + i, theFrom + i))
-            std::memcpy(aRow + i, theFrom + i, aSize);
-    }
+    if (aFirst < aEnd)
+        std::memcpy(aRow + aFirst, theFrom + aFirst, aEnd - aFirst);
     size_t aBytes = static_cast<size_t>(BytesPerPixel());
     auto Columns = [&](size_t theFromByte, size_t theToByte, int& theLeft, int& theRight) {
         theLeft = static_cast<int>((theAt + theFromByte) / aBytes);
