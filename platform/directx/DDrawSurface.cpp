@@ -345,14 +345,17 @@ namespace
 {
 const size_t kTrackedBlock = 32;
 
-// Whether two blocks of kTrackedBlock bytes are equal.
-bool SameBlock(const unsigned char* a, const unsigned char* b)
+// Whether two blocks of kTrackedBlock bytes are equal, compared in vector
+// registers.
+typedef uint64_t BlockWords __attribute__((vector_size(32)));
+static_assert(sizeof(BlockWords) == kTrackedBlock, "a block is one vector");
+inline bool SameBlock(const unsigned char* a, const unsigned char* b)
 {
-    uint64_t aWords[4], bWords[4];
-    std::memcpy(aWords, a, sizeof aWords);
-    std::memcpy(bWords, b, sizeof bWords);
-    return ((aWords[0] ^ bWords[0]) | (aWords[1] ^ bWords[1]) | (aWords[2] ^ bWords[2]) | (aWords[3] ^ bWords[3])) ==
-           0;
+    BlockWords aWords, bWords;
+    std::memcpy(&aWords, a, sizeof aWords);
+    std::memcpy(&bWords, b, sizeof bWords);
+    BlockWords aDifference = aWords ^ bWords;
+    return (aDifference[0] | aDifference[1] | aDifference[2] | aDifference[3]) == 0;
 }
 
 // The bytes [theFirst, theEnd) of the theCount from a and b outside which
@@ -379,21 +382,26 @@ void DifferingSpan(const unsigned char* a, const unsigned char* b, size_t theCou
 
 void SurfaceObject::CopyTracked(int y, size_t theAt, const unsigned char* theFrom, size_t theCount)
 {
-    // One pass: each block that differs is copied; the rest is only read.
+    // Rows that are the same, the most, cost one library compare; in the
+    // others each block that differs is copied and the rest only read.
     unsigned char* aRow = Row(y) + theAt;
-    size_t aFirst = theCount, aEnd = 0, i = 0;
-    for (; i + kTrackedBlock <= theCount; i += kTrackedBlock)
-        if (!SameBlock(aRow + i, theFrom + i))
-        {
-            std::memcpy(aRow + i, theFrom + i, kTrackedBlock);
-            aFirst = std::min(aFirst, i);
-            aEnd = i + kTrackedBlock;
-        }
-    if (i < theCount && std::memcmp(aRow + i, theFrom + i, theCount - i) != 0)
+    size_t aFirst = theCount, aEnd = 0;
+    if (std::memcmp(aRow, theFrom, theCount) != 0)
     {
-        std::memcpy(aRow + i, theFrom + i, theCount - i);
-        aFirst = std::min(aFirst, i);
-        aEnd = theCount;
+        size_t i = 0;
+        for (; i + kTrackedBlock <= theCount; i += kTrackedBlock)
+            if (!SameBlock(aRow + i, theFrom + i))
+            {
+                std::memcpy(aRow + i, theFrom + i, kTrackedBlock);
+                aFirst = std::min(aFirst, i);
+                aEnd = i + kTrackedBlock;
+            }
+        if (i < theCount && std::memcmp(aRow + i, theFrom + i, theCount - i) != 0)
+        {
+            std::memcpy(aRow + i, theFrom + i, theCount - i);
+            aFirst = std::min(aFirst, i);
+            aEnd = theCount;
+        }
     }
     size_t aBytes = static_cast<size_t>(BytesPerPixel());
     auto Columns = [&](size_t theFromByte, size_t theToByte, int& theLeft, int& theRight) {
