@@ -114,6 +114,7 @@ public:
     DWORD mCaps;
     std::vector<unsigned char> mPixels;
     bool mLocked = false;
+    bool mLockedToRead = false; // the lock promised not to write
     bool mDCOut = false;
     bool mHasSourceKey = false;
     DDCOLORKEY mSourceKey = {0, 0};
@@ -131,14 +132,18 @@ public:
     std::vector<uint32_t> mClearSums;
     uint64_t mClearMadeAt = UINT64_MAX;
     uint64_t mClearSeenAt = UINT64_MAX;
-    // Where the primary changed since it was last shown: per row the columns
-    // [mChangedFrom, mChangedTo), known while mChangesKnownAt equals mWrites
-    // (only plain copies keep track; any other write makes them unknown).
+    // Where a surface of the primary's chain differs from what the primary
+    // was when last shown (at most): per row the columns [mChangedFrom,
+    // mChangedTo), known while mChangesKnownAt equals mWrites (only plain
+    // copies keep track; any other write makes them unknown). A flip
+    // exchanges the records with the pixels.
     std::vector<int> mChangedFrom;
     std::vector<int> mChangedTo;
     uint64_t mChangesKnownAt = UINT64_MAX;
     bool ChangesKnown() const { return mChangesKnownAt == mWrites; }
-    // The primary was shown as it is now: nothing has changed since.
+    // The primary was shown as it is now: nothing has changed since, and the
+    // back buffer differs from it at most where it differed from the last
+    // shown or where the primary did.
     void ForgetChanges();
 
 private:
@@ -149,8 +154,12 @@ private:
     // theTracked: the write widened the changed columns itself.
     void AfterWrite(bool theTracked = false);
     // Copies theCount bytes of theFrom over row y from byte theAt on, writing
-    // and marking as changed only the part that differs.
+    // only the part that differs, and marks as changed what now differs
+    // from the picture shown.
     void CopyTracked(int y, size_t theAt, const unsigned char* theFrom, size_t theCount);
+    // Widens row y's changed columns to take in [theLeft, theRight).
+    void MarkChanged(int y, int theLeft, int theRight);
+    void ClearChanges();
 };
 
 class DirectDrawObject final : public IDirectDraw, public IDirectDraw7

@@ -11,7 +11,8 @@
 // surface already holds (the whole frame at least once a second and after
 // any change of the window surface or of the mapping); where the primary
 // was changed only by plain copies, which record the columns they changed,
-// only those are converted, in any pixel layout.
+// and by flips, which bring the back buffer's record along, only those are
+// converted, in any pixel layout.
 // Leaves out: filtering when scaling.
 #include "DDrawObjects.h"
 

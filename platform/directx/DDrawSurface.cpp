@@ -2,7 +2,9 @@
 // Blt (copy, nearest stretch, colour fill, source colour key; clipped to the
 // window when a clipper is set, else DDERR_INVALIDRECT outside the surface),
 // BltFast, Flip of a primary with one back buffer (one flip a refresh: a
-// flip waits until the one before it shows), attached back buffer,
+// flip waits until the one before it shows; the two exchange their pixels
+// and their records of where they differ from the picture last shown),
+// attached back buffer,
 // descriptions, colour keys, clipper, palette, GetDC/ReleaseDC, lost state.
 // Leaves out: destination keys, blit effects other than the fill, blits
 // between different pixel depths, palette conversion of 8-bit surfaces.
@@ -238,6 +240,7 @@ HRESULT SurfaceObject::LockInto(LPRECT theRect, DDSURFACEDESC2& theDesc, DWORD t
     theDesc.dwFlags |= DDSD_LPSURFACE;
     theDesc.lpSurface = Row(aRect.top) + static_cast<size_t>(aRect.left) * BytesPerPixel();
     mLocked = true;
+    mLockedToRead = (theFlags & DDLOCK_READONLY) != 0;
     return DD_OK;
 }
 
@@ -274,13 +277,18 @@ HRESULT SurfaceObject::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HAN
 
 HRESULT SurfaceObject::Unlock(LPVOID)
 {
+    bool aRead = false;
     {
         std::lock_guard<std::recursive_mutex> aGuard(mOwner->mLock);
         if (!mLocked)
             return DDERR_NOTLOCKED;
         mLocked = false;
+        aRead = mLockedToRead;
     }
-    AfterWrite();
+    // a lock to read leaves the pixels, and all worked out from them, as
+    // they were
+    if (!aRead)
+        AfterWrite();
     return DD_OK;
 }
 
@@ -304,51 +312,138 @@ void SurfaceObject::AfterWrite(bool theTracked)
 
 void SurfaceObject::ForgetChanges()
 {
+    // The back buffer's record told where it differs from the picture shown
+    // before; from the one shown now it can differ only there or where the
+    // primary changed since.
+    if (mBackBuffer != nullptr && mBackBuffer->ChangesKnown())
+    {
+        if (ChangesKnown())
+            for (int y = 0; y < mHeight; ++y)
+                mBackBuffer->MarkChanged(y, mChangedFrom[static_cast<size_t>(y)], mChangedTo[static_cast<size_t>(y)]);
+        else
+            mBackBuffer->mChangesKnownAt = UINT64_MAX;
+    }
+    ClearChanges();
+}
+
+void SurfaceObject::ClearChanges()
+{
     mChangedFrom.assign(static_cast<size_t>(mHeight), mWidth);
     mChangedTo.assign(static_cast<size_t>(mHeight), 0);
     mChangesKnownAt = mWrites;
+}
+
+void SurfaceObject::MarkChanged(int y, int theLeft, int theRight)
+{
+    if (theLeft >= theRight)
+        return;
+    mChangedFrom[static_cast<size_t>(y)] = std::min(mChangedFrom[static_cast<size_t>(y)], theLeft);
+    mChangedTo[static_cast<size_t>(y)] = std::max(mChangedTo[static_cast<size_t>(y)], theRight);
 }
 
 namespace
 {
 const size_t kTrackedBlock = 32;
 
-// Whether two blocks of kTrackedBlock bytes are equal.
-bool SameBlock(const unsigned char* a, const unsigned char* b)
+// Whether two blocks of kTrackedBlock bytes are equal, compared in vector
+// registers.
+typedef uint64_t BlockWords __attribute__((vector_size(32)));
+static_assert(sizeof(BlockWords) == kTrackedBlock, "a block is one vector");
+inline bool SameBlock(const unsigned char* a, const unsigned char* b)
 {
-    uint64_t aWords[4], bWords[4];
-    std::memcpy(aWords, a, sizeof aWords);
-    std::memcpy(bWords, b, sizeof bWords);
-    return ((aWords[0] ^ bWords[0]) | (aWords[1] ^ bWords[1]) | (aWords[2] ^ bWords[2]) | (aWords[3] ^ bWords[3])) ==
-           0;
+    BlockWords aWords, bWords;
+    std::memcpy(&aWords, a, sizeof aWords);
+    std::memcpy(&bWords, b, sizeof bWords);
+    BlockWords aDifference = aWords ^ bWords;
+    return (aDifference[0] | aDifference[1] | aDifference[2] | aDifference[3]) == 0;
+}
+
+// The bytes [theFirst, theEnd) of the theCount from a and b outside which
+// they are equal, to whole blocks; theFirst >= theEnd when all are. Parts
+// that are the same, the most, cost one library compare.
+void DifferingSpan(const unsigned char* a, const unsigned char* b, size_t theCount, size_t& theFirst,
+                   size_t& theEnd)
+{
+    theFirst = theCount;
+    theEnd = 0;
+    if (theCount == 0 || std::memcmp(a, b, theCount) == 0)
+        return;
+    size_t aFirst = 0;
+    while (aFirst + kTrackedBlock <= theCount && SameBlock(a + aFirst, b + aFirst))
+        aFirst += kTrackedBlock;
+    // a block from the end that is the same holds no difference
+    size_t aEnd = theCount;
+    while (aEnd > aFirst + kTrackedBlock && SameBlock(a + aEnd - kTrackedBlock, b + aEnd - kTrackedBlock))
+        aEnd -= kTrackedBlock;
+    theFirst = aFirst;
+    theEnd = aEnd;
 }
 } // namespace
 
 void SurfaceObject::CopyTracked(int y, size_t theAt, const unsigned char* theFrom, size_t theCount)
 {
-    // One pass: each block that differs is copied; the rest is only read.
+    // Rows that are the same, the most, cost one library compare; in the
+    // others each block that differs is copied and the rest only read.
     unsigned char* aRow = Row(y) + theAt;
-    size_t aFirst = theCount, aEnd = 0, i = 0;
-    for (; i + kTrackedBlock <= theCount; i += kTrackedBlock)
-        if (!SameBlock(aRow + i, theFrom + i))
-        {
-            std::memcpy(aRow + i, theFrom + i, kTrackedBlock);
-            aFirst = std::min(aFirst, i);
-            aEnd = i + kTrackedBlock;
-        }
-    if (i < theCount && std::memcmp(aRow + i, theFrom + i, theCount - i) != 0)
+    size_t aFirst = theCount, aEnd = 0;
+    if (std::memcmp(aRow, theFrom, theCount) != 0)
     {
-        std::memcpy(aRow + i, theFrom + i, theCount - i);
-        aFirst = std::min(aFirst, i);
-        aEnd = theCount;
+        size_t i = 0;
+        for (; i + kTrackedBlock <= theCount; i += kTrackedBlock)
+            if (!SameBlock(aRow + i, theFrom + i))
+            {
+                std::memcpy(aRow + i, theFrom + i, kTrackedBlock);
+                aFirst = std::min(aFirst, i);
+                aEnd = i + kTrackedBlock;
+            }
+        if (i < theCount && std::memcmp(aRow + i, theFrom + i, theCount - i) != 0)
+        {
+            std::memcpy(aRow + i, theFrom + i, theCount - i);
+            aFirst = std::min(aFirst, i);
+            aEnd = theCount;
+        }
     }
-    if (aFirst >= aEnd)
-        return;
     size_t aBytes = static_cast<size_t>(BytesPerPixel());
-    int aLeft = static_cast<int>((theAt + aFirst) / aBytes);
-    int aRight = static_cast<int>((theAt + aEnd + aBytes - 1) / aBytes);
-    mChangedFrom[static_cast<size_t>(y)] = std::min(mChangedFrom[static_cast<size_t>(y)], aLeft);
-    mChangedTo[static_cast<size_t>(y)] = std::max(mChangedTo[static_cast<size_t>(y)], aRight);
+    auto Columns = [&](size_t theFromByte, size_t theToByte, int& theLeft, int& theRight) {
+        theLeft = static_cast<int>((theAt + theFromByte) / aBytes);
+        theRight = theFromByte < theToByte ? static_cast<int>((theAt + theToByte + aBytes - 1) / aBytes) : theLeft;
+    };
+    int aLeft = 0, aRight = 0;
+    if (mFrontOf == nullptr)
+    {
+        Columns(aFirst, aEnd, aLeft, aRight);
+        MarkChanged(y, aLeft, aRight);
+        return;
+    }
+    // A back buffer may differ from the picture shown inside its record;
+    // the primary shows that picture wherever its own record does not say
+    // otherwise, so there the new row is compared with the primary's.
+    size_t aY = static_cast<size_t>(y);
+    int aOldFrom = mChangedFrom[aY], aOldTo = mChangedTo[aY];
+    size_t aFrontFrom = theCount, aFrontTo = theCount;
+    if (aOldFrom < aOldTo)
+    {
+        aFrontFrom = std::min(std::max(static_cast<size_t>(aOldFrom) * aBytes, theAt) - theAt, theCount);
+        aFrontTo = std::max(std::min(static_cast<size_t>(aOldTo) * aBytes, theAt + theCount), theAt) - theAt;
+        aFrontTo = std::max(aFrontTo, aFrontFrom);
+    }
+    // the new record: what differs in the copied columns, the old record
+    // beside them, and where the primary changed since it was shown
+    mChangedFrom[aY] = mWidth;
+    mChangedTo[aY] = 0;
+    int aCopiedFrom = static_cast<int>(theAt / aBytes), aCopiedTo = static_cast<int>((theAt + theCount) / aBytes);
+    MarkChanged(y, aOldFrom, std::min(aOldTo, aCopiedFrom));
+    MarkChanged(y, std::max(aOldFrom, aCopiedTo), aOldTo);
+    MarkChanged(y, mFrontOf->mChangedFrom[aY], mFrontOf->mChangedTo[aY]);
+    Columns(aFirst, std::min(aEnd, aFrontFrom), aLeft, aRight);
+    MarkChanged(y, aLeft, aRight);
+    Columns(std::max(aFirst, aFrontTo), aEnd, aLeft, aRight);
+    MarkChanged(y, aLeft, aRight);
+    size_t aFrontFirst = 0, aFrontEnd = 0;
+    DifferingSpan(mFrontOf->Row(y) + theAt + aFrontFrom, aRow + aFrontFrom, aFrontTo - aFrontFrom, aFrontFirst,
+                  aFrontEnd);
+    Columns(aFrontFrom + aFrontFirst, aFrontFrom + aFrontEnd, aLeft, aRight);
+    MarkChanged(y, aLeft, aRight);
 }
 
 HRESULT SurfaceObject::Blt(LPRECT destRect, IDirectDrawSurface* source, LPRECT sourceRect, DWORD flags,
@@ -469,9 +564,26 @@ HRESULT SurfaceObject::BltFrom(RECT* theDest, SurfaceObject* theSource, RECT* th
                                                                             aSourceWidth / aDestWidth)) *
                         aBytes);
             }
-            // A plain copy into a primary whose changes are known keeps
-            // track of them, so that showing it converts only those.
-            aTracked = IsPrimary() && theSource != this && aColumns.empty() && ChangesKnown();
+            // A plain copy into the primary or its back buffer whose changes
+            // are known keeps track of them, so that showing it converts
+            // only those. A back buffer keeps track while the primary does,
+            // and one copied over whole learns its record afresh.
+            bool aPlain = theSource != this && aColumns.empty();
+            if (IsPrimary())
+                aTracked = aPlain && ChangesKnown();
+            else if (mFrontOf != nullptr && aPlain && mFrontOf->ChangesKnown() && mFrontOf->mHeight == mHeight &&
+                     mFrontOf->mWidth == mWidth)
+            {
+                aTracked = ChangesKnown();
+                if (!aTracked && aDraw.left == 0 && aDraw.top == 0 && aDraw.right == mWidth && aDraw.bottom == mHeight)
+                {
+                    // anywhere it may differ from the picture shown
+                    mChangedFrom.assign(static_cast<size_t>(mHeight), 0);
+                    mChangedTo.assign(static_cast<size_t>(mHeight), mWidth);
+                    mChangesKnownAt = mWrites;
+                    aTracked = true;
+                }
+            }
             for (int y = aDraw.top; y < aDraw.bottom; ++y)
             {
                 int aSourceY = aSource.top +
@@ -539,9 +651,18 @@ HRESULT SurfaceObject::DoFlip()
             return DDERR_NOTFLIPPABLE;
         if (mLocked || mDCOut || mBackBuffer->mLocked || mBackBuffer->mDCOut)
             return DDERR_SURFACEBUSY;
+        // the records of what differs from the picture shown go with the
+        // pixels
+        bool aFrontKnown = ChangesKnown();
+        bool aBackKnown = mBackBuffer->ChangesKnown();
         mPixels.swap(mBackBuffer->mPixels);
+        mChangedFrom.swap(mBackBuffer->mChangedFrom);
+        mChangedTo.swap(mBackBuffer->mChangedTo);
+        ++mBackBuffer->mWrites;
+        mBackBuffer->mChangesKnownAt = aFrontKnown ? mBackBuffer->mWrites : UINT64_MAX;
+        mChangesKnownAt = aBackKnown ? mWrites : UINT64_MAX;
     }
-    AfterWrite();
+    AfterWrite(true);
     return DD_OK;
 }
 

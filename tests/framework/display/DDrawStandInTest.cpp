@@ -207,6 +207,59 @@ TEST_F(StandIn, LostSurfacesFailBlitsUntilTheSwitchIsOff)
     EXPECT_EQ(aTarget->Blt(nullptr, aSource, nullptr, DDBLT_WAIT, nullptr), DD_OK);
 }
 
+// Whatever the presenter keeps track of, a flip shows the back buffer's
+// picture and leaves the one shown before in the back buffer, also after
+// plain copies into either.
+TEST_F(StandIn, AFlipExchangesThePicturesOfThePrimaryAndItsBackBuffer)
+{
+    ASSERT_EQ(mDraw->SetCooperativeLevel(mWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    ASSERT_EQ(mDraw->SetDisplayMode(64, 48, 32, 0, 0), DD_OK);
+    DDSURFACEDESC2 aDesc = NewDesc();
+    aDesc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    aDesc.dwBackBufferCount = 1;
+    aDesc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    IDirectDrawSurface7* aPrimary = nullptr;
+    ASSERT_EQ(mDraw->CreateSurface(&aDesc, &aPrimary, nullptr), DD_OK);
+    mSurfaces.push_back(aPrimary);
+    DDSCAPS2 aCaps = {DDSCAPS_BACKBUFFER, 0, 0, {0}};
+    IDirectDrawSurface7* aBack = nullptr;
+    ASSERT_EQ(aPrimary->GetAttachedSurface(&aCaps, &aBack), DD_OK);
+    mSurfaces.push_back(aBack);
+    IDirectDrawSurface7* aSource = Offscreen(64, 48);
+    auto Fill = [&](IDirectDrawSurface7* theSurface, uint32_t theValue) {
+        DDSURFACEDESC2 aLocked = NewDesc();
+        ASSERT_EQ(theSurface->Lock(nullptr, &aLocked, DDLOCK_WAIT, nullptr), DD_OK);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                At(aLocked, x, y) = theValue;
+        theSurface->Unlock(nullptr);
+    };
+    auto Read = [&](IDirectDrawSurface7* theSurface, int theX, int theY) {
+        DDSURFACEDESC2 aLocked = NewDesc();
+        EXPECT_EQ(theSurface->Lock(nullptr, &aLocked, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+        uint32_t aValue = At(aLocked, theX, theY);
+        theSurface->Unlock(nullptr);
+        return aValue;
+    };
+    Fill(aPrimary, 0x111111);
+    Fill(aBack, 0x222222);
+    Fill(aSource, 0x333333);
+    RECT aPart = {8, 8, 24, 16};
+    // a whole copy into the back buffer, a flip, then part copies into both
+    ASSERT_EQ(aBack->Blt(nullptr, aSource, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    ASSERT_EQ(aPrimary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    EXPECT_EQ(Read(aPrimary, 0, 0), 0x333333u);
+    EXPECT_EQ(Read(aBack, 0, 0), 0x111111u);
+    Fill(aSource, 0x444444);
+    ASSERT_EQ(aBack->Blt(&aPart, aSource, &aPart, DDBLT_WAIT, nullptr), DD_OK);
+    ASSERT_EQ(aPrimary->Blt(&aPart, aSource, &aPart, DDBLT_WAIT, nullptr), DD_OK);
+    ASSERT_EQ(aPrimary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    EXPECT_EQ(Read(aPrimary, 0, 0), 0x111111u);
+    EXPECT_EQ(Read(aPrimary, 10, 10), 0x444444u);
+    EXPECT_EQ(Read(aBack, 0, 0), 0x333333u);
+    EXPECT_EQ(Read(aBack, 10, 10), 0x444444u);
+}
+
 TEST_F(StandIn, VideoMemoryIsCountedAndIdentifierFilled)
 {
     DDSCAPS2 aCaps = {DDSCAPS_VIDEOMEMORY, 0, 0, 0};

@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "framework/display/DDImage.h"
+#include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Graphics.h"
 
 using namespace Vesk;
@@ -134,84 +136,149 @@ uint32_t Shown(const DDSURFACEDESC& theDesc, int theX, int theY)
 
 // Frames that change in a few places, at the window's edges, in two places
 // on the same rows, or not at all, shown whole or through a part of the
-// frame, and a primary changed behind the display's back by another thread
-// (which shows nothing itself): after each present the window surface holds
-// the whole primary, however little of it the present converted, on every
-// desktop layout.
+// frame; the primary or the back buffer changed behind the display's back by
+// another thread (which shows nothing itself), the cursor moved on screen by
+// another thread, presents while the surfaces are lost, and a display built
+// anew: after each present the window surface holds the whole primary,
+// however little of it the present converted, windowed and in full screen
+// (where a flip leaves the back buffer a picture older than the window's),
+// on every desktop layout.
 TEST_F(HeadlessPresent, EachPresentLeavesTheWholeFrameInTheWindow)
 {
-    for (DDrawHost::DesktopFormat aFormat : {DDrawHost::DESKTOP_32, DDrawHost::DESKTOP_16_565,
-                                             DDrawHost::DESKTOP_16_555})
+    struct Setup
     {
-        SCOPED_TRACE(static_cast<int>(aFormat));
+        bool mWindowed;
+        DDrawHost::DesktopFormat mFormat;
+        int mDepth; // of the full-screen mode
+    };
+    const Setup kSetups[] = {
+        {true, DDrawHost::DESKTOP_32, 32},       {true, DDrawHost::DESKTOP_16_565, 16},
+        {true, DDrawHost::DESKTOP_16_555, 16},   {false, DDrawHost::DESKTOP_32, 32},
+        {false, DDrawHost::DESKTOP_16_565, 16},  {false, DDrawHost::DESKTOP_16_555, 16},
+    };
+    MemoryImage aCursor(nullptr);
+    std::vector<uint32_t> aCursorPixels(8 * 8, 0xFFFF00FFu);
+    aCursor.SetPixels(aCursorPixels.data(), 8, 8, true);
+    for (const Setup& aSetup : kSetups)
+    {
+        SCOPED_TRACE(std::string(aSetup.mWindowed ? "windowed " : "full screen ") +
+                     std::to_string(static_cast<int>(aSetup.mFormat)));
         DDrawHost::Settings aSettings;
-        aSettings.mDesktopFormat = aFormat;
+        aSettings.mDesktopFormat = aSetup.mFormat;
         DDrawHost::Configure(aSettings);
         DDInterface aDisplay(nullptr);
         aDisplay.mOptions.mWidth = 320;
         aDisplay.mOptions.mHeight = 240;
-        ASSERT_EQ(aDisplay.Initialise(mWindow, true), RESULT_OK) << aDisplay.mErrorText;
+        aDisplay.mOptions.mColorDepth = aSetup.mDepth;
+        ASSERT_EQ(aDisplay.Initialise(mWindow, aSetup.mWindowed), RESULT_OK) << aDisplay.mErrorText;
         struct Change
         {
             int mX, mY, mWidth, mHeight;
             Color mColour;
         };
+        enum Event
+        {
+            PRIMARY_WRITTEN = 1, // by another thread, through a lock
+            BACK_WRITTEN = 2,    // the same into the back buffer
+            LOST = 4,            // the present fails and shows nothing
+            BUILT_ANEW = 8,      // the display initialised again before drawing
+        };
         struct Step
         {
             std::vector<Change> mDrawn;
-            Rect mPresented;          // empty: the whole frame
-            Rect mWrittenElsewhere;   // by another thread into the primary
+            Rect mPresented; // empty: the whole frame
+            int mEvents;
+            Rect mWritten;   // where the thread writes
+            POINT mCursorTo; // where another thread moves the cursor on screen, unless 0, 0
         };
         const std::vector<Step> kSteps = {
-            {{{0, 0, 320, 240, Color(20, 24, 40)}}, {}, {}},
-            {{{100, 100, 10, 10, Color(230, 40, 40)}}, {}, {}},
-            {{{0, 0, 1, 1, Color(255, 255, 255)}, {319, 239, 1, 1, Color(40, 200, 60)}}, {}, {}},
-            {{{0, 50, 3, 20, Color(50, 80, 230)}, {300, 60, 20, 30, Color(240, 220, 40)}}, {}, {}},
-            {{}, {}, {}},
-            {{{100, 100, 10, 10, Color(20, 24, 40)}, {0, 120, 320, 1, Color(9, 9, 9)}}, {}, {}},
-            {{{5, 230, 310, 10, Color(200, 0, 200)}, {150, 0, 20, 240, Color(0, 200, 200)}}, {}, {}},
-            {{{40, 40, 30, 30, Color(250, 130, 10)}}, Rect(30, 30, 50, 50), {}},
-            {{{60, 10, 8, 8, Color(10, 250, 130)}}, Rect(50, 0, 30, 30), Rect(200, 150, 40, 20)},
-            {{{0, 0, 320, 240, Color(90, 90, 90)}}, {}, {}},
+            {{{0, 0, 320, 240, Color(20, 24, 40)}}, {}, 0, {}, {}},
+            {{{100, 100, 10, 10, Color(230, 40, 40)}}, {}, 0, {}, {}},
+            {{{0, 0, 1, 1, Color(255, 255, 255)}, {319, 239, 1, 1, Color(40, 200, 60)}}, {}, 0, {}, {}},
+            {{{0, 50, 3, 20, Color(50, 80, 230)}, {300, 60, 20, 30, Color(240, 220, 40)}}, {}, 0, {}, {}},
+            {{}, {}, 0, {}, {}},
+            {{{100, 100, 10, 10, Color(20, 24, 40)}, {0, 120, 320, 1, Color(9, 9, 9)}}, {}, 0, {}, {}},
+            {{{5, 230, 310, 10, Color(200, 0, 200)}, {150, 0, 20, 240, Color(0, 200, 200)}}, {}, 0, {}, {}},
+            {{{40, 40, 30, 30, Color(250, 130, 10)}}, Rect(30, 30, 50, 50), 0, {}, {}},
+            {{{60, 10, 8, 8, Color(10, 250, 130)}}, Rect(50, 0, 30, 30), PRIMARY_WRITTEN, Rect(200, 150, 40, 20), {}},
+            {{{61, 11, 8, 8, Color(10, 20, 130)}}, Rect(55, 5, 20, 20), 0, {}, {}},
+            {{{62, 12, 8, 8, Color(10, 20, 230)}}, {}, 0, {}, {}},
+            {{{0, 0, 320, 240, Color(90, 90, 90)}}, {}, 0, {}, {}},
+            {{{1, 1, 5, 5, Color(90, 0, 0)}}, {}, 0, {}, {}},
+            {{{2, 2, 5, 5, Color(0, 90, 0)}}, {}, 0, {}, {}},
+            {{{3, 3, 5, 5, Color(0, 0, 90)}}, {}, 0, {}, {}},
+            {{{10, 200, 40, 10, Color(0, 0, 0)}}, Rect(0, 190, 60, 30), BACK_WRITTEN, Rect(0, 180, 320, 40), {}},
+            {{{11, 201, 40, 10, Color(70, 0, 0)}}, {}, 0, {}, {}},
+            {{{12, 202, 40, 10, Color(0, 70, 0)}}, {}, BACK_WRITTEN, Rect(0, 30, 320, 10), {100, 60}},
+            {{{13, 203, 40, 10, Color(0, 0, 70)}}, {}, 0, {}, {140, 100}},
+            {{{14, 204, 40, 10, Color(0, 0, 70)}}, {}, 0, {}, {144, 104}},
+            {{{200, 20, 50, 50, Color(120, 0, 120)}}, {}, LOST, {}, {}},
+            {{{201, 21, 50, 50, Color(0, 120, 120)}}, {}, 0, {}, {}},
+            {{{202, 22, 50, 50, Color(120, 120, 0)}}, {}, 0, {}, {}},
+            {{{30, 30, 100, 100, Color(30, 130, 230)}}, {}, BUILT_ANEW, {}, {}},
+            {{{31, 31, 100, 100, Color(230, 130, 30)}}, {}, 0, {}, {}},
+            {{{32, 32, 100, 100, Color(130, 230, 30)}}, {}, 0, {}, {}},
         };
+        aDisplay.ChangeCursorImage(&aCursor);
+        aDisplay.SetCursorPosition(20, 20);
         for (size_t i = 0; i < kSteps.size(); ++i)
         {
             const Step& aStep = kSteps[i];
+            if (aStep.mEvents & BUILT_ANEW)
+            {
+                ASSERT_EQ(aDisplay.Initialise(mWindow, aSetup.mWindowed), RESULT_OK) << aDisplay.mErrorText;
+            }
             Graphics aGraphics(aDisplay.GetFrameImage());
             for (const Change& aChange : aStep.mDrawn)
             {
                 aGraphics.SetColor(aChange.mColour);
                 aGraphics.FillRectangle(aChange.mX, aChange.mY, aChange.mWidth, aChange.mHeight);
             }
-            if (aStep.mWrittenElsewhere.mWidth > 0)
+            IDirectDrawSurface* aWrittenSurface =
+                (aStep.mEvents & BACK_WRITTEN) ? aDisplay.mSecondarySurface : aDisplay.mPrimarySurface;
+            if (aStep.mEvents & (PRIMARY_WRITTEN | BACK_WRITTEN))
             {
                 std::thread aWriter([&] {
                     DDSURFACEDESC aDesc = {};
                     aDesc.dwSize = sizeof aDesc;
-                    ASSERT_EQ(aDisplay.mPrimarySurface->Lock(nullptr, &aDesc, DDLOCK_WAIT, nullptr), DD_OK);
-                    const Rect& aRect = aStep.mWrittenElsewhere;
+                    ASSERT_EQ(aWrittenSurface->Lock(nullptr, &aDesc, DDLOCK_WAIT, nullptr), DD_OK);
+                    const Rect& aRect = aStep.mWritten;
                     size_t aBytes = aDesc.ddpfPixelFormat.dwRGBBitCount / 8;
                     for (int y = aRect.mY; y < aRect.mY + aRect.mHeight; ++y)
                         std::memset(static_cast<unsigned char*>(aDesc.lpSurface) + y * aDesc.lPitch + aRect.mX * aBytes,
                                     0x5A, aRect.mWidth * aBytes);
-                    aDisplay.mPrimarySurface->Unlock(nullptr);
+                    aWrittenSurface->Unlock(nullptr);
                 });
                 aWriter.join();
             }
-            ASSERT_TRUE(aDisplay.Present(aStep.mPresented.mWidth > 0 ? &aStep.mPresented : nullptr))
-                << aDisplay.mErrorText;
+            if (aStep.mCursorTo.x != 0 || aStep.mCursorTo.y != 0)
+            {
+                std::thread aMover([&] { aDisplay.MoveCursor(aStep.mCursorTo.x, aStep.mCursorTo.y); });
+                aMover.join();
+            }
+            DDrawHost::SetSurfacesLost((aStep.mEvents & LOST) != 0);
+            bool aPresented = aDisplay.Present(aStep.mPresented.mWidth > 0 ? &aStep.mPresented : nullptr);
+            EXPECT_EQ(aPresented, !(aStep.mEvents & LOST)) << aDisplay.mErrorText;
+            if (aStep.mEvents & LOST)
+            {
+                DDrawHost::SetSurfacesLost(false);
+                EXPECT_EQ(aDisplay.mPrimarySurface->Restore(), DD_OK);
+            }
             SDL_Surface* aWindowSurface = SDL_GetWindowSurface(Win32Host::SdlWindowOf(mWindow));
             ASSERT_NE(aWindowSurface, nullptr);
             DDSURFACEDESC aDesc = {};
             aDesc.dwSize = sizeof aDesc;
             ASSERT_EQ(aDisplay.mPrimarySurface->Lock(nullptr, &aDesc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+            // (the window surface's top byte is not shown: a frame kept for a
+            // reader reaches it through a blit that may leave it clear)
             int aWrong = 0;
             for (int y = 0; y < 240; ++y)
                 for (int x = 0; x < 320; ++x)
-                    aWrong += static_cast<const uint32_t*>(aWindowSurface->pixels)[y * aWindowSurface->pitch / 4 + x] !=
-                              Shown(aDesc, x, y);
+                    aWrong += (static_cast<const uint32_t*>(aWindowSurface->pixels)[y * aWindowSurface->pitch / 4 + x] |
+                               0xFF000000u) != Shown(aDesc, x, y);
             aDisplay.mPrimarySurface->Unlock(nullptr);
             EXPECT_EQ(aWrong, 0) << "step " << i;
         }
+        aDisplay.ChangeCursorImage(nullptr);
     }
 }
