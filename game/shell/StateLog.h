@@ -33,7 +33,7 @@ public:
     void FlushIfDue();
     ~StateLog();
 
-    static const int kFlushMs = 50;
+    static constexpr int kFlushMs = 50;
 
 private:
     explicit StateLog(FILE* file);
