@@ -260,11 +260,17 @@ void DDInterface::BuildLayout(const DDSURFACEDESC& theDesc)
     mBlueAddTable = MakeAddTable(mBlueWidth);
 }
 
+void DDInterface::ReadAppOptions()
+{
+    if (mApp != nullptr)
+        mApp->DescribeDisplay(mOptions);
+}
+
 void DDInterface::ReadOptions()
 {
     if (mApp == nullptr)
         return;
-    mApp->DescribeDisplay(mOptions);
+    ReadAppOptions();
     mOptions.mDesktopWidth = GetSystemMetrics(SM_CXSCREEN);
     mOptions.mDesktopHeight = GetSystemMetrics(SM_CYSCREEN);
 }

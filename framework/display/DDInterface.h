@@ -156,8 +156,12 @@ public:
     void GetCursorPosition(int& theX, int& theY) const { UnpackPosition(mCursorPosition, theX, theY); }
     void GetCursorDrawnPosition(int& theX, int& theY) const { UnpackPosition(mCursorDrawnPosition, theX, theY); }
 
-    // Copies the application's settings into mOptions (nothing without one).
+    // Copies the application's settings and the desktop's size into
+    // mOptions (nothing without an application).
     void ReadOptions();
+    // Only the application's settings: asking for the desktop's size costs a
+    // round trip to the window system, and it counts only at set-up.
+    void ReadAppOptions();
 
 private:
     void DrawCursor(IDirectDrawSurface* theSurface, bool screenCoordinates);

@@ -5,7 +5,6 @@
 
 #include "framework/display/D3DInterface.h"
 #include "framework/display/DDImage.h"
-#include "framework/display/DisplayHost.h"
 #include "framework/graphics/Graphics.h"
 
 namespace Vesk
@@ -60,10 +59,7 @@ bool DDInterface::Present(const Rect* theRect)
     CriticalLockGuard aGuard(mDisplayLock);
     if (!mInitialized)
         return false;
-    // the desktop's size counts only when the display is set up: asking for
-    // it costs a round trip to the window system
-    if (mApp != nullptr)
-        mApp->DescribeDisplay(mOptions);
+    ReadAppOptions();
     mPresenting = true;
     if (mIs3D)
     {

@@ -379,7 +379,6 @@ struct AnyEight
     }
 };
 
-
 template <class Lanes, class Shade, class Texels>
 __attribute__((target("avx2"))) inline void SpanAvx2(typename Lanes::Pixel* p, int64_t n, Texels& aTexels,
                                                      const Shade& theShade)
