@@ -1,5 +1,6 @@
 #include "framework/display/DDImage.h"
 
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <typeinfo>
@@ -106,6 +107,7 @@ void DDImage::InitSurfaceMembers()
     mSurfaceBuilt = false;
     mLockCount = 0;
     mBitsSyncCount = -1;
+    MarkSurfaceWrite();
     std::memset(&mSurfaceDesc, 0, sizeof mSurfaceDesc);
     if (mDisplay != nullptr)
         mDisplay->AddLiveImage(this);
@@ -167,6 +169,7 @@ bool DDImage::BuildSurface()
         mSurface = nullptr;
         return false;
     }
+    MarkSurfaceWrite();
     if (!AcquireSurfaceLock())
         return false;
 
@@ -276,6 +279,13 @@ bool DDImage::BuildKeyedSurface()
     return true;
 }
 
+void DDImage::MarkSurfaceWrite()
+{
+    static std::atomic<uint64_t> sStamps(0);
+    mWriteStamp = ++sStamps;
+
+}
+
 bool DDImage::AcquireSurfaceLock()
 {
     if (IsOn3DScreen())
@@ -306,6 +316,7 @@ bool DDImage::ReleaseSurfaceLock()
 
 HRESULT DDImage::AttachSurface(IDirectDrawSurface* theSurface)
 {
+    MarkSurfaceWrite();
     mSurfaceAdopted = true;
     mSurface = theSurface;
     if (theSurface == nullptr)
@@ -326,14 +337,23 @@ void DDImage::ReleaseSurface()
 {
     if (mSurface == nullptr)
         return;
+    MarkSurfaceWrite();
     if (mPaletteColors == nullptr && mBits == nullptr && mTextureData == nullptr)
         GetPixels();
     mSurface->Release();
     mSurface = nullptr;
 }
 
+void DDImage::NoteSurfaceWritten()
+{
+    mSurfaceWritten = true;
+    MarkSurfaceWrite();
+}
+
 void DDImage::DiscardPixelCopies()
 {
+    // called when the surface was written otherwise
+    MarkSurfaceWrite();
     FreeArray(mBits);
     FreeArray(mNativeAlphaData);
     FreeArray(mRLAdditiveData);
@@ -368,6 +388,7 @@ void DDImage::CommitBitsToSurface()
             }
         }
         mBitsSyncCount = mChangeCount;
+        MarkSurfaceWrite();
     }
     ReleaseSurfaceLock();
 }

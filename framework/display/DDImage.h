@@ -127,8 +127,19 @@ public:
     // changed them since they last matched it (the display calls it before
     // it shows a picture it drew in software).
     void CommitBitsToSurface();
+    // Changes whenever the surface may have been written through this image
+    // (a lock, a blit into it, a surface taken or let go): equal stamps mean
+    // the pixels are as they were. Stamps are unique over all images.
+    uint64_t WriteStamp() const { return mWriteStamp; }
+    // Puts back the stamp of a picture that a caller restored whole.
+    void RestoreWriteStamp(uint64_t theStamp) { mWriteStamp = theStamp; }
 
 private:
+    void MarkSurfaceWrite();
+    // A surface routine wrote into the surface: the memory copies are stale.
+    void NoteSurfaceWritten();
+    uint64_t mWriteStamp = 0;
+
     // The surface paths of the transformed draws (DDImageTransformed.cpp).
     void SurfaceDrawRotated(Image* theImage, float theX, float theY, const Rect& theSrcRect, const Rect& theClip,
                             const Color& theColor, int theDrawMode, double theAngle, float theCenterX,

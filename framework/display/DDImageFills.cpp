@@ -507,7 +507,7 @@ void DDImage::SurfaceFillRectangle(const Rect& theRect, const Color& theColor)
                        aColor;
             });
     }
-    mSurfaceWritten = true;
+    NoteSurfaceWritten();
 }
 
 void DDImage::SurfaceFillRectangleAdditive(const Rect& theRect, const Color& theColor)
@@ -531,7 +531,7 @@ void DDImage::SurfaceFillRectangleAdditive(const Rect& theRect, const Color& the
             aResult |= t.AddChannel(c, ((d & t.mMask[c]) >> t.mShift[c]) + k[c]);
         return aResult;
     });
-    mSurfaceWritten = true;
+    NoteSurfaceWritten();
 }
 
 void DDImage::SurfaceDrawImage(Image* theImage, int theX, int theY, const Rect& theSrcRect, const Color& theColor)
@@ -561,7 +561,7 @@ void DDImage::SurfaceDrawImage(Image* theImage, int theX, int theY, const Rect& 
             DrawVolatile(t, aPlace, PaletteSource{aSource->mPaletteColors, aSource->mPaletteIndices});
         else
             DrawVolatile(t, aPlace, PixelSource{aBits});
-        mSurfaceWritten = true;
+        NoteSurfaceWritten();
         return;
     }
 
@@ -605,7 +605,7 @@ void DDImage::SurfaceDrawImage(Image* theImage, int theX, int theY, const Rect& 
     }
     else
         DispatchRuns<false, false>(t, aPlace, aSource, aNative, aSource->GetRLAlphaData(), theColor);
-    mSurfaceWritten = true;
+    NoteSurfaceWritten();
 }
 
 void DDImage::SurfaceDrawImageAdditive(Image* theImage, int theX, int theY, const Rect& theSrcRect,
@@ -626,7 +626,7 @@ void DDImage::SurfaceDrawImageAdditive(Image* theImage, int theX, int theY, cons
     const uint32_t* aNative = aSource->GetNativeAlphaData(mDisplay);
     aSource->CommitBits();
     DispatchRuns<false, true>(t, aPlace, aSource, aNative, aSource->GetRLAdditiveData(mDisplay), theColor);
-    mSurfaceWritten = true;
+    NoteSurfaceWritten();
 }
 
 void DDImage::SurfaceDrawImageMirrored(Image* theImage, int theX, int theY, const Rect& theSrcRect,
@@ -647,7 +647,7 @@ void DDImage::SurfaceDrawImageMirrored(Image* theImage, int theX, int theY, cons
         return;
     const uint32_t* aNative = aSource->GetNativeAlphaData(mDisplay);
     DispatchRuns<true, false>(t, aPlace, aSource, aNative, aSource->GetRLAlphaData(), theColor);
-    mSurfaceWritten = true;
+    NoteSurfaceWritten();
 }
 
 void DDImage::SurfaceDrawImageMirroredAdditive(Image* theImage, int theX, int theY, const Rect& theSrcRect,
@@ -668,6 +668,6 @@ void DDImage::SurfaceDrawImageMirroredAdditive(Image* theImage, int theX, int th
     const uint32_t* aNative = aSource->GetNativeAlphaData(mDisplay);
     aSource->CommitBits();
     DispatchRuns<true, true>(t, aPlace, aSource, aNative, aSource->GetRLAdditiveData(mDisplay), theColor);
-    mSurfaceWritten = true;
+    NoteSurfaceWritten();
 }
 }

@@ -117,7 +117,7 @@ void DDImage::SurfaceDrawLine(double theStartX, double theStartY, double theEndX
             });
         });
     }
-    mSurfaceWritten = true;
+    NoteSurfaceWritten();
 }
 
 void DDImage::SurfaceDrawLineAdditive(double theStartX, double theStartY, double theEndX, double theEndY,
@@ -141,7 +141,7 @@ void DDImage::SurfaceDrawLineAdditive(double theStartX, double theStartY, double
             return aResult;
         });
     });
-    mSurfaceWritten = true;
+    NoteSurfaceWritten();
 }
 
 void DDImage::SurfaceDrawSmoothLine(double theStartX, double theStartY, double theEndX, double theEndY,
@@ -247,7 +247,7 @@ void DDImage::SurfaceDrawSmoothLine(double theStartX, double theStartY, double t
         }
     }
     Plot(ixE, iyE, Weight());
-    mSurfaceWritten = true;
+    NoteSurfaceWritten();
 }
 
 void DDImage::SurfaceDrawSmoothLineAdditive(double, double, double, double, const Color&) {}

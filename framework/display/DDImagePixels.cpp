@@ -77,6 +77,7 @@ void DDImage::CommitBits()
 void DDImage::MarkBitsChanged()
 {
     MemoryImage::MarkBitsChanged();
+    MarkSurfaceWrite();
     // a surface the display lent the picture stays; the changed pixels
     // reach it through CommitBitsToSurface
     if (mSurface != nullptr && !mSurfaceAdopted)

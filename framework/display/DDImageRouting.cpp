@@ -91,7 +91,7 @@ bool DDImage::BlitFrom(DDImage* theSource, const RECT& theDest, const RECT& theS
     RECT aSrc = theSrc;
     // a refused blit leaves the destination as it was
     mSurface->Blt(&aDest, aSourceSurface, &aSrc, aFlags, &anEffects);
-    mSurfaceWritten = true;
+    NoteSurfaceWritten();
     if (mLockCount > 0 && FAILED(mSurface->Lock(nullptr, &mSurfaceDesc, DDLOCK_WAIT, nullptr)))
     {
         mSurfaceWritten = false;

@@ -448,7 +448,7 @@ void DDImage::SurfaceDrawRotated(Image* theImage, float theX, float theY, const 
         Draw(TexelPalette{aSource->mPaletteColors, aSource->mPaletteIndices + anOrigin});
     else
         Draw(TexelBits{aBits + anOrigin});
-    mSurfaceWritten = true;
+    NoteSurfaceWritten();
 }
 
 void DDImage::SurfaceDrawStretched(Image* theImage, const Rect& theDestRect, const RectD& theSrcRect,
@@ -477,7 +477,7 @@ void DDImage::SurfaceDrawStretched(Image* theImage, const Rect& theDestRect, con
         Draw(NativePalette{aNative, aSource->mPaletteIndices});
     else
         Draw(NativeDirect{aNative});
-    mSurfaceWritten = true;
+    NoteSurfaceWritten();
 }
 
 void DDImage::SurfaceDrawTransformed(Image* theImage, float theX, float theY, const FloatMatrix3& theMatrix,
@@ -496,7 +496,7 @@ void DDImage::SurfaceDrawTransformed(Image* theImage, float theX, float theY, co
         return;
     DrawTransformedToBits(theSrcRect, theImage, theX, theY, theMatrix, aClip, theColor, mSurfaceDesc.lpSurface,
                           static_cast<int>(mSurfaceDesc.lPitch), aFormat, smoothSampling, theScissor);
-    mSurfaceWritten = true;
+    NoteSurfaceWritten();
 }
 
 void DDImage::SurfaceDrawTriangles(Image* theImage, const TriVertex* theVertices, int theTriangleCount,
@@ -515,7 +515,7 @@ void DDImage::SurfaceDrawTriangles(Image* theImage, const TriVertex* theVertices
         return;
     DrawTrianglesToBits(theImage, theTriangleCount, theVertices, aClip, theColor, mSurfaceDesc.lpSurface,
                         static_cast<int>(mSurfaceDesc.lPitch), aFormat, theOffsetX, theOffsetY, smoothSampling);
-    mSurfaceWritten = true;
+    NoteSurfaceWritten();
 }
 
 void DDImage::SurfaceFillCoverage(const Span* theSpans, int theCount, const Color& theColor,
@@ -561,6 +561,6 @@ void DDImage::SurfaceFillCoverage(const Span* theSpans, int theCount, const Colo
             }
         }
     }
-    mSurfaceWritten = true;
+    NoteSurfaceWritten();
 }
 }

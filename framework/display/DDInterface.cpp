@@ -144,6 +144,7 @@ void DDInterface::Cleanup()
 {
     CriticalLockGuard aGuard(mDisplayLock);
     mInitialized = false;
+    mFlipChanges.Forget();
     mD3DInterface->ReleaseAll();
     delete mOldCursorAreaImage;
     delete mNewCursorAreaImage;

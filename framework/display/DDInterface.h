@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "framework/display/FlipChainChanges.h"
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/graphics/Rect.h"
 #include "framework/services/CriticalLock.h"
@@ -146,6 +148,10 @@ public:
     void Cleanup();
 
     bool Present(const Rect* theRect);
+    // Tells the present that the frame, whose write stamp was theBefore,
+    // changed only inside theRects (frame pixels) and now has the stamp
+    // theAfter: a full-screen present then copies little more than that.
+    void FrameChanged(uint64_t theBefore, const std::vector<Rect>& theRects, uint64_t theAfter);
     void MoveCursor(int theX, int theY);
     bool ChangeCursorImage(Image* theImage);
 
@@ -165,13 +171,20 @@ public:
 
 private:
     void DrawCursor(IDirectDrawSurface* theSurface, bool screenCoordinates);
-    void RestoreCursorArea(IDirectDrawSurface* theSurface);
+    bool RestoreCursorArea(IDirectDrawSurface* theSurface);
+    // The cursor was drawn or taken away over theSquare (frame pixels) of
+    // theSurface.
+    void CursorSquareChanged(IDirectDrawSurface* theSurface, const Rect& theSquare);
+    // Copies the frame into the back buffer: only what changed since it last
+    // held the frame, when that is known.
+    HRESULT CopyFrameToBack(const RECT& theSource, const RECT& theDest);
     void MoveCursorOnScreen(IDirectDrawSurface* thePrimary, int theX, int theY);
     void DrawCursorPicture(DDImage* theArea, int theX, int theY);
     bool SaveUnderCursor(IDirectDrawSurface* theArea, RECT& theAreaRect, IDirectDrawSurface* theSurface,
                          RECT& theScreenRect);
     POINT ClientOrigin() const;
-    HRESULT PresentWindowed(RECT& theSource, RECT& theDest);
+    // theCursorLeft: whether the cursor drawn into the frame is still there.
+    HRESULT PresentWindowed(RECT& theSource, RECT& theDest, bool& theCursorLeft);
     HRESULT SplitAtScanLine(IDirectDrawSurface* theSource, const RECT& theSourceRect, const RECT& theDest,
                             bool& presented);
     void BuildLayout(const DDSURFACEDESC& theDesc);
@@ -189,5 +202,7 @@ private:
 
     std::atomic<uint64_t> mCursorPosition;
     std::atomic<uint64_t> mCursorDrawnPosition;
+    FlipChainChanges mFlipChanges;
+    std::vector<Rect> mBackRects;
 };
 }

@@ -94,13 +94,21 @@ bool DDInterface::Present(const Rect* theRect)
     bool aFailed = false;
     int aCursorX = 0;
     int aCursorY = 0;
+    if (mIsWindowed || mOptions.mSystemBoxShown || !mOptions.mAllowPageFlip)
+        mFlipChanges.Forget();
     if (mIsWindowed && !mVideoMemoryFrame)
     {
         GetCursorPosition(aCursorX, aCursorY);
         SetDrawnPosition(aCursorX, aCursorY);
+        // the cursor drawn into the frame is taken away again: the frame's
+        // pixels, and so its stamp, are as they were
+        uint64_t aStamp = mFrameImage->WriteStamp();
         DrawCursor(mDrawSurface, false);
         mFrameImage->CommitBitsToSurface();
-        aFailed = StepFailed("Redraw Windowed", PresentWindowed(aSource, aDest));
+        bool aDrawn = mCursorDrawn;
+        aFailed = StepFailed("Redraw Windowed", PresentWindowed(aSource, aDest, aDrawn));
+        if (!aDrawn)
+            mFrameImage->RestoreWriteStamp(aStamp);
     }
     else if (mIsWindowed)
     {
@@ -115,11 +123,14 @@ bool DDInterface::Present(const Rect* theRect)
     {
         HRESULT aResult = DD_OK;
         if (!mVideoMemoryFrame)
-            aResult = Blit(mSecondarySurface, aDest, mDrawSurface, aSource);
+            aResult = CopyFrameToBack(aSource, aDest);
+        else
+            mFlipChanges.Forget();
         GetCursorPosition(aCursorX, aCursorY);
         SetDrawnPosition(aCursorX, aCursorY);
         DrawCursor(mSecondarySurface, true);
         aResult = mPrimarySurface->Flip(nullptr, DDFLIP_WAIT);
+        mFlipChanges.Flipped(SUCCEEDED(aResult));
         mPresenting = false;
         return !StepFailed("Redraw FullScreen Flip", aResult);
     }
@@ -130,7 +141,36 @@ bool DDInterface::Present(const Rect* theRect)
     return !aFailed;
 }
 
-HRESULT DDInterface::PresentWindowed(RECT& theSource, RECT& theDest)
+void DDInterface::FrameChanged(uint64_t theBefore, const std::vector<Rect>& theRects, uint64_t theAfter)
+{
+    CriticalLockGuard aGuard(mDisplayLock);
+    mFlipChanges.FrameChanged(theBefore, theRects, theAfter);
+}
+
+HRESULT DDInterface::CopyFrameToBack(const RECT& theSource, const RECT& theDest)
+{
+    // The record is kept in frame pixels: only for a frame drawn in software
+    // and copied as it is.
+    bool aAsItIs = !mIs3D && theSource.left == 0 && theSource.top == 0 && theSource.right == mWidth &&
+                   theSource.bottom == mHeight && std::memcmp(&theSource, &theDest, sizeof theSource) == 0;
+    uint64_t aStamp = mFrameImage->WriteStamp();
+    HRESULT aResult = DD_OK;
+    if (aAsItIs && mFlipChanges.BackRects(aStamp, Rect(0, 0, mWidth, mHeight), mBackRects))
+    {
+        for (const Rect& aRect : mBackRects)
+            if (FAILED(aResult = Blit(mSecondarySurface, ToRect(aRect), mDrawSurface, ToRect(aRect))))
+                break;
+    }
+    else
+        aResult = Blit(mSecondarySurface, theDest, mDrawSurface, theSource);
+    if (aAsItIs)
+        mFlipChanges.BackCopied(aStamp, SUCCEEDED(aResult));
+    else
+        mFlipChanges.Forget();
+    return aResult;
+}
+
+HRESULT DDInterface::PresentWindowed(RECT& theSource, RECT& theDest, bool& theCursorLeft)
 {
     IDirectDrawSurface* aSource = mDrawSurface;
     RECT aSourceRect = theSource;
@@ -150,7 +190,7 @@ HRESULT DDInterface::PresentWindowed(RECT& theSource, RECT& theDest)
         aResult = Blit(mPrimarySurface, theDest, aSource, aSourceRect);
     if (mCursorDrawn)
     {
-        RestoreCursorArea(mDrawSurface);
+        theCursorLeft = !RestoreCursorArea(mDrawSurface);
         // the cursor is on screen now, its background in the old area
         mCursorDrawn = true;
     }
@@ -268,6 +308,7 @@ void DDInterface::DrawCursor(IDirectDrawSurface* theSurface, bool screenCoordina
     mCursorDrawn = SaveUnderCursor(mOldCursorArea, anArea, theSurface, aScreen);
     if (!mCursorDrawn)
         return;
+    CursorSquareChanged(theSurface, aVisible);
     int aCenterX = (mCursorWidth - mCursorImage->GetWidth()) / 2;
     int aCenterY = (mCursorHeight - mCursorImage->GetHeight()) / 2;
     if (theSurface == mDrawSurface && !mIs3D)
@@ -281,10 +322,10 @@ void DDInterface::DrawCursor(IDirectDrawSurface* theSurface, bool screenCoordina
     Blit(theSurface, aScreen, mNewCursorArea, anArea);
 }
 
-void DDInterface::RestoreCursorArea(IDirectDrawSurface* theSurface)
+bool DDInterface::RestoreCursorArea(IDirectDrawSurface* theSurface)
 {
     if (!mCursorDrawn || mPrimarySurface == nullptr)
-        return;
+        return false;
     int aDrawnX = 0;
     int aDrawnY = 0;
     GetCursorDrawnPosition(aDrawnX, aDrawnY);
@@ -292,8 +333,17 @@ void DDInterface::RestoreCursorArea(IDirectDrawSurface* theSurface)
     Rect aVisible = aSquare.Intersection(Rect(0, 0, mWidth, mHeight));
     RECT anArea = {aVisible.mX - aSquare.mX, aVisible.mY - aSquare.mY, aVisible.mX - aSquare.mX + aVisible.mWidth,
                    aVisible.mY - aSquare.mY + aVisible.mHeight};
-    Blit(theSurface, ToRect(aVisible), mOldCursorArea, anArea);
+    bool aRestored = SUCCEEDED(Blit(theSurface, ToRect(aVisible), mOldCursorArea, anArea));
     mCursorDrawn = false;
+    return aRestored;
+}
+
+void DDInterface::CursorSquareChanged(IDirectDrawSurface* theSurface, const Rect& theSquare)
+{
+    if (theSurface == mPrimarySurface)
+        mFlipChanges.CursorOnPrimary(theSquare);
+    else if (theSurface == mSecondarySurface)
+        mFlipChanges.CursorOnBack(theSquare);
 }
 
 void DDInterface::MoveCursor(int theX, int theY)
@@ -352,6 +402,8 @@ void DDInterface::MoveCursorOnScreen(IDirectDrawSurface* thePrimary, int theX, i
         DrawCursorPicture(mOldCursorAreaImage, aCenterX + aDeltaX, aCenterY + aDeltaY);
     }
     Blit(thePrimary, anOldScreen, mOldCursorArea, anOldArea);
+    CursorSquareChanged(thePrimary, anOldVisible);
+    CursorSquareChanged(thePrimary, aNewVisible);
     SetDrawnPosition(theX, theY);
     if (!aSaved)
     {

@@ -66,6 +66,7 @@ void LayerCache::Reset()
     delete mComposed;
     mComposed = nullptr;
     mComposedValid = false;
+    mFrameStamp = 0;
     mFrame = nullptr;
     mCached.clear();
     mLast.clear();
@@ -403,6 +404,7 @@ bool LayerCache::DrawDamaged(Vesk::Graphics* g, const std::vector<ObjDrawState>&
     };
     if (Vesk::D3DScreenLayer::OnDevice(display))
     {
+        mFrameStamp = 0;
         // The device draws on the 3D screen: each damaged rectangle is drawn
         // there cut to it and kept, and the kept frame copied over the rest.
         if (!valid || !Vesk::D3DScreenLayer::ComposeEach(display, mComposed, mDamage.Rects(),
@@ -433,8 +435,38 @@ bool LayerCache::DrawDamaged(Vesk::Graphics* g, const std::vector<ObjDrawState>&
         draw(&target, nullptr);
     }
     mComposedValid = true;
-    CopyImage(g, mComposed);
+    CopyKeptFrame(g, whole);
     return true;
+}
+
+void LayerCache::CopyKeptFrame(Vesk::Graphics* g, bool whole)
+{
+    Vesk::DDInterface* display = gGameApp->mDisplay;
+    Vesk::DDImage* frame = display->GetFrameImage();
+    uint64_t before = frame->WriteStamp();
+    mCopied.clear();
+    if (whole || before != mFrameStamp)
+    {
+        CopyImage(g, mComposed);
+        mCopied.push_back(Vesk::Rect(0, 0, frame->mWidth, frame->mHeight));
+    }
+    else
+    {
+        // Nothing wrote into the frame since the kept frame was copied there:
+        // only what was drawn again differs.
+        for (const Vesk::Rect& rect : mDamage.Rects())
+        {
+            Vesk::Graphics part(*g);
+            part.mClipRect = g->mClipRect.Intersection(rect);
+            if (part.mClipRect.mWidth < 1 || part.mClipRect.mHeight < 1)
+                continue;
+            CopyImage(&part, mComposed);
+            mCopied.push_back(part.mClipRect);
+        }
+        g->SetColor(Vesk::gBlackColor);
+    }
+    mFrameStamp = frame->WriteStamp();
+    display->FrameChanged(before, mCopied, mFrameStamp);
 }
 
 void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theWidth, int theHeight)
@@ -476,6 +508,9 @@ void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSta
     else
         mCached.clear();
     if (!DrawDamaged(g, theStates, (int)from, count, theWidth, theHeight))
+    {
+        mFrameStamp = 0;
         DrawFrom(g, (int)from, count, theWidth, theHeight, nullptr);
+    }
     mLast = theStates;
 }

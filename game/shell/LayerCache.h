@@ -82,6 +82,10 @@ private:
     // false when the frame is to be drawn whole into g.
     bool DrawDamaged(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theFrom, int theCount,
                      int theWidth, int theHeight);
+    // Copies the kept frame into g's frame: only the damaged rectangles when
+    // the frame holds the kept frame as last copied (nothing else wrote into
+    // it), and tells the display what changed.
+    void CopyKeptFrame(Vesk::Graphics* g, bool whole);
     // On the 3D screen: draws the run's first theCount objects over theRect
     // of the screen and keeps that rectangle in the layer.
     bool ComposeOnDevice(Vesk::Graphics* g, const Vesk::Rect& theRect, int theCount, int theWidth,
@@ -90,6 +94,8 @@ private:
     Vesk::DDImage* mLayer = nullptr;
     Vesk::DDImage* mComposed = nullptr; // the last frame, valid while mComposedValid
     bool mComposedValid = false;
+    uint64_t mFrameStamp = 0; // the frame's write stamp after the kept frame was copied there
+    std::vector<Vesk::Rect> mCopied; // where the frame changed in this copy
     FrameDamage mDamage;
     FrameDamage mPatchDamage; // the layer patch's own boxes, apart from the frame's damage
     std::vector<Vesk::Rect> mLayerRedrawn; // the parts of the layer drawn again this frame

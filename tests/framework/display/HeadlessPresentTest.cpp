@@ -282,3 +282,126 @@ TEST_F(HeadlessPresent, EachPresentLeavesTheWholeFrameInTheWindow)
         aDisplay.ChangeCursorImage(nullptr);
     }
 }
+
+// Full screen, the frame tells the present where it changed: frames drawn
+// in a few places (told), drawn without telling, drawn twice before one
+// present, the cursor drawn on each picture of the flip chain and moved on
+// screen by another thread, a present that fails: after each present the
+// primary holds the whole frame, but for the cursor where it is drawn now.
+TEST_F(HeadlessPresent, AFullScreenFrameThatTellsWhatChangedIsShownWhole)
+{
+    const DDrawHost::DesktopFormat kFormats[] = {DDrawHost::DESKTOP_32, DDrawHost::DESKTOP_16_565,
+                                                 DDrawHost::DESKTOP_16_555};
+    MemoryImage aCursor(nullptr);
+    std::vector<uint32_t> aCursorPixels(8 * 8, 0xFFFF00FFu);
+    aCursor.SetPixels(aCursorPixels.data(), 8, 8, true);
+    for (DDrawHost::DesktopFormat aFormat : kFormats)
+    {
+        SCOPED_TRACE(static_cast<int>(aFormat));
+        DDrawHost::Settings aSettings;
+        aSettings.mDesktopFormat = aFormat;
+        DDrawHost::Configure(aSettings);
+        DDInterface aDisplay(nullptr);
+        aDisplay.mOptions.mWidth = 320;
+        aDisplay.mOptions.mHeight = 240;
+        aDisplay.mOptions.mColorDepth = aFormat == DDrawHost::DESKTOP_32 ? 32 : 16;
+        ASSERT_EQ(aDisplay.Initialise(mWindow, false), RESULT_OK) << aDisplay.mErrorText;
+        struct Change
+        {
+            Rect mRect;
+            Color mColour;
+        };
+        enum Event
+        {
+            UNTOLD = 1,     // the changes are drawn without telling the present
+            NOT_SHOWN = 2,  // no present after this step's drawing
+            LOST = 4,       // the present fails
+            UNTOLD_FIRST = 8, // a square drawn without telling before the changes
+        };
+        struct Step
+        {
+            std::vector<Change> mDrawn;
+            int mEvents;
+            POINT mCursorTo; // where another thread moves the cursor on screen, unless 0, 0
+            POINT mCursorAt; // where the present draws it
+        };
+        const Color kGround(20, 24, 40);
+        const std::vector<Step> kSteps = {
+            {{{Rect(0, 0, 320, 240), kGround}}, UNTOLD, {}, {20, 20}},
+            {{{Rect(100, 100, 10, 10), Color(230, 40, 40)}}, 0, {}, {20, 20}},
+            {{{Rect(0, 0, 1, 1), Color(255, 255, 255)}, {Rect(319, 239, 1, 1), Color(40, 200, 60)}}, 0, {}, {40, 30}},
+            {{{Rect(0, 50, 3, 20), Color(50, 80, 230)}, {Rect(300, 60, 20, 30), Color(240, 220, 40)}}, 0, {}, {60, 30}},
+            {{}, 0, {}, {60, 30}},
+            {{{Rect(100, 100, 10, 10), kGround}}, 0, {90, 90}, {90, 90}},
+            {{{Rect(5, 230, 310, 10), Color(200, 0, 200)}}, 0, {95, 96}, {160, 120}},
+            {{{Rect(40, 40, 30, 30), Color(250, 130, 10)}}, NOT_SHOWN, {}, {160, 120}},
+            {{{Rect(44, 44, 30, 30), Color(10, 250, 130)}}, 0, {}, {161, 121}},
+            {{{Rect(200, 20, 50, 50), Color(120, 0, 120)}}, UNTOLD, {}, {10, 230}},
+            {{{Rect(201, 21, 50, 50), Color(0, 120, 120)}}, 0, {}, {300, 10}},
+            {{{Rect(202, 22, 50, 50), Color(120, 120, 0)}}, 0, {}, {300, 12}},
+            {{{Rect(203, 23, 50, 50), Color(120, 20, 0)}}, UNTOLD_FIRST, {}, {300, 12}},
+            {{{Rect(204, 24, 50, 50), Color(20, 120, 0)}}, 0, {}, {300, 12}},
+            {{{Rect(60, 150, 40, 40), Color(9, 99, 199)}}, LOST, {}, {50, 50}},
+            {{{Rect(61, 151, 40, 40), Color(199, 99, 9)}}, 0, {}, {50, 50}},
+            {{{Rect(62, 152, 40, 40), Color(99, 199, 9)}}, 0, {120, 200}, {52, 52}},
+            {{{Rect(0, 0, 320, 240), Color(90, 90, 90)}}, 0, {}, {52, 52}},
+            {{{Rect(1, 1, 5, 5), Color(90, 0, 0)}}, 0, {}, {2, 2}},
+            {{{Rect(2, 2, 5, 5), Color(0, 90, 0)}}, 0, {}, {3, 3}},
+            {{{Rect(3, 3, 5, 5), Color(0, 0, 90)}}, 0, {}, {4, 4}},
+        };
+        aDisplay.ChangeCursorImage(&aCursor);
+        DDImage* aFrame = aDisplay.GetFrameImage();
+        for (size_t i = 0; i < kSteps.size(); ++i)
+        {
+            const Step& aStep = kSteps[i];
+            Graphics aGraphics(aFrame);
+            if (aStep.mEvents & UNTOLD_FIRST)
+            {
+                aGraphics.SetColor(Color(255, 255, 0));
+                aGraphics.FillRectangle(150, 180, 12, 12);
+            }
+            uint64_t aBefore = aFrame->WriteStamp();
+            std::vector<Rect> aRects;
+            for (const Change& aChange : aStep.mDrawn)
+            {
+                aGraphics.SetColor(aChange.mColour);
+                aGraphics.FillRectangle(aChange.mRect.mX, aChange.mRect.mY, aChange.mRect.mWidth, aChange.mRect.mHeight);
+                aRects.push_back(aChange.mRect);
+            }
+            if (!(aStep.mEvents & UNTOLD))
+                aDisplay.FrameChanged(aBefore, aRects, aFrame->WriteStamp());
+            if (aStep.mCursorTo.x != 0 || aStep.mCursorTo.y != 0)
+            {
+                std::thread aMover([&] { aDisplay.MoveCursor(aStep.mCursorTo.x, aStep.mCursorTo.y); });
+                aMover.join();
+            }
+            if (aStep.mEvents & NOT_SHOWN)
+                continue;
+            aDisplay.SetCursorPosition(aStep.mCursorAt.x, aStep.mCursorAt.y);
+            DDrawHost::SetSurfacesLost((aStep.mEvents & LOST) != 0);
+            EXPECT_EQ(aDisplay.Present(nullptr), !(aStep.mEvents & LOST)) << aDisplay.mErrorText;
+            if (aStep.mEvents & LOST)
+            {
+                DDrawHost::SetSurfacesLost(false);
+                EXPECT_EQ(aDisplay.mPrimarySurface->Restore(), DD_OK);
+                continue;
+            }
+            DDSURFACEDESC aShown = {}, aDrawn = {};
+            aShown.dwSize = aDrawn.dwSize = sizeof aShown;
+            ASSERT_EQ(aDisplay.mPrimarySurface->Lock(nullptr, &aShown, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+            ASSERT_EQ(aDisplay.mDrawSurface->Lock(nullptr, &aDrawn, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+            Rect aCursorSquare(aStep.mCursorAt.x - aDisplay.mCursorWidth / 2,
+                               aStep.mCursorAt.y - aDisplay.mCursorHeight / 2, aDisplay.mCursorWidth,
+                               aDisplay.mCursorHeight);
+            int aWrong = 0;
+            for (int y = 0; y < 240; ++y)
+                for (int x = 0; x < 320; ++x)
+                    aWrong += aCursorSquare.Intersection(Rect(x, y, 1, 1)).mWidth < 1 &&
+                              Shown(aShown, x, y) != Shown(aDrawn, x, y);
+            aDisplay.mDrawSurface->Unlock(nullptr);
+            aDisplay.mPrimarySurface->Unlock(nullptr);
+            EXPECT_EQ(aWrong, 0) << "step " << i;
+        }
+        aDisplay.ChangeCursorImage(nullptr);
+    }
+}

@@ -80,6 +80,7 @@ protected:
         // the strips' pictures go while the application still knows the
         // display, so a 3D one forgets their textures
         mCache.Reset();
+        mStraight.reset();
         SceneTest::TearDown();
         gSceneRoot = nullptr;
         mApp->mDisplay = nullptr;
@@ -151,6 +152,22 @@ protected:
         Vesk::Graphics g(mDisplay->GetFrameImage());
         mCache.Draw(&g, states, kWidth, kHeight);
         theCached = FramePixels();
+        if (mFrameLeftAlone && !mDisplay->mIs3D)
+        {
+            // drawn straight into a picture of its own: the frame keeps what
+            // the cache left there
+            if (mStraight == nullptr)
+                mStraight.reset(mDisplay->CreateFrameLayer());
+            Vesk::Graphics direct(mStraight.get());
+            direct.SetColor(Vesk::gBlackColor);
+            direct.FillRectangle(0, 0, kWidth, kHeight);
+            for (int i = 0; i < gDrawCount; ++i)
+                gDrawList[i]->Draw(&direct);
+            const uint32_t* bits = mStraight->GetPixels();
+            theDirect.assign(bits, bits + (size_t)kWidth * kHeight);
+            SceneDrawDone();
+            return;
+        }
         Vesk::Graphics direct(mDisplay->GetFrameImage());
         direct.SetColor(Vesk::gBlackColor);
         direct.FillRectangle(0, 0, kWidth, kHeight);
@@ -191,6 +208,10 @@ protected:
         theObj->SetParam(PARAM_ALPHA, theObj->mParams[PARAM_ALPHA] == 1 ? 0.6f : 1);
     }
 
+    // Movers over a layer and under turned, stretched and shifted pictures,
+    // 48 frames each equal to the scene drawn straight.
+    void DamagedFrames();
+
     // A pattern turned, stretched across and off whole pixels down.
     ObjBase* PlaceTurned(int theX, int theY, float theDepth)
     {
@@ -215,6 +236,10 @@ protected:
     HWND mWindow = nullptr;
     std::unique_ptr<Vesk::DDInterface> mDisplay;
     LayerCache mCache;
+    // Nothing but the cache writes into the frame between two frames (in
+    // software): only what changed is copied there.
+    bool mFrameLeftAlone = false;
+    std::unique_ptr<Vesk::DDImage> mStraight;
 };
 
 // A marker lies above the backdrop and 40 tiles and under 40 more, which
@@ -273,6 +298,19 @@ TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightAsObjectsComeGoAndChangeP
 // the damaged parts of the kept frame are drawn again, and each frame still
 // equals the scene drawn straight.
 TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhereOnlyTheDamageIsDrawnAgain)
+{
+    DamagedFrames();
+}
+
+// The same frames where nothing else writes into the frame between two: the
+// kept frame is copied there only where it was drawn again.
+TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhenOnlyTheDamageIsCopiedIntoTheFrame)
+{
+    mFrameLeftAlone = true;
+    DamagedFrames();
+}
+
+void LayerCacheTest::DamagedFrames()
 {
     Place(Strip(kWidth, kHeight, 0xFF304050), 0, 0, 0);
     for (int i = 0; i < 40; ++i)
