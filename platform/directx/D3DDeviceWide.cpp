@@ -3,7 +3,9 @@
 // texels, bilinear mix, modulation, blend and packing, each pixel in its own
 // lane of the very float (and double) operations the general walk takes on
 // it, in the same order. No fused multiply-add is enabled here: a fused
-// operation rounds once where the general walk rounds twice.
+// operation rounds once where the general walk rounds twice. Under a blend
+// that keeps the destination where the texels are clear, pixels that read
+// only clear texels are left as they are, by spans of a row and by groups.
 // Leaves out: processors without AVX2 (the four-lane loop draws there).
 #include <immintrin.h>
 
