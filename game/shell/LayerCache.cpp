@@ -234,10 +234,10 @@ bool LayerCache::Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSt
             all = FrameDamage::Union(all, rect);
         mPatchRects.assign(1, all);
     }
-    // On the 3D screen a turned, stretched or shifted picture of the layer
-    // drawn cut at a rectangle's edge may fill its pixels otherwise than the
-    // whole one does: the rectangles grow until they cut none.
-    mPatchDamage.SetPicturesCutExactly(!Vesk::D3DScreenLayer::OnDevice(gGameApp->mDisplay));
+    // Pictures reaching out of a rectangle are cut exactly there: in software
+    // by the whole clip beside the rectangle's, on the 3D screen by the
+    // device's viewport, which moves no edge or texture coordinate.
+    mPatchDamage.SetPicturesCutExactly(true);
     mPatchDamage.CloseOver(mPatchRects, theStates, (int)taken, mTranslateX, mTranslateY, bounds);
     if (mPatchDamage.Area() * kMostPatchShare > (int64_t)theWidth * theHeight)
         return false;
@@ -364,7 +364,7 @@ bool LayerCache::FindDamage(const std::vector<ObjDrawState>& theStates, int theC
                             int theHeight)
 {
     Vesk::Rect bounds = mClip.Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
-    mDamage.SetPicturesCutExactly(!Vesk::D3DScreenLayer::OnDevice(gGameApp->mDisplay));
+    mDamage.SetPicturesCutExactly(true);
     if (!mDamage.Find(mLast, theStates, theCount, mTranslateX, mTranslateY, bounds))
         return false;
     if (theFirst >= 0)

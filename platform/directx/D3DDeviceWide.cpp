@@ -3,11 +3,14 @@
 // texels, bilinear mix, modulation, blend and packing, each pixel in its own
 // lane of the very float (and double) operations the general walk takes on
 // it, in the same order. No fused multiply-add is enabled here: a fused
-// operation rounds once where the general walk rounds twice.
+// operation rounds once where the general walk rounds twice. Under a blend
+// that keeps the destination where the texels are clear, pixels that read
+// only clear texels are left as they are, by spans of a row and by groups.
 // Leaves out: processors without AVX2 (the four-lane loop draws there).
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -22,6 +25,16 @@ namespace
 // The clear texels are counted in blocks of 4 x 4.
 constexpr int kBlockShift = 2;
 constexpr int kBlockSize = 1 << kBlockShift;
+// A row is first tested this many pixels at a time for reading only clear
+// texels, before its groups of eight are.
+constexpr int kSpan = 64;
+// Texture coordinates at the vertices within this of 0..1 keep the float
+// position of every pixel within a small part of a texel of the exact one.
+constexpr float kSpanCoordinates = 4.0f;
+// How far (in texels) a span's texel bounds reach past the exact positions
+// at its ends: many times the float positions' error (a few thousandths of
+// a texel in the largest texture).
+constexpr double kSpanMargin = 0.05;
 
 // A texture's counts of texels that are not clear (alpha 0), block by
 // block, summed from the top left over one more row and column of zeros,
@@ -395,6 +408,40 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
     // the bytes a pixel reads as leaves it whole.
     const bool aClearKeeps = theOut.mRed.mBits + theOut.mGreen.mBits + theOut.mBlue.mBits + theOut.mAlpha.mBits ==
                              aOutBytes * 8;
+    // Where texels are counted and the vertices' coordinates keep every
+    // pixel's position finite and near its exact value, a span of a row that
+    // reads only clear texels is left whole: its groups would each be.
+    bool aSpans = kBlend != BLEND_NONE && aClearKeeps && theClearSums != nullptr;
+    for (float aCoordinate : {a->u, b->u, c->u, a->v, b->v, c->v})
+        aSpans = aSpans && std::fabs(aCoordinate) <= kSpanCoordinates;
+    // The first and last texel row or column the pixels from theFrom to theTo
+    // of a row may read, whose positions run from theStart to theEnd (0..1).
+    auto TexelsBetween = [](double theStart, double theEnd, int theSize, int& theFirst, int& theLast)
+    {
+        double aLow = std::clamp(std::min(theStart, theEnd), 0.0, 1.0) * theSize;
+        double aHigh = std::clamp(std::max(theStart, theEnd), 0.0, 1.0) * theSize;
+        theFirst = std::clamp(static_cast<int>(std::floor(aLow - 0.5 - kSpanMargin)), 0, theSize - 1);
+        theLast = std::clamp(static_cast<int>(std::floor(aHigh + 0.5 + kSpanMargin)), 0, theSize - 1);
+    };
+    // Whether every texel the pixels theFrom to theTo of row theY read is
+    // clear, from their exact positions.
+    auto SpanClear = [&](int theFrom, int theTo, double theRowBC, double theRowCA, double theRowAB)
+    {
+        double aU[2], aV[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            const double aX = i == 0 ? theFrom : theTo;
+            const double wa = (theRowBC - t.mBC.mDy * (aX - t.mBC.mX)) * t.mInverseArea;
+            const double wb = (theRowCA - t.mCA.mDy * (aX - t.mCA.mX)) * t.mInverseArea;
+            const double wc = (theRowAB - t.mAB.mDy * (aX - t.mAB.mX)) * t.mInverseArea;
+            aU[i] = wa * a->u + wb * b->u + wc * c->u;
+            aV[i] = wa * a->v + wb * b->v + wc * c->v;
+        }
+        int aLeft, aRight, aTop, aBottom;
+        TexelsBetween(aU[0], aU[1], theTexture.mWidth, aLeft, aRight);
+        TexelsBetween(aV[0], aV[1], theTexture.mHeight, aTop, aBottom);
+        return AllClear(aLeft, aRight, aTop, aBottom);
+    };
     for (int y = t.mY0; y <= t.mY1; ++y)
     {
         int aLeft, aRight;
@@ -411,8 +458,19 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
         // The next row's pixels are asked for while this row is drawn: a
         // frame-wide picture's rows leave the cache between two reads.
         const char* aNextLine = reinterpret_cast<const char*>(y < t.mY1 ? theTarget.Row(y + 1) : aLine);
+        int aTested = aLeft; // the pixels before it are in a span tested already
         for (int x = aLeft; x <= aRight; x += 8)
         {
+            if (aSpans && x >= aTested)
+            {
+                const int aEnd = std::min(x + kSpan - 1, aRight);
+                aTested = aEnd + 1;
+                if (SpanClear(x, aEnd, aRowBC, aRowCA, aRowAB))
+                {
+                    x = aEnd + 1 - 8;
+                    continue;
+                }
+            }
             const int aCount = std::min(8, aRight - x + 1);
             _mm_prefetch(aNextLine + static_cast<size_t>(x) * aOutBytes, _MM_HINT_T0);
             __m256i aColumns = _mm256_add_epi32(_mm256_set1_epi32(x), kLanes);
