@@ -1,0 +1,358 @@
+// A frame drawn in bands must hold the very bytes of the same frame drawn
+// whole: turned, stretched and mirrored pictures, fills and text cut by band
+// edges, on a black ground and over a copied layer, at 32 and 16 bits.
+#include "tests/framework/display/DisplayFixture.h"
+#include "tests/game/shell/SceneFixture.h"
+
+#include <cctype>
+#include <cstring>
+#include <functional>
+
+#include "framework/display/DDImage.h"
+#include "framework/display/DDInterface.h"
+#include "framework/graphics/Graphics.h"
+#include "game/shell/BandedDraw.h"
+#include "game/shell/ObjString.h"
+
+using namespace ShellTests;
+
+namespace
+{
+const int kWidth = 320, kHeight = 240;
+
+// Fills a bar of its own under its strip, and tells the bar's box.
+class BarPanel : public ObjBase
+{
+public:
+    Vesk::Rect mBar;
+    Vesk::Color mColour;
+
+    void Draw(Vesk::Graphics* g) override
+    {
+        g->SetColor(mColour);
+        g->FillRectangle(mBar.mX, mBar.mY, mBar.mWidth, mBar.mHeight);
+        ObjBase::Draw(g);
+    }
+    uint64_t DrawExtraState() const override
+    {
+        uint64_t state = FoldDrawState(0, (uint64_t)mColour.ToInt());
+        for (int value : {mBar.mX, mBar.mY, mBar.mWidth, mBar.mHeight})
+            state = FoldDrawState(state, (uint64_t)value);
+        return state;
+    }
+    bool DrawExtraBox(float theBox[4]) const override
+    {
+        AddFillToDrawBox(theBox, mBar.mX, mBar.mY, mBar.mWidth, mBar.mHeight);
+        return true;
+    }
+};
+
+// The parameter is the frame's depth in bits.
+class BandedDrawTest : public SceneTest, public ::testing::WithParamInterface<int>
+{
+public:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        DDrawHost::Reset();
+        mModule = LoadLibraryA("ddraw.dll");
+        ASSERT_NE(mModule, nullptr);
+        mWindow = DisplayTest::MakeWindow(100, 50, kWidth, kHeight);
+        ASSERT_NE(mWindow, nullptr);
+        mDisplay = std::make_unique<Vesk::DDInterface>(nullptr);
+        mDisplay->mOptions.mWidth = kWidth;
+        mDisplay->mOptions.mHeight = kHeight;
+        mDisplay->mOptions.mColorDepth = GetParam();
+        mDisplay->mOptions.mDesktopWidth = 1280;
+        mDisplay->mOptions.mDesktopHeight = 1024;
+        ASSERT_EQ(mDisplay->Initialise(mWindow, true), Vesk::RESULT_OK) << mDisplay->mErrorText;
+        mApp->mDisplay = mDisplay.get();
+        mLayer = PatternPicture(kWidth, kHeight, 0xFF000000u);
+    }
+    void TearDown() override
+    {
+        delete mLayer;
+        SceneTest::TearDown();
+        gSceneRoot = nullptr;
+        mApp->mDisplay = nullptr;
+        mDisplay.reset();
+        DestroyWindow(mWindow);
+        FreeLibrary(mModule);
+        DDrawHost::Reset();
+    }
+
+    // Every texel differs from its neighbours, so a picture drawn even
+    // slightly otherwise shows it.
+    static Vesk::DDImage* PatternPicture(int theWidth, int theHeight, uint32_t theAlpha)
+    {
+        std::vector<uint32_t> pixels((size_t)theWidth * theHeight);
+        for (int y = 0; y < theHeight; ++y)
+            for (int x = 0; x < theWidth; ++x)
+                pixels[(size_t)y * theWidth + x] = theAlpha + (uint32_t)((x * 37 + y * 11) % 256) * 0x10000u +
+                                                   (uint32_t)((x * 7 + y * 53) % 256) * 0x100u +
+                                                   (uint32_t)((x ^ y) & 0xFF);
+        Vesk::DDImage* picture = new Vesk::DDImage();
+        picture->SetPixels(pixels.data(), theWidth, theHeight, true);
+        return picture;
+    }
+    Anim* PatternStrip(int theWidth, int theHeight)
+    {
+        Anim* strip = new Anim();
+        strip->Build(PatternPicture(theWidth, theHeight, 0x90000000u), 0, 1, 1, 0, 0, 1);
+        mStrips.push_back(strip);
+        return strip;
+    }
+    // theObj's strip's top-left corner at (theX, theY) of the frame.
+    void PlaceAt(ObjBase* theObj, float theX, float theY, float theDepth)
+    {
+        theObj->SetParam(PARAM_X, theX + theObj->mStrip->GetCellWidth() / 2 - mApp->mWidth * 0.5f);
+        theObj->SetParam(PARAM_Y, theY + theObj->mStrip->GetCellHeight() / 2 - mApp->mHeight * 0.5f);
+        theObj->SetParam(PARAM_DEPTH, theDepth);
+    }
+    ObjBase* Place(Anim* theStrip, float theX, float theY, float theDepth)
+    {
+        ObjBase* obj = Make(nullptr, theStrip);
+        PlaceAt(obj, theX, theY, theDepth);
+        return obj;
+    }
+    BarPanel* Bar(const Vesk::Rect& theBar, const Vesk::Color& theColour, float theDepth)
+    {
+        BarPanel* bar = new BarPanel();
+        bar->SetParent(nullptr, nullptr);
+        bar->mStrip = PatternStrip(12, 9);
+        bar->Activate(bar, false);
+        bar->mBar = theBar;
+        bar->mColour = theColour;
+        PlaceAt(bar, (float)theBar.mX + 3, (float)theBar.mY + 2, theDepth);
+        return bar;
+    }
+    // A text whose glyphs are cells of one patterned picture; with a caret
+    // (not -1) a drawing of its own.
+    ObjString* Text(const char* theText, float theX, float theY, float theDepth, int theCaret)
+    {
+        Anim* font = PatternStrip(16 * 9, 16 * 14);
+        font->mFrameCount = 256;
+        for (int c = 0; c < 256; ++c)
+        {
+            int x = (c % 16) * 9, y = (c / 16) * 14;
+            font->mFrames[c] = {x, y, x + 8, y + 13, 9, 14};
+        }
+        ObjString* text = new ObjString();
+        text->SetParent(nullptr, nullptr);
+        text->SetFont(font);
+        text->CreateText(theText, true, 0);
+        text->Activate(text, false);
+        text->SetParam(PARAM_X, theX - mApp->mWidth * 0.5f);
+        text->SetParam(PARAM_Y, theY - mApp->mHeight * 0.5f);
+        text->SetParam(PARAM_DEPTH, theDepth);
+        text->SetCaret(theCaret);
+        return text;
+    }
+
+    // The frame's bytes, row after row.
+    std::vector<uint8_t> FrameBytes()
+    {
+        Vesk::DDImage* frame = mDisplay->GetFrameImage();
+        std::vector<uint8_t> bytes;
+        if (!frame->AcquireSurfaceLock())
+            return bytes;
+        const DDSURFACEDESC& desc = frame->mSurfaceDesc;
+        size_t row = (size_t)frame->mWidth * (desc.ddpfPixelFormat.dwRGBBitCount / 8);
+        for (int y = 0; y < frame->mHeight; ++y)
+        {
+            const uint8_t* line = (const uint8_t*)desc.lpSurface + (size_t)desc.lPitch * (size_t)y;
+            bytes.insert(bytes.end(), line, line + row);
+        }
+        frame->ReleaseSurfaceLock();
+        return bytes;
+    }
+    void Scribble()
+    {
+        Vesk::Graphics g(mDisplay->GetFrameImage());
+        g.SetColor(Vesk::Color(255, 0, 255));
+        g.FillRectangle(0, 0, kWidth, kHeight);
+    }
+    std::function<void(Vesk::Graphics*)> Ground(bool theLayer)
+    {
+        return [this, theLayer](Vesk::Graphics* g)
+        {
+            if (theLayer)
+                g->DrawImageAt(mLayer, 0, 0);
+            else
+            {
+                g->SetColor(Vesk::gBlackColor);
+                g->FillRectangle(0, 0, kWidth, kHeight);
+            }
+        };
+    }
+    // The scene drawn whole and in bands of theRows rows (after a scribble
+    // over the frame each time); both frames' bytes and how many objects
+    // were drawn in bands.
+    int DrawBoth(bool theLayer, int theRows, std::vector<uint8_t>& theWhole, std::vector<uint8_t>& theBanded)
+    {
+        SceneTick(++mFrame);
+        SceneCollectForDraw();
+        SceneBeforeDraw();
+        std::vector<ObjDrawState> states;
+        CaptureDrawStates(states);
+        Scribble();
+        Vesk::Graphics whole(mDisplay->GetFrameImage());
+        Ground(theLayer)(&whole);
+        for (int i = 0; i < gDrawCount; ++i)
+            gDrawList[i]->Draw(&whole);
+        theWhole = FrameBytes();
+        Scribble();
+        Vesk::Graphics frame(mDisplay->GetFrameImage());
+        int banded = mBands.Draw(&frame, states, 0, (int)states.size(), Ground(theLayer), theRows);
+        theBanded = FrameBytes();
+        SceneDrawDone();
+        return banded;
+    }
+
+    HMODULE mModule = nullptr;
+    HWND mWindow = nullptr;
+    std::unique_ptr<Vesk::DDInterface> mDisplay;
+    Vesk::DDImage* mLayer = nullptr;
+    BandedDraw mBands;
+    int mFrame = 0;
+};
+
+struct Scene
+{
+    const char* mName;
+    bool mLayer;        // over a copied layer, else a black ground
+    int mBandedObjects; // how many lead the list and are drawn in bands; -1 all
+    std::function<void(BandedDrawTest&)> mBuild;
+};
+
+std::vector<Scene> AllScenes()
+{
+    return {
+        {"turned, stretched and mirrored pictures", true, 7,
+         [](BandedDrawTest& s)
+         {
+             ObjBase* turned = s.Place(s.PatternStrip(90, 60), 40, 20.41f, 1);
+             turned->SetParam(PARAM_ROTATION, 0.3f);
+             turned->SetParam(PARAM_SCALE_X, 1.7f);
+             ObjBase* rays = s.Place(s.PatternStrip(120, 120), 150, 30.2f, 2);
+             rays->SetParam(PARAM_ROTATION, -1.1f);
+             rays->SetParam(PARAM_SCALE_X, 1.3f);
+             rays->SetParam(PARAM_SCALE_Y, 1.3f);
+             // A fog picture stretched across the whole frame, off whole pixels.
+             ObjBase* fog = s.Place(s.PatternStrip(161, 33), 0.37f, 95.6f, 3);
+             fog->SetParam(PARAM_SCALE_X, 2.0f);
+             fog->SetParam(PARAM_SCALE_Y, 1.9f);
+             fog->SetParam(PARAM_ALPHA, 0.7f);
+             ObjBase* mirrored = s.Place(s.PatternStrip(33, 17), 200.29f, 60, 4);
+             mirrored->SetParam(PARAM_SCALE_X, -1.37f);
+             mirrored->SetParam(PARAM_SCALE_Y, 4.1f);
+             ObjBase* glow = s.Place(s.PatternStrip(50, 70), 100, 150.5f, 5);
+             glow->SetAdditive();
+             glow->SetParam(PARAM_ROTATION, 0.05f);
+             // Reaching out of the frame at the bottom and the left.
+             ObjBase* low = s.Place(s.PatternStrip(80, 40), -20.5f, 215.3f, 6);
+             low->SetParam(PARAM_ROTATION, 0.2f);
+             s.Place(s.PatternStrip(64, 64), 250, 170, 7);
+         }},
+        {"fills over and under pictures", false, 5,
+         [](BandedDrawTest& s)
+         {
+             s.Bar(Vesk::Rect(10, 28, 300, 9), Vesk::Color(40, 200, 90, 255), 1);
+             ObjBase* turned = s.Place(s.PatternStrip(60, 60), 60, 10.5f, 2);
+             turned->SetParam(PARAM_ROTATION, 0.7f);
+             s.Bar(Vesk::Rect(50, 60, 120, 70), Vesk::Color(200, 30, 90, 128), 3);
+             s.Bar(Vesk::Rect(-10, 127, 400, 2), Vesk::Color(250, 250, 0, 200), 4);
+             s.Bar(Vesk::Rect(280, 100, 30, 139), Vesk::Color(0, 90, 250, 90), 5);
+         }},
+        {"text over pictures, and pictures over it", true, 2,
+         [](BandedDrawTest& s)
+         {
+             ObjBase* turned = s.Place(s.PatternStrip(90, 90), 70, 40.3f, 1);
+             turned->SetParam(PARAM_ROTATION, 0.5f);
+             s.Bar(Vesk::Rect(0, 60, 320, 8), Vesk::Color(20, 20, 20, 160), 2);
+             s.Text("Band edges", 40, 64.5f, 3, 2);
+             ObjBase* over = s.Place(s.PatternStrip(40, 100), 90, 30.7f, 4);
+             over->SetParam(PARAM_SCALE_Y, 1.6f);
+         }},
+        {"text without a caret", true, -1,
+         [](BandedDrawTest& s)
+         {
+             s.Bar(Vesk::Rect(0, 120, 320, 12), Vesk::Color(20, 20, 20, 160), 1);
+             ObjString* text = s.Text("In bands", 100, 126.5f, 2, -1);
+             text->SetParam(PARAM_SCALE_Y, 1.5f);
+             text->SetParam(PARAM_ROTATION, 0.1f);
+         }},
+        {"hidden (unlisted), faded out and off-frame objects", false, 4,
+         [](BandedDrawTest& s)
+         {
+             s.Place(s.PatternStrip(30, 30), 10, 10, 1)->SetHidden(true);
+             s.Place(s.PatternStrip(30, 30), 50, 60, 2)->SetParam(PARAM_ALPHA, 0);
+             s.Place(s.PatternStrip(30, 30), 500, 60, 3);
+             s.Place(s.PatternStrip(30, 30), 40, -100, 4);
+             s.Place(s.PatternStrip(300, 220), 9.5f, 9.5f, 5)->SetParam(PARAM_ALPHA, 0.5f);
+         }},
+    };
+}
+} // namespace
+
+TEST_P(BandedDrawTest, BandsDrawTheBytesOfTheWholeDrawing)
+{
+    for (const Scene& scene : AllScenes())
+    {
+        SCOPED_TRACE(scene.mName);
+        delete gSceneRoot;
+        InitScene(mApp);
+        scene.mBuild(*this);
+        std::vector<uint8_t> whole, banded;
+        for (int rows : {1, 7, 32, 64})
+        {
+            SCOPED_TRACE(rows);
+            int cut = DrawBoth(scene.mLayer, rows, whole, banded);
+            ASSERT_FALSE(whole.empty());
+            ASSERT_EQ(whole.size(), banded.size());
+            EXPECT_EQ(cut, scene.mBandedObjects < 0 ? gDrawCount : scene.mBandedObjects);
+            size_t first = 0;
+            while (first < whole.size() && whole[first] == banded[first])
+                ++first;
+            size_t row = whole.size() / kHeight;
+            EXPECT_EQ(first, whole.size())
+                << "first difference at row " << first / row << ", byte " << first % row;
+        }
+        if (GetParam() == 32)
+        {
+            std::vector<uint32_t> pixels(whole.size() / 4);
+            memcpy(pixels.data(), banded.data(), whole.size());
+            for (uint32_t& pixel : pixels)
+                pixel |= 0xFF000000u;
+            std::string name = scene.mName;
+            for (char& c : name)
+                c = std::isalnum((unsigned char)c) ? c : '_';
+            WritePicture(std::string(QUOBBLE_BINARY_DIR) + "/look/banded-" + name, kWidth, kHeight, pixels);
+        }
+    }
+}
+
+// Bands cost every picture reaching them a set-up: left to itself the frame
+// is drawn in them only where its pictures cover it twice over.
+TEST_P(BandedDrawTest, OnlyPicturesCoveringTheFrameTwiceOverAreDrawnInBands)
+{
+    ObjBase* fog[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        fog[i] = Place(PatternStrip(160, 120), 80 + 0.5f * (float)i, 60.3f, 1 + (float)i);
+        fog[i]->SetParam(PARAM_SCALE_X, 2);
+        fog[i]->SetParam(PARAM_SCALE_Y, 2);
+        fog[i]->SetParam(PARAM_ALPHA, 0.6f);
+    }
+    std::vector<uint8_t> whole, banded;
+    EXPECT_EQ(DrawBoth(true, 0, whole, banded), 3);
+    EXPECT_EQ(whole, banded);
+    fog[1]->SetHidden(true);
+    fog[2]->SetHidden(true);
+    EXPECT_EQ(DrawBoth(true, 0, whole, banded), 0);
+    EXPECT_EQ(whole, banded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, BandedDrawTest, ::testing::Values(32, 16),
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return std::to_string(info.param) + "Bits"; });
