@@ -1,8 +1,7 @@
 // A frame drawn in bands must hold the very bytes of the same frame drawn
 // whole: turned, stretched and mirrored pictures, fills and text cut by band
 // edges, on a black ground and over a copied layer, at 32 and 16 bits.
-#include "tests/framework/display/DisplayFixture.h"
-#include "tests/game/shell/SceneFixture.h"
+#include "tests/game/shell/FrameFixture.h"
 
 #include <cctype>
 #include <cstring>
@@ -18,90 +17,24 @@ using namespace ShellTests;
 
 namespace
 {
-const int kWidth = 320, kHeight = 240;
-
-// Fills a bar of its own under its strip, and tells the bar's box.
-class BarPanel : public ObjBase
-{
-public:
-    Vesk::Rect mBar;
-    Vesk::Color mColour;
-
-    void Draw(Vesk::Graphics* g) override
-    {
-        g->SetColor(mColour);
-        g->FillRectangle(mBar.mX, mBar.mY, mBar.mWidth, mBar.mHeight);
-        ObjBase::Draw(g);
-    }
-    uint64_t DrawExtraState() const override
-    {
-        uint64_t state = FoldDrawState(0, (uint64_t)mColour.ToInt());
-        for (int value : {mBar.mX, mBar.mY, mBar.mWidth, mBar.mHeight})
-            state = FoldDrawState(state, (uint64_t)value);
-        return state;
-    }
-    bool DrawExtraBox(float theBox[4]) const override
-    {
-        AddFillToDrawBox(theBox, mBar.mX, mBar.mY, mBar.mWidth, mBar.mHeight);
-        return true;
-    }
-};
+const int kWidth = kFrameWidth, kHeight = kFrameHeight;
 
 // The parameter is the frame's depth in bits.
-class BandedDrawTest : public SceneTest, public ::testing::WithParamInterface<int>
+class BandedDrawTest : public FrameTest, public ::testing::WithParamInterface<int>
 {
 public:
     void SetUp() override
     {
-        SceneTest::SetUp();
-        DDrawHost::Reset();
-        mModule = LoadLibraryA("ddraw.dll");
-        ASSERT_NE(mModule, nullptr);
-        mWindow = DisplayTest::MakeWindow(100, 50, kWidth, kHeight);
-        ASSERT_NE(mWindow, nullptr);
-        mDisplay = std::make_unique<Vesk::DDInterface>(nullptr);
-        mDisplay->mOptions.mWidth = kWidth;
-        mDisplay->mOptions.mHeight = kHeight;
-        mDisplay->mOptions.mColorDepth = GetParam();
-        mDisplay->mOptions.mDesktopWidth = 1280;
-        mDisplay->mOptions.mDesktopHeight = 1024;
-        ASSERT_EQ(mDisplay->Initialise(mWindow, true), Vesk::RESULT_OK) << mDisplay->mErrorText;
-        mApp->mDisplay = mDisplay.get();
+        FrameTest::SetUp();
+        OpenDisplay(GetParam(), false);
         mLayer = PatternPicture(kWidth, kHeight, 0xFF000000u);
     }
     void TearDown() override
     {
         delete mLayer;
-        SceneTest::TearDown();
-        gSceneRoot = nullptr;
-        mApp->mDisplay = nullptr;
-        mDisplay.reset();
-        DestroyWindow(mWindow);
-        FreeLibrary(mModule);
-        DDrawHost::Reset();
+        FrameTest::TearDown();
     }
 
-    // Every texel differs from its neighbours, so a picture drawn even
-    // slightly otherwise shows it.
-    static Vesk::DDImage* PatternPicture(int theWidth, int theHeight, uint32_t theAlpha)
-    {
-        std::vector<uint32_t> pixels((size_t)theWidth * theHeight);
-        for (int y = 0; y < theHeight; ++y)
-            for (int x = 0; x < theWidth; ++x)
-                pixels[(size_t)y * theWidth + x] = theAlpha + (uint32_t)((x * 37 + y * 11) % 256) * 0x10000u +
-                                                   (uint32_t)((x * 7 + y * 53) % 256) * 0x100u +
-                                                   (uint32_t)((x ^ y) & 0xFF);
-        Vesk::DDImage* picture = new Vesk::DDImage();
-        picture->SetPixels(pixels.data(), theWidth, theHeight, true);
-        return picture;
-    }
-    Anim* PatternStrip(int theWidth, int theHeight)
-    {
-        Anim* strip = new Anim();
-        strip->Build(PatternPicture(theWidth, theHeight, 0x90000000u), 0, 1, 1, 0, 0, 1);
-        mStrips.push_back(strip);
-        return strip;
-    }
     // theObj's strip's top-left corner at (theX, theY) of the frame.
     void PlaceAt(ObjBase* theObj, float theX, float theY, float theDepth)
     {
@@ -122,7 +55,8 @@ public:
         bar->mStrip = PatternStrip(12, 9);
         bar->Activate(bar, false);
         bar->mBar = theBar;
-        bar->mColour = theColour;
+        bar->mShare = 0.6f;
+        bar->mShareColour = theColour;
         PlaceAt(bar, (float)theBar.mX + 3, (float)theBar.mY + 2, theDepth);
         return bar;
     }
@@ -209,9 +143,6 @@ public:
         return banded;
     }
 
-    HMODULE mModule = nullptr;
-    HWND mWindow = nullptr;
-    std::unique_ptr<Vesk::DDInterface> mDisplay;
     Vesk::DDImage* mLayer = nullptr;
     BandedDraw mBands;
     int mFrame = 0;
