@@ -11,6 +11,7 @@
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/Graphics.h"
 #include "game/shell/BandedDraw.h"
+#include "game/shell/LayerCache.h"
 #include "game/shell/ObjString.h"
 
 using namespace ShellTests;
@@ -282,6 +283,49 @@ TEST_P(BandedDrawTest, OnlyPicturesCoveringTheFrameTwiceOverAreDrawnInBands)
     fog[2]->SetHidden(true);
     EXPECT_EQ(DrawBoth(true, 0, whole, banded), 0);
     EXPECT_EQ(whole, banded);
+}
+
+// Like the main menu: a backdrop kept in the layer, large rays turning and
+// fog drifting over it, so each frame is drawn whole, and in bands; through
+// the layer cache each equals the scene drawn straight.
+TEST_P(BandedDrawTest, FramesThroughTheLayerCacheEqualTheSceneDrawnStraightWhileRaysTurn)
+{
+    Place(PatternStrip(kWidth, kHeight), 0, 0, 0)->SetParam(PARAM_ALPHA, 1);
+    ObjBase* rays[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        rays[i] = Place(PatternStrip(200, 200), 60 + 0.3f * (float)i, 20.6f, 1 + (float)i);
+        rays[i]->SetParam(PARAM_SCALE_X, 1.4f);
+        rays[i]->SetParam(PARAM_SCALE_Y, 1.4f);
+    }
+    ObjBase* fog = Place(PatternStrip(161, 40), 0, 150.5f, 4);
+    fog->SetParam(PARAM_SCALE_X, 2.1f);
+    LayerCache cache;
+    for (int frame = 1; frame <= 12; ++frame)
+    {
+        for (int i = 0; i < 3; ++i)
+            rays[i]->SetParam(PARAM_ROTATION, 0.05f * (float)(frame * (i + 1)));
+        fog->SetParam(PARAM_X, fog->mParams[PARAM_X] + 0.37f);
+        SceneTick(++mFrame);
+        SceneCollectForDraw();
+        SceneBeforeDraw();
+        std::vector<ObjDrawState> states;
+        CaptureDrawStates(states);
+        Scribble();
+        Vesk::Graphics g(mDisplay->GetFrameImage());
+        cache.Draw(&g, states, kWidth, kHeight);
+        std::vector<uint8_t> cached = FrameBytes();
+        Scribble();
+        Vesk::Graphics direct(mDisplay->GetFrameImage());
+        direct.SetColor(Vesk::gBlackColor);
+        direct.FillRectangle(0, 0, kWidth, kHeight);
+        for (int i = 0; i < gDrawCount; ++i)
+            gDrawList[i]->Draw(&direct);
+        EXPECT_EQ(cached, FrameBytes()) << "frame " << frame;
+        SceneDrawDone();
+    }
+    // The pictures go while the application still knows the display.
+    cache.Reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, BandedDrawTest, ::testing::Values(32, 16),
