@@ -176,7 +176,7 @@ bool ObjString::Update()
 uint64_t ObjString::DrawExtraState() const
 {
     // Each drawn frame moves the blink on, so a caret keeps frames coming.
-    if (!DrawsCaret())
+    if (mCaret < 0 || !mText || !mStrip)
         return 0;
     uint64_t state = FoldDrawState((uint64_t)mCaret, (uint64_t)mBlinkCounter);
     return FoldDrawState(state, mCaretY);
@@ -184,7 +184,7 @@ uint64_t ObjString::DrawExtraState() const
 
 void ObjString::Draw(Vesk::Graphics* g)
 {
-    if (!DrawsCaret())
+    if (mCaret < 0 || !mText || !mStrip)
         return;
     if (mBlinkCounter < 16)
     {

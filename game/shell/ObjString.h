@@ -22,9 +22,7 @@ public:
     ~ObjString() override;
     bool Update() override;
     void Draw(Vesk::Graphics* g) override;
-    // Its glyphs are objects of their own; it draws only the caret, and each
-    // draw moves the caret's blink on.
-    bool DrawShowsOnlyItsState() const override { return !DrawsCaret(); }
+    bool DrawShowsOnlyItsState() const override { return false; }
     uint64_t DrawExtraState() const override;
 
     void SetFont(Anim* font);
@@ -38,7 +36,6 @@ public:
     // A space, an ASCII letter or a digit: the only characters a typed
     // entry takes (the font has no others).
     static bool TakesTypedChar(char theChar);
-    bool DrawsCaret() const { return mCaret >= 0 && mText != nullptr && mStrip != nullptr; }
     void InsertTypedChar();
     void DeleteAtCaret();
     void Backspace();

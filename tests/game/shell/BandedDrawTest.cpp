@@ -61,8 +61,8 @@ public:
         PlaceAt(bar, (float)theBar.mX + 3, (float)theBar.mY + 2, theDepth);
         return bar;
     }
-    // A text whose glyphs are cells of one patterned picture; with a caret
-    // (not -1) a drawing of its own.
+    // A text whose glyphs are cells of one patterned picture, with its caret
+    // at theCaret (-1 none).
     ObjString* Text(const char* theText, float theX, float theY, float theDepth, int theCaret)
     {
         Anim* font = PatternStrip(16 * 9, 16 * 14);
@@ -120,22 +120,33 @@ public:
             }
         };
     }
-    // The scene drawn whole and in bands of theRows rows (after a scribble
-    // over the frame each time); both frames' bytes and how many objects
-    // were drawn in bands.
-    int DrawBoth(bool theLayer, int theRows, std::vector<uint8_t>& theWhole, std::vector<uint8_t>& theBanded)
+    // The next frame's list collected; the states of its objects.
+    std::vector<ObjDrawState> NextFrame()
     {
         SceneTick(++mFrame);
         SceneCollectForDraw();
         SceneBeforeDraw();
         std::vector<ObjDrawState> states;
         CaptureDrawStates(states);
+        return states;
+    }
+    // The ground and the list drawn whole one after the other over a
+    // scribble; the frame's bytes.
+    std::vector<uint8_t> DrawnWhole(bool theLayer)
+    {
         Scribble();
         Vesk::Graphics whole(mDisplay->GetFrameImage());
         Ground(theLayer)(&whole);
         for (int i = 0; i < gDrawCount; ++i)
             gDrawList[i]->Draw(&whole);
-        theWhole = FrameBytes();
+        return FrameBytes();
+    }
+    // The scene drawn whole and in bands of theRows rows; both frames' bytes
+    // and how many objects were drawn in bands.
+    int DrawBoth(bool theLayer, int theRows, std::vector<uint8_t>& theWhole, std::vector<uint8_t>& theBanded)
+    {
+        std::vector<ObjDrawState> states = NextFrame();
+        theWhole = DrawnWhole(theLayer);
         Scribble();
         Vesk::Graphics frame(mDisplay->GetFrameImage());
         int banded = mBands.Draw(&frame, states, 0, (int)states.size(), Ground(theLayer), theRows);
@@ -153,7 +164,7 @@ struct Scene
 {
     const char* mName;
     bool mLayer;        // over a copied layer, else a black ground
-    int mBandedObjects; // how many lead the list and are drawn in bands; -1 all
+    int mBandedObjects; // how many lead the list and are drawn in bands
     std::function<void(BandedDrawTest&)> mBuild;
 };
 
@@ -206,7 +217,7 @@ std::vector<Scene> AllScenes()
              ObjBase* over = s.Place(s.PatternStrip(40, 100), 90, 30.7f, 4);
              over->SetParam(PARAM_SCALE_Y, 1.6f);
          }},
-        {"text without a caret", true, -1,
+        {"text without a caret, a drawing of its own all the same", true, 1,
          [](BandedDrawTest& s)
          {
              s.Bar(Vesk::Rect(0, 120, 320, 12), Vesk::Color(20, 20, 20, 160), 1);
@@ -242,7 +253,7 @@ TEST_P(BandedDrawTest, BandsDrawTheBytesOfTheWholeDrawing)
             int cut = DrawBoth(scene.mLayer, rows, whole, banded);
             ASSERT_FALSE(whole.empty());
             ASSERT_EQ(whole.size(), banded.size());
-            EXPECT_EQ(cut, scene.mBandedObjects < 0 ? gDrawCount : scene.mBandedObjects);
+            EXPECT_EQ(cut, scene.mBandedObjects);
             size_t first = 0;
             while (first < whole.size() && whole[first] == banded[first])
                 ++first;
@@ -306,22 +317,12 @@ TEST_P(BandedDrawTest, FramesThroughTheLayerCacheEqualTheSceneDrawnStraightWhile
         for (int i = 0; i < 3; ++i)
             rays[i]->SetParam(PARAM_ROTATION, 0.05f * (float)(frame * (i + 1)));
         fog->SetParam(PARAM_X, fog->mParams[PARAM_X] + 0.37f);
-        SceneTick(++mFrame);
-        SceneCollectForDraw();
-        SceneBeforeDraw();
-        std::vector<ObjDrawState> states;
-        CaptureDrawStates(states);
+        std::vector<ObjDrawState> states = NextFrame();
         Scribble();
         Vesk::Graphics g(mDisplay->GetFrameImage());
         cache.Draw(&g, states, kWidth, kHeight);
         std::vector<uint8_t> cached = FrameBytes();
-        Scribble();
-        Vesk::Graphics direct(mDisplay->GetFrameImage());
-        direct.SetColor(Vesk::gBlackColor);
-        direct.FillRectangle(0, 0, kWidth, kHeight);
-        for (int i = 0; i < gDrawCount; ++i)
-            gDrawList[i]->Draw(&direct);
-        EXPECT_EQ(cached, FrameBytes()) << "frame " << frame;
+        EXPECT_EQ(cached, DrawnWhole(false)) << "frame " << frame;
         SceneDrawDone();
     }
     // The pictures go while the application still knows the display.
