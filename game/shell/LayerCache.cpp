@@ -334,16 +334,25 @@ void LayerCache::CopyImage(Vesk::Graphics* g, Vesk::Image* theImage)
     g->SetColor(Vesk::gBlackColor);
 }
 
-void LayerCache::DrawFrom(Vesk::Graphics* g, int theFrom, int theCount, int theWidth, int theHeight,
-                          const Vesk::Rect* theRect)
+void LayerCache::DrawFrom(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theFrom,
+                          int theCount, int theWidth, int theHeight, const Vesk::Rect* theRect)
 {
     if (theRect == nullptr)
     {
-        if (theFrom > 0)
-            CopyImage(g, mLayer);
-        else
-            ClearToBlack(g, theWidth, theHeight);
-        DrawRange(g, theFrom, theCount);
+        auto ground = [&](Vesk::Graphics* target) {
+            if (theFrom > 0)
+                CopyImage(target, mLayer);
+            else
+                ClearToBlack(target, theWidth, theHeight);
+        };
+        // The device draws in its own memory: its cut at a clip is not exact.
+        if (Vesk::D3DScreenLayer::OnDevice(gGameApp->mDisplay))
+        {
+            ground(g);
+            DrawRange(g, theFrom, theCount);
+            return;
+        }
+        mBands.Draw(g, theStates, theFrom, theCount, ground);
         return;
     }
     // Only the rectangle of the layer: a copy reaches as far as the clip,
@@ -400,7 +409,7 @@ bool LayerCache::DrawDamaged(Vesk::Graphics* g, const std::vector<ObjDrawState>&
     if (mComposed == nullptr)
         return false;
     auto draw = [&](Vesk::Graphics* target, const Vesk::Rect* rect) {
-        DrawFrom(target, theFrom, theCount, theWidth, theHeight, rect);
+        DrawFrom(target, theStates, theFrom, theCount, theWidth, theHeight, rect);
     };
     if (Vesk::D3DScreenLayer::OnDevice(display))
     {
@@ -510,7 +519,7 @@ void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSta
     if (!DrawDamaged(g, theStates, (int)from, count, theWidth, theHeight))
     {
         mFrameStamp = 0;
-        DrawFrom(g, (int)from, count, theWidth, theHeight, nullptr);
+        DrawFrom(g, theStates, (int)from, count, theWidth, theHeight, nullptr);
     }
     mLast = theStates;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "framework/graphics/Rect.h"
+#include "game/shell/BandedDraw.h"
 #include "game/shell/FrameDamage.h"
 #include "game/shell/ObjBase.h"
 
@@ -72,8 +73,9 @@ private:
     void CopyImage(Vesk::Graphics* g, Vesk::Image* theImage);
     // The layer (from theFrom on, else black) and the objects after it up to
     // theCount; within theRect only those of the damage that touch it.
-    void DrawFrom(Vesk::Graphics* g, int theFrom, int theCount, int theWidth, int theHeight,
-                  const Vesk::Rect* theRect);
+    // Drawn whole in software, in bands down the frame (BandedDraw).
+    void DrawFrom(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theFrom, int theCount,
+                  int theWidth, int theHeight, const Vesk::Rect* theRect);
     // The damage since the last frame, closed over the objects from theFirst
     // on (when not negative); false when it is not known or large.
     bool FindDamage(const std::vector<ObjDrawState>& theStates, int theCount, int theFirst, int theWidth,
@@ -97,6 +99,7 @@ private:
     uint64_t mFrameStamp = 0; // the frame's write stamp after the kept frame was copied there
     std::vector<Vesk::Rect> mCopied; // where the frame changed in this copy
     FrameDamage mDamage;
+    BandedDraw mBands;
     FrameDamage mPatchDamage; // the layer patch's own boxes, apart from the frame's damage
     std::vector<Vesk::Rect> mLayerRedrawn; // the parts of the layer drawn again this frame
     std::vector<Vesk::Rect> mPatchRects;

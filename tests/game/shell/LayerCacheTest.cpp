@@ -2,8 +2,7 @@
 // frame drawn through the cache equals the same scene drawn straight into
 // the frame, while the run above the layer grows, holds and shrinks again;
 // in software and on the 3D device's screen.
-#include "tests/framework/display/DisplayFixture.h"
-#include "tests/game/shell/SceneFixture.h"
+#include "tests/game/shell/FrameFixture.h"
 
 #include <cstring>
 
@@ -16,64 +15,16 @@ using namespace ShellTests;
 
 namespace
 {
-const int kWidth = 320, kHeight = 240;
-
-// Like the score board: its strip over a bar it fills itself, as far as its
-// share; it tells the bar's box.
-class BarPanel : public ObjBase
-{
-public:
-    Vesk::Rect mBar;
-    float mShare = 0.5f;
-    bool mTellsBox = true;
-    bool mReadsStrip = true;
-
-    void Draw(Vesk::Graphics* g) override
-    {
-        g->SetColor(Vesk::Color(40, 40, 0, 255));
-        g->FillRectangle(mBar.mX, mBar.mY, mBar.mWidth, mBar.mHeight);
-        g->SetColor(Vesk::Color(245, 230, 16, 255));
-        g->FillRectangle(mBar.mX, mBar.mY, (int)((float)mBar.mWidth * mShare), mBar.mHeight);
-        if (mReadsStrip)
-            ObjBase::Draw(g);
-    }
-    bool DrawReadsItsStrip() const override { return mReadsStrip; }
-    uint64_t DrawExtraState() const override
-    {
-        uint64_t state = FoldDrawState(0, mShare);
-        for (int value : {mBar.mX, mBar.mY, mBar.mWidth, mBar.mHeight})
-            state = FoldDrawState(state, (uint64_t)value);
-        return state;
-    }
-    bool DrawExtraBox(float theBox[4]) const override
-    {
-        AddFillToDrawBox(theBox, mBar.mX, mBar.mY, mBar.mWidth, mBar.mHeight);
-        return mTellsBox;
-    }
-};
+const int kWidth = kFrameWidth, kHeight = kFrameHeight;
 
 // With the parameter true, the display draws through its 3D device.
-class LayerCacheTest : public SceneTest, public ::testing::WithParamInterface<bool>
+class LayerCacheTest : public FrameTest, public ::testing::WithParamInterface<bool>
 {
 protected:
     void SetUp() override
     {
-        SceneTest::SetUp();
-        DDrawHost::Reset();
-        mModule = LoadLibraryA("ddraw.dll");
-        ASSERT_NE(mModule, nullptr);
-        mWindow = DisplayTest::MakeWindow(100, 50, kWidth, kHeight);
-        ASSERT_NE(mWindow, nullptr);
-        mDisplay = std::make_unique<Vesk::DDInterface>(nullptr);
-        mDisplay->mOptions.mWidth = kWidth;
-        mDisplay->mOptions.mHeight = kHeight;
-        mDisplay->mOptions.mColorDepth = 32;
-        mDisplay->mOptions.mDesktopWidth = 1280;
-        mDisplay->mOptions.mDesktopHeight = 1024;
-        mDisplay->mIs3D = GetParam();
-        ASSERT_EQ(mDisplay->Initialise(mWindow, true), Vesk::RESULT_OK) << mDisplay->mErrorText;
-        ASSERT_EQ(mDisplay->mIs3D && mDisplay->mD3DInterface != nullptr, GetParam()) << mDisplay->mErrorText;
-        mApp->mDisplay = mDisplay.get();
+        FrameTest::SetUp();
+        OpenDisplay(32, GetParam());
     }
     void TearDown() override
     {
@@ -81,13 +32,7 @@ protected:
         // display, so a 3D one forgets their textures
         mCache.Reset();
         mStraight.reset();
-        SceneTest::TearDown();
-        gSceneRoot = nullptr;
-        mApp->mDisplay = nullptr;
-        mDisplay.reset();
-        DestroyWindow(mWindow);
-        FreeLibrary(mModule);
-        DDrawHost::Reset();
+        FrameTest::TearDown();
     }
 
     // An object of theStrip with its top-left corner at (theX, theY) of the frame.
@@ -98,23 +43,6 @@ protected:
         obj->SetParam(PARAM_Y, (float)theY + theStrip->GetCellHeight() / 2 - mApp->mHeight * 0.5f);
         obj->SetParam(PARAM_DEPTH, theDepth);
         return obj;
-    }
-
-    // A strip whose every texel differs from its neighbours, so a picture
-    // drawn even slightly otherwise shows it.
-    Anim* PatternStrip(int theWidth, int theHeight)
-    {
-        std::vector<uint32_t> pixels((size_t)theWidth * theHeight);
-        for (int y = 0; y < theHeight; ++y)
-            for (int x = 0; x < theWidth; ++x)
-                pixels[(size_t)y * theWidth + x] = 0x90000000u + (uint32_t)((x * 37 + y * 11) % 256) * 0x10000u +
-                                                   (uint32_t)((x * 7 + y * 53) % 256) * 0x100u + (uint32_t)((x ^ y) & 0xFF);
-        Vesk::DDImage* picture = new Vesk::DDImage();
-        picture->SetPixels(pixels.data(), theWidth, theHeight, true);
-        Anim* strip = new Anim();
-        strip->Build(picture, 0, 1, 1, 0, 0, 1);
-        mStrips.push_back(strip);
-        return strip;
     }
 
     std::vector<uint32_t> FramePixels()
@@ -232,9 +160,6 @@ protected:
         return stretched;
     }
 
-    HMODULE mModule = nullptr;
-    HWND mWindow = nullptr;
-    std::unique_ptr<Vesk::DDInterface> mDisplay;
     LayerCache mCache;
     // Nothing but the cache writes into the frame between two frames (in
     // software): only what changed is copied there.
