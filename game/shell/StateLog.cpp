@@ -8,6 +8,7 @@
 
 #include "game/bugs/Bonus.h"
 #include "game/bugs/BonusCoin.h"
+#include "game/bugs/BugImg.h"
 #include "game/bugs/BugObj.h"
 #include "game/shell/GameApp.h"
 #include "game/frontend/Kelvex.h"
@@ -164,6 +165,17 @@ std::string StateLog::FormatLine(const GameWidget& widget)
            gCurrentBonus ? gCurrentBonus->mBonusState : 0, gBugSlowDown, waiting ? coin->mColumn : -1,
            waiting ? coin->mRow : -1);
     // Where the live bugs are, in scene units.
+    // The bugs lie all over the heap, cold between two updates: their lines
+    // are asked for together first, so the loads overlap instead of queueing.
+    for (int i = 0; i < BugObj::RegistryCount(); ++i)
+        if (const BugObj* bug = BugObj::RegistryAt(i))
+        {
+            __builtin_prefetch(&bug->mSprite);
+            __builtin_prefetch(&bug->mAlive);
+        }
+    for (int i = 0; i < BugObj::RegistryCount(); ++i)
+        if (const BugObj* bug = BugObj::RegistryAt(i))
+            __builtin_prefetch(bug->mSprite ? &bug->mSprite->mScreenX : &bug->mScreenX);
     line += " bugat=";
     size_t bugsAt = line.size();
     for (int i = 0; i < BugObj::RegistryCount(); ++i)
