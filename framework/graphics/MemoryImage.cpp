@@ -13,12 +13,18 @@ namespace Vesk
 
 namespace
 {
+std::atomic<uint64_t> gPixelsSerial{0};
+
 uint64_t NextPixelsSerial()
 {
-    static std::atomic<uint64_t> gSerial{0};
-    return ++gSerial;
+    return ++gPixelsSerial;
 }
 } // namespace
+
+uint64_t MemoryImage::LastPixelsSerial()
+{
+    return gPixelsSerial;
+}
 
 namespace
 {

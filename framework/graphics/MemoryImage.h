@@ -34,6 +34,9 @@ public:
     // Unique among all pictures and all their changes in this process: a
     // picture showing the same serial shows the same pixels.
     uint64_t mPixelsSerial;
+    // The serial last given out: while it stays, no picture was made or
+    // changed.
+    static uint64_t LastPixelsSerial();
     TextureData* mTextureData; // owned by the display layer
     int mTextureFlags;
     uint32_t* mPaletteColors;       // 256 entries, or null

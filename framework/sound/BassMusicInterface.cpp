@@ -198,6 +198,7 @@ void BassMusicInterface::FadeInSong(int theSongId, int theOffset, double theSpee
     if (song == nullptr)
         return;
     song->mFadeSpeed = theSpeed;
+    mFadesRunning = mFadesRunning || theSpeed != 0;
     song->mStopWhenFaded = theNoLoop;
     gBassInstance->mBASS_ChannelStop(song->Channel());
     SetChannelVolume(*song);
@@ -225,7 +226,10 @@ void BassMusicInterface::FadeOutSong(int theSongId, bool theStopSong, double the
     if (song == nullptr)
         return;
     if (song->mVolume != 0)
+    {
         song->mFadeSpeed = -theSpeed;
+        mFadesRunning = mFadesRunning || theSpeed != 0;
+    }
     song->mStopWhenFaded = theStopSong;
 }
 
@@ -236,10 +240,14 @@ void BassMusicInterface::FadeOutAllSongs(bool theStopSong, double theSpeed)
         entry.second.mFadeSpeed = -theSpeed;
         entry.second.mStopWhenFaded = theStopSong;
     }
+    mFadesRunning = mFadesRunning || theSpeed != 0;
 }
 
 void BassMusicInterface::StepFades()
 {
+    if (!mFadesRunning)
+        return;
+    mFadesRunning = false;
     for (auto& entry : mSongs)
     {
         BassSong& song = entry.second;
@@ -258,6 +266,7 @@ void BassMusicInterface::StepFades()
             if (song.mStopWhenFaded)
                 gBassInstance->mBASS_ChannelStop(song.Channel());
         }
+        mFadesRunning = mFadesRunning || song.mFadeSpeed != 0;
         SetChannelVolume(song);
     }
 }

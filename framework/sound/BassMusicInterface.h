@@ -52,6 +52,9 @@ public:
 
     std::map<int, BassSong> mSongs;
     int mGlobalVolumeScale;
+    // Some song may have a fade running: without one, a step has nothing
+    // to visit.
+    bool mFadesRunning = false;
 
 private:
     BassSong* FindSong(int theSongId);

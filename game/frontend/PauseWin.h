@@ -24,6 +24,8 @@ public:
     PauseWin();
     ~PauseWin() override;
     void OnSequenceEvent(ObjBase* source) override;
+    // It plays no hover sequences of its own.
+    bool MouseOverChangesNothing() const override { return true; }
 
     static void LoadImages();
     static void Show();

@@ -226,6 +226,7 @@ void ReleaseOtherScreenStrips()
             continue;
         // The frame table stays: sizes and frames read while it is away
         // are those the same picture gives again.
+        NoteSceneChange();
         delete strip->mPicture;
         strip->mPicture = nullptr;
         strip->mPictureReleased = true;

@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/MemoryImage.h"
 #include "game/bugs/Ant.h"
 #include "game/bugs/Bee.h"
 #include "game/bugs/Beetle.h"
@@ -86,6 +87,15 @@ bool GameWidget::PausedFrameShowsChange()
     return mLayerCache.ShowsChange(mPausedStates, mWidth, mHeight);
 }
 
+// Under a pause nothing runs: while nothing reached the scene (no update,
+// callback, input or drawing) and no picture was made or changed since an
+// update found nothing new to show, this one finds the same.
+bool GameWidget::NothingNewSince() const
+{
+    return gPauseLevel > 0 && mNothingNewValid && mShownValid && mNothingNewChanges == gSceneChanges &&
+           mNothingNewPixels == Vesk::MemoryImage::LastPixelsSerial();
+}
+
 void GameWidget::Update()
 {
     // 1.
@@ -130,8 +140,16 @@ void GameWidget::Update()
     // (under the pause window or the in-level menu everything is frozen, and
     // there objects that draw nothing may still change).
     SceneCollectForDraw();
-    if (!mShownValid || (!DrawStatesMatch(mShownStates) && (gPauseLevel == 0 || PausedFrameShowsChange())))
-        InvalidateFull();
+    if (!NothingNewSince())
+    {
+        bool differs =
+            !mShownValid || (!DrawStatesMatch(mShownStates) && (gPauseLevel == 0 || PausedFrameShowsChange()));
+        if (differs)
+            InvalidateFull();
+        mNothingNewValid = !differs;
+        mNothingNewChanges = gSceneChanges;
+        mNothingNewPixels = Vesk::MemoryImage::LastPixelsSerial();
+    }
     ++mFrameCounter;
     LogState();
 }

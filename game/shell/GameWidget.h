@@ -76,6 +76,13 @@ private:
     std::vector<ObjDrawState> mShownStates;
     std::vector<ObjDrawState> mPausedStates; // reused, not made each paused update
     bool mShownValid = false;
+    // Under a pause: the scene's change count and the last picture serial
+    // when an update last found nothing new to show (valid while
+    // mNothingNewValid).
+    bool NothingNewSince() const;
+    bool mNothingNewValid = false;
+    uint64_t mNothingNewChanges = 0;
+    uint64_t mNothingNewPixels = 0;
     LayerCache mLayerCache;
 };
 

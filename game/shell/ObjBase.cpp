@@ -27,6 +27,7 @@ ObjBase::ObjBase()
       mDeltaX(0), mDeltaY(0), mAvgDeltaX(0), mAvgDeltaY(0), mMaxAvgDelta(0), mLayer(1),
       mEventTarget(this), mListener(this), mActive(false)
 {
+    NoteSceneChange();
     for (int i = 0; i < kMaxSequences; ++i)
         mSequences[i] = nullptr;
     for (int l = 0; l < LIST_COUNT; ++l)
@@ -46,6 +47,7 @@ ObjBase::ObjBase()
 
 ObjBase::~ObjBase()
 {
+    NoteSceneChange();
     if (gPressedObject == this)
         gPressedObject = nullptr;
     if (gHoverObject == this)
@@ -91,6 +93,7 @@ ObjBase::~ObjBase()
 
 void ObjBase::ResetParams()
 {
+    NoteSceneChange();
     for (int p = 0; p < PARAM_COUNT; ++p)
         mParams[p] = mBaseParams[p] = mWorldParams[p] = 0;
     SetParam(PARAM_DEPTH, (float)gLiveObjectCount / 10000000.0f);
@@ -101,6 +104,7 @@ void ObjBase::ResetParams()
 
 void ObjBase::AppendChild(int list, ObjBase* child)
 {
+    NoteSceneChange();
     ++gSceneLinkChanges;
     child->mNextSibling[list] = nullptr;
     child->mPrevSibling[list] = mLastChild[list];
@@ -113,6 +117,7 @@ void ObjBase::AppendChild(int list, ObjBase* child)
 
 void ObjBase::RemoveChild(int list, ObjBase* child)
 {
+    NoteSceneChange();
     ++gSceneLinkChanges;
     ObjBase* prev = child->mPrevSibling[list];
     ObjBase* next = child->mNextSibling[list];
@@ -159,6 +164,7 @@ void ObjBase::SetParent(ObjBase* parent, ObjBase* owner)
 
 void ObjBase::SetParam(int index, float value)
 {
+    NoteSceneChange();
     if (index < 0 || index >= PARAM_COUNT)
         return;
     mParams[index] = mBaseParams[index] = mWorldParams[index] = value;
@@ -175,6 +181,7 @@ void ObjBase::SetParamInt(int index, int value)
 
 void ObjBase::SetXFromLeft(float x)
 {
+    NoteSceneChange();
     Anim* strip = mParent ? mParent->mStrip : nullptr;
     float v = x - (strip ? strip->GetCellWidth() / 2 : 960);
     mParams[PARAM_X] = mBaseParams[PARAM_X] = v;
@@ -182,6 +189,7 @@ void ObjBase::SetXFromLeft(float x)
 
 void ObjBase::SetYFromTop(float y)
 {
+    NoteSceneChange();
     Anim* strip = mParent ? mParent->mStrip : nullptr;
     float v = y - (strip ? strip->GetCellHeight() / 2 : 600);
     mParams[PARAM_Y] = mBaseParams[PARAM_Y] = v;
@@ -189,6 +197,7 @@ void ObjBase::SetYFromTop(float y)
 
 void ObjBase::EnableMouse(float w, float h)
 {
+    NoteSceneChange();
     mHitTestable = true;
     if (!mStrip)
     {
@@ -199,32 +208,38 @@ void ObjBase::EnableMouse(float w, float h)
 
 void ObjBase::SetHidden(bool hidden)
 {
+    NoteSceneChange();
     mHidden = hidden;
 }
 
 void ObjBase::SetEventTarget(ObjBase* target)
 {
+    NoteSceneChange();
     mEventTarget = target;
 }
 
 void ObjBase::SetListener(ObjBase* listener)
 {
+    NoteSceneChange();
     mListener = listener;
 }
 
 void ObjBase::SetAdditive()
 {
+    NoteSceneChange();
     mDrawMode = Vesk::DRAW_MODE_ADDITIVE;
 }
 
 void ObjBase::CreateEffectSet()
 {
+    NoteSceneChange();
     delete mEffectSet;
     mEffectSet = new EffectSet(this);
 }
 
 void ObjBase::Activate(ObjBase* obj, bool hidden)
 {
+    NoteSceneChange();
     if (!obj->mActive && obj->mParent)
     {
         obj->mParent->RemoveChild(LIST_INACTIVE, obj);
@@ -240,6 +255,7 @@ void ObjBase::Activate(ObjBase* obj, bool hidden)
 
 void ObjBase::Deactivate(ObjBase* obj)
 {
+    NoteSceneChange();
     if (!obj->mActive)
         return;
     if (gHoverObject == obj)
@@ -254,6 +270,7 @@ void ObjBase::Deactivate(ObjBase* obj)
 
 void ObjBase::UpdateSizeFromStrip()
 {
+    NoteSceneChange();
     if (!mStrip)
     {
         mSizeW = mSizeH = 32;
@@ -267,6 +284,7 @@ void ObjBase::UpdateSizeFromStrip()
 
 void ObjBase::ApplyKeyFrameStrip()
 {
+    NoteSceneChange();
     if (mCurrentKeyFrame && mCurrentKeyFrame->mStrip)
     {
         mStrip = mCurrentKeyFrame->mStrip;
@@ -277,6 +295,7 @@ void ObjBase::ApplyKeyFrameStrip()
 
 void ObjBase::Restart()
 {
+    NoteSceneChange();
     mTimer = 0;
     mSpeed = 1;
     mDeltaX = mDeltaY = mAvgDeltaX = mAvgDeltaY = mMaxAvgDelta = 0;
@@ -289,6 +308,7 @@ void ObjBase::Restart()
 
 int ObjBase::AddSequence(KeySequence* seq, KeySequence* next)
 {
+    NoteSceneChange();
     if (!seq)
         return -1;
     if (mSequenceCount >= kMaxSequences)
@@ -310,6 +330,7 @@ int ObjBase::AddSequence(KeySequence* seq, KeySequence* next)
 
 void ObjBase::PlaySequence(int index)
 {
+    NoteSceneChange();
     if (index < 0 || index >= mSequenceCount || !mSequences[index]->mFirst)
         return;
     mCurrentSequence = mSequences[index];
@@ -321,6 +342,7 @@ void ObjBase::PlaySequence(int index)
 
 void ObjBase::ClearSequences()
 {
+    NoteSceneChange();
     if (mCurrentKeyFrame && mCurrentKeyFrame->mStrip && mStrip == mCurrentKeyFrame->mStrip)
         mStrip = nullptr;
     for (int i = 0; i < mSequenceCount; ++i)
@@ -335,6 +357,7 @@ void ObjBase::ClearSequences()
 
 void ObjBase::CopyFrom(ObjBase* src)
 {
+    NoteSceneChange();
     if (src == this)
         return;
     for (int i = 0; i < src->mSequenceCount; ++i)
@@ -374,6 +397,7 @@ void ObjBase::OnSequenceEvent(ObjBase* obj)
 
 bool ObjBase::Update()
 {
+    NoteSceneChange();
     mPrevX = mParams[PARAM_X];
     mPrevY = mParams[PARAM_Y];
     mNotUpdatedYet = false;
@@ -442,6 +466,7 @@ bool ObjBase::Update()
 
 void ObjBase::UpdateWorld()
 {
+    NoteSceneChange();
     float* W = mWorldParams;
     const float* C = mParams;
     if (!mParent)
@@ -579,6 +604,11 @@ bool ObjBase::DrawReadsItsStrip() const
 }
 
 void ObjBase::PrepareDraw() {}
+
+bool ObjBase::MouseOverChangesNothing() const
+{
+    return false;
+}
 
 void ObjBase::GetDrawState(ObjDrawState& theState) const
 {

@@ -174,6 +174,9 @@ public:
     virtual bool DrawReadsItsStrip() const;
     // Called for every object of the frame's list before any is drawn.
     virtual void PrepareDraw();
+    // True when this object's OnMouseOver and OnMouseLeave, as a listener,
+    // change nothing at all; false unless a class says so.
+    virtual bool MouseOverChangesNothing() const;
 
     // Object operations (this object is the one acted on).
     void SetParent(ObjBase* parent, ObjBase* owner);
@@ -286,4 +289,13 @@ bool UpdateTree(ObjBase* obj);
 bool UpdateTreePaused(ObjBase* obj);
 // Counts every change to the scene's child lists.
 extern uint64_t gSceneLinkChanges;
+// Counts every change that reaches the scene through this module: objects
+// made, deleted, linked, set through their operations or updated, their
+// callbacks, input, drawing. Under a pause only what runs changes anything,
+// so while it stands still the scene shows what it showed.
+extern uint64_t gSceneChanges;
+inline void NoteSceneChange()
+{
+    ++gSceneChanges;
+}
 void CollectDrawList(ObjBase* obj);

@@ -85,6 +85,7 @@ void QueueTyped(int theEntry)
 
 void InitScene(GameApp* app)
 {
+    NoteSceneChange();
     gGameApp = app;
     gPressUnseen = gReleaseWaiting = false;
     gHoverPickedAt = gMouseVirtualPos;
@@ -117,6 +118,7 @@ void PrefetchForUpdate(const ObjBase* obj)
 
 bool UpdateTree(ObjBase* obj)
 {
+    NoteSceneChange();
     bool result = obj->Update();
     if (result)
         for (ObjBase* child = obj->mFirstChild[LIST_ACTIVE]; child;)
@@ -131,6 +133,7 @@ bool UpdateTree(ObjBase* obj)
 }
 
 uint64_t gSceneLinkChanges = 0;
+uint64_t gSceneChanges = 0;
 
 namespace
 {
@@ -152,6 +155,8 @@ bool PausedWalk(ObjBase* obj, bool& theRuns)
         return true;
     }
     bool runs = obj->mLayer < gPauseLevel;
+    if (runs)
+        NoteSceneChange();
     bool result = runs ? obj->Update() : true;
     if (result)
         for (ObjBase* child = obj->mFirstChild[LIST_ACTIVE]; child;)
@@ -232,6 +237,8 @@ std::vector<WalkedObj> gWalked;
 bool gWalkedValid = false;
 uint64_t gWalkedRoot = 0;
 uint64_t gWalkedLinks = 0;
+// The scene's change count when the walk was last found to hold.
+uint64_t gWalkedSeen = 0;
 // The kept list and, in its order, the positions of its hit-testable objects.
 int gSortedCount = 0;
 std::vector<int> gHitPositions;
@@ -288,6 +295,9 @@ bool WalkedStillHolds()
 {
     if (!gWalkedValid || !gSceneRoot || gSceneRoot->mSerial != gWalkedRoot || gSceneLinkChanges != gWalkedLinks)
         return false;
+    // Under a pause nothing that did not count as a change ran since.
+    if (gPauseLevel > 0 && gWalkedSeen == gSceneChanges)
+        return true;
     size_t count = gWalked.size();
     for (size_t i = 0; i < count; ++i)
     {
@@ -297,6 +307,7 @@ bool WalkedStillHolds()
         if (walked.mFlags != WalkFlags(walked.mObj) || walked.mDepthBits != DepthBits(walked.mObj))
             return false;
     }
+    gWalkedSeen = gSceneChanges;
     return true;
 }
 } // namespace
@@ -346,6 +357,7 @@ static void CollectSortedDrawList()
     gWalkedValid = gDrawCount <= kSceneListCapacity;
     gWalkedRoot = gSceneRoot->mSerial;
     gWalkedLinks = gSceneLinkChanges;
+    gWalkedSeen = gSceneChanges;
     if (gDrawCount > kSceneListCapacity)
         gDrawCount = kSceneListCapacity;
     std::sort(gDrawList, gDrawList + gDrawCount, CompareDepth);
@@ -371,6 +383,7 @@ void SceneCollectForDraw()
 
 void SceneBeforeDraw()
 {
+    NoteSceneChange();
     for (int i = 0; i < gDrawCount; ++i)
         gDrawList[i]->PrepareDraw();
 }
@@ -441,12 +454,18 @@ void SceneHoverPass()
         if (obj->mWorldParams[PARAM_DEPTH] >= gMinHitDepth && UnderMouse(obj))
         {
             gHoverObject = obj;
+            if (!obj->mListener->MouseOverChangesNothing())
+                NoteSceneChange();
             obj->mListener->OnMouseOver(obj, obj != previous);
             break;
         }
     }
     if (previous && previous != gHoverObject)
+    {
+        if (!previous->mListener->MouseOverChangesNothing())
+            NoteSceneChange();
         previous->mListener->OnMouseLeave(previous);
+    }
     // The callbacks may have changed what is shown.
     if (gHoverObject || (previous && previous != gHoverObject))
         gDrawListKept = false;
@@ -454,6 +473,7 @@ void SceneHoverPass()
 
 void SceneInputArrived()
 {
+    NoteSceneChange();
     gDrawListKept = false;
 }
 
@@ -504,6 +524,7 @@ void SceneMouseUp()
 
 void SetMousePos(int x, int y)
 {
+    NoteSceneChange();
     ScenePoint previous = gMouseVirtualPos;
     gMouseWindowPos = {(float)x, (float)y};
     float toVirtualX = gGameApp ? gGameApp->mWindowToVirtualX : 1.0f;
@@ -515,18 +536,21 @@ void SetMousePos(int x, int y)
 
 void SetTypedChar(char c)
 {
+    NoteSceneChange();
     if (c)
         QueueTyped((unsigned char)c);
 }
 
 void SetKeyCode(int code)
 {
+    NoteSceneChange();
     if (code > 0)
         QueueTyped(kKeyEntry + code);
 }
 
 bool NextTypedInput()
 {
+    NoteSceneChange();
     if (gLastTypedChar || gLastKeyCode)
         return true;
     if (gTypedCount == 0)
@@ -543,6 +567,7 @@ bool NextTypedInput()
 
 void ClearTypedChars()
 {
+    NoteSceneChange();
     gLastTypedChar = 0;
     gLastKeyCode = 0;
     gTypedFirst = gTypedCount = 0;
@@ -550,6 +575,7 @@ void ClearTypedChars()
 
 int TakeKeyCode()
 {
+    NoteSceneChange();
     int code = gLastKeyCode;
     gLastKeyCode = 0;
     return code;
@@ -557,11 +583,13 @@ int TakeKeyCode()
 
 void SetPauseLevel(int level)
 {
+    NoteSceneChange();
     gPauseLevel = level;
 }
 
 void SetMinHitDepth(float depth)
 {
+    NoteSceneChange();
     gMinHitDepth = depth;
 }
 
@@ -572,11 +600,13 @@ float GetMinHitDepth()
 
 void SetCurrentLevel(LevelObj* level)
 {
+    NoteSceneChange();
     gCurrentLevel = level;
 }
 
 void ApplyScreenScale()
 {
+    NoteSceneChange();
     gPositionScaleX = gScreenScaleX;
     gPositionScaleY = gScreenScaleY;
 }

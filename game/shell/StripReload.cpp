@@ -7,6 +7,7 @@
 #include "framework/graphics/Graphics.h"
 #include "game/shell/Anim.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/ObjBase.h"
 
 Anim* gFillStrip = nullptr;
 bool gStripReloadInProgress = false;
@@ -64,6 +65,7 @@ void ReloadNextStrip()
     Anim* strip = gStripList[gReloadCursor];
     if (strip->mPicture)
     {
+        NoteSceneChange();
         delete strip->mPicture;
         strip->mPicture = nullptr;
         strip->Reload();

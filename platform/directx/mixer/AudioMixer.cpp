@@ -142,8 +142,12 @@ void RenderFrames(int16_t* theOut, int theFrames)
     float gain = static_cast<float>(state.mGain.load());
     for (size_t i = 0; i < samples; ++i)
     {
-        float value = state.mScratch[i] * gain * 32767.0f;
-        theOut[i] = static_cast<int16_t>(std::lround(std::clamp(value, -32768.0f, 32767.0f)));
+        float value = std::clamp(state.mScratch[i] * gain * 32767.0f, -32768.0f, 32767.0f);
+        // Rounded half away from zero as lround does, without its call per
+        // sample: the fraction of a value this small is exact.
+        float whole = std::trunc(value);
+        float fraction = value - whole;
+        theOut[i] = static_cast<int16_t>(static_cast<int>(whole) + (fraction >= 0.5f) - (fraction <= -0.5f));
     }
 }
 

@@ -3,6 +3,8 @@
 #include <dsound.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "SoundFixtures.h"
@@ -198,4 +200,39 @@ TEST_F(DirectSoundTest, WaveOutVolumeIsTheMixerGain)
     mixerClose(mixer);
     AudioHost::SetMasterGain(1.0);
 }
+}
+
+namespace
+{
+// A voice that adds the same value to every sample it mixes.
+class ConstantVoice : public AudioHost::Voice
+{
+public:
+    float mValue = 0;
+    void Mix(float* theOut, int theFrames) override
+    {
+        for (int i = 0; i < theFrames * AudioHost::kMixChannels; ++i)
+            theOut[i] += mValue;
+    }
+};
+} // namespace
+
+TEST_F(DirectSoundTest, TheMixRoundsHalfAwayFromZeroAndClampsToSixteenBits)
+{
+    ConstantVoice voice;
+    AudioHost::AddVoice(&voice);
+    // Values on both sides of each half, the largest below a half, and past
+    // full scale; each is given in output steps.
+    const float steps[] = {0.0f,     0.25f,    0.49999997f, 0.5f,     0.5000001f, 1.5f,     2.5f,
+                           -0.25f,   -0.49999997f,          -0.5f,    -1.5f,      -2.5f,    100.49f,
+                           -100.5f,  32766.5f, 32767.0f,    40000.0f, -32767.5f,  -32768.0f, -90000.0f};
+    for (float step : steps)
+    {
+        voice.mValue = step / 32767.0f;
+        float value = std::clamp(voice.mValue * 32767.0f, -32768.0f, 32767.0f);
+        std::vector<int16_t> out = Render(2);
+        EXPECT_EQ(out[0], (int16_t)std::lround(value)) << step;
+        EXPECT_EQ(out[3], out[0]) << step;
+    }
+    AudioHost::RemoveVoice(&voice);
 }

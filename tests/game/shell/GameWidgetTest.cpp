@@ -4,6 +4,8 @@
 // ending back to the menu, and the pause that swallows its resuming click.
 #include "tests/game/shell/GameAppFixture.h"
 
+#include <functional>
+
 #include "game/frontend/Kelvex.h"
 #include "game/frontend/LoadGame.h"
 #include "game/frontend/MainMenu.h"
@@ -13,6 +15,8 @@
 #include "game/level/LevelObj.h"
 #include "game/level/ScoreBoard.h"
 #include "game/level/Player.h"
+#include "game/shell/Anim.h"
+#include "framework/display/DDImage.h"
 
 namespace
 {
@@ -197,4 +201,129 @@ TEST_F(GameWidgetTest, TheClickThatEndsAPauseFiresNoShot)
     Frame();
     mWidget->MouseDown(50, 50, 1);
     EXPECT_EQ(player.mClicks, 2);
+}
+
+namespace
+{
+// Under the pause nothing runs but what a test lets run: this object runs
+// at layer 0 when shown, does whatever it is handed once and goes.
+class PauseRunner : public ObjBase
+{
+public:
+    std::function<void()> mWork;
+    PauseRunner() { mLayer = 0; }
+    bool Update() override
+    {
+        if (mWork)
+        {
+            mWork();
+            mWork = nullptr;
+            Deactivate(this);
+        }
+        return ObjBase::Update();
+    }
+    void Run(std::function<void()> theWork)
+    {
+        mWork = std::move(theWork);
+        Activate(this, true);
+    }
+};
+
+// A listener that writes straight into another object when the pointer
+// rests on it.
+class WritingListener : public ObjBase
+{
+public:
+    std::function<void()> mWork;
+    void OnMouseOver(ObjBase*, bool) override
+    {
+        if (mWork)
+            mWork();
+        mWork = nullptr;
+    }
+};
+} // namespace
+
+TEST_F(GameWidgetTest, UnderThePauseAFrameIsAskedForExactlyWhenWhatItShowsChanged)
+{
+    Player player;
+    gCurrentPlayer = &player;
+    ASSERT_NO_FATAL_FAILURE(EnterLevel());
+    Anim* strip = LoadAnim("images/splat01", 2, false, 96, 96, 3, false);
+    ASSERT_NE(strip, nullptr);
+    auto Picture = [&](float x, float y) {
+        ObjBase* obj = new ObjBase();
+        obj->mStrip = strip;
+        obj->SetParam(PARAM_X, x);
+        obj->SetParam(PARAM_Y, y);
+        obj->SetParam(PARAM_DEPTH, 3000);
+        obj->Activate(obj, false);
+        return obj;
+    };
+    ObjBase* a = Picture(-400, -300);
+    ObjBase* b = Picture(-380, -300);
+    PauseRunner* runner = new PauseRunner();
+    WritingListener* listener = new WritingListener();
+    ObjBase* target = Picture(400, 300);
+    target->EnableMouse(96, 96);
+    target->SetListener(listener);
+    Frame();
+
+    mApp->mHasFocus = false;
+    for (int frame = 0; frame < 20 && !gPauseInForce; ++frame)
+        Frame();
+    ASSERT_TRUE(gPauseInForce);
+    Frame();
+    ObjBase* joined = nullptr;
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+        bool shows;
+    } steps[] = {
+        {"nothing changes", [] {}, false},
+        {"nothing changes again", [] {}, false},
+        {"a frozen picture moves", [&] { a->SetParam(PARAM_X, -200); }, true},
+        {"a running object moves a frozen one directly",
+         [&] { runner->Run([&] { b->mWorldParams[PARAM_X] += 30; }); }, true},
+        {"it swaps two frozen pictures' depths directly", [&] {
+             runner->Run([&] {
+                 a->mWorldParams[PARAM_DEPTH] = 3001;
+                 b->mWorldParams[PARAM_DEPTH] = 2999;
+             });
+         }, true},
+        {"the pointer comes to rest on the pause window", [&] { SetMousePos(mApp->mWidth / 2, mApp->mHeight / 2); },
+         false},
+        {"it rests there", [] {}, false},
+        {"the pointer comes to rest on a picture whose listener may change anything", [&] {
+             SetMousePos((int)target->mWorldParams[PARAM_X], (int)target->mWorldParams[PARAM_Y]);
+         }, false},
+        {"it rests there", [] {}, false},
+        {"the listener hides a picture directly", [&] { listener->mWork = [&] { a->mHidden = true; }; }, true},
+        {"a running picture joins", [&] {
+             joined = new PauseRunner();
+             joined->mStrip = strip;
+             joined->SetParam(PARAM_X, 300);
+             joined->SetParam(PARAM_DEPTH, 3000);
+             joined->Activate(joined, false);
+         }, true},
+        {"it has been updated once", [] {}, false},
+        {"it leaves", [&] { joined->Deactivate(joined); }, true},
+        {"a frozen picture joins, never to be updated", [&] { Picture(-300, 200); }, false},
+        {"a picture's pixels change", [&] { strip->mPicture->MarkBitsChanged(); }, true},
+        {"nothing changes at the end", [] {}, false},
+    };
+    for (const Step& step : steps)
+    {
+        step.change();
+        mWidget->mDirty = false;
+        mWidget->Update();
+        EXPECT_EQ(mWidget->mDirty, step.shows) << step.name;
+        if (mWidget->mDirty)
+        {
+            Vesk::Graphics g(mTarget.get());
+            mWidget->Draw(&g);
+        }
+    }
+    mApp->mHasFocus = true;
 }
