@@ -206,7 +206,18 @@ public:
     {
         if (mPlain32)
         {
-            for (int x = 0; x < theCount; ++x)
+            // eight pixels a step in vector registers: the compiler cannot
+            // tell the output from the converter's own members
+            typedef uint32_t Eight __attribute__((vector_size(32)));
+            int x = 0;
+            for (; x + 8 <= theCount; x += 8)
+            {
+                Eight aPixels;
+                std::memcpy(&aPixels, theFrom + static_cast<size_t>(x) * 4, sizeof aPixels);
+                aPixels = (aPixels & 0xFFFFFFu) | 0xFF000000u;
+                std::memcpy(theOut + x, &aPixels, sizeof aPixels);
+            }
+            for (; x < theCount; ++x)
             {
                 uint32_t aPixel;
                 std::memcpy(&aPixel, theFrom + static_cast<size_t>(x) * 4, 4);
