@@ -441,8 +441,13 @@ void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSta
 {
     int count = std::min<int>(gDrawCount, (int)theStates.size());
     mLayerRedrawn.clear();
+    Report report;
+    report.mDraws = mReport.mDraws + 1;
+    report.mCount = count;
+    report.mWhole = true;
     if (!LayerFits(g, theWidth, theHeight))
     {
+        mReport = report;
         ClearToBlack(g, theWidth, theHeight);
         DrawRange(g, 0, count);
         return;
@@ -454,8 +459,15 @@ void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSta
         ++stable;
     bool cached = !mCached.empty() && mCached.size() <= (size_t)count &&
                   std::equal(mCached.begin(), mCached.end(), theStates.begin());
+    if (cached)
+        report.mLayer = LAYER_KEPT;
     if (!cached && stable < mCached.size() + kLeastRun)
+    {
         cached = Patch(g, theStates, theWidth, theHeight);
+        if (cached)
+            report.mLayer = LAYER_PATCHED;
+        report.mPatchArea = mPatchDamage.Area();
+    }
     // The layer takes in a longer run when what it adds saves a frame's
     // drawing each frame (as many objects again, or pictures that cover the
     // frame: the main menu's backdrop settles after the fill under it was
@@ -467,15 +479,31 @@ void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSta
     if (cached && (!longer || mLongerFrames < kSettleFrames))
         from = mCached.size();
     else if (cached)
+    {
         from = Extend(g, theStates, (int)stable) ? stable : 0;
+        report.mLayer = from > 0 ? LAYER_EXTENDED : LAYER_NONE;
+    }
     else if (stable > 0 && RunWorthALayer(theStates, 0, stable, theWidth, theHeight))
     {
         if (Rebuild(g, theStates, (int)stable, theWidth, theHeight))
             from = stable;
+        report.mLayer = from > 0 ? LAYER_REBUILT : LAYER_NONE;
     }
     else
+    {
         mCached.clear();
+        report.mLayer = LAYER_NONE;
+    }
+    // Without a kept frame the damage path draws it whole as well.
+    report.mWhole = !mComposedValid;
     if (!DrawDamaged(g, theStates, (int)from, count, theWidth, theHeight))
+    {
+        report.mWhole = true;
         DrawFrom(g, (int)from, count, theWidth, theHeight, nullptr);
+    }
+    report.mFrom = (int)from;
+    report.mDamageArea = mDamage.Area();
+    report.mDamageRects = (int)mDamage.Rects().size();
+    mReport = report;
     mLast = theStates;
 }
