@@ -16,7 +16,11 @@ constexpr int64_t kMostWaste = 2048;
 constexpr size_t kMostRects = 16;
 // Past this many changed boxes the frame is drawn whole: merging them costs
 // more than it saves.
-constexpr size_t kMostBoxes = 256;
+constexpr size_t kMostBoxes = 2048;
+// The boxes before the pairwise merge are joined with the last few kept
+// before them in reading order: a row or column of boxes, or a cloud of
+// them, becomes a few rectangles in one pass.
+constexpr size_t kJoinWindow = 8;
 
 int64_t AreaOf(const Vesk::Rect& theRect)
 {
@@ -204,8 +208,33 @@ bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vect
     return true;
 }
 
+void FrameDamage::Join()
+{
+    std::sort(mRects.begin(), mRects.end(), [](const Vesk::Rect& a, const Vesk::Rect& b) {
+        return a.mY != b.mY ? a.mY < b.mY : a.mX < b.mX;
+    });
+    size_t kept = 0;
+    for (size_t i = 0; i < mRects.size(); ++i)
+    {
+        size_t into = kept;
+        for (size_t k = kept; k > 0 && kept - k < kJoinWindow; --k)
+            if (Waste(mRects[k - 1], mRects[i]) <= kMostWaste)
+            {
+                into = k - 1;
+                break;
+            }
+        if (into < kept)
+            mRects[into] = Union(mRects[into], mRects[i]);
+        else
+            mRects[kept++] = mRects[i];
+    }
+    mRects.resize(kept);
+}
+
 void FrameDamage::Merge()
 {
+    if (mRects.size() > kMostRects)
+        Join();
     for (bool merged = true; merged;)
     {
         merged = false;

@@ -61,6 +61,9 @@ private:
     // false when they cannot be told.
     bool Box(const ObjDrawState& theState, Vesk::Rect& theBox, bool* theCutExactly = nullptr) const;
     void Merge();
+    // Joins neighbouring rectangles in one pass over them in reading order,
+    // so that many boxes reach the pairwise merge as few.
+    void Join();
 
     bool mPicturesCutExactly = false;
     float mTranslateX = 0;

@@ -36,13 +36,13 @@ constexpr int kSettleFrames = 4;
 // most this share of the frame: beyond it a whole rebuild costs about the
 // same.
 constexpr int kMostPatchShare = 2;
-// Past this many changed boxes the patch is one rectangle around them all.
-constexpr size_t kMostPatchRects = 64;
 
 // The kept frame is drawn again only where it is damaged while that covers
-// at most this share of the frame: drawing the rectangles and copying the
-// kept frame cost about what drawing the frame whole does past it.
-constexpr int kMostDamageShare = 4;
+// at most this share of the frame: past it, drawing the rectangles and
+// copying the kept frame cost about what drawing the frame whole does (a
+// level's frame, whose objects above the layer cover most of it again, is
+// still cheaper by its damage at a third of the frame).
+constexpr int kMostDamageShare = 2;
 
 // Draws gDrawList[theFirst, theEnd); a destructor run by a callback empties
 // the list, and the walk then ends.
@@ -225,14 +225,6 @@ bool LayerCache::Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSt
     }
     if (taken == 0)
         return false;
-    if (mPatchRects.size() > kMostPatchRects)
-    {
-        // Merging that many would cost more than drawing their bounds.
-        Vesk::Rect all = mPatchRects.front();
-        for (const Vesk::Rect& rect : mPatchRects)
-            all = FrameDamage::Union(all, rect);
-        mPatchRects.assign(1, all);
-    }
     // On the 3D screen a turned, stretched or shifted picture of the layer
     // drawn cut at a rectangle's edge may fill its pixels otherwise than the
     // whole one does: the rectangles grow until they cut none.
