@@ -145,9 +145,9 @@ bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vect
     mBounds = theBounds;
     mRects.clear();
     int count = std::min({theCount, (int)theStates.size(), std::max(gDrawCount, 0)});
-    mOldPlaces.clear();
+    mOldPlaces.Reset(theLast.size());
     for (size_t i = 0; i < theLast.size(); ++i)
-        mOldPlaces.emplace(theLast[i].mSerial, (int)i);
+        mOldPlaces.Add(theLast[i].mSerial, (int)i);
     mSeen.assign(theLast.size(), 0);
     mBoxes.resize((size_t)count);
     mCutExactly.assign((size_t)count, 0);
@@ -161,8 +161,7 @@ bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vect
         bool exact = false;
         bool known = Box(state, box, &exact);
         mCutExactly[(size_t)j] = exact;
-        auto old = mOldPlaces.find(state.mSerial);
-        int place = old != mOldPlaces.end() ? old->second : -1;
+        int place = mOldPlaces.Find(state.mSerial);
         if (place >= 0)
             mSeen[(size_t)place] = 1;
         bool kept = place > lastKept && theLast[(size_t)place] == state;

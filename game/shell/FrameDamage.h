@@ -7,11 +7,11 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "framework/graphics/Rect.h"
 #include "game/shell/ObjBase.h"
+#include "game/shell/SerialPlaces.h"
 
 class FrameDamage
 {
@@ -73,5 +73,5 @@ private:
     std::vector<Vesk::Rect> mBoxes; // per object of the new list
     std::vector<char> mCutExactly;  // per object of the new list
     std::vector<char> mSeen;        // per object of the old list
-    std::unordered_map<uint64_t, int> mOldPlaces;
+    SerialPlaces mOldPlaces; // serial to place in the last list
 };

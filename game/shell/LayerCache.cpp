@@ -193,9 +193,9 @@ bool LayerCache::Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSt
     // order. A pixel that none of the objects that changed, came, went or
     // changed places touches is covered by the same objects in the same
     // order as before, so only their boxes are drawn again.
-    mPlaces.clear();
+    mPlaces.Reset(listed);
     for (size_t j = 0; j < listed; ++j)
-        mPlaces.emplace(theStates[j].mSerial, j);
+        mPlaces.Add(theStates[j].mSerial, (int)j);
     Vesk::Rect bounds = mClip.Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
     mPatchRects.clear();
     auto AddBox = [&](const ObjDrawState& theState) {
@@ -209,19 +209,20 @@ bool LayerCache::Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSt
     size_t taken = 0; // the objects of this frame before it are in the new layer
     for (size_t i = 0; i < count; ++i)
     {
-        auto place = mPlaces.find(mCached[i].mSerial);
-        if (place == mPlaces.end() || place->second < taken || theStates[place->second] != mCached[i])
+        int found = mPlaces.Find(mCached[i].mSerial);
+        if (found < 0 || (size_t)found < taken || theStates[(size_t)found] != mCached[i])
         {
             if (!AddBox(mCached[i]))
                 return false;
             continue;
         }
-        for (size_t j = taken; j < place->second; ++j)
+        size_t place = (size_t)found;
+        for (size_t j = taken; j < place; ++j)
             if (!gDrawList[j]->DrawShowsOnlyItsState() || !AddBox(theStates[j]))
                 return false;
-        if (!gDrawList[place->second]->DrawShowsOnlyItsState())
+        if (!gDrawList[place]->DrawShowsOnlyItsState())
             return false;
-        taken = place->second + 1;
+        taken = place + 1;
     }
     if (taken == 0)
         return false;

@@ -11,12 +11,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "framework/graphics/Rect.h"
 #include "game/shell/FrameDamage.h"
 #include "game/shell/ObjBase.h"
+#include "game/shell/SerialPlaces.h"
 
 namespace Vesk
 {
@@ -125,7 +125,7 @@ private:
     Vesk::Rect mClip;
     std::vector<ObjDrawState> mCached; // the states the layer shows
     std::vector<ObjDrawState> mLast;   // the states of the last frame
-    std::unordered_map<uint64_t, size_t> mPlaces; // serial to place in this frame's list
+    SerialPlaces mPlaces;              // serial to place in this frame's list
     int mLongerFrames = 0;             // frames in a row the run outgrew the layer
     Report mReport;
 };
