@@ -14,9 +14,6 @@ namespace
 constexpr int64_t kMostWaste = 2048;
 // More rectangles than this are merged where they waste least.
 constexpr size_t kMostRects = 16;
-// Past this many changed boxes the frame is drawn whole: merging them costs
-// more than it saves.
-constexpr size_t kMostBoxes = 2048;
 // The boxes before the pairwise merge are joined with the last few kept
 // before them in reading order: a row or column of boxes, or a cloud of
 // them, becomes a few rectangles in one pass.
@@ -180,7 +177,7 @@ bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vect
                 box = mBounds;
             continue;
         }
-        if (!known || mRects.size() > kMostBoxes)
+        if (!known || mRects.size() > mMostBoxes)
             return false;
         Add(box);
         if (place >= 0)
@@ -191,7 +188,7 @@ bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vect
             Add(oldBox);
         }
     }
-    if (mRects.size() > kMostBoxes)
+    if (mRects.size() > mMostBoxes)
         return false;
     for (size_t i = 0; i < theLast.size(); ++i)
         if (!mSeen[i])
@@ -201,7 +198,7 @@ bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vect
                 return false;
             Add(oldBox);
         }
-    if (mRects.size() > kMostBoxes)
+    if (mRects.size() > mMostBoxes)
         return false;
     Merge();
     return true;

@@ -36,6 +36,10 @@ public:
     // their own (Graphics::mWholeClipRect), which cuts every strip picture
     // exactly; the next Find or CloseOver reads it.
     void SetPicturesCutExactly(bool theExactly) { mPicturesCutExactly = theExactly; }
+    // Past this many changed boxes Find gives up (the frame is drawn whole):
+    // where each rectangle is dear to draw (the 3D screen's composes), a
+    // frame of many changes is cheaper whole.
+    void SetMostBoxes(size_t theMost) { mMostBoxes = theMost; }
     // Makes theRects (merged) the damage and grows it as Close does, over
     // theStates' first theCount objects drawn with the translation inside
     // theBounds; the bounds when an object's box cannot be told.
@@ -66,6 +70,7 @@ private:
     void Join();
 
     bool mPicturesCutExactly = false;
+    size_t mMostBoxes = 2048;
     float mTranslateX = 0;
     float mTranslateY = 0;
     Vesk::Rect mBounds;

@@ -39,10 +39,19 @@ constexpr int kMostPatchShare = 2;
 
 // The kept frame is drawn again only where it is damaged while that covers
 // at most this share of the frame: past it, drawing the rectangles and
-// copying the kept frame cost about what drawing the frame whole does (a
-// level's frame, whose objects above the layer cover most of it again, is
-// still cheaper by its damage at a third of the frame).
+// copying the kept frame cost about what drawing the frame whole does. In
+// software a level's frame, whose objects above the layer cover most of it
+// again, is still cheaper by its damage at a third of the frame; the 3D
+// device's rectangles each cost a compose of their own.
 constexpr int kMostDamageShare = 2;
+constexpr int kMostDamageShareOnDevice = 4;
+// Past this many changed boxes the frame is drawn whole. On the 3D screen
+// each rectangle of a patch or of the damage is a compose of its own, which
+// draws every object touching it: there fewer, and past as many the patch
+// is one rectangle around them all.
+constexpr size_t kMostBoxes = 2048;
+constexpr size_t kMostBoxesOnDevice = 256;
+constexpr size_t kMostPatchRectsOnDevice = 64;
 
 // Draws gDrawList[theFirst, theEnd); a destructor run by a callback empties
 // the list, and the walk then ends.
@@ -226,10 +235,18 @@ bool LayerCache::Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSt
     }
     if (taken == 0)
         return false;
+    bool device = Vesk::D3DScreenLayer::OnDevice(gGameApp->mDisplay);
+    if (device && mPatchRects.size() > kMostPatchRectsOnDevice)
+    {
+        Vesk::Rect all = mPatchRects.front();
+        for (const Vesk::Rect& rect : mPatchRects)
+            all = FrameDamage::Union(all, rect);
+        mPatchRects.assign(1, all);
+    }
     // On the 3D screen a turned, stretched or shifted picture of the layer
     // drawn cut at a rectangle's edge may fill its pixels otherwise than the
     // whole one does: the rectangles grow until they cut none.
-    mPatchDamage.SetPicturesCutExactly(!Vesk::D3DScreenLayer::OnDevice(gGameApp->mDisplay));
+    mPatchDamage.SetPicturesCutExactly(!device);
     mPatchDamage.CloseOver(mPatchRects, theStates, (int)taken, mTranslateX, mTranslateY, bounds);
     if (mPatchDamage.Area() * kMostPatchShare > (int64_t)theWidth * theHeight)
         return false;
@@ -356,7 +373,9 @@ bool LayerCache::FindDamage(const std::vector<ObjDrawState>& theStates, int theC
                             int theHeight)
 {
     Vesk::Rect bounds = mClip.Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
-    mDamage.SetPicturesCutExactly(!Vesk::D3DScreenLayer::OnDevice(gGameApp->mDisplay));
+    bool device = Vesk::D3DScreenLayer::OnDevice(gGameApp->mDisplay);
+    mDamage.SetPicturesCutExactly(!device);
+    mDamage.SetMostBoxes(device ? kMostBoxesOnDevice : kMostBoxes);
     if (!mDamage.Find(mLast, theStates, theCount, mTranslateX, mTranslateY, bounds))
         return false;
     if (theFirst >= 0)
@@ -367,7 +386,8 @@ bool LayerCache::FindDamage(const std::vector<ObjDrawState>& theStates, int theC
             mDamage.Add(rect);
         mDamage.Close(theFirst);
     }
-    return mDamage.Area() * kMostDamageShare <= (int64_t)theWidth * theHeight;
+    int share = device ? kMostDamageShareOnDevice : kMostDamageShare;
+    return mDamage.Area() * share <= (int64_t)theWidth * theHeight;
 }
 
 bool LayerCache::ShowsChange(const std::vector<ObjDrawState>& theStates, int theWidth, int theHeight)

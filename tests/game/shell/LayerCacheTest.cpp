@@ -582,8 +582,10 @@ TEST_P(LayerCacheTest, HundredsOfChangedBoxesBecomeAFewRectanglesThatHoldThemAll
 
 // A border of a hundred and more tiles in the layer, like the pipes round
 // the field, changes at once every few frames, under movers and beside a
-// turned picture: the layer is patched along the border alone, not made
-// again, and each frame equals the scene drawn straight.
+// turned picture: in software the layer is patched along the border alone,
+// not made again (the 3D screen's patch is one rectangle around them, each
+// of its rectangles being a compose); each frame equals the scene drawn
+// straight.
 TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhenABorderOfManyLayerTilesChanges)
 {
     Place(Strip(kWidth, kHeight, 0xFF304050), 0, 0, 0);
@@ -605,7 +607,7 @@ TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhenABorderOfManyLayerTil
             for (ObjBase* tile : border)
                 ToggleAlpha(tile);
         ASSERT_TRUE(FrameMatches(frame));
-        if (change)
+        if (change && !GetParam())
         {
             const LayerCache::Report& report = mCache.LastReport();
             EXPECT_EQ(report.mLayer, LayerCache::LAYER_PATCHED) << "frame " << frame;
@@ -613,12 +615,12 @@ TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhenABorderOfManyLayerTil
             patched += report.mLayer == LayerCache::LAYER_PATCHED;
         }
     }
-    EXPECT_GT(patched, 0);
+    EXPECT_EQ(patched > 0, !GetParam());
 }
 
 // A picture over a third of the frame slides a pixel a frame above the
-// layer: the kept frame is drawn again only there, not whole, and each frame
-// equals the scene drawn straight.
+// layer: in software the kept frame is drawn again only there, not whole (on
+// the 3D screen, whole); each frame equals the scene drawn straight.
 TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhereAThirdOfTheFrameIsDamaged)
 {
     Place(Strip(kWidth, kHeight, 0xFF304050), 0, 0, 0);
@@ -634,11 +636,11 @@ TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhereAThirdOfTheFrameIsDa
         if (frame > 3) // once the layer and the kept frame are made
         {
             EXPECT_GT(report.mDamageArea * 4, kWidth * kHeight) << "frame " << frame;
-            EXPECT_FALSE(report.mWhole) << "frame " << frame;
+            EXPECT_EQ(report.mWhole, GetParam()) << "frame " << frame;
         }
         byDamage += !report.mWhole;
     }
-    EXPECT_GT(byDamage, 0);
+    EXPECT_EQ(byDamage > 0, !GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(SoftwareAnd3D, LayerCacheTest, ::testing::Bool());
