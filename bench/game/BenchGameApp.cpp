@@ -68,6 +68,8 @@ void BenchGameApp::TickUpdate()
     {
         mLevelFrames.push_back(std::chrono::duration<double, std::micro>(now - mLastTick).count());
         mLevelFramesCpu.push_back(nowCpu - mLastTickCpu);
+        mLevelRecords.push_back({mUpdateCount, mLevelFrames.back(), mLevelFramesCpu.back(),
+                                 mDrawCount - mLastTickDraws, mGameWidget->GetLayerCache().LastReport()});
     }
     if (mMode == MODE_FRAMES && mLastTickInMenu)
     {
@@ -76,6 +78,7 @@ void BenchGameApp::TickUpdate()
     }
     mLastTick = now;
     mLastTickCpu = nowCpu;
+    mLastTickDraws = mDrawCount;
     GameApp::TickUpdate();
     mLastTickInLevel = InLevel();
     mLastTickInMenu = InIdleMenu();

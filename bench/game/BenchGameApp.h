@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/shell/GameApp.h"
+#include "game/shell/LayerCache.h"
 
 class BenchGameApp : public GameApp
 {
@@ -35,6 +36,18 @@ public:
     // The same for the frames of the idle main menu.
     std::vector<double> mMenuFrames;
     std::vector<double> mMenuFramesCpu;
+    // Per level frame, for the frame log: the update it ends with, its
+    // times, the frames drawn in it and what the layer cache did for the
+    // last of them.
+    struct FrameRecord
+    {
+        int mUpdate;
+        double mWall;
+        double mCpu;
+        int mDraws;
+        LayerCache::Report mReport;
+    };
+    std::vector<FrameRecord> mLevelRecords;
     int mLevelUpdates = 0;
     double mLevelSeconds = 0;
     double mMenuSeconds = -1;
@@ -52,4 +65,5 @@ private:
     double mLastTickCpu = 0;
     bool mLastTickInLevel = false;
     bool mLastTickInMenu = false;
+    int mLastTickDraws = 0;
 };

@@ -10,6 +10,10 @@
 // with --device=software|3d and --depth=16|32 for the display, and the
 // peak resident memory of the process. Other arguments go to the game
 // (-record, -play, -demofile=...). The desktop size is the display's own.
+// --frame-log=FILE writes one line per level frame of --mode=frames: the
+// update, wall and CPU microseconds, frames drawn, and what the layer cache
+// did (layer step, drawn whole, layer and frame objects, patch and damage
+// pixels, damage rectangles).
 #include <sys/resource.h>
 #include <windows.h>
 
@@ -95,6 +99,21 @@ int main(int argc, char** argv)
         std::printf("%s: first frame %.3f s, idle main menu %.3f s (update %d, %d ms of it the logo, loading "
                     "and doors at 10 ms an update)\n",
                     config, app->mFirstFrameSeconds, app->mMenuSeconds, app->mMenuUpdate, app->mMenuUpdate * 10);
+    std::string frameLog = Option(argc, argv, "--frame-log", "");
+    if (appMode == BenchGameApp::MODE_FRAMES && !frameLog.empty())
+    {
+        static const char* kSteps[] = {"none", "kept", "patched", "extended", "rebuilt"};
+        if (FILE* file = std::fopen(frameLog.c_str(), "w"))
+        {
+            std::fprintf(file, "update wall cpu draws layer whole from count patch damage rects\n");
+            for (const BenchGameApp::FrameRecord& r : app->mLevelRecords)
+                std::fprintf(file, "%d %.0f %.0f %d %s %d %d %d %lld %lld %d\n", r.mUpdate, r.mWall, r.mCpu,
+                             r.mDraws, kSteps[r.mReport.mLayer], r.mReport.mWhole ? 1 : 0, r.mReport.mFrom,
+                             r.mReport.mCount, (long long)r.mReport.mPatchArea, (long long)r.mReport.mDamageArea,
+                             r.mReport.mDamageRects);
+            std::fclose(file);
+        }
+    }
     delete app;
     struct rusage usage = {};
     getrusage(RUSAGE_SELF, &usage);

@@ -14,9 +14,10 @@ namespace
 constexpr int64_t kMostWaste = 2048;
 // More rectangles than this are merged where they waste least.
 constexpr size_t kMostRects = 16;
-// Past this many changed boxes the frame is drawn whole: merging them costs
-// more than it saves.
-constexpr size_t kMostBoxes = 256;
+// The boxes before the pairwise merge are joined with the last few kept
+// before them in reading order: a row or column of boxes, or a cloud of
+// them, becomes a few rectangles in one pass.
+constexpr size_t kJoinWindow = 8;
 
 int64_t AreaOf(const Vesk::Rect& theRect)
 {
@@ -141,9 +142,9 @@ bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vect
     mBounds = theBounds;
     mRects.clear();
     int count = std::min({theCount, (int)theStates.size(), std::max(gDrawCount, 0)});
-    mOldPlaces.clear();
+    mOldPlaces.Reset(theLast.size());
     for (size_t i = 0; i < theLast.size(); ++i)
-        mOldPlaces.emplace(theLast[i].mSerial, (int)i);
+        mOldPlaces.Add(theLast[i].mSerial, (int)i);
     mSeen.assign(theLast.size(), 0);
     mBoxes.resize((size_t)count);
     mCutExactly.assign((size_t)count, 0);
@@ -157,8 +158,7 @@ bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vect
         bool exact = false;
         bool known = Box(state, box, &exact);
         mCutExactly[(size_t)j] = exact;
-        auto old = mOldPlaces.find(state.mSerial);
-        int place = old != mOldPlaces.end() ? old->second : -1;
+        int place = mOldPlaces.Find(state.mSerial);
         if (place >= 0)
             mSeen[(size_t)place] = 1;
         bool kept = place > lastKept && theLast[(size_t)place] == state;
@@ -177,7 +177,7 @@ bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vect
                 box = mBounds;
             continue;
         }
-        if (!known || mRects.size() > kMostBoxes)
+        if (!known || mRects.size() > mMostBoxes)
             return false;
         Add(box);
         if (place >= 0)
@@ -188,7 +188,7 @@ bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vect
             Add(oldBox);
         }
     }
-    if (mRects.size() > kMostBoxes)
+    if (mRects.size() > mMostBoxes)
         return false;
     for (size_t i = 0; i < theLast.size(); ++i)
         if (!mSeen[i])
@@ -198,14 +198,39 @@ bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vect
                 return false;
             Add(oldBox);
         }
-    if (mRects.size() > kMostBoxes)
+    if (mRects.size() > mMostBoxes)
         return false;
     Merge();
     return true;
 }
 
+void FrameDamage::Join()
+{
+    std::sort(mRects.begin(), mRects.end(), [](const Vesk::Rect& a, const Vesk::Rect& b) {
+        return a.mY != b.mY ? a.mY < b.mY : a.mX < b.mX;
+    });
+    size_t kept = 0;
+    for (size_t i = 0; i < mRects.size(); ++i)
+    {
+        size_t into = kept;
+        for (size_t k = kept; k > 0 && kept - k < kJoinWindow; --k)
+            if (Waste(mRects[k - 1], mRects[i]) <= kMostWaste)
+            {
+                into = k - 1;
+                break;
+            }
+        if (into < kept)
+            mRects[into] = Union(mRects[into], mRects[i]);
+        else
+            mRects[kept++] = mRects[i];
+    }
+    mRects.resize(kept);
+}
+
 void FrameDamage::Merge()
 {
+    if (mRects.size() > kMostRects)
+        Join();
     for (bool merged = true; merged;)
     {
         merged = false;

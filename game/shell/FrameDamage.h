@@ -7,11 +7,11 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "framework/graphics/Rect.h"
 #include "game/shell/ObjBase.h"
+#include "game/shell/SerialPlaces.h"
 
 class FrameDamage
 {
@@ -36,6 +36,10 @@ public:
     // their own (Graphics::mWholeClipRect), which cuts every strip picture
     // exactly; the next Find or CloseOver reads it.
     void SetPicturesCutExactly(bool theExactly) { mPicturesCutExactly = theExactly; }
+    // Past this many changed boxes Find gives up (the frame is drawn whole):
+    // where each rectangle is dear to draw (the 3D screen's composes), a
+    // frame of many changes is cheaper whole.
+    void SetMostBoxes(size_t theMost) { mMostBoxes = theMost; }
     // Makes theRects (merged) the damage and grows it as Close does, over
     // theStates' first theCount objects drawn with the translation inside
     // theBounds; the bounds when an object's box cannot be told.
@@ -61,8 +65,12 @@ private:
     // false when they cannot be told.
     bool Box(const ObjDrawState& theState, Vesk::Rect& theBox, bool* theCutExactly = nullptr) const;
     void Merge();
+    // Joins neighbouring rectangles in one pass over them in reading order,
+    // so that many boxes reach the pairwise merge as few.
+    void Join();
 
     bool mPicturesCutExactly = false;
+    size_t mMostBoxes = 2048;
     float mTranslateX = 0;
     float mTranslateY = 0;
     Vesk::Rect mBounds;
@@ -70,5 +78,5 @@ private:
     std::vector<Vesk::Rect> mBoxes; // per object of the new list
     std::vector<char> mCutExactly;  // per object of the new list
     std::vector<char> mSeen;        // per object of the old list
-    std::unordered_map<uint64_t, int> mOldPlaces;
+    SerialPlaces mOldPlaces; // serial to place in the last list
 };

@@ -63,6 +63,7 @@ public:
 
     void BlockInput();
     bool InputBlocked() const { return mInputBlock > 0; }
+    const LayerCache& GetLayerCache() const { return mLayerCache; }
 
 private:
     void RunStateMachine();

@@ -36,13 +36,22 @@ constexpr int kSettleFrames = 4;
 // most this share of the frame: beyond it a whole rebuild costs about the
 // same.
 constexpr int kMostPatchShare = 2;
-// Past this many changed boxes the patch is one rectangle around them all.
-constexpr size_t kMostPatchRects = 64;
 
 // The kept frame is drawn again only where it is damaged while that covers
-// at most this share of the frame: drawing the rectangles and copying the
-// kept frame cost about what drawing the frame whole does past it.
-constexpr int kMostDamageShare = 4;
+// at most this share of the frame: past it, drawing the rectangles and
+// copying the kept frame cost about what drawing the frame whole does. In
+// software a level's frame, whose objects above the layer cover most of it
+// again, is still cheaper by its damage at a third of the frame; the 3D
+// device's rectangles each cost a compose of their own.
+constexpr int kMostDamageShare = 2;
+constexpr int kMostDamageShareOnDevice = 4;
+// Past this many changed boxes the frame is drawn whole. On the 3D screen
+// each rectangle of a patch or of the damage is a compose of its own, which
+// draws every object touching it: there fewer, and past as many the patch
+// is one rectangle around them all.
+constexpr size_t kMostBoxes = 2048;
+constexpr size_t kMostBoxesOnDevice = 256;
+constexpr size_t kMostPatchRectsOnDevice = 64;
 
 // Draws gDrawList[theFirst, theEnd); a destructor run by a callback empties
 // the list, and the walk then ends.
@@ -194,9 +203,9 @@ bool LayerCache::Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSt
     // order. A pixel that none of the objects that changed, came, went or
     // changed places touches is covered by the same objects in the same
     // order as before, so only their boxes are drawn again.
-    mPlaces.clear();
+    mPlaces.Reset(listed);
     for (size_t j = 0; j < listed; ++j)
-        mPlaces.emplace(theStates[j].mSerial, j);
+        mPlaces.Add(theStates[j].mSerial, (int)j);
     Vesk::Rect bounds = mClip.Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
     mPatchRects.clear();
     auto AddBox = [&](const ObjDrawState& theState) {
@@ -210,25 +219,26 @@ bool LayerCache::Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSt
     size_t taken = 0; // the objects of this frame before it are in the new layer
     for (size_t i = 0; i < count; ++i)
     {
-        auto place = mPlaces.find(mCached[i].mSerial);
-        if (place == mPlaces.end() || place->second < taken || theStates[place->second] != mCached[i])
+        int found = mPlaces.Find(mCached[i].mSerial);
+        if (found < 0 || (size_t)found < taken || theStates[(size_t)found] != mCached[i])
         {
             if (!AddBox(mCached[i]))
                 return false;
             continue;
         }
-        for (size_t j = taken; j < place->second; ++j)
+        size_t place = (size_t)found;
+        for (size_t j = taken; j < place; ++j)
             if (!gDrawList[j]->DrawShowsOnlyItsState() || !AddBox(theStates[j]))
                 return false;
-        if (!gDrawList[place->second]->DrawShowsOnlyItsState())
+        if (!gDrawList[place]->DrawShowsOnlyItsState())
             return false;
-        taken = place->second + 1;
+        taken = place + 1;
     }
     if (taken == 0)
         return false;
-    if (mPatchRects.size() > kMostPatchRects)
+    bool device = Vesk::D3DScreenLayer::OnDevice(gGameApp->mDisplay);
+    if (device && mPatchRects.size() > kMostPatchRectsOnDevice)
     {
-        // Merging that many would cost more than drawing their bounds.
         Vesk::Rect all = mPatchRects.front();
         for (const Vesk::Rect& rect : mPatchRects)
             all = FrameDamage::Union(all, rect);
@@ -345,7 +355,8 @@ void LayerCache::DrawFrom(Vesk::Graphics* g, const std::vector<ObjDrawState>& th
             else
                 ClearToBlack(target, theWidth, theHeight);
         };
-        // The device draws in its own memory: its cut at a clip is not exact.
+        // Bands keep a frame drawn in software in the cache; the device draws
+        // the 3D screen whole.
         if (Vesk::D3DScreenLayer::OnDevice(gGameApp->mDisplay))
         {
             ground(g);
@@ -373,7 +384,9 @@ bool LayerCache::FindDamage(const std::vector<ObjDrawState>& theStates, int theC
                             int theHeight)
 {
     Vesk::Rect bounds = mClip.Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
+    bool device = Vesk::D3DScreenLayer::OnDevice(gGameApp->mDisplay);
     mDamage.SetPicturesCutExactly(true);
+    mDamage.SetMostBoxes(device ? kMostBoxesOnDevice : kMostBoxes);
     if (!mDamage.Find(mLast, theStates, theCount, mTranslateX, mTranslateY, bounds))
         return false;
     if (theFirst >= 0)
@@ -384,7 +397,8 @@ bool LayerCache::FindDamage(const std::vector<ObjDrawState>& theStates, int theC
             mDamage.Add(rect);
         mDamage.Close(theFirst);
     }
-    return mDamage.Area() * kMostDamageShare <= (int64_t)theWidth * theHeight;
+    int share = device ? kMostDamageShareOnDevice : kMostDamageShare;
+    return mDamage.Area() * share <= (int64_t)theWidth * theHeight;
 }
 
 bool LayerCache::ShowsChange(const std::vector<ObjDrawState>& theStates, int theWidth, int theHeight)
@@ -482,8 +496,13 @@ void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSta
 {
     int count = std::min<int>(gDrawCount, (int)theStates.size());
     mLayerRedrawn.clear();
+    Report report;
+    report.mDraws = mReport.mDraws + 1;
+    report.mCount = count;
+    report.mWhole = true;
     if (!LayerFits(g, theWidth, theHeight))
     {
+        mReport = report;
         ClearToBlack(g, theWidth, theHeight);
         DrawRange(g, 0, count);
         return;
@@ -495,8 +514,15 @@ void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSta
         ++stable;
     bool cached = !mCached.empty() && mCached.size() <= (size_t)count &&
                   std::equal(mCached.begin(), mCached.end(), theStates.begin());
+    if (cached)
+        report.mLayer = LAYER_KEPT;
     if (!cached && stable < mCached.size() + kLeastRun)
+    {
         cached = Patch(g, theStates, theWidth, theHeight);
+        if (cached)
+            report.mLayer = LAYER_PATCHED;
+        report.mPatchArea = mPatchDamage.Area();
+    }
     // The layer takes in a longer run when what it adds saves a frame's
     // drawing each frame (as many objects again, or pictures that cover the
     // frame: the main menu's backdrop settles after the fill under it was
@@ -508,18 +534,32 @@ void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSta
     if (cached && (!longer || mLongerFrames < kSettleFrames))
         from = mCached.size();
     else if (cached)
+    {
         from = Extend(g, theStates, (int)stable) ? stable : 0;
+        report.mLayer = from > 0 ? LAYER_EXTENDED : LAYER_NONE;
+    }
     else if (stable > 0 && RunWorthALayer(theStates, 0, stable, theWidth, theHeight))
     {
         if (Rebuild(g, theStates, (int)stable, theWidth, theHeight))
             from = stable;
+        report.mLayer = from > 0 ? LAYER_REBUILT : LAYER_NONE;
     }
     else
+    {
         mCached.clear();
+        report.mLayer = LAYER_NONE;
+    }
+    // Without a kept frame the damage path draws it whole as well.
+    report.mWhole = !mComposedValid;
     if (!DrawDamaged(g, theStates, (int)from, count, theWidth, theHeight))
     {
+        report.mWhole = true;
         mFrameStamp = 0;
         DrawFrom(g, theStates, (int)from, count, theWidth, theHeight, nullptr);
     }
+    report.mFrom = (int)from;
+    report.mDamageArea = mDamage.Area();
+    report.mDamageRects = (int)mDamage.Rects().size();
+    mReport = report;
     mLast = theStates;
 }

@@ -11,13 +11,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "framework/graphics/Rect.h"
 #include "game/shell/BandedDraw.h"
 #include "game/shell/FrameDamage.h"
 #include "game/shell/ObjBase.h"
+#include "game/shell/SerialPlaces.h"
 
 namespace Vesk
 {
@@ -42,6 +42,28 @@ public:
     // Whether drawing theStates (of gDrawList) would change a pixel of the
     // last frame drawn; true when that cannot be told.
     bool ShowsChange(const std::vector<ObjDrawState>& theStates, int theWidth, int theHeight);
+
+    // What the last Draw did, for the benchmark's frame log.
+    enum LayerStep
+    {
+        LAYER_NONE,     // no layer: the frame drawn from black
+        LAYER_KEPT,     // the layer as it was
+        LAYER_PATCHED,  // drawn again in rectangles
+        LAYER_EXTENDED, // drawn on from where it ended
+        LAYER_REBUILT   // drawn afresh
+    };
+    struct Report
+    {
+        unsigned mDraws = 0; // Draw calls so far
+        LayerStep mLayer = LAYER_NONE;
+        bool mWhole = false; // the frame drawn whole, not by its damage
+        int mFrom = 0;       // the objects the layer holds
+        int mCount = 0;      // the objects of the frame
+        int64_t mPatchArea = 0;
+        int64_t mDamageArea = 0;
+        int mDamageRects = 0;
+    };
+    const Report& LastReport() const { return mReport; }
 
 private:
     bool LayerFits(Vesk::Graphics* g, int theWidth, int theHeight);
@@ -112,6 +134,7 @@ private:
     Vesk::Rect mClip;
     std::vector<ObjDrawState> mCached; // the states the layer shows
     std::vector<ObjDrawState> mLast;   // the states of the last frame
-    std::unordered_map<uint64_t, size_t> mPlaces; // serial to place in this frame's list
+    SerialPlaces mPlaces;              // serial to place in this frame's list
     int mLongerFrames = 0;             // frames in a row the run outgrew the layer
+    Report mReport;
 };

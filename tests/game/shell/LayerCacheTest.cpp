@@ -5,6 +5,7 @@
 #include "tests/game/shell/FrameFixture.h"
 
 #include <cstring>
+#include <random>
 
 #include "framework/display/D3DInterface.h"
 #include "framework/display/DDImage.h"
@@ -467,6 +468,142 @@ TEST_P(LayerCacheTest, DamageGrowsOverTheTurnedPicturesItMeetsOnlyWhereTheyAreNo
     }
     EXPECT_GE(stepsMeeting, 4);
     EXPECT_LT(stepsMeeting, 7);
+}
+
+// Hundreds of boxes change at once: a border of tiles, like the pipes round
+// the field, a cloud of specks, like a burst of particles, and tiles strewn
+// over the whole frame. The damage is found, holds every pixel of every
+// changed box, and stays near what the boxes cover, not around them all.
+TEST_P(LayerCacheTest, HundredsOfChangedBoxesBecomeAFewRectanglesThatHoldThemAll)
+{
+    Place(Strip(kWidth, kHeight, 0xFF304050), 0, 0, 0);
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<int, int>> places; // tiles' top-left corners
+        int size;
+        int64_t mostArea;
+    };
+    std::vector<Case> cases(3);
+    cases[0] = {"border", {}, 10, 20000};
+    for (int x = 0; x + 10 <= kWidth; x += 10)
+        for (int y : {0, kHeight - 10})
+            cases[0].places.push_back({x, y});
+    for (int y = 10; y + 10 < kHeight; y += 10)
+        for (int x : {0, kWidth - 10})
+            cases[0].places.push_back({x, y});
+    std::mt19937 random(7);
+    cases[1] = {"cloud", {}, 4, 70 * 70};
+    for (int i = 0; i < 300; ++i)
+        cases[1].places.push_back({100 + (int)(random() % 60), 80 + (int)(random() % 60)});
+    cases[2] = {"strewn", {}, 6, kWidth * kHeight};
+    for (int i = 0; i < 200; ++i)
+        cases[2].places.push_back({(int)(random() % (kWidth - 6)), (int)(random() % (kHeight - 6))});
+    float depth = 1;
+    for (const Case& c : cases)
+    {
+        std::vector<ObjBase*> tiles;
+        for (const auto& place : c.places)
+            tiles.push_back(Place(Strip(c.size, c.size, 0xC0A0E040), place.first, place.second, depth++));
+        SceneTick(1);
+        SceneCollectForDraw();
+        std::vector<ObjDrawState> before, after;
+        CaptureDrawStates(before);
+        for (ObjBase* tile : tiles) // fade, and the specks move a pixel
+        {
+            ToggleAlpha(tile);
+            if (c.size == 4)
+                tile->SetParam(PARAM_X, tile->mParams[PARAM_X] + 1);
+        }
+        CaptureDrawStates(after);
+        Vesk::Rect bounds(0, 0, kWidth, kHeight);
+        FrameDamage damage;
+        ASSERT_TRUE(damage.Find(before, after, (int)after.size(), 0, 0, bounds)) << c.name;
+        EXPECT_LE(damage.Area(), c.mostArea) << c.name;
+        std::vector<char> covered((size_t)kWidth * kHeight, 0);
+        for (const Vesk::Rect& rect : damage.Rects())
+            for (int y = rect.mY; y < rect.mY + rect.mHeight; ++y)
+                for (int x = rect.mX; x < rect.mX + rect.mWidth; ++x)
+                    covered[(size_t)y * kWidth + x] = 1;
+        int uncovered = 0;
+        for (const std::vector<ObjDrawState>* states : {&before, &after})
+            for (size_t i = 1; i < states->size(); ++i)
+            {
+                float box[4] = {1e30f, -1e30f, 1e30f, -1e30f};
+                ASSERT_TRUE(FrameDamage::AddDrawnBox((*states)[i], 0, 0, box));
+                Vesk::Rect drawn = FrameDamage::BoxPixels(box).Intersection(bounds);
+                for (int y = drawn.mY; y < drawn.mY + drawn.mHeight; ++y)
+                    for (int x = drawn.mX; x < drawn.mX + drawn.mWidth; ++x)
+                        uncovered += !covered[(size_t)y * kWidth + x];
+            }
+        EXPECT_EQ(uncovered, 0) << c.name;
+        SceneDrawDone();
+        for (ObjBase* tile : tiles)
+            tile->SetHidden(true);
+    }
+}
+
+// A border of a hundred and more tiles in the layer, like the pipes round
+// the field, changes at once every few frames, under movers and beside a
+// turned picture: in software the layer is patched along the border alone,
+// not made again (the 3D screen's patch is one rectangle around them, each
+// of its rectangles being a compose); each frame equals the scene drawn
+// straight.
+TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhenABorderOfManyLayerTilesChanges)
+{
+    Place(Strip(kWidth, kHeight, 0xFF304050), 0, 0, 0);
+    std::vector<ObjBase*> border;
+    float depth = 1;
+    for (int x = 0; x + 10 <= kWidth; x += 8)
+        border.push_back(Place(Strip(10, 10, 0xFF000000u | (uint32_t)(x * 0x030201)), x, 0, depth++));
+    for (int y = 8; y + 10 <= kHeight; y += 8)
+        border.push_back(Place(Strip(10, 10, 0xFF000000u | (uint32_t)(y * 0x010305)), 0, y, depth++));
+    ASSERT_GT(border.size(), 64u);
+    PlaceTurned(120, 80, depth++);
+    ObjBase* mover = Place(Strip(16, 16, 0x80FF2080), 40, 40, 500);
+    int patched = 0;
+    for (int frame = 1; frame <= 30; ++frame)
+    {
+        mover->SetParam(PARAM_X, mover->mParams[PARAM_X] + 3);
+        bool change = frame >= 8 && frame % 3 == 0;
+        if (change)
+            for (ObjBase* tile : border)
+                ToggleAlpha(tile);
+        ASSERT_TRUE(FrameMatches(frame));
+        if (change && !GetParam())
+        {
+            const LayerCache::Report& report = mCache.LastReport();
+            EXPECT_EQ(report.mLayer, LayerCache::LAYER_PATCHED) << "frame " << frame;
+            EXPECT_LE(report.mPatchArea * 4, kWidth * kHeight) << "frame " << frame;
+            patched += report.mLayer == LayerCache::LAYER_PATCHED;
+        }
+    }
+    EXPECT_EQ(patched > 0, !GetParam());
+}
+
+// A picture over a third of the frame slides a pixel a frame above the
+// layer: in software the kept frame is drawn again only there, not whole (on
+// the 3D screen, whole); each frame equals the scene drawn straight.
+TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhereAThirdOfTheFrameIsDamaged)
+{
+    Place(Strip(kWidth, kHeight, 0xFF304050), 0, 0, 0);
+    for (int i = 0; i < 40; ++i)
+        Place(Strip(14, 10, 0xFF000000u | (uint32_t)(i * 0x050301)), (i % 8) * 40, (i / 8) * 40, 1 + (float)i);
+    ObjBase* sheet = Place(PatternStrip(170, 150), 20, 40, 100);
+    int byDamage = 0;
+    for (int frame = 1; frame <= 12; ++frame)
+    {
+        sheet->SetParam(PARAM_X, sheet->mParams[PARAM_X] + 1);
+        ASSERT_TRUE(FrameMatches(frame));
+        const LayerCache::Report& report = mCache.LastReport();
+        if (frame > 3) // once the layer and the kept frame are made
+        {
+            EXPECT_GT(report.mDamageArea * 4, kWidth * kHeight) << "frame " << frame;
+            EXPECT_EQ(report.mWhole, GetParam()) << "frame " << frame;
+        }
+        byDamage += !report.mWhole;
+    }
+    EXPECT_EQ(byDamage > 0, !GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(SoftwareAnd3D, LayerCacheTest, ::testing::Bool());
