@@ -36,6 +36,8 @@ int FindIgnoringCase(const char* theText, const char* thePart);
 std::string GroupThousands(int theValue);
 std::string FormatText(const char* theFormat, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatTextV(const char* theFormat, va_list theArguments);
+// Appends the formatted text to theText.
+void AppendFormatTextV(std::string& theText, const char* theFormat, va_list theArguments);
 std::string EscapeUrlText(const std::string& theText);
 std::string SubstituteDefines(const DefinesMap& theDefines, const std::string& theText);
 

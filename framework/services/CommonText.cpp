@@ -149,27 +149,41 @@ std::string FormatText(const char* theFormat, ...)
 
 std::string FormatTextV(const char* theFormat, va_list theArguments)
 {
-    char buffer[kStackFormatSize + 1];
+    std::string result;
+    AppendFormatTextV(result, theFormat, theArguments);
+    return result;
+}
+
+void AppendFormatTextV(std::string& theText, const char* theFormat, va_list theArguments)
+{
+    // formatted straight onto the end of theText, which a caller that
+    // reserved room for it keeps without a new allocation
+    size_t at = theText.size();
+    theText.resize(at + kStackFormatSize + 1);
     va_list copy;
     va_copy(copy, theArguments);
-    int needed = std::vsnprintf(buffer, sizeof buffer, theFormat, copy);
+    int needed = std::vsnprintf(&theText[at], kStackFormatSize + 1, theFormat, copy);
     va_end(copy);
     if (needed < 0)
-        return std::string();
+    {
+        theText.resize(at);
+        return;
+    }
     if (needed <= kStackFormatSize)
-        return std::string(buffer, static_cast<size_t>(needed));
-    // doubling from the stack size, as far as the first size of a million or
-    // more; a longer text is cut to that size
+    {
+        theText.resize(at + static_cast<size_t>(needed));
+        return;
+    }
+    // doubling from the first size, as far as the first size of a million
+    // or more; a longer text is cut to that size
     int size = kStackFormatSize * 2;
     while (size < needed && size < kHeapFormatLimit)
         size *= 2;
-    std::vector<char> heap(static_cast<size_t>(size) + 1);
+    theText.resize(at + static_cast<size_t>(size) + 1);
     va_copy(copy, theArguments);
-    int written = std::vsnprintf(heap.data(), heap.size(), theFormat, copy);
+    int written = std::vsnprintf(&theText[at], static_cast<size_t>(size) + 1, theFormat, copy);
     va_end(copy);
-    if (written < 0)
-        return std::string();
-    return std::string(heap.data(), static_cast<size_t>(written < size ? written : size));
+    theText.resize(written < 0 ? at : at + static_cast<size_t>(written < size ? written : size));
 }
 
 std::string EscapeUrlText(const std::string& theText)

@@ -4,7 +4,6 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "game/shell/Anim.h"
 #include "game/shell/FrameDamage.h"
 
 namespace
@@ -17,8 +16,7 @@ bool CutsAtBands(const ObjBase* theObj, const ObjDrawState& theState, float theT
         return false;
     // A strip whose picture was given up is read again by drawing it: its
     // state shows no picture.
-    if (!theObj->mHidden && theObj->mStrip != nullptr && theObj->mStrip->mPictureReleased &&
-        theObj->DrawReadsItsStrip())
+    if (theObj->DrawReloadsItsPicture())
         return false;
     return FrameDamage::AddDrawnBox(theState, theTranslateX, theTranslateY, theBox);
 }

@@ -166,8 +166,7 @@ bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vect
         // followed once it draws at all; a strip whose picture was given up
         // is read again by drawing it, which only a whole frame does.
         const ObjBase* obj = gDrawList[j];
-        if ((!obj->DrawShowsOnlyItsState() && state.mExtra != 0) ||
-            (!obj->mHidden && obj->mStrip != nullptr && obj->mStrip->mPictureReleased && obj->DrawReadsItsStrip()))
+        if ((!obj->DrawShowsOnlyItsState() && state.mExtra != 0) || obj->DrawReloadsItsPicture())
             return false;
         if (kept)
         {

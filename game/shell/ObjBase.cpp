@@ -603,6 +603,11 @@ bool ObjBase::DrawReadsItsStrip() const
     return true;
 }
 
+bool ObjBase::DrawReloadsItsPicture() const
+{
+    return !mHidden && mStrip != nullptr && mStrip->mPictureReleased && DrawReadsItsStrip();
+}
+
 void ObjBase::PrepareDraw() {}
 
 bool ObjBase::MouseOverChangesNothing() const

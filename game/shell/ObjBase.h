@@ -172,6 +172,9 @@ public:
     // Whether Draw may draw the strip now: a strip whose picture was given
     // up comes back when it is drawn.
     virtual bool DrawReadsItsStrip() const;
+    // Whether drawing now reads again a picture that was given up: only a
+    // whole frame's drawing shows what that brings back.
+    bool DrawReloadsItsPicture() const;
     // Called for every object of the frame's list before any is drawn.
     virtual void PrepareDraw();
     // True when this object's OnMouseOver and OnMouseLeave, as a listener,

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "framework/services/Common.h"
 #include "game/bugs/Bonus.h"
 #include "game/bugs/BonusCoin.h"
 #include "game/bugs/BugImg.h"
@@ -46,24 +47,10 @@ const size_t kBufferBytes = 256 * 1024;
 void Append(std::string& theLine, const char* theFormat, ...) __attribute__((format(printf, 2, 3)));
 void Append(std::string& theLine, const char* theFormat, ...)
 {
-    char text[512];
     va_list args;
     va_start(args, theFormat);
-    int length = std::vsnprintf(text, sizeof text, theFormat, args);
+    Vesk::AppendFormatTextV(theLine, theFormat, args);
     va_end(args);
-    if (length < 0)
-        return;
-    if ((size_t)length < sizeof text)
-    {
-        theLine.append(text, (size_t)length);
-        return;
-    }
-    size_t at = theLine.size();
-    theLine.resize(at + (size_t)length + 1);
-    va_start(args, theFormat);
-    std::vsnprintf(&theLine[at], (size_t)length + 1, theFormat, args);
-    va_end(args);
-    theLine.resize(at + (size_t)length);
 }
 } // namespace
 
