@@ -344,37 +344,50 @@ void SurfaceObject::MarkChanged(int y, int theLeft, int theRight)
 namespace
 {
 const size_t kTrackedBlock = 32;
+// Two of these make a block: vectors of the baseline instruction set, read
+// and written unaligned in place (copies into vectors would pass through the
+// stack).
+typedef uint64_t HalfBlock __attribute__((vector_size(16), aligned(1), may_alias));
 
-// Whether two blocks of kTrackedBlock bytes are equal, compared in vector
-// registers.
-typedef uint64_t BlockWords __attribute__((vector_size(32)));
-static_assert(sizeof(BlockWords) == kTrackedBlock, "a block is one vector");
-inline bool SameBlock(const unsigned char* a, const unsigned char* b)
+// Copies theCount bytes of theFrom to theTo and gives the bytes [theFirst,
+// theEnd), to whole blocks of kTrackedBlock, outside which theFrom equals
+// theOld (theFirst >= theEnd when all are): one pass that reads each byte of
+// both once. theOld may be theTo itself (each block is compared before it
+// is written; then only blocks that differ are written).
+void CopyComparing(unsigned char* theTo, const unsigned char* theFrom, const unsigned char* theOld,
+                   size_t theCount, size_t& theFirst, size_t& theEnd)
 {
-    BlockWords aWords, bWords;
-    std::memcpy(&aWords, a, sizeof aWords);
-    std::memcpy(&bWords, b, sizeof bWords);
-    BlockWords aDifference = aWords ^ bWords;
-    return (aDifference[0] | aDifference[1] | aDifference[2] | aDifference[3]) == 0;
-}
-
-// The bytes [theFirst, theEnd) of the theCount from a and b outside which
-// they are equal, to whole blocks; theFirst >= theEnd when all are. Parts
-// that are the same, the most, cost one library compare.
-void DifferingSpan(const unsigned char* a, const unsigned char* b, size_t theCount, size_t& theFirst,
-                   size_t& theEnd)
-{
-    theFirst = theCount;
-    theEnd = 0;
-    if (theCount == 0 || std::memcmp(a, b, theCount) == 0)
-        return;
-    size_t aFirst = 0;
-    while (aFirst + kTrackedBlock <= theCount && SameBlock(a + aFirst, b + aFirst))
-        aFirst += kTrackedBlock;
-    // a block from the end that is the same holds no difference
-    size_t aEnd = theCount;
-    while (aEnd > aFirst + kTrackedBlock && SameBlock(a + aEnd - kTrackedBlock, b + aEnd - kTrackedBlock))
-        aEnd -= kTrackedBlock;
+    size_t aFirst = theCount, aEnd = 0;
+    bool aOverOld = theOld == theTo;
+    size_t i = 0;
+    for (; i + kTrackedBlock <= theCount; i += kTrackedBlock)
+    {
+        const HalfBlock* aNew = reinterpret_cast<const HalfBlock*>(theFrom + i);
+        const HalfBlock* aOld = reinterpret_cast<const HalfBlock*>(theOld + i);
+        HalfBlock aLow = aNew[0], aHigh = aNew[1];
+        HalfBlock aDifference = (aLow ^ aOld[0]) | (aHigh ^ aOld[1]);
+        bool aDiffers = (aDifference[0] | aDifference[1]) != 0;
+        if (aDiffers || !aOverOld)
+        {
+            HalfBlock* aTo = reinterpret_cast<HalfBlock*>(theTo + i);
+            aTo[0] = aLow;
+            aTo[1] = aHigh;
+        }
+        if (aDiffers)
+        {
+            aFirst = std::min(aFirst, i);
+            aEnd = i + kTrackedBlock;
+        }
+    }
+    if (i < theCount)
+    {
+        if (std::memcmp(theOld + i, theFrom + i, theCount - i) != 0)
+        {
+            aFirst = std::min(aFirst, i);
+            aEnd = theCount;
+        }
+        std::memcpy(theTo + i, theFrom + i, theCount - i);
+    }
     theFirst = aFirst;
     theEnd = aEnd;
 }
@@ -382,68 +395,36 @@ void DifferingSpan(const unsigned char* a, const unsigned char* b, size_t theCou
 
 void SurfaceObject::CopyTracked(int y, size_t theAt, const unsigned char* theFrom, size_t theCount)
 {
-    // Rows that are the same, the most, cost one library compare; in the
-    // others each block that differs is copied and the rest only read.
     unsigned char* aRow = Row(y) + theAt;
-    size_t aFirst = theCount, aEnd = 0;
-    if (std::memcmp(aRow, theFrom, theCount) != 0)
-    {
-        size_t i = 0;
-        for (; i + kTrackedBlock <= theCount; i += kTrackedBlock)
-            if (!SameBlock(aRow + i, theFrom + i))
-            {
-                std::memcpy(aRow + i, theFrom + i, kTrackedBlock);
-                aFirst = std::min(aFirst, i);
-                aEnd = i + kTrackedBlock;
-            }
-        if (i < theCount && std::memcmp(aRow + i, theFrom + i, theCount - i) != 0)
-        {
-            std::memcpy(aRow + i, theFrom + i, theCount - i);
-            aFirst = std::min(aFirst, i);
-            aEnd = theCount;
-        }
-    }
     size_t aBytes = static_cast<size_t>(BytesPerPixel());
-    auto Columns = [&](size_t theFromByte, size_t theToByte, int& theLeft, int& theRight) {
-        theLeft = static_cast<int>((theAt + theFromByte) / aBytes);
-        theRight = theFromByte < theToByte ? static_cast<int>((theAt + theToByte + aBytes - 1) / aBytes) : theLeft;
+    size_t aFirst = 0, aEnd = 0;
+    // the columns of the bytes [aFirst, aEnd) of the copy
+    auto MarkBytes = [&]() {
+        if (aFirst < aEnd)
+            MarkChanged(y, static_cast<int>((theAt + aFirst) / aBytes),
+                        static_cast<int>((theAt + aEnd + aBytes - 1) / aBytes));
     };
-    int aLeft = 0, aRight = 0;
     if (mFrontOf == nullptr)
     {
-        Columns(aFirst, aEnd, aLeft, aRight);
-        MarkChanged(y, aLeft, aRight);
+        // what the copy changes now differs from the picture shown
+        CopyComparing(aRow, theFrom, aRow, theCount, aFirst, aEnd);
+        MarkBytes();
         return;
     }
-    // A back buffer may differ from the picture shown inside its record;
-    // the primary shows that picture wherever its own record does not say
-    // otherwise, so there the new row is compared with the primary's.
+    // A back buffer: the primary shows the picture shown wherever its own
+    // record does not say otherwise, so the new row is compared with the
+    // primary's. The new record: that, the old record beside the copied
+    // columns, and where the primary changed since it was shown.
+    CopyComparing(aRow, theFrom, mFrontOf->Row(y) + theAt, theCount, aFirst, aEnd);
     size_t aY = static_cast<size_t>(y);
     int aOldFrom = mChangedFrom[aY], aOldTo = mChangedTo[aY];
-    size_t aFrontFrom = theCount, aFrontTo = theCount;
-    if (aOldFrom < aOldTo)
-    {
-        aFrontFrom = std::min(std::max(static_cast<size_t>(aOldFrom) * aBytes, theAt) - theAt, theCount);
-        aFrontTo = std::max(std::min(static_cast<size_t>(aOldTo) * aBytes, theAt + theCount), theAt) - theAt;
-        aFrontTo = std::max(aFrontTo, aFrontFrom);
-    }
-    // the new record: what differs in the copied columns, the old record
-    // beside them, and where the primary changed since it was shown
     mChangedFrom[aY] = mWidth;
     mChangedTo[aY] = 0;
     int aCopiedFrom = static_cast<int>(theAt / aBytes), aCopiedTo = static_cast<int>((theAt + theCount) / aBytes);
     MarkChanged(y, aOldFrom, std::min(aOldTo, aCopiedFrom));
     MarkChanged(y, std::max(aOldFrom, aCopiedTo), aOldTo);
     MarkChanged(y, mFrontOf->mChangedFrom[aY], mFrontOf->mChangedTo[aY]);
-    Columns(aFirst, std::min(aEnd, aFrontFrom), aLeft, aRight);
-    MarkChanged(y, aLeft, aRight);
-    Columns(std::max(aFirst, aFrontTo), aEnd, aLeft, aRight);
-    MarkChanged(y, aLeft, aRight);
-    size_t aFrontFirst = 0, aFrontEnd = 0;
-    DifferingSpan(mFrontOf->Row(y) + theAt + aFrontFrom, aRow + aFrontFrom, aFrontTo - aFrontFrom, aFrontFirst,
-                  aFrontEnd);
-    Columns(aFrontFrom + aFrontFirst, aFrontFrom + aFrontEnd, aLeft, aRight);
-    MarkChanged(y, aLeft, aRight);
+    MarkBytes();
 }
 
 HRESULT SurfaceObject::Blt(LPRECT destRect, IDirectDrawSurface* source, LPRECT sourceRect, DWORD flags,
