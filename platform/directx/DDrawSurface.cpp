@@ -10,6 +10,8 @@
 // between different pixel depths, palette conversion of 8-bit surfaces.
 #include "DDrawObjects.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -349,6 +351,38 @@ const size_t kTrackedBlock = 32;
 // stack).
 typedef uint64_t HalfBlock __attribute__((vector_size(16), aligned(1), may_alias));
 
+// CopyComparing over whole pairs of blocks in 256-bit registers, where the
+// processor has them; gives the bytes it went through.
+__attribute__((target("avx2"))) size_t CopyComparingWide(unsigned char* theTo, const unsigned char* theFrom,
+                                                         const unsigned char* theOld, size_t theCount,
+                                                         size_t& theFirst, size_t& theEnd)
+{
+    bool aOverOld = theOld == theTo;
+    size_t i = 0;
+    for (; i + 2 * kTrackedBlock <= theCount; i += 2 * kTrackedBlock)
+    {
+        __m256i aLow = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(theFrom + i));
+        __m256i aHigh = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(theFrom + i + kTrackedBlock));
+        __m256i aLowDifference = _mm256_xor_si256(aLow, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(theOld + i)));
+        __m256i aHighDifference = _mm256_xor_si256(
+            aHigh, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(theOld + i + kTrackedBlock)));
+        bool aLowDiffers = !_mm256_testz_si256(aLowDifference, aLowDifference);
+        bool aHighDiffers = !_mm256_testz_si256(aHighDifference, aHighDifference);
+        if (aLowDiffers || aHighDiffers || !aOverOld)
+        {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(theTo + i), aLow);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(theTo + i + kTrackedBlock), aHigh);
+        }
+        if (aLowDiffers || aHighDiffers)
+        {
+            theFirst = std::min(theFirst, aLowDiffers ? i : i + kTrackedBlock);
+            theEnd = aHighDiffers ? i + 2 * kTrackedBlock : i + kTrackedBlock;
+        }
+    }
+    return i;
+}
+const bool gCopyWide = __builtin_cpu_supports("avx2");
+
 // Copies theCount bytes of theFrom to theTo and gives the bytes [theFirst,
 // theEnd), to whole blocks of kTrackedBlock, outside which theFrom equals
 // theOld (theFirst >= theEnd when all are): one pass that reads each byte of
@@ -359,7 +393,7 @@ void CopyComparing(unsigned char* theTo, const unsigned char* theFrom, const uns
 {
     size_t aFirst = theCount, aEnd = 0;
     bool aOverOld = theOld == theTo;
-    size_t i = 0;
+    size_t i = gCopyWide ? CopyComparingWide(theTo, theFrom, theOld, theCount, aFirst, aEnd) : 0;
     for (; i + kTrackedBlock <= theCount; i += kTrackedBlock)
     {
         const HalfBlock* aNew = reinterpret_cast<const HalfBlock*>(theFrom + i);
