@@ -247,6 +247,8 @@ bool MapFrame(DirectDrawObject* theOwner, SurfaceObject* thePrimary, FrameMappin
 // Pushes the visible part of the primary to the window (main thread) or
 // notes that it changed (any other thread).
 void PresentPrimary(DirectDrawObject* theOwner, SurfaceObject* thePrimary);
+// Frames go straight to the window again until they are read (Reset).
+void StopKeepingFrames();
 
 PixelLayout LayoutOfDesktop(const Settings& theSettings);
 PixelLayout LayoutOfDepth(const Settings& theSettings, int theBitsPerPixel);

@@ -636,6 +636,12 @@ int LastFrameSerial()
     return gLastFrame.mSerial;
 }
 
+void StopKeepingFrames()
+{
+    std::lock_guard<std::mutex> aGuard(gFrameLock);
+    gKeepFrames = false;
+}
+
 void KeepFrames()
 {
     std::lock_guard<std::mutex> aGuard(gFrameLock);
