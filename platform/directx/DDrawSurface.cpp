@@ -383,16 +383,19 @@ __attribute__((target("avx2"))) size_t CopyComparingWide(unsigned char* theTo, c
 }
 const bool gCopyWide = __builtin_cpu_supports("avx2");
 
-// Copies theCount bytes of theFrom to theTo and gives the bytes [theFirst,
-// theEnd), to whole blocks of kTrackedBlock, outside which theFrom equals
-// theOld (theFirst >= theEnd when all are): one pass that reads each byte of
-// both once. theOld may be theTo itself (each block is compared before it
-// is written; then only blocks that differ are written).
-void CopyComparing(unsigned char* theTo, const unsigned char* theFrom, const unsigned char* theOld,
-                   size_t theCount, size_t& theFirst, size_t& theEnd)
+// Copies theCount bytes of theFrom to theTo and widens the bytes [theFirst,
+// theEnd), to whole blocks of kTrackedBlock from theAt on, to take in where
+// theFrom differs from theOld: one pass that reads each byte of both once.
+// theOld may be theTo itself (each block is compared before it is written;
+// then only blocks that differ are written).
+void CopyComparingSpan(unsigned char* theTo, const unsigned char* theFrom, const unsigned char* theOld,
+                       size_t theAt, size_t theCount, size_t& theFirst, size_t& theEnd)
 {
     size_t aFirst = theCount, aEnd = 0;
     bool aOverOld = theOld == theTo;
+    theTo += theAt;
+    theFrom += theAt;
+    theOld += theAt;
     size_t i = gCopyWide ? CopyComparingWide(theTo, theFrom, theOld, theCount, aFirst, aEnd) : 0;
     for (; i + kTrackedBlock <= theCount; i += kTrackedBlock)
     {
@@ -422,8 +425,38 @@ void CopyComparing(unsigned char* theTo, const unsigned char* theFrom, const uns
         }
         std::memcpy(theTo + i, theFrom + i, theCount - i);
     }
-    theFirst = aFirst;
-    theEnd = aEnd;
+    if (aFirst < aEnd)
+    {
+        theFirst = std::min(theFirst, theAt + aFirst);
+        theEnd = theAt + aEnd;
+    }
+}
+
+// A copy over what a surface holds (a window's whole frame into the
+// primary) is mostly the same as that: the library compare, the fastest
+// read, passes it a part at a time, and only the parts that differ go
+// through the copying compare. A copy written whole gains nothing by it.
+const size_t kComparedPart = 1024;
+
+// Copies theCount bytes of theFrom to theTo and gives the bytes [theFirst,
+// theEnd), to whole blocks of kTrackedBlock, outside which theFrom equals
+// theOld (theFirst >= theEnd when all are). theOld may be theTo itself.
+void CopyComparing(unsigned char* theTo, const unsigned char* theFrom, const unsigned char* theOld,
+                   size_t theCount, size_t& theFirst, size_t& theEnd)
+{
+    theFirst = theCount;
+    theEnd = 0;
+    if (theOld != theTo)
+    {
+        CopyComparingSpan(theTo, theFrom, theOld, 0, theCount, theFirst, theEnd);
+        return;
+    }
+    for (size_t aAt = 0; aAt < theCount; aAt += kComparedPart)
+    {
+        size_t aCount = std::min(kComparedPart, theCount - aAt);
+        if (std::memcmp(theOld + aAt, theFrom + aAt, aCount) != 0)
+            CopyComparingSpan(theTo, theFrom, theOld, aAt, aCount, theFirst, theEnd);
+    }
 }
 } // namespace
 
