@@ -125,6 +125,7 @@ void Reset()
     std::lock_guard<std::mutex> aGuard(gSettingsLock);
     gInjections.clear();
     gSurfacesLost = false;
+    StopKeepingFrames();
 }
 
 void FailCall(const std::string& theMethod, HRESULT theResult, int theSkip)

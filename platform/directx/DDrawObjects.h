@@ -153,9 +153,9 @@ private:
     HRESULT DoFlip();
     // theTracked: the write widened the changed columns itself.
     void AfterWrite(bool theTracked = false);
-    // Copies theCount bytes of theFrom over row y from byte theAt on, writing
-    // only the part that differs, and marks as changed what now differs
-    // from the picture shown.
+    // Copies theCount bytes of theFrom over row y from byte theAt on and
+    // marks as changed what now differs from the picture shown, in one pass
+    // that compares as it copies.
     void CopyTracked(int y, size_t theAt, const unsigned char* theFrom, size_t theCount);
     // Widens row y's changed columns to take in [theLeft, theRight).
     void MarkChanged(int y, int theLeft, int theRight);
@@ -247,6 +247,8 @@ bool MapFrame(DirectDrawObject* theOwner, SurfaceObject* thePrimary, FrameMappin
 // Pushes the visible part of the primary to the window (main thread) or
 // notes that it changed (any other thread).
 void PresentPrimary(DirectDrawObject* theOwner, SurfaceObject* thePrimary);
+// Frames go straight to the window again until they are read (Reset).
+void StopKeepingFrames();
 
 PixelLayout LayoutOfDesktop(const Settings& theSettings);
 PixelLayout LayoutOfDepth(const Settings& theSettings, int theBitsPerPixel);

@@ -206,16 +206,20 @@ public:
     {
         if (mPlain32)
         {
-            // eight pixels a step in vector registers: the compiler cannot
-            // tell the output from the converter's own members
-            typedef uint32_t Eight __attribute__((vector_size(32)));
+            // eight pixels a step in two vector registers of the baseline
+            // instruction set, read and written as unaligned vectors (copies
+            // through wider vectors or arrays of them pass through the
+            // stack): the compiler cannot tell the output from the
+            // converter's own members
+            typedef uint32_t Four __attribute__((vector_size(16), aligned(1), may_alias));
             int x = 0;
             for (; x + 8 <= theCount; x += 8)
             {
-                Eight aPixels;
-                std::memcpy(&aPixels, theFrom + static_cast<size_t>(x) * 4, sizeof aPixels);
-                aPixels = (aPixels & 0xFFFFFFu) | 0xFF000000u;
-                std::memcpy(theOut + x, &aPixels, sizeof aPixels);
+                const Four* aFrom = reinterpret_cast<const Four*>(theFrom + static_cast<size_t>(x) * 4);
+                Four* aTo = reinterpret_cast<Four*>(theOut + x);
+                Four aLow = aFrom[0], aHigh = aFrom[1];
+                aTo[0] = (aLow & 0xFFFFFFu) | 0xFF000000u;
+                aTo[1] = (aHigh & 0xFFFFFFu) | 0xFF000000u;
             }
             for (; x < theCount; ++x)
             {
@@ -630,6 +634,12 @@ int LastFrameSerial()
 {
     std::lock_guard<std::mutex> aGuard(gFrameLock);
     return gLastFrame.mSerial;
+}
+
+void StopKeepingFrames()
+{
+    std::lock_guard<std::mutex> aGuard(gFrameLock);
+    gKeepFrames = false;
 }
 
 void KeepFrames()

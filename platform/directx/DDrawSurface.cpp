@@ -10,6 +10,8 @@
 // between different pixel depths, palette conversion of 8-bit surfaces.
 #include "DDrawObjects.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -344,106 +346,152 @@ void SurfaceObject::MarkChanged(int y, int theLeft, int theRight)
 namespace
 {
 const size_t kTrackedBlock = 32;
+// Two of these make a block: vectors of the baseline instruction set, read
+// and written unaligned in place (copies into vectors would pass through the
+// stack).
+typedef uint64_t HalfBlock __attribute__((vector_size(16), aligned(1), may_alias));
 
-// Whether two blocks of kTrackedBlock bytes are equal, compared in vector
-// registers.
-typedef uint64_t BlockWords __attribute__((vector_size(32)));
-static_assert(sizeof(BlockWords) == kTrackedBlock, "a block is one vector");
-inline bool SameBlock(const unsigned char* a, const unsigned char* b)
+// CopyComparing over whole pairs of blocks in 256-bit registers, where the
+// processor has them; gives the bytes it went through.
+__attribute__((target("avx2"))) size_t CopyComparingWide(unsigned char* theTo, const unsigned char* theFrom,
+                                                         const unsigned char* theOld, size_t theCount,
+                                                         size_t& theFirst, size_t& theEnd)
 {
-    BlockWords aWords, bWords;
-    std::memcpy(&aWords, a, sizeof aWords);
-    std::memcpy(&bWords, b, sizeof bWords);
-    BlockWords aDifference = aWords ^ bWords;
-    return (aDifference[0] | aDifference[1] | aDifference[2] | aDifference[3]) == 0;
+    bool aOverOld = theOld == theTo;
+    size_t i = 0;
+    for (; i + 2 * kTrackedBlock <= theCount; i += 2 * kTrackedBlock)
+    {
+        __m256i aLow = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(theFrom + i));
+        __m256i aHigh = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(theFrom + i + kTrackedBlock));
+        __m256i aLowDifference = _mm256_xor_si256(aLow, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(theOld + i)));
+        __m256i aHighDifference = _mm256_xor_si256(
+            aHigh, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(theOld + i + kTrackedBlock)));
+        bool aLowDiffers = !_mm256_testz_si256(aLowDifference, aLowDifference);
+        bool aHighDiffers = !_mm256_testz_si256(aHighDifference, aHighDifference);
+        if (aLowDiffers || aHighDiffers || !aOverOld)
+        {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(theTo + i), aLow);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(theTo + i + kTrackedBlock), aHigh);
+        }
+        if (aLowDiffers || aHighDiffers)
+        {
+            theFirst = std::min(theFirst, aLowDiffers ? i : i + kTrackedBlock);
+            theEnd = aHighDiffers ? i + 2 * kTrackedBlock : i + kTrackedBlock;
+        }
+    }
+    return i;
+}
+const bool gCopyWide = __builtin_cpu_supports("avx2");
+
+// Copies theCount bytes of theFrom to theTo and widens the bytes [theFirst,
+// theEnd), to whole blocks of kTrackedBlock from theAt on, to take in where
+// theFrom differs from theOld: one pass that reads each byte of both once.
+// theOld may be theTo itself (each block is compared before it is written;
+// then only blocks that differ are written).
+void CopyComparingSpan(unsigned char* theTo, const unsigned char* theFrom, const unsigned char* theOld,
+                       size_t theAt, size_t theCount, size_t& theFirst, size_t& theEnd)
+{
+    size_t aFirst = theCount, aEnd = 0;
+    bool aOverOld = theOld == theTo;
+    theTo += theAt;
+    theFrom += theAt;
+    theOld += theAt;
+    size_t i = gCopyWide ? CopyComparingWide(theTo, theFrom, theOld, theCount, aFirst, aEnd) : 0;
+    for (; i + kTrackedBlock <= theCount; i += kTrackedBlock)
+    {
+        const HalfBlock* aNew = reinterpret_cast<const HalfBlock*>(theFrom + i);
+        const HalfBlock* aOld = reinterpret_cast<const HalfBlock*>(theOld + i);
+        HalfBlock aLow = aNew[0], aHigh = aNew[1];
+        HalfBlock aDifference = (aLow ^ aOld[0]) | (aHigh ^ aOld[1]);
+        bool aDiffers = (aDifference[0] | aDifference[1]) != 0;
+        if (aDiffers || !aOverOld)
+        {
+            HalfBlock* aTo = reinterpret_cast<HalfBlock*>(theTo + i);
+            aTo[0] = aLow;
+            aTo[1] = aHigh;
+        }
+        if (aDiffers)
+        {
+            aFirst = std::min(aFirst, i);
+            aEnd = i + kTrackedBlock;
+        }
+    }
+    if (i < theCount)
+    {
+        if (std::memcmp(theOld + i, theFrom + i, theCount - i) != 0)
+        {
+            aFirst = std::min(aFirst, i);
+            aEnd = theCount;
+        }
+        std::memcpy(theTo + i, theFrom + i, theCount - i);
+    }
+    if (aFirst < aEnd)
+    {
+        theFirst = std::min(theFirst, theAt + aFirst);
+        theEnd = theAt + aEnd;
+    }
 }
 
-// The bytes [theFirst, theEnd) of the theCount from a and b outside which
-// they are equal, to whole blocks; theFirst >= theEnd when all are. Parts
-// that are the same, the most, cost one library compare.
-void DifferingSpan(const unsigned char* a, const unsigned char* b, size_t theCount, size_t& theFirst,
-                   size_t& theEnd)
+// A copy over what a surface holds (a window's whole frame into the
+// primary) is mostly the same as that: the library compare, the fastest
+// read, passes it a part at a time, and only the parts that differ go
+// through the copying compare. A copy written whole gains nothing by it.
+const size_t kComparedPart = 1024;
+
+// Copies theCount bytes of theFrom to theTo and gives the bytes [theFirst,
+// theEnd), to whole blocks of kTrackedBlock, outside which theFrom equals
+// theOld (theFirst >= theEnd when all are). theOld may be theTo itself.
+void CopyComparing(unsigned char* theTo, const unsigned char* theFrom, const unsigned char* theOld,
+                   size_t theCount, size_t& theFirst, size_t& theEnd)
 {
     theFirst = theCount;
     theEnd = 0;
-    if (theCount == 0 || std::memcmp(a, b, theCount) == 0)
+    if (theOld != theTo)
+    {
+        CopyComparingSpan(theTo, theFrom, theOld, 0, theCount, theFirst, theEnd);
         return;
-    size_t aFirst = 0;
-    while (aFirst + kTrackedBlock <= theCount && SameBlock(a + aFirst, b + aFirst))
-        aFirst += kTrackedBlock;
-    // a block from the end that is the same holds no difference
-    size_t aEnd = theCount;
-    while (aEnd > aFirst + kTrackedBlock && SameBlock(a + aEnd - kTrackedBlock, b + aEnd - kTrackedBlock))
-        aEnd -= kTrackedBlock;
-    theFirst = aFirst;
-    theEnd = aEnd;
+    }
+    for (size_t aAt = 0; aAt < theCount; aAt += kComparedPart)
+    {
+        size_t aCount = std::min(kComparedPart, theCount - aAt);
+        if (std::memcmp(theOld + aAt, theFrom + aAt, aCount) != 0)
+            CopyComparingSpan(theTo, theFrom, theOld, aAt, aCount, theFirst, theEnd);
+    }
 }
 } // namespace
 
 void SurfaceObject::CopyTracked(int y, size_t theAt, const unsigned char* theFrom, size_t theCount)
 {
-    // Rows that are the same, the most, cost one library compare; in the
-    // others each block that differs is copied and the rest only read.
     unsigned char* aRow = Row(y) + theAt;
-    size_t aFirst = theCount, aEnd = 0;
-    if (std::memcmp(aRow, theFrom, theCount) != 0)
-    {
-        size_t i = 0;
-        for (; i + kTrackedBlock <= theCount; i += kTrackedBlock)
-            if (!SameBlock(aRow + i, theFrom + i))
-            {
-                std::memcpy(aRow + i, theFrom + i, kTrackedBlock);
-                aFirst = std::min(aFirst, i);
-                aEnd = i + kTrackedBlock;
-            }
-        if (i < theCount && std::memcmp(aRow + i, theFrom + i, theCount - i) != 0)
-        {
-            std::memcpy(aRow + i, theFrom + i, theCount - i);
-            aFirst = std::min(aFirst, i);
-            aEnd = theCount;
-        }
-    }
     size_t aBytes = static_cast<size_t>(BytesPerPixel());
-    auto Columns = [&](size_t theFromByte, size_t theToByte, int& theLeft, int& theRight) {
-        theLeft = static_cast<int>((theAt + theFromByte) / aBytes);
-        theRight = theFromByte < theToByte ? static_cast<int>((theAt + theToByte + aBytes - 1) / aBytes) : theLeft;
+    size_t aFirst = 0, aEnd = 0;
+    // the columns of the bytes [aFirst, aEnd) of the copy
+    auto MarkBytes = [&]() {
+        if (aFirst < aEnd)
+            MarkChanged(y, static_cast<int>((theAt + aFirst) / aBytes),
+                        static_cast<int>((theAt + aEnd + aBytes - 1) / aBytes));
     };
-    int aLeft = 0, aRight = 0;
     if (mFrontOf == nullptr)
     {
-        Columns(aFirst, aEnd, aLeft, aRight);
-        MarkChanged(y, aLeft, aRight);
+        // what the copy changes now differs from the picture shown
+        CopyComparing(aRow, theFrom, aRow, theCount, aFirst, aEnd);
+        MarkBytes();
         return;
     }
-    // A back buffer may differ from the picture shown inside its record;
-    // the primary shows that picture wherever its own record does not say
-    // otherwise, so there the new row is compared with the primary's.
+    // A back buffer: the primary shows the picture shown wherever its own
+    // record does not say otherwise, so the new row is compared with the
+    // primary's. The new record: that, the old record beside the copied
+    // columns, and where the primary changed since it was shown.
+    CopyComparing(aRow, theFrom, mFrontOf->Row(y) + theAt, theCount, aFirst, aEnd);
     size_t aY = static_cast<size_t>(y);
     int aOldFrom = mChangedFrom[aY], aOldTo = mChangedTo[aY];
-    size_t aFrontFrom = theCount, aFrontTo = theCount;
-    if (aOldFrom < aOldTo)
-    {
-        aFrontFrom = std::min(std::max(static_cast<size_t>(aOldFrom) * aBytes, theAt) - theAt, theCount);
-        aFrontTo = std::max(std::min(static_cast<size_t>(aOldTo) * aBytes, theAt + theCount), theAt) - theAt;
-        aFrontTo = std::max(aFrontTo, aFrontFrom);
-    }
-    // the new record: what differs in the copied columns, the old record
-    // beside them, and where the primary changed since it was shown
     mChangedFrom[aY] = mWidth;
     mChangedTo[aY] = 0;
     int aCopiedFrom = static_cast<int>(theAt / aBytes), aCopiedTo = static_cast<int>((theAt + theCount) / aBytes);
     MarkChanged(y, aOldFrom, std::min(aOldTo, aCopiedFrom));
     MarkChanged(y, std::max(aOldFrom, aCopiedTo), aOldTo);
     MarkChanged(y, mFrontOf->mChangedFrom[aY], mFrontOf->mChangedTo[aY]);
-    Columns(aFirst, std::min(aEnd, aFrontFrom), aLeft, aRight);
-    MarkChanged(y, aLeft, aRight);
-    Columns(std::max(aFirst, aFrontTo), aEnd, aLeft, aRight);
-    MarkChanged(y, aLeft, aRight);
-    size_t aFrontFirst = 0, aFrontEnd = 0;
-    DifferingSpan(mFrontOf->Row(y) + theAt + aFrontFrom, aRow + aFrontFrom, aFrontTo - aFrontFrom, aFrontFirst,
-                  aFrontEnd);
-    Columns(aFrontFrom + aFrontFirst, aFrontFrom + aFrontEnd, aLeft, aRight);
-    MarkChanged(y, aLeft, aRight);
+    MarkBytes();
 }
 
 HRESULT SurfaceObject::Blt(LPRECT destRect, IDirectDrawSurface* source, LPRECT sourceRect, DWORD flags,

@@ -142,7 +142,8 @@ uint32_t Shown(const DDSURFACEDESC& theDesc, int theX, int theY)
 // anew: after each present the window surface holds the whole primary,
 // however little of it the present converted, windowed and in full screen
 // (where a flip leaves the back buffer a picture older than the window's),
-// on every desktop layout.
+// on every desktop layout; and the primary holds the frame where it was
+// presented, however little of it the copy wrote.
 TEST_F(HeadlessPresent, EachPresentLeavesTheWholeFrameInTheWindow)
 {
     struct Setup
@@ -276,8 +277,30 @@ TEST_F(HeadlessPresent, EachPresentLeavesTheWholeFrameInTheWindow)
                 for (int x = 0; x < 320; ++x)
                     aWrong += (static_cast<const uint32_t*>(aWindowSurface->pixels)[y * aWindowSurface->pitch / 4 + x] |
                                0xFF000000u) != Shown(aDesc, x, y);
+            // The primary holds the frame where it was presented as well,
+            // but for the cursor where it is drawn now.
+            int aNotCopied = 0;
+            if (!(aStep.mEvents & LOST))
+            {
+                Rect aPresented = aStep.mPresented.mWidth > 0 ? aStep.mPresented : Rect(0, 0, 320, 240);
+                DDSURFACEDESC aDrawn = {};
+                aDrawn.dwSize = sizeof aDrawn;
+                ASSERT_EQ(aDisplay.mDrawSurface->Lock(nullptr, &aDrawn, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+                POINT anOrigin = {0, 0};
+                ClientToScreen(mWindow, &anOrigin);
+                int aCursorX = 0, aCursorY = 0;
+                aDisplay.GetCursorPosition(aCursorX, aCursorY);
+                Rect aCursorSquare(aCursorX - aDisplay.mCursorWidth / 2, aCursorY - aDisplay.mCursorHeight / 2,
+                                   aDisplay.mCursorWidth, aDisplay.mCursorHeight);
+                for (int y = aPresented.mY; y < aPresented.mY + aPresented.mHeight; ++y)
+                    for (int x = aPresented.mX; x < aPresented.mX + aPresented.mWidth; ++x)
+                        aNotCopied += aCursorSquare.Intersection(Rect(x, y, 1, 1)).mWidth < 1 &&
+                                      Shown(aDesc, x + anOrigin.x, y + anOrigin.y) != Shown(aDrawn, x, y);
+                aDisplay.mDrawSurface->Unlock(nullptr);
+            }
             aDisplay.mPrimarySurface->Unlock(nullptr);
             EXPECT_EQ(aWrong, 0) << "step " << i;
+            EXPECT_EQ(aNotCopied, 0) << "step " << i;
         }
         aDisplay.ChangeCursorImage(nullptr);
     }

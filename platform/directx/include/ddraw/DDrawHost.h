@@ -44,7 +44,8 @@ struct Settings
 // the module loaded.
 void Configure(const Settings& theSettings);
 const Settings& CurrentSettings();
-// Back to the defaults (also clears injected failures and lost surfaces).
+// Back to the defaults (also clears injected failures and lost surfaces,
+// and frames are no longer kept for a reader).
 void Reset();
 
 // The next call of the named method (after theSkip successful ones) fails
