@@ -441,9 +441,15 @@ void FillObj::OnSequenceEvent(ObjBase* theObj)
 
 bool FillObj::AtRest() const
 {
+    if (mKilling || mHasCornerPipes || mMarker->IsActive() || !CellRest::HoldsStill(this, EVENT_MARKER))
+        return false;
     // The net's beat reports the marker event, which a queued square ignores.
-    return mQueued && !mKilling && !mHasCornerPipes && !mMarker->IsActive() && mPicture->IsActive() &&
-           CellRest::HoldsStill(this, EVENT_MARKER) && CellRest::HoldsStill(mPicture);
+    if (mQueued)
+        return mPicture->IsActive() && CellRest::HoldsStill(mPicture);
+    // So does a square whose marker is not shown. Showing it plays the
+    // highlight from its start, so where the beat was does not matter; only
+    // a highlight already playing goes on beating, and it keeps stepping.
+    return !mMarkerShown && !IsPlaying(SEQ_HIGHLIGHT) && !mPicture->IsActive();
 }
 
 bool FillObj::Update()
