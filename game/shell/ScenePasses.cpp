@@ -138,18 +138,25 @@ uint64_t gSceneChanges = 0;
 namespace
 {
 // A paused walk marks each subtree in which no object runs at the pause
-// level; the next walk passes over the marked ones while the child lists are
-// as they were when the marks were made (the walk would visit them and
-// update nothing). A layer is set before its object is first linked.
+// level it was made for (0: none), and each object below which none runs;
+// the next walk passes over the marked subtrees, and the children of the
+// marked objects, while the child lists are as they were when the marks
+// were made (the walk would visit them and update nothing). A layer is set
+// before its object is first linked.
 uint64_t gFrozenMark = 1;
 bool gFrozenMarksHold = false;
 uint64_t gFrozenMarkLinks = 0;
 int gFrozenMarkLevel = -1;
 uint64_t gWalkLinks = 0;
 
+bool MarkHolds(uint64_t theMark)
+{
+    return gFrozenMarksHold && theMark == gFrozenMark && gSceneLinkChanges == gWalkLinks;
+}
+
 bool PausedWalk(ObjBase* obj, bool& theRuns)
 {
-    if (gFrozenMarksHold && obj->mFrozenMark == gFrozenMark && gSceneLinkChanges == gWalkLinks)
+    if (MarkHolds(obj->mFrozenMark))
     {
         theRuns = false;
         return true;
@@ -158,15 +165,18 @@ bool PausedWalk(ObjBase* obj, bool& theRuns)
     if (runs)
         NoteSceneChange();
     bool result = runs ? obj->Update() : true;
-    if (result)
+    bool childrenRun = !result; // not walked: nothing learnt
+    if (result && !MarkHolds(obj->mChildrenFrozenMark))
         for (ObjBase* child = obj->mFirstChild[LIST_ACTIVE]; child;)
         {
             ObjBase* next = child->mNextSibling[LIST_ACTIVE];
             bool childRuns = false;
             PausedWalk(child, childRuns);
-            runs = runs || childRuns;
+            childrenRun = childrenRun || childRuns;
             child = next;
         }
+    obj->mChildrenFrozenMark = childrenRun ? 0 : gFrozenMark;
+    runs = runs || childrenRun;
     obj->mFrozenMark = runs ? 0 : gFrozenMark;
     theRuns = runs;
     return result;
