@@ -105,7 +105,7 @@ void InitScene(GameApp* app)
 namespace
 {
 // The objects lie all over the heap: asking for the lines an update reads
-// of the next sibling while this one updates lets those loads overlap.
+// of the siblings after this one while it updates lets those loads overlap.
 void PrefetchForUpdate(const ObjBase* obj)
 {
     __builtin_prefetch(obj);
@@ -113,23 +113,41 @@ void PrefetchForUpdate(const ObjBase* obj)
     __builtin_prefetch(&obj->mParams[PARAM_FRAME]);
     __builtin_prefetch(&obj->mWorldParams[PARAM_X]);
     __builtin_prefetch(&obj->mNextSibling[LIST_ACTIVE]);
+    // A derived class's own members start there.
+    __builtin_prefetch(reinterpret_cast<const char*>(obj) + sizeof(ObjBase));
+}
+
+// What the lines asked for one sibling earlier point at: its sequence.
+void PrefetchReached(const ObjBase* obj)
+{
+    if (obj->mCurrentSequence)
+        __builtin_prefetch(obj->mCurrentSequence);
 }
 } // namespace
 
 bool UpdateTree(ObjBase* obj)
 {
     NoteSceneChange();
-    bool result = obj->Update();
-    if (result)
-        for (ObjBase* child = obj->mFirstChild[LIST_ACTIVE]; child;)
+    if (!obj->Update())
+        return false;
+    ObjBase* child = obj->mFirstChild[LIST_ACTIVE];
+    if (child && child->mNextSibling[LIST_ACTIVE])
+        PrefetchForUpdate(child->mNextSibling[LIST_ACTIVE]);
+    while (child)
+    {
+        // Read before the child updates: one that deactivates itself does
+        // not break the walk.
+        ObjBase* next = child->mNextSibling[LIST_ACTIVE];
+        if (next)
         {
-            ObjBase* next = child->mNextSibling[LIST_ACTIVE];
-            if (next)
-                PrefetchForUpdate(next);
-            UpdateTree(child);
-            child = next;
+            PrefetchReached(next);
+            if (ObjBase* after = next->mNextSibling[LIST_ACTIVE])
+                PrefetchForUpdate(after);
         }
-    return result;
+        UpdateTree(child);
+        child = next;
+    }
+    return true;
 }
 
 uint64_t gSceneLinkChanges = 0;
