@@ -13,7 +13,7 @@ namespace
 {
 void SetUpHeadless()
 {
-    setenv("QUOBBLE_VIRTUAL_CLOCK", "1", 1);
+    Win32Host::SetVirtualClock(true);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("QUOBBLE_MESSAGE_BOXES", "log", 1);

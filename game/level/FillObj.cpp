@@ -441,9 +441,17 @@ void FillObj::OnSequenceEvent(ObjBase* theObj)
 
 bool FillObj::AtRest() const
 {
+    if (mKilling || mHasCornerPipes)
+        return false;
     // The net's beat reports the marker event, which a queued square ignores.
-    return mQueued && !mKilling && !mHasCornerPipes && !mMarker->IsActive() && mPicture->IsActive() &&
-           CellRest::HoldsStill(this, EVENT_MARKER) && CellRest::HoldsStill(mPicture);
+    if (mQueued)
+        return !mMarker->IsActive() && mPicture->IsActive() && CellRest::HoldsStill(this, EVENT_MARKER) &&
+               CellRest::HoldsStill(mPicture);
+    // So does a square whose marker is not shown, and showing it plays the
+    // highlight from its start: where the beat was does not matter. Nothing
+    // below it may run. Its own fields come first: the walk meets some 800
+    // such squares every update.
+    return !mMarkerShown && mFirstChild[LIST_ACTIVE] == nullptr && CellRest::HoldsStill(this, EVENT_MARKER);
 }
 
 bool FillObj::Update()

@@ -140,7 +140,11 @@ void GameWidget::Update()
     // (under the pause window or the in-level menu everything is frozen, and
     // there objects that draw nothing may still change).
     SceneCollectForDraw();
-    if (!NothingNewSince())
+    // A frame already asked for and not drawn yet shows what changed since:
+    // the display's pace draws fewer frames than there are updates.
+    if (mDirty)
+        mNothingNewValid = false;
+    else if (!NothingNewSince())
     {
         bool differs =
             !mShownValid || (!DrawStatesMatch(mShownStates) && (gPauseLevel == 0 || PausedFrameShowsChange()));

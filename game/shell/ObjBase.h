@@ -130,9 +130,11 @@ public:
     bool mActive;
     ObjBase* mLastChild[LIST_COUNT];
     ObjBase* mPrevSibling[LIST_COUNT];
-    // The paused walk's mark of a subtree in which nothing runs at the pause
-    // level it was made for (0: none).
+    // The paused walk's marks of a subtree in which nothing runs at the pause
+    // level they were made for, and of the children of an object below which
+    // nothing runs (0: none).
     uint64_t mFrozenMark = 0;
+    uint64_t mChildrenFrozenMark = 0;
     // Read only when a sequence starts: last, out of the way of the rest.
     KeySequence* mSequences[kMaxSequences];
 

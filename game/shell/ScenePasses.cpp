@@ -105,7 +105,7 @@ void InitScene(GameApp* app)
 namespace
 {
 // The objects lie all over the heap: asking for the lines an update reads
-// of the next sibling while this one updates lets those loads overlap.
+// of the siblings after this one while it updates lets those loads overlap.
 void PrefetchForUpdate(const ObjBase* obj)
 {
     __builtin_prefetch(obj);
@@ -113,23 +113,41 @@ void PrefetchForUpdate(const ObjBase* obj)
     __builtin_prefetch(&obj->mParams[PARAM_FRAME]);
     __builtin_prefetch(&obj->mWorldParams[PARAM_X]);
     __builtin_prefetch(&obj->mNextSibling[LIST_ACTIVE]);
+    // A derived class's own members start there.
+    __builtin_prefetch(reinterpret_cast<const char*>(obj) + sizeof(ObjBase));
+}
+
+// What the lines asked for one sibling earlier point at: its sequence.
+void PrefetchReached(const ObjBase* obj)
+{
+    if (obj->mCurrentSequence)
+        __builtin_prefetch(obj->mCurrentSequence);
 }
 } // namespace
 
 bool UpdateTree(ObjBase* obj)
 {
     NoteSceneChange();
-    bool result = obj->Update();
-    if (result)
-        for (ObjBase* child = obj->mFirstChild[LIST_ACTIVE]; child;)
+    if (!obj->Update())
+        return false;
+    ObjBase* child = obj->mFirstChild[LIST_ACTIVE];
+    if (child && child->mNextSibling[LIST_ACTIVE])
+        PrefetchForUpdate(child->mNextSibling[LIST_ACTIVE]);
+    while (child)
+    {
+        // Read before the child updates: one that deactivates itself does
+        // not break the walk.
+        ObjBase* next = child->mNextSibling[LIST_ACTIVE];
+        if (next)
         {
-            ObjBase* next = child->mNextSibling[LIST_ACTIVE];
-            if (next)
-                PrefetchForUpdate(next);
-            UpdateTree(child);
-            child = next;
+            PrefetchReached(next);
+            if (ObjBase* after = next->mNextSibling[LIST_ACTIVE])
+                PrefetchForUpdate(after);
         }
-    return result;
+        UpdateTree(child);
+        child = next;
+    }
+    return true;
 }
 
 uint64_t gSceneLinkChanges = 0;
@@ -138,18 +156,25 @@ uint64_t gSceneChanges = 0;
 namespace
 {
 // A paused walk marks each subtree in which no object runs at the pause
-// level; the next walk passes over the marked ones while the child lists are
-// as they were when the marks were made (the walk would visit them and
-// update nothing). A layer is set before its object is first linked.
+// level it was made for (0: none), and each object below which none runs;
+// the next walk passes over the marked subtrees, and the children of the
+// marked objects, while the child lists are as they were when the marks
+// were made (the walk would visit them and update nothing). A layer is set
+// before its object is first linked.
 uint64_t gFrozenMark = 1;
 bool gFrozenMarksHold = false;
 uint64_t gFrozenMarkLinks = 0;
 int gFrozenMarkLevel = -1;
 uint64_t gWalkLinks = 0;
 
+bool MarkHolds(uint64_t theMark)
+{
+    return gFrozenMarksHold && theMark == gFrozenMark && gSceneLinkChanges == gWalkLinks;
+}
+
 bool PausedWalk(ObjBase* obj, bool& theRuns)
 {
-    if (gFrozenMarksHold && obj->mFrozenMark == gFrozenMark && gSceneLinkChanges == gWalkLinks)
+    if (MarkHolds(obj->mFrozenMark))
     {
         theRuns = false;
         return true;
@@ -158,15 +183,18 @@ bool PausedWalk(ObjBase* obj, bool& theRuns)
     if (runs)
         NoteSceneChange();
     bool result = runs ? obj->Update() : true;
-    if (result)
+    bool childrenRun = !result; // not walked: nothing learnt
+    if (result && !MarkHolds(obj->mChildrenFrozenMark))
         for (ObjBase* child = obj->mFirstChild[LIST_ACTIVE]; child;)
         {
             ObjBase* next = child->mNextSibling[LIST_ACTIVE];
             bool childRuns = false;
             PausedWalk(child, childRuns);
-            runs = runs || childRuns;
+            childrenRun = childrenRun || childRuns;
             child = next;
         }
+    obj->mChildrenFrozenMark = childrenRun ? 0 : gFrozenMark;
+    runs = runs || childrenRun;
     obj->mFrozenMark = runs ? 0 : gFrozenMark;
     theRuns = runs;
     return result;

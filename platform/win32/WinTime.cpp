@@ -2,6 +2,7 @@
 // Leaves out: multimedia timers; timeBeginPeriod only checks its argument.
 #include <windows.h>
 
+#include <stdlib.h>
 #include <time.h>
 
 #include <unistd.h>
@@ -30,10 +31,31 @@ uint64_t RealMicroseconds()
 }
 }
 
+namespace
+{
+// The switch as last read: -1 not read yet, else 0 or 1. Every clock call
+// asks, so reading the environment each time would cost a search of it.
+std::atomic<int> gVirtualClockSwitch{-1};
+}
+
 bool VirtualClockOn()
 {
-    // read on every call so a test can switch it; the cost is one getenv
-    return SwitchOn(kSwitchVirtualClock);
+    int on = gVirtualClockSwitch.load(std::memory_order_relaxed);
+    if (on < 0)
+    {
+        on = SwitchOn(kSwitchVirtualClock) ? 1 : 0;
+        gVirtualClockSwitch.store(on, std::memory_order_relaxed);
+    }
+    return on == 1;
+}
+
+void SetVirtualClock(bool on)
+{
+    if (on)
+        setenv(kSwitchVirtualClock, "1", 1);
+    else
+        unsetenv(kSwitchVirtualClock);
+    gVirtualClockSwitch.store(-1, std::memory_order_relaxed);
 }
 
 uint64_t ClockMilliseconds()

@@ -86,7 +86,7 @@ protected:
     {
         if (chdir(mOldFolder.c_str()) != 0)
             ADD_FAILURE() << "cannot return to " << mOldFolder;
-        unsetenv("QUOBBLE_VIRTUAL_CLOCK");
+        Win32Host::SetVirtualClock(false);
     }
 
     ScratchFolder mScratch;

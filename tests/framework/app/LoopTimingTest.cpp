@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         AppEnvironment::SetUp();
-        setenv("QUOBBLE_VIRTUAL_CLOCK", "1", 1);
+        Win32Host::SetVirtualClock(true);
     }
     // Starts the clock, as Start does, then stalls.
     void Stall(TimedApp& theApp, DWORD theMilliseconds, bool loadingDone)

@@ -15,7 +15,7 @@ using namespace Vesk;
 
 TEST(HiResTimer, StoppedTimerKeepsItsDuration)
 {
-    setenv("QUOBBLE_VIRTUAL_CLOCK", "1", 1);
+    Win32Host::SetVirtualClock(true);
     HiResTimer timer;
     EXPECT_EQ(timer.ElapsedMs(), 0.0);
     timer.Start();
@@ -30,7 +30,7 @@ TEST(HiResTimer, StoppedTimerKeepsItsDuration)
     // the busy wait of the rate measurement gives up under a clock that
     // does not move, instead of spinning for ever
     EXPECT_EQ(MeasureCpuTicksPerSecond(), 0);
-    unsetenv("QUOBBLE_VIRTUAL_CLOCK");
+    Win32Host::SetVirtualClock(false);
     EXPECT_GT(CpuTicksPerSecond(), 0);
 }
 

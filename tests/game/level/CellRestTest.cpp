@@ -1,12 +1,15 @@
 // Pipes and filled squares resting on keys that only hold them in place are
 // not stepped, follow their layer when it moves, and wake for the next key.
 #include "game/level/CellRest.h"
+#include "game/shell/GameRandom.h"
 #include "game/level/FillObj.h"
 #include "game/level/PipeObj.h"
 #include "game/shell/KeyFrame.h"
 #include "game/shell/KeyModifier.h"
 #include "game/shell/KeySequence.h"
 #include "tests/game/shell/SceneFixture.h"
+
+#include <vector>
 
 namespace
 {
@@ -72,6 +75,88 @@ TEST_F(CellRestTest, AFilledSquareRestsWithItsPieceUntilItFadesOut)
     EXPECT_EQ(aSquare->mTimer, 5);
     EXPECT_EQ(aPiece->mTimer, 5);
     EXPECT_LT(aPiece->mParams[PARAM_ALPHA], 1);
+}
+
+namespace
+{
+int SequenceIndex(const ObjBase* theObj)
+{
+    for (int i = 0; i < theObj->mSequenceCount; ++i)
+        if (theObj->mSequences[i] == theObj->mCurrentSequence)
+            return i;
+    return -1;
+}
+
+// What an object shows and plays after an update.
+void Trace(std::vector<float>& theTrace, const ObjBase* theObj)
+{
+    theTrace.insert(theTrace.end(), theObj->mWorldParams, theObj->mWorldParams + PARAM_COUNT);
+    theTrace.push_back((float)theObj->IsActive());
+    theTrace.push_back((float)SequenceIndex(theObj));
+}
+} // namespace
+
+TEST_F(CellRestTest, AnUnfilledSquareRestsOnItsBeatAndKeepsTheCourseOfOneSteppedEveryUpdate)
+{
+    enum Action
+    {
+        SHOW,
+        HIDE,
+        QUEUE,
+        FADE
+    };
+    struct Step
+    {
+        int tick;
+        Action action;
+    };
+    // Actions land on every phase of the ten-update beat.
+    const Step aSteps[] = {{63, SHOW}, {97, HIDE}, {120, SHOW}, {122, HIDE}, {181, SHOW}, {183, HIDE},
+                           {249, HIDE}, {251, SHOW}, {330, HIDE}, {377, QUEUE}, {600, FADE}};
+    const int kTicks = 660;
+    // The same square and actions twice from one seed; the second time its
+    // layer changes, every update, a value its children do not take, so
+    // the square never rests.
+    std::vector<float> aTraces[2];
+    int aTimerHeld[2] = {0, 0};
+    for (int aRun = 0; aRun < 2; ++aRun)
+    {
+        SeedGameRandom(77);
+        ObjBase* aLayer = Make();
+        aLayer->SetParam(PARAM_DEPTH, 0);
+        FillObj* aSquare = new FillObj(4, 6);
+        aSquare->SetParent(aLayer, nullptr);
+        aSquare->SetParam(PARAM_DEPTH, 0.5f);
+        aSquare->Activate(aSquare, false);
+        size_t aNext = 0;
+        for (int aTick = 1; aTick <= kTicks; ++aTick)
+        {
+            for (; aNext < sizeof aSteps / sizeof aSteps[0] && aSteps[aNext].tick == aTick; ++aNext)
+                switch (aSteps[aNext].action)
+                {
+                case SHOW: aSquare->ShowMarker(1, 2); break;
+                case HIDE: aSquare->HideMarker(); break;
+                case QUEUE: aSquare->QueueFill(4, 6); break;
+                case FADE: aSquare->FadeOut(); break;
+                }
+            if (aRun == 1)
+                aLayer->SetParam(PARAM_TABLE_POS, (float)aTick);
+            float aTimer = aSquare->mTimer;
+            Tick(1);
+            aTimerHeld[aRun] += aSquare->mTimer == aTimer;
+            Trace(aTraces[aRun], aSquare);
+            Trace(aTraces[aRun], aSquare->mMarker);
+            Trace(aTraces[aRun], aSquare->mPicture);
+            aTraces[aRun].push_back((float)aSquare->IsKilling());
+        }
+        delete aLayer;
+    }
+    size_t aPerTick = aTraces[0].size() / kTicks;
+    for (size_t i = 0; i < aTraces[0].size(); ++i)
+        ASSERT_EQ(aTraces[0][i], aTraces[1][i]) << "update " << i / aPerTick + 1 << ", value " << i % aPerTick;
+    // It did rest: before the first marker, between the markers and once
+    // filled (a start delay holds the timer too).
+    EXPECT_GT(aTimerHeld[0], aTimerHeld[1] + 150);
 }
 
 TEST_F(CellRestTest, AKeyIsSteppedAndJudgedByTheListsItsSettersLeftIt)

@@ -161,7 +161,7 @@ protected:
         setenv("XDG_RUNTIME_DIR", Path("run").c_str(), 1);
         setenv("QUOBBLE_MESSAGE_BOXES", "log", 1);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("QUOBBLE_VIRTUAL_CLOCK", "1", 1);
+        Win32Host::SetVirtualClock(true);
         char cwd[4096];
         mOldFolder = getcwd(cwd, sizeof(cwd)) ? cwd : "/";
         ASSERT_EQ(chdir(Path("work").c_str()), 0);

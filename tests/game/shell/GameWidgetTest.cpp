@@ -275,11 +275,13 @@ TEST_F(GameWidgetTest, UnderThePauseAFrameIsAskedForExactlyWhenWhatItShowsChange
     ASSERT_TRUE(gPauseInForce);
     Frame();
     ObjBase* joined = nullptr;
+    float shownX = 0;
     struct Step
     {
         const char* name;
         std::function<void()> change;
         bool shows;
+        bool drawn = true; // false: the next update comes before the frame
     } steps[] = {
         {"nothing changes", [] {}, false},
         {"nothing changes again", [] {}, false},
@@ -311,15 +313,27 @@ TEST_F(GameWidgetTest, UnderThePauseAFrameIsAskedForExactlyWhenWhatItShowsChange
         {"it leaves", [&] { joined->Deactivate(joined); }, true},
         {"a frozen picture joins, never to be updated", [&] { Picture(-300, 200); }, false},
         {"a picture's pixels change", [&] { strip->mPicture->MarkBitsChanged(); }, true},
+        {"a frozen picture moves",
+         [&] {
+             shownX = b->mWorldParams[PARAM_X];
+             b->SetParam(PARAM_X, shownX + 50);
+         },
+         true, false},
+        {"it moves back before that frame is drawn", [&] { b->SetParam(PARAM_X, shownX); }, true},
+        {"nothing changes after the frame", [] {}, false},
+        {"it moves to where the frame never drawn had it", [&] { b->SetParam(PARAM_X, shownX + 50); }, true},
         {"nothing changes at the end", [] {}, false},
     };
+    bool drawn = true;
     for (const Step& step : steps)
     {
         step.change();
-        mWidget->mDirty = false;
+        if (drawn)
+            mWidget->mDirty = false;
         mWidget->Update();
         EXPECT_EQ(mWidget->mDirty, step.shows) << step.name;
-        if (mWidget->mDirty)
+        drawn = step.drawn;
+        if (mWidget->mDirty && drawn)
         {
             Vesk::Graphics g(mTarget.get());
             mWidget->Draw(&g);

@@ -164,24 +164,35 @@ TEST_F(ObjBaseTest, PausedUpdatesSeeObjectsThatJoinAFrozenSubtree)
     CountingObj* waker = made(nullptr, 1, true);
     CountingObj* frozen = made(nullptr, 2, true);
     CountingObj* frozenChild = made(frozen, 2, true);
-    CountingObj* frozenToo = made(nullptr, 2, true);
+    // Below an object that runs, over frozen children.
+    CountingObj* running = made(nullptr, 1, true);
+    CountingObj* frozenToo = made(running, 2, true);
     CountingObj* joinsDuring = made(frozenToo, 1, false);
     CountingObj* joinsBetween = made(frozenChild, 1, false);
+    CountingObj* runningToo = made(nullptr, 1, true);
+    CountingObj* frozenThree = made(runningToo, 2, true);
+    CountingObj* joinsBetweenBelowRunning = made(frozenThree, 1, false);
     waker->mWakeAt = 5;
     waker->mWakes = joinsDuring;
     SetPauseLevel(2);
     for (int frame = 1; frame <= 3; ++frame)
         SceneTick(frame);
     joinsBetween->Activate(joinsBetween, false);
+    joinsBetweenBelowRunning->Activate(joinsBetweenBelowRunning, false);
     SceneTick(4);
     EXPECT_EQ(joinsBetween->mUpdates, 1);
+    EXPECT_EQ(joinsBetweenBelowRunning->mUpdates, 1);
     SceneTick(5);
     EXPECT_EQ(joinsDuring->mUpdates, 1) << "activated by an earlier update of the same pass";
     for (int frame = 6; frame <= 8; ++frame)
         SceneTick(frame);
     SetPauseLevel(0);
     EXPECT_EQ(waker->mUpdates, 8);
+    EXPECT_EQ(running->mUpdates, 8);
+    EXPECT_EQ(frozenToo->mUpdates, 0);
+    EXPECT_EQ(frozenThree->mUpdates, 0);
     EXPECT_EQ(joinsBetween->mUpdates, 5);
+    EXPECT_EQ(joinsBetweenBelowRunning->mUpdates, 5);
     EXPECT_EQ(joinsDuring->mUpdates, 4);
     EXPECT_EQ(frozen->mUpdates, 0);
     EXPECT_EQ(frozenChild->mUpdates, 0);
@@ -192,10 +203,13 @@ TEST_F(ObjBaseTest, PausedUpdatesSeeObjectsThatJoinAFrozenSubtree)
     SceneTick(10);
     SetPauseLevel(0);
     EXPECT_EQ(joinsBetween->mUpdates, 6);
+    EXPECT_EQ(joinsBetweenBelowRunning->mUpdates, 6);
     EXPECT_EQ(waker->mUpdates, 9);
+    EXPECT_EQ(running->mUpdates, 9);
     delete waker;
     delete frozen;
-    delete frozenToo;
+    delete running;
+    delete runningToo;
 }
 
 TEST_F(ObjBaseTest, InactiveParentFreezesItsSubtreeAndHiddenParentStillUpdates)

@@ -10,8 +10,8 @@ namespace
 class VirtualClock : public testing::Test
 {
 protected:
-    void SetUp() override { setenv(Win32Host::kSwitchVirtualClock, "1", 1); }
-    void TearDown() override { unsetenv(Win32Host::kSwitchVirtualClock); }
+    void SetUp() override { Win32Host::SetVirtualClock(true); }
+    void TearDown() override { Win32Host::SetVirtualClock(false); }
 };
 }
 
@@ -44,7 +44,7 @@ TEST_F(VirtualClock, AdvancesOnlyBySleeping)
 
 TEST(RealClock, MovesWithoutSleeping)
 {
-    unsetenv(Win32Host::kSwitchVirtualClock);
+    Win32Host::SetVirtualClock(false);
     LARGE_INTEGER a, b;
     QueryPerformanceCounter(&a);
     DWORD start = timeGetTime();
@@ -55,4 +55,21 @@ TEST(RealClock, MovesWithoutSleeping)
     EXPECT_GT(b.QuadPart, a.QuadPart);
     EXPECT_EQ(timeBeginPeriod(1), static_cast<MMRESULT>(TIMERR_NOERROR));
     EXPECT_EQ(timeEndPeriod(1), static_cast<MMRESULT>(TIMERR_NOERROR));
+}
+
+TEST(ClockSwitch, EachSettingHoldsForTheClockAndForProgramsStartedLater)
+{
+    for (bool on : {true, false, true, false})
+    {
+        Win32Host::SetVirtualClock(on);
+        SCOPED_TRACE(on);
+        EXPECT_EQ(Win32Host::VirtualClockOn(), on);
+        EXPECT_EQ(Win32Host::SwitchOn(Win32Host::kSwitchVirtualClock), on);
+        // The virtual clock stands still without a Sleep; the real one moves.
+        DWORD start = timeGetTime();
+        bool moved = false;
+        for (int i = 0; i < 20000000 && !moved; ++i)
+            moved = timeGetTime() != start;
+        EXPECT_EQ(moved, !on);
+    }
 }

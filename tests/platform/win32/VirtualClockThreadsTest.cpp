@@ -16,7 +16,7 @@
 
 TEST(VirtualClockThreads, OnlyTheMainThreadMovesTheClock)
 {
-    setenv(Win32Host::kSwitchVirtualClock, "1", 1);
+    Win32Host::SetVirtualClock(true);
     DWORD start = timeGetTime();
     std::atomic<int> loops{0};
     std::atomic<bool> stop{false};
@@ -44,7 +44,7 @@ TEST(VirtualClockThreads, OnlyTheMainThreadMovesTheClock)
     stop = true;
     Sleep(10);
     poller.join();
-    unsetenv(Win32Host::kSwitchVirtualClock);
+    Win32Host::SetVirtualClock(false);
 }
 
 namespace
@@ -100,7 +100,7 @@ DWORD RunBeside(Worker& theWorker)
 
 TEST(VirtualClockThreads, AThreadsWorkTakesTheSameClockTimeHoweverLongItTakes)
 {
-    setenv(Win32Host::kSwitchVirtualClock, "1", 1);
+    Win32Host::SetVirtualClock(true);
     struct Case
     {
         int mWorkMs, mRounds;
@@ -122,12 +122,12 @@ TEST(VirtualClockThreads, AThreadsWorkTakesTheSameClockTimeHoweverLongItTakes)
         worker.mSleepMs = c.mSleepMs;
         EXPECT_EQ(RunBeside(worker), c.mClockMs) << c.mWorkMs << " ms of work, " << c.mRounds << " rounds";
     }
-    unsetenv(Win32Host::kSwitchVirtualClock);
+    Win32Host::SetVirtualClock(false);
 }
 
 TEST(VirtualClockThreads, AThreadWaitingForTheMainThreadsLockDoesNotHoldTheClock)
 {
-    setenv(Win32Host::kSwitchVirtualClock, "1", 1);
+    Win32Host::SetVirtualClock(true);
     CRITICAL_SECTION section;
     InitializeCriticalSection(&section);
     EnterCriticalSection(&section);
@@ -147,5 +147,5 @@ TEST(VirtualClockThreads, AThreadWaitingForTheMainThreadsLockDoesNotHoldTheClock
     EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
     CloseHandle(thread);
     DeleteCriticalSection(&section);
-    unsetenv(Win32Host::kSwitchVirtualClock);
+    Win32Host::SetVirtualClock(false);
 }

@@ -327,7 +327,7 @@ TEST_F(Window, WindowEventsBecomeMessages)
 
 TEST_F(Window, TimerFiresWhenTheQueueIsEmpty)
 {
-    setenv("QUOBBLE_VIRTUAL_CLOCK", "1", 1);
+    Win32Host::SetVirtualClock(true);
     ASSERT_EQ(SetTimer(mWindow, 100, 10, nullptr), 100u);
     MSG msg;
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
@@ -341,7 +341,7 @@ TEST_F(Window, TimerFiresWhenTheQueueIsEmpty)
     KillTimer(mWindow, 100);
     Sleep(20);
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
-    unsetenv("QUOBBLE_VIRTUAL_CLOCK");
+    Win32Host::SetVirtualClock(false);
 }
 
 TEST_F(Window, UserDataAndPlacement)

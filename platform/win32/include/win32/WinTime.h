@@ -45,7 +45,11 @@ void GetLocalTime(LPSYSTEMTIME time);
 
 namespace Win32Host
 {
+// The switch is read from the environment once.
 bool VirtualClockOn();
+// Sets or clears QUOBBLE_VIRTUAL_CLOCK (programs started later see it too)
+// and has the next clock call read it again.
+void SetVirtualClock(bool on);
 // Milliseconds on the clock every call above reads.
 uint64_t ClockMilliseconds();
 }
