@@ -53,14 +53,13 @@ constexpr size_t kMostBoxes = 2048;
 constexpr size_t kMostBoxesOnDevice = 256;
 constexpr size_t kMostPatchRectsOnDevice = 64;
 
-// Draws gDrawList[theFirst, theEnd); a destructor run by a callback empties
-// the list, and the walk then ends.
-void DrawRange(Vesk::Graphics* g, int theFirst, int theEnd)
+} // namespace
+
+void LayerCache::DrawRange(Vesk::Graphics* g, int theFirst, int theEnd)
 {
-    for (int i = theFirst; i < theEnd && i < gDrawCount; ++i)
+    for (int i = theFirst; i < theEnd && i < gDrawCount; ++i, ++mDrawn)
         gDrawList[i]->Draw(g);
 }
-} // namespace
 
 LayerCache::~LayerCache()
 {
@@ -413,7 +412,10 @@ bool LayerCache::RedrawPart(Vesk::Graphics* g, Vesk::DDImage* theImage, const Fr
             ClearToBlack(target, theWidth, theHeight);
         for (int i = theFrom; i < theCount && i < gDrawCount; ++i)
             if (theDamage.Touches(i, theRect))
+            {
                 gDrawList[i]->Draw(target);
+                ++mDrawn;
+            }
     };
     return DrawClipped(g, theImage, theRect, drawInside);
 }
@@ -468,6 +470,7 @@ void LayerCache::DrawFrom(Vesk::Graphics* g, const std::vector<ObjDrawState>& th
             return;
         }
         mBands.Draw(g, theStates, theFrom, theCount, ground);
+        mDrawn += std::max(theCount - theFrom, 0);
         return;
     }
     // Only the rectangle of the layer: a copy reaches as far as the clip,
@@ -481,7 +484,10 @@ void LayerCache::DrawFrom(Vesk::Graphics* g, const std::vector<ObjDrawState>& th
     g->SetColor(Vesk::gBlackColor);
     for (int i = theFrom; i < theCount && i < gDrawCount; ++i)
         if (mDamage.Touches(i, *theRect))
+        {
             gDrawList[i]->Draw(g);
+            ++mDrawn;
+        }
 }
 
 bool LayerCache::FindDamage(const std::vector<ObjDrawState>& theStates, int theCount, int theFirst, int theWidth,
@@ -600,6 +606,7 @@ void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSta
 {
     int count = std::min<int>(gDrawCount, (int)theStates.size());
     mLayerRedrawn.clear();
+    mDrawn = 0;
     Report report;
     report.mDraws = mReport.mDraws + 1;
     report.mCount = count;
@@ -609,6 +616,7 @@ void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSta
         mReport = report;
         ClearToBlack(g, theWidth, theHeight);
         DrawRange(g, 0, count);
+        mReport.mDrawn = mDrawn;
         return;
     }
     // The leading run of plain objects as they were in the last frame.
@@ -665,6 +673,7 @@ void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSta
     report.mDamageArea = mDamage.Area();
     report.mDamageRects = (int)mDamage.Rects().size();
     report.mUnder = (int)mUnderStates.size();
+    report.mDrawn = mDrawn;
     mReport = report;
     mLast = theStates;
 }

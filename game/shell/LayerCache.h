@@ -65,11 +65,15 @@ public:
         int64_t mDamageArea = 0;
         int mDamageRects = 0;
         int mUnder = 0; // the objects the under-layer holds
+        int mDrawn = 0; // object draws, into the layers and the frame (a banded one counted once)
     };
     const Report& LastReport() const { return mReport; }
 
 private:
     bool LayerFits(Vesk::Graphics* g, int theWidth, int theHeight);
+    // Draws gDrawList[theFirst, theEnd); a destructor run by a callback
+    // empties the list, and the walk then ends.
+    void DrawRange(Vesk::Graphics* g, int theFirst, int theEnd);
     bool Rebuild(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theCount, int theWidth,
                  int theHeight);
     // Draws the run's objects from the cached ones up to theCount onto the
@@ -174,5 +178,6 @@ private:
     std::vector<ObjDrawState> mLast;   // the states of the last frame
     SerialPlaces mPlaces;              // serial to place in this frame's list
     int mLongerFrames = 0;             // frames in a row the run outgrew the layer
+    int mDrawn = 0;                    // object draws in this Draw
     Report mReport;
 };
