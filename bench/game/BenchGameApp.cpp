@@ -69,7 +69,7 @@ void BenchGameApp::TickUpdate()
         mLevelFrames.push_back(std::chrono::duration<double, std::micro>(now - mLastTick).count());
         mLevelFramesCpu.push_back(nowCpu - mLastTickCpu);
         mLevelRecords.push_back({mUpdateCount, mLevelFrames.back(), mLevelFramesCpu.back(),
-                                 mDrawCount - mLastTickDraws, mGameWidget->GetLayerCache().LastReport()});
+                                 std::chrono::duration<double>(now.time_since_epoch()).count(), mDrawCount - mLastTickDraws, mGameWidget->GetLayerCache().LastReport()});
     }
     if (mMode == MODE_FRAMES && mLastTickInMenu)
     {

@@ -44,6 +44,7 @@ public:
         int mUpdate;
         double mWall;
         double mCpu;
+        double mEnd; // the steady clock at its end, in seconds (perf -k CLOCK_MONOTONIC)
         int mDraws;
         LayerCache::Report mReport;
     };

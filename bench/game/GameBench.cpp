@@ -13,7 +13,8 @@
 // --frame-log=FILE writes one line per level frame of --mode=frames: the
 // update, wall and CPU microseconds, frames drawn, and what the layer cache
 // did (layer step, drawn whole, layer and frame objects, patch and damage
-// pixels, damage rectangles).
+// pixels, damage rectangles, objects of the under-layer, object draws), and when the frame ended on the steady clock
+// (seconds, as `perf record -k CLOCK_MONOTONIC` stamps its samples).
 #include <sys/resource.h>
 #include <windows.h>
 
@@ -105,12 +106,12 @@ int main(int argc, char** argv)
         static const char* kSteps[] = {"none", "kept", "patched", "extended", "rebuilt"};
         if (FILE* file = std::fopen(frameLog.c_str(), "w"))
         {
-            std::fprintf(file, "update wall cpu draws layer whole from count patch damage rects\n");
+            std::fprintf(file, "update wall cpu draws layer whole from count patch damage rects under drawn end\n");
             for (const BenchGameApp::FrameRecord& r : app->mLevelRecords)
-                std::fprintf(file, "%d %.0f %.0f %d %s %d %d %d %lld %lld %d\n", r.mUpdate, r.mWall, r.mCpu,
+                std::fprintf(file, "%d %.0f %.0f %d %s %d %d %d %lld %lld %d %d %d %.6f\n", r.mUpdate, r.mWall, r.mCpu,
                              r.mDraws, kSteps[r.mReport.mLayer], r.mReport.mWhole ? 1 : 0, r.mReport.mFrom,
                              r.mReport.mCount, (long long)r.mReport.mPatchArea, (long long)r.mReport.mDamageArea,
-                             r.mReport.mDamageRects);
+                             r.mReport.mDamageRects, r.mReport.mUnder, r.mReport.mDrawn, r.mEnd);
             std::fclose(file);
         }
     }

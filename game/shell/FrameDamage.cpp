@@ -135,7 +135,8 @@ void FrameDamage::Add(const Vesk::Rect& theRect)
 }
 
 bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vector<ObjDrawState>& theStates,
-                       int theCount, float theTranslateX, float theTranslateY, const Vesk::Rect& theBounds)
+                       int theCount, float theTranslateX, float theTranslateY, const Vesk::Rect& theBounds,
+                       int theBoxesFrom)
 {
     mTranslateX = theTranslateX;
     mTranslateY = theTranslateY;
@@ -155,9 +156,6 @@ bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vect
     {
         const ObjDrawState& state = theStates[(size_t)j];
         Vesk::Rect& box = mBoxes[(size_t)j];
-        bool exact = false;
-        bool known = Box(state, box, &exact);
-        mCutExactly[(size_t)j] = exact;
         int place = mOldPlaces.Find(state.mSerial);
         if (place >= 0)
             mSeen[(size_t)place] = 1;
@@ -168,6 +166,15 @@ bool FrameDamage::Find(const std::vector<ObjDrawState>& theLast, const std::vect
         const ObjBase* obj = gDrawList[j];
         if ((!obj->DrawShowsOnlyItsState() && state.mExtra != 0) || obj->DrawReloadsItsPicture())
             return false;
+        if (kept && j < theBoxesFrom)
+        {
+            lastKept = place;
+            box = Vesk::Rect();
+            continue;
+        }
+        bool exact = false;
+        bool known = Box(state, box, &exact);
+        mCutExactly[(size_t)j] = exact;
         if (kept)
         {
             lastKept = place;
@@ -334,10 +341,4 @@ int64_t FrameDamage::Area() const
     for (const Vesk::Rect& rect : mRects)
         area += AreaOf(rect);
     return area;
-}
-
-bool FrameDamage::Touches(int theIndex, const Vesk::Rect& theRect) const
-{
-    return theIndex >= 0 && (size_t)theIndex < mBoxes.size() &&
-           AreaOf(mBoxes[(size_t)theIndex].Intersection(theRect)) > 0;
 }

@@ -6,6 +6,7 @@
 // bounds.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -20,8 +21,11 @@ public:
     // with theLast, drawn with the translation theTranslateX/Y inside
     // theBounds; false when that cannot be told (a changed drawing of its
     // own, whose box is unknown) or would take long (most objects changed).
+    // The boxes of the objects before theBoxesFrom that stayed as they were
+    // are not worked out (Close and Touches then read only from there on):
+    // below a kept layer they are most of the list.
     bool Find(const std::vector<ObjDrawState>& theLast, const std::vector<ObjDrawState>& theStates, int theCount,
-              float theTranslateX, float theTranslateY, const Vesk::Rect& theBounds);
+              float theTranslateX, float theTranslateY, const Vesk::Rect& theBounds, int theBoxesFrom = 0);
     // Takes theRect (of the bounds) into the damage.
     void Add(const Vesk::Rect& theRect);
     // Grows the rectangles until no object from theFirst on that draws
@@ -48,7 +52,18 @@ public:
     const std::vector<Vesk::Rect>& Rects() const { return mRects; }
     int64_t Area() const;
     // Whether object theIndex of the last Find's list may draw inside theRect.
-    bool Touches(int theIndex, const Vesk::Rect& theRect) const;
+    // Inline: a draw walks every object for each rectangle.
+    bool Touches(int theIndex, const Vesk::Rect& theRect) const
+    {
+        if (theIndex < 0 || (size_t)theIndex >= mBoxes.size())
+            return false;
+        // Their intersection is not empty; in 64 bits, as Rect::Intersection.
+        const Vesk::Rect& box = mBoxes[(size_t)theIndex];
+        return std::max<int64_t>(box.mX, theRect.mX) <
+                   std::min<int64_t>((int64_t)box.mX + box.mWidth, (int64_t)theRect.mX + theRect.mWidth) &&
+               std::max<int64_t>(box.mY, theRect.mY) <
+                   std::min<int64_t>((int64_t)box.mY + box.mHeight, (int64_t)theRect.mY + theRect.mHeight);
+    }
 
     // Grows theBox {left, right, top, bottom} to take in what theState
     // draws, in image pixels with the given translation; false when that

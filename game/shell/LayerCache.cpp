@@ -53,18 +53,18 @@ constexpr size_t kMostBoxes = 2048;
 constexpr size_t kMostBoxesOnDevice = 256;
 constexpr size_t kMostPatchRectsOnDevice = 64;
 
-// Draws gDrawList[theFirst, theEnd); a destructor run by a callback empties
-// the list, and the walk then ends.
-void DrawRange(Vesk::Graphics* g, int theFirst, int theEnd)
+} // namespace
+
+void LayerCache::DrawRange(Vesk::Graphics* g, int theFirst, int theEnd)
 {
-    for (int i = theFirst; i < theEnd && i < gDrawCount; ++i)
+    for (int i = theFirst; i < theEnd && i < gDrawCount; ++i, ++mDrawn)
         gDrawList[i]->Draw(g);
 }
-} // namespace
 
 LayerCache::~LayerCache()
 {
     delete mLayer;
+    delete mUnder;
     delete mComposed;
 }
 
@@ -72,6 +72,10 @@ void LayerCache::Reset()
 {
     delete mLayer;
     mLayer = nullptr;
+    delete mUnder;
+    mUnder = nullptr;
+    mUnderStates.clear();
+    mUnderTried = false;
     delete mComposed;
     mComposed = nullptr;
     mComposedValid = false;
@@ -115,6 +119,7 @@ bool LayerCache::Rebuild(Vesk::Graphics* g, const std::vector<ObjDrawState>& the
                          int theWidth, int theHeight)
 {
     mCached.assign(theStates.begin(), theStates.begin() + theCount);
+    mUnderTried = false;
     // A layer drawn afresh may differ from the last one wherever a patch cut
     // through an object.
     mLayerRedrawn.assign(1, Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
@@ -174,7 +179,7 @@ bool LayerCache::RunWorthALayer(const std::vector<ObjDrawState>& theStates, size
     if (theCount >= theFirst + kLeastRun)
         return true;
     int64_t frame = (int64_t)theWidth * theHeight, covered = 0;
-    Vesk::Rect bounds = mClip.Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
+    Vesk::Rect bounds = Bounds();
     for (size_t i = theFirst; i < theCount && covered < frame; ++i)
     {
         float box[4] = {1e30f, -1e30f, 1e30f, -1e30f};
@@ -206,29 +211,21 @@ bool LayerCache::Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSt
     mPlaces.Reset(listed);
     for (size_t j = 0; j < listed; ++j)
         mPlaces.Add(theStates[j].mSerial, (int)j);
-    Vesk::Rect bounds = mClip.Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
+    Vesk::Rect bounds = Bounds();
     mPatchRects.clear();
-    auto AddBox = [&](const ObjDrawState& theState) {
-        float box[4] = {1e30f, -1e30f, 1e30f, -1e30f};
-        if (!FrameDamage::AddDrawnBox(theState, mTranslateX, mTranslateY, box))
-            return false;
-        if (box[0] <= box[1])
-            mPatchRects.push_back(FrameDamage::BoxPixels(box).Intersection(bounds));
-        return true;
-    };
     size_t taken = 0; // the objects of this frame before it are in the new layer
     for (size_t i = 0; i < count; ++i)
     {
         int found = mPlaces.Find(mCached[i].mSerial);
         if (found < 0 || (size_t)found < taken || theStates[(size_t)found] != mCached[i])
         {
-            if (!AddBox(mCached[i]))
+            if (!AddBox(mCached[i], mPatchRects))
                 return false;
             continue;
         }
         size_t place = (size_t)found;
         for (size_t j = taken; j < place; ++j)
-            if (!gDrawList[j]->DrawShowsOnlyItsState() || !AddBox(theStates[j]))
+            if (!gDrawList[j]->DrawShowsOnlyItsState() || !AddBox(theStates[j], mPatchRects))
                 return false;
         if (!gDrawList[place]->DrawShowsOnlyItsState())
             return false;
@@ -251,8 +248,9 @@ bool LayerCache::Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSt
     mPatchDamage.CloseOver(mPatchRects, theStates, (int)taken, mTranslateX, mTranslateY, bounds);
     if (mPatchDamage.Area() * kMostPatchShare > (int64_t)theWidth * theHeight)
         return false;
+    bool under = !device && KeepUnder(g, theStates, taken, theWidth, theHeight);
     for (const Vesk::Rect& rect : mPatchDamage.Rects())
-        if (!Redraw(g, rect, (int)taken, theWidth, theHeight))
+        if (!Redraw(g, rect, (int)taken, under, theWidth, theHeight))
             return false;
     mCached.assign(theStates.begin(), theStates.begin() + (long)taken);
     return true;
@@ -309,19 +307,127 @@ bool LayerCache::DrawClipped(Vesk::Graphics* g, Vesk::DDImage* theImage, const V
     return true;
 }
 
-bool LayerCache::Redraw(Vesk::Graphics* g, const Vesk::Rect& theRect, int theCount, int theWidth, int theHeight)
+Vesk::Rect LayerCache::Bounds() const
+{
+    return mClip.Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
+}
+
+bool LayerCache::AddBox(const ObjDrawState& theState, std::vector<Vesk::Rect>& theRects) const
+{
+    float box[4] = {1e30f, -1e30f, 1e30f, -1e30f};
+    if (!FrameDamage::AddDrawnBox(theState, mTranslateX, mTranslateY, box))
+        return false;
+    if (box[0] <= box[1])
+        theRects.push_back(FrameDamage::BoxPixels(box).Intersection(Bounds()));
+    return true;
+}
+
+bool LayerCache::KeepUnder(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, size_t theTaken,
+                           int theWidth, int theHeight)
+{
+    // A copy between the pictures is placed without the translation.
+    if (mTranslateX != 0 || mTranslateY != 0)
+        return false;
+    size_t listed = std::min(theStates.size(), (size_t)std::max(gDrawCount, 0));
+    auto unchanged = [&](const std::vector<ObjDrawState>& theDrawn) {
+        size_t most = std::min({theDrawn.size(), listed, theTaken}), i = 0;
+        while (i < most && theStates[i] == theDrawn[i])
+            ++i;
+        return i;
+    };
+    if (mUnderStates.empty())
+    {
+        // Made from the layer as it is, then cut back to the objects that
+        // are still as they were; not again for this layer once that failed.
+        if (mUnderTried || unchanged(mCached) < kLeastRun)
+            return false;
+        if (mUnder == nullptr)
+            mUnder = gGameApp->mDisplay->CreateFrameLayer();
+        if (mUnder == nullptr)
+            return false;
+        Vesk::Graphics under(*g);
+        under.mDestImage = mUnder;
+        CopyImage(&under, mLayer);
+        mUnderStates = mCached;
+        mUnderTried = !CutUnderBack(g, theStates, unchanged(mCached), theWidth, theHeight);
+        return !mUnderTried;
+    }
+    size_t kept = unchanged(mUnderStates), count = mUnderStates.size();
+    if (kept == count)
+        return true;
+    // Its last few objects changed (those that change often): it is cut
+    // back to those before them. Else the same objects in the same order,
+    // a few of them changed: drawn again around those.
+    if (kept >= kLeastRun && count - kept <= kLeastRun)
+        return CutUnderBack(g, theStates, kept, theWidth, theHeight);
+    mUnderRects.clear();
+    bool same = count <= theTaken && count <= listed;
+    for (size_t i = 0; same && i < count; ++i)
+        if (theStates[i] != mUnderStates[i])
+            same = theStates[i].mSerial == mUnderStates[i].mSerial && AddBox(mUnderStates[i], mUnderRects) &&
+                   AddBox(theStates[i], mUnderRects);
+    return RedrawUnder(g, theStates, count, same, theWidth, theHeight);
+}
+
+bool LayerCache::CutUnderBack(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, size_t theKept,
+                              int theWidth, int theHeight)
+{
+    // Drawn again where the objects past those kept drew.
+    mUnderRects.clear();
+    bool known = theKept >= kLeastRun;
+    for (size_t i = theKept; known && i < mUnderStates.size(); ++i)
+        known = AddBox(mUnderStates[i], mUnderRects);
+    return RedrawUnder(g, theStates, theKept, known, theWidth, theHeight);
+}
+
+bool LayerCache::RedrawUnder(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, size_t theCount,
+                             bool theKnown, int theWidth, int theHeight)
+{
+    bool drawn = theKnown;
+    if (drawn)
+    {
+        mUnderDamage.SetPicturesCutExactly(true);
+        mUnderDamage.CloseOver(mUnderRects, theStates, (int)theCount, mTranslateX, mTranslateY, Bounds());
+        drawn = mUnderDamage.Area() * kMostPatchShare <= (int64_t)theWidth * theHeight;
+    }
+    for (size_t i = 0; drawn && i < mUnderDamage.Rects().size(); ++i)
+        drawn = RedrawPart(g, mUnder, mUnderDamage, mUnderDamage.Rects()[i], 0, (int)theCount, theWidth, theHeight);
+    if (!drawn)
+    {
+        mUnderStates.clear();
+        return false;
+    }
+    mUnderStates.assign(theStates.begin(), theStates.begin() + (long)theCount);
+    return true;
+}
+
+bool LayerCache::RedrawPart(Vesk::Graphics* g, Vesk::DDImage* theImage, const FrameDamage& theDamage,
+                            const Vesk::Rect& theRect, int theFrom, int theCount, int theWidth, int theHeight)
+{
+    // Within the rectangle only the objects whose boxes touch it draw.
+    auto drawInside = [&](Vesk::Graphics* target) {
+        if (theFrom > 0)
+            CopyImage(target, mUnder);
+        else
+            ClearToBlack(target, theWidth, theHeight);
+        for (int i = theFrom; i < theCount && i < gDrawCount; ++i)
+            if (theDamage.Touches(i, theRect))
+            {
+                gDrawList[i]->Draw(target);
+                ++mDrawn;
+            }
+    };
+    return DrawClipped(g, theImage, theRect, drawInside);
+}
+
+bool LayerCache::Redraw(Vesk::Graphics* g, const Vesk::Rect& theRect, int theCount, bool theUnder, int theWidth,
+                        int theHeight)
 {
     mLayerRedrawn.push_back(theRect);
     if (Vesk::D3DScreenLayer::OnDevice(gGameApp->mDisplay))
         return ComposeOnDevice(g, theRect.Intersection(mClip), theCount, theWidth, theHeight);
-    // Within the rectangle only the objects whose boxes touch it draw.
-    auto drawInside = [&](Vesk::Graphics* layer) {
-        ClearToBlack(layer, theWidth, theHeight);
-        for (int i = 0; i < theCount && i < gDrawCount; ++i)
-            if (mPatchDamage.Touches(i, theRect))
-                gDrawList[i]->Draw(layer);
-    };
-    if (DrawClipped(g, mLayer, theRect, drawInside))
+    int from = theUnder ? (int)mUnderStates.size() : 0;
+    if (RedrawPart(g, mLayer, mPatchDamage, theRect, from, theCount, theWidth, theHeight))
         return true;
     Vesk::Graphics layer(*g);
     layer.mDestImage = mLayer;
@@ -364,6 +470,7 @@ void LayerCache::DrawFrom(Vesk::Graphics* g, const std::vector<ObjDrawState>& th
             return;
         }
         mBands.Draw(g, theStates, theFrom, theCount, ground);
+        mDrawn += std::max(theCount - theFrom, 0);
         return;
     }
     // Only the rectangle of the layer: a copy reaches as far as the clip,
@@ -377,17 +484,20 @@ void LayerCache::DrawFrom(Vesk::Graphics* g, const std::vector<ObjDrawState>& th
     g->SetColor(Vesk::gBlackColor);
     for (int i = theFrom; i < theCount && i < gDrawCount; ++i)
         if (mDamage.Touches(i, *theRect))
+        {
             gDrawList[i]->Draw(g);
+            ++mDrawn;
+        }
 }
 
 bool LayerCache::FindDamage(const std::vector<ObjDrawState>& theStates, int theCount, int theFirst, int theWidth,
                             int theHeight)
 {
-    Vesk::Rect bounds = mClip.Intersection(Vesk::Rect(0, 0, mLayer->mWidth, mLayer->mHeight));
+    Vesk::Rect bounds = Bounds();
     bool device = Vesk::D3DScreenLayer::OnDevice(gGameApp->mDisplay);
     mDamage.SetPicturesCutExactly(true);
     mDamage.SetMostBoxes(device ? kMostBoxesOnDevice : kMostBoxes);
-    if (!mDamage.Find(mLast, theStates, theCount, mTranslateX, mTranslateY, bounds))
+    if (!mDamage.Find(mLast, theStates, theCount, mTranslateX, mTranslateY, bounds, std::max(theFirst, 0)))
         return false;
     if (theFirst >= 0)
     {
@@ -496,6 +606,7 @@ void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSta
 {
     int count = std::min<int>(gDrawCount, (int)theStates.size());
     mLayerRedrawn.clear();
+    mDrawn = 0;
     Report report;
     report.mDraws = mReport.mDraws + 1;
     report.mCount = count;
@@ -505,6 +616,7 @@ void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSta
         mReport = report;
         ClearToBlack(g, theWidth, theHeight);
         DrawRange(g, 0, count);
+        mReport.mDrawn = mDrawn;
         return;
     }
     // The leading run of plain objects as they were in the last frame.
@@ -560,6 +672,8 @@ void LayerCache::Draw(Vesk::Graphics* g, const std::vector<ObjDrawState>& theSta
     report.mFrom = (int)from;
     report.mDamageArea = mDamage.Area();
     report.mDamageRects = (int)mDamage.Rects().size();
+    report.mUnder = (int)mUnderStates.size();
+    report.mDrawn = mDrawn;
     mReport = report;
     mLast = theStates;
 }

@@ -5,7 +5,9 @@
 // pictures); the objects after the run are drawn over the copy as usual. A
 // run that has grown for a few frames is drawn on to the layer from where
 // the layer ends. The last frame is kept too, and a frame whose damage
-// (FrameDamage) is small is drawn again only there.
+// (FrameDamage) is small is drawn again only there. In software the layer's
+// leading objects that held still through its patches are kept apart too
+// (the under-layer), so a patch copies them where it would draw them again.
 #pragma once
 
 #include <cstddef>
@@ -62,11 +64,16 @@ public:
         int64_t mPatchArea = 0;
         int64_t mDamageArea = 0;
         int mDamageRects = 0;
+        int mUnder = 0; // the objects the under-layer holds
+        int mDrawn = 0; // object draws, into the layers and the frame (a banded one counted once)
     };
     const Report& LastReport() const { return mReport; }
 
 private:
     bool LayerFits(Vesk::Graphics* g, int theWidth, int theHeight);
+    // Draws gDrawList[theFirst, theEnd); a destructor run by a callback
+    // empties the list, and the walk then ends.
+    void DrawRange(Vesk::Graphics* g, int theFirst, int theEnd);
     bool Rebuild(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theCount, int theWidth,
                  int theHeight);
     // Draws the run's objects from the cached ones up to theCount onto the
@@ -81,9 +88,39 @@ private:
     // of the frame.
     bool Patch(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, int theWidth, int theHeight);
     // Draws the run's first theCount objects (those of mPatchDamage's boxes
-    // that touch it) again over theRect of the layer; false when the layer
-    // could not be drawn.
-    bool Redraw(Vesk::Graphics* g, const Vesk::Rect& theRect, int theCount, int theWidth, int theHeight);
+    // that touch it) again over theRect of the layer, those the under-layer
+    // holds by a copy of it when theUnder; false when the layer could not be
+    // drawn.
+    bool Redraw(Vesk::Graphics* g, const Vesk::Rect& theRect, int theCount, bool theUnder, int theWidth,
+                int theHeight);
+    // Draws theImage again over theRect: the under-layer's copy when
+    // theFrom > 0, else black, then the objects from theFrom up to theCount
+    // of theDamage's boxes that touch it; false when it cannot.
+    bool RedrawPart(Vesk::Graphics* g, Vesk::DDImage* theImage, const FrameDamage& theDamage,
+                    const Vesk::Rect& theRect, int theFrom, int theCount, int theWidth, int theHeight);
+    // Keeps the under-layer to the leading objects of this frame's list that
+    // are as it drew them, before the patch of a layer whose first theTaken
+    // objects are this frame's: made from the layer, cut back to those still
+    // unchanged, or patched where a few of its own changed; true when it
+    // holds at least kLeastRun objects, none past theTaken.
+    bool KeepUnder(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, size_t theTaken, int theWidth,
+                   int theHeight);
+    // Cuts the under-layer back to its first theKept objects (this frame's
+    // as well); false (and it is given up) when it cannot or theKept is
+    // below kLeastRun.
+    bool CutUnderBack(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, size_t theKept, int theWidth,
+                      int theHeight);
+    // Draws the under-layer again over mUnderRects (merged and closed) with
+    // this frame's first theCount objects, which it then holds; false (and
+    // the under-layer is given up) when the rectangles are not theKnown,
+    // cover most of the frame or cannot be drawn.
+    bool RedrawUnder(Vesk::Graphics* g, const std::vector<ObjDrawState>& theStates, size_t theCount,
+                     bool theKnown, int theWidth, int theHeight);
+    // The layer's pixels the frame's clip reaches.
+    Vesk::Rect Bounds() const;
+    // Grows theRects by the pixels theState may draw; false when that
+    // cannot be told.
+    bool AddBox(const ObjDrawState& theState, std::vector<Vesk::Rect>& theRects) const;
     // Copies theRect of theImage into theBytes, or back; false when its
     // pixels cannot be reached.
     bool KeepPixels(Vesk::DDImage* theImage, const Vesk::Rect& theRect, std::vector<uint8_t>& theBytes,
@@ -116,6 +153,11 @@ private:
                          int theHeight);
 
     Vesk::DDImage* mLayer = nullptr;
+    Vesk::DDImage* mUnder = nullptr;         // the under-layer: what drawing mUnderStates gives
+    std::vector<ObjDrawState> mUnderStates;  // empty when the under-layer is not kept
+    bool mUnderTried = false;                // made from this layer and failed
+    FrameDamage mUnderDamage;
+    std::vector<Vesk::Rect> mUnderRects;
     Vesk::DDImage* mComposed = nullptr; // the last frame, valid while mComposedValid
     bool mComposedValid = false;
     uint64_t mFrameStamp = 0; // the frame's write stamp after the kept frame was copied there
@@ -136,5 +178,6 @@ private:
     std::vector<ObjDrawState> mLast;   // the states of the last frame
     SerialPlaces mPlaces;              // serial to place in this frame's list
     int mLongerFrames = 0;             // frames in a row the run outgrew the layer
+    int mDrawn = 0;                    // object draws in this Draw
     Report mReport;
 };

@@ -581,6 +581,86 @@ TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhenABorderOfManyLayerTil
     EXPECT_EQ(patched > 0, !GetParam());
 }
 
+// Like a level's puffs of smoke among the pipes: over a backdrop and 60
+// still tiles lie a few turned puffs that change every frame, then 30 tiles
+// over them, some overlapping them, and a sign above those that a mover
+// crosses. In software the leading tiles are kept
+// apart (the under-layer) and the patches copy them; the steps below change
+// what it holds in each of the ways it follows. Each frame equals the scene
+// drawn straight.
+TEST_P(LayerCacheTest, FramesEqualTheSceneDrawnStraightWhileTheLayerUnderChangingPuffsIsKeptApart)
+{
+    std::vector<ObjBase*> tiles = PlaceTiles(60, 20);
+    std::vector<ObjBase*> puffs;
+    for (int i = 0; i < 5; ++i)
+    {
+        puffs.push_back(Place(PatternStrip(18, 18), 40 + i * 45, 60 + (i % 2) * 30, 100 + (float)i));
+        puffs.back()->SetParam(PARAM_ROTATION, 0.2f * (float)i);
+    }
+    std::vector<ObjBase*> over;
+    for (int i = 0; i < 30; ++i)
+        over.push_back(Place(Strip(12, 12, 0xC0000000u | (uint32_t)(i * 0x070503)), 30 + (i % 10) * 27,
+                             50 + (i / 10) * 35, 200 + (float)i));
+    // A sign right above the layer, still once the layer is made, that the
+    // mover then crosses.
+    ObjBase* sign = Place(PatternStrip(40, 20), 60, 195, 450);
+    ObjBase* mover = Place(Strip(16, 16, 0x80FF2080), 10, 200, 500);
+    ObjBase* extra = nullptr;
+    enum Step
+    {
+        STILL,       // only the puffs and the mover change
+        LAST_STILL,  // the first puffs hold, the last ones change
+        TILE_FADES,  // a tile under the puffs changes too
+        TILE_MOVES,  // a tile moves, out from under a puff
+        TILE_HIDES,  // a tile goes: the under-layer is given up
+        TILE_SHOWS,  // it comes back, and one more tile comes in among them
+        TILES_FADE,  // most tiles change at once
+    };
+    struct Case
+    {
+        int frame;
+        Step step;
+        int under; // the objects the under-layer then holds in software
+    };
+    // The backdrop and 60 tiles are the 61 leading objects; a puff is 1 + 60 + i.
+    const Case kCases[] = {
+        {1, STILL, 0},       {2, STILL, 0},      {3, STILL, 0},       {4, STILL, 0},       {5, LAST_STILL, 63},
+        {6, LAST_STILL, 63}, {7, STILL, 61},     {8, STILL, 61},      {9, TILE_FADES, 61}, {10, STILL, 61},
+        {11, TILE_MOVES, 61}, {12, TILE_MOVES, 61}, {13, STILL, 61},  {14, TILE_HIDES, 0}, {15, STILL, 60},
+        {16, TILE_SHOWS, 0}, {17, STILL, 62},    {18, TILES_FADE, 62}, {19, STILL, 62},   {20, STILL, 62},
+    };
+    for (const Case& c : kCases)
+    {
+        int frame = c.frame;
+        if (frame >= 5)
+            for (size_t i = c.step == LAST_STILL ? 2 : 0; i < puffs.size(); ++i)
+            {
+                puffs[i]->SetParam(PARAM_ROTATION, puffs[i]->mParams[PARAM_ROTATION] + 0.13f);
+                puffs[i]->SetParam(PARAM_ALPHA, 0.5f + 0.05f * (float)(frame % 9));
+            }
+        mover->SetParam(PARAM_X, mover->mParams[PARAM_X] + 5);
+        if (frame <= 3)
+            sign->SetParam(PARAM_X, sign->mParams[PARAM_X] + 1);
+        if (c.step == TILE_FADES)
+            ToggleAlpha(tiles[14]);
+        if (c.step == TILE_MOVES)
+            tiles[15]->SetParam(PARAM_Y, tiles[15]->mParams[PARAM_Y] + 7);
+        if (c.step == TILE_HIDES)
+            tiles[30]->SetHidden(true);
+        if (c.step == TILE_SHOWS)
+        {
+            tiles[30]->SetHidden(false);
+            extra = Place(Strip(9, 9, 0xFFE0E0E0), 120, 70, 50.5f);
+        }
+        if (c.step == TILES_FADE)
+            for (size_t i = 0; i < tiles.size(); i += 2)
+                ToggleAlpha(tiles[i]);
+        ASSERT_TRUE(FrameMatches(frame));
+        EXPECT_EQ(mCache.LastReport().mUnder, GetParam() ? 0 : c.under) << "frame " << frame;
+    }
+    ASSERT_NE(extra, nullptr);
+}
+
 // A picture over a third of the frame slides a pixel a frame above the
 // layer: in software the kept frame is drawn again only there, not whole (on
 // the 3D screen, whole); each frame equals the scene drawn straight.
