@@ -37,6 +37,9 @@ constexpr float kSpanCoordinates = 4.0f;
 // at its ends: many times the float positions' error (a few thousandths of
 // a texel in the largest texture).
 constexpr double kSpanMargin = 0.05;
+// Vertices this far from the origin at most keep the edge weights' errors
+// far below what would tip a one-colour triangle's rounded channel.
+constexpr float kOneColourReach = 16384.0f;
 
 // A texture's counts of texels that are not clear (alpha 0), block by
 // block, summed from the top left over one more row and column of zeros,
@@ -373,6 +376,13 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
     { return DiffuseChannel(theColour, 0) == DiffuseChannel(theColour, 8) &&
              DiffuseChannel(theColour, 8) == DiffuseChannel(theColour, 16); };
     const bool aGrey = Grey(a->diffuse) && Grey(b->diffuse) && Grey(c->diffuse);
+    // One colour at every vertex of a triangle at least a pixel large,
+    // within the screen's range of coordinates: each interpolated channel
+    // lies within a thousandth of the vertices' byte, so it rounds to it.
+    bool aOneColour = a->diffuse == b->diffuse && b->diffuse == c->diffuse && t.mInverseArea <= 1.0;
+    for (float aCoordinate : {a->x, a->y, b->x, b->y, c->x, c->y})
+        aOneColour = aOneColour && std::fabs(aCoordinate) <= kOneColourReach;
+    const __m256i aVertexColour = _mm256_set1_epi32(static_cast<int>(a->diffuse));
     const AtVertices aUs = Vertices(a->u, b->u, c->u), aVs = Vertices(a->v, b->v, c->v);
     const WideEdge aBC = Wide(t.mBC), aCA = Wide(t.mCA), aAB = Wide(t.mAB);
     const __m256d aInverseArea = _mm256_set1_pd(t.mInverseArea);
@@ -486,13 +496,16 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
             // the vertex colour's bytes: blue, green, red, alpha in each lane
             auto DiffuseBytes = [&](__m256 theValue)
             { return Clamp(_mm256_cvttps_epi32(_mm256_add_ps(theValue, kHalf)), kByte); };
-            const __m256i aBlue = DiffuseBytes(Weighted(fa, fb, fc, aDiffuses[0]));
-            const __m256i aGreen = aGrey ? aBlue : DiffuseBytes(Weighted(fa, fb, fc, aDiffuses[1]));
-            const __m256i aRed = aGrey ? aBlue : DiffuseBytes(Weighted(fa, fb, fc, aDiffuses[2]));
-            const __m256i aDiffuse = _mm256_or_si256(
-                _mm256_or_si256(aBlue, _mm256_slli_epi32(aGreen, 8)),
-                _mm256_or_si256(_mm256_slli_epi32(aRed, 16),
-                                _mm256_slli_epi32(DiffuseBytes(Weighted(fa, fb, fc, aDiffuses[3])), 24)));
+            auto Interpolated = [&]()
+            {
+                const __m256i aBlue = DiffuseBytes(Weighted(fa, fb, fc, aDiffuses[0]));
+                const __m256i aGreen = aGrey ? aBlue : DiffuseBytes(Weighted(fa, fb, fc, aDiffuses[1]));
+                const __m256i aRed = aGrey ? aBlue : DiffuseBytes(Weighted(fa, fb, fc, aDiffuses[2]));
+                return _mm256_or_si256(_mm256_or_si256(aBlue, _mm256_slli_epi32(aGreen, 8)),
+                                       _mm256_or_si256(_mm256_slli_epi32(aRed, 16),
+                                                       _mm256_slli_epi32(DiffuseBytes(Weighted(fa, fb, fc, aDiffuses[3])), 24)));
+            };
+            const __m256i aDiffuse = aOneColour ? aVertexColour : Interpolated();
             __m256 aU = Weighted(fa, fb, fc, aUs);
             __m256 aV = Weighted(fa, fb, fc, aVs);
             // lanes whose position is not finite take the diffuse colour alone
