@@ -26,32 +26,33 @@ namespace
 {
 using Layout = ChannelLayout;
 
-inline float Factor(DWORD theBlend, float theSourceAlpha, float theDestAlpha, float theSource, float theDest)
+// One blend term: theValue (8 fraction bits) times the factor theBlend
+// names, from the source's channel and alpha and the destination's.
+inline int Term(DWORD theBlend, int theValue, int theSource, int theSourceAlpha, int theDest, int theDestAlpha)
 {
+    using namespace PixelMath;
     switch (theBlend)
     {
     case D3DBLEND_ZERO:
-        return 0.0f;
-    case D3DBLEND_ONE:
-        return 1.0f;
+        return 0;
     case D3DBLEND_SRCCOLOR:
-        return theSource / 255.0f;
+        return Scaled(theValue, Factor(theSource));
     case D3DBLEND_INVSRCCOLOR:
-        return 1.0f - theSource / 255.0f;
+        return ScaledByRest(theValue, Factor(theSource));
     case D3DBLEND_SRCALPHA:
-        return theSourceAlpha / 255.0f;
+        return Scaled(theValue, Factor(theSourceAlpha));
     case D3DBLEND_INVSRCALPHA:
-        return 1.0f - theSourceAlpha / 255.0f;
+        return ScaledByRest(theValue, Factor(theSourceAlpha));
     case D3DBLEND_DESTALPHA:
-        return theDestAlpha / 255.0f;
+        return Scaled(theValue, Factor(theDestAlpha));
     case D3DBLEND_INVDESTALPHA:
-        return 1.0f - theDestAlpha / 255.0f;
+        return ScaledByRest(theValue, Factor(theDestAlpha));
     case D3DBLEND_DESTCOLOR:
-        return theDest / 255.0f;
+        return Scaled(theValue, Factor(theDest));
     case D3DBLEND_INVDESTCOLOR:
-        return 1.0f - theDest / 255.0f;
-    default:
-        return 1.0f;
+        return ScaledByRest(theValue, Factor(theDest));
+    default: // D3DBLEND_ONE and the factors left out
+        return theValue;
     }
 }
 } // namespace
@@ -510,103 +511,53 @@ void DeviceObject::DrawLine(const TLVertex& theA, const TLVertex& theB)
     }
 }
 
-DeviceObject::Color4 DeviceObject::Texel(int theX, int theY) const
-{
-    theX = std::clamp(theX, 0, mTexture->mWidth - 1);
-    theY = std::clamp(theY, 0, mTexture->mHeight - 1);
-    const Layout& aLayout = mTextureLayout;
-    DWORD aPixel = ReadRaw(*mTexture, theX, theY, aLayout.mBytes);
-    return {Expand(aPixel, aLayout.mRed), Expand(aPixel, aLayout.mGreen), Expand(aPixel, aLayout.mBlue),
-            aLayout.mAlpha.mBits ? Expand(aPixel, aLayout.mAlpha) : 255.0f};
-}
-
-DeviceObject::Color4 DeviceObject::Sample(float theU, float theV) const
-{
-    float aX = theU * mTexture->mWidth;
-    float aY = theV * mTexture->mHeight;
-    if (mStageStates[D3DTSS_MAGFILTER] != D3DTFG_LINEAR && mStageStates[D3DTSS_MINFILTER] != D3DTFN_LINEAR)
-        return Texel(static_cast<int>(std::floor(aX)), static_cast<int>(std::floor(aY)));
-    aX -= 0.5f;
-    aY -= 0.5f;
-    int aX0 = static_cast<int>(std::floor(aX));
-    int aY0 = static_cast<int>(std::floor(aY));
-    float fx = aX - aX0;
-    float fy = aY - aY0;
-    Color4 t00 = Texel(aX0, aY0), t10 = Texel(aX0 + 1, aY0), t01 = Texel(aX0, aY0 + 1),
-           t11 = Texel(aX0 + 1, aY0 + 1);
-    auto Mix = [&](float p00, float p10, float p01, float p11)
-    { return (p00 * (1 - fx) + p10 * fx) * (1 - fy) + (p01 * (1 - fx) + p11 * fx) * fy; };
-    return {Mix(t00.r, t10.r, t01.r, t11.r), Mix(t00.g, t10.g, t01.g, t11.g), Mix(t00.b, t10.b, t01.b, t11.b),
-            Mix(t00.a, t10.a, t01.a, t11.a)};
-}
-
 void DeviceObject::ShadePixel(int theX, int theY, float theU, float theV, const Color4& theDiffuse)
 {
-    Color4 aOut = theDiffuse;
+    using namespace PixelMath;
+    // blue, green, red, alpha
+    const int aDiffuse[4] = {DiffuseByte(theDiffuse.b), DiffuseByte(theDiffuse.g), DiffuseByte(theDiffuse.r),
+                             DiffuseByte(theDiffuse.a)};
+    int aOut[4];
+    for (int i = 0; i < 4; ++i)
+        aOut[i] = aDiffuse[i] << 8;
     if (mTexture != nullptr && std::isfinite(theU) && std::isfinite(theV))
     {
-        Color4 aTexel = Sample(std::clamp(theU, 0.0f, 1.0f), std::clamp(theV, 0.0f, 1.0f));
-        auto Arg = [&](DWORD theArg, float theTexture, float theCurrent)
-        { return (theArg & 0xF) == D3DTA_TEXTURE ? theTexture : theCurrent; };
-        auto Apply = [&](DWORD theOp, DWORD theArg1, DWORD theArg2, float theTexture, float theCurrent)
-        {
-            float a1 = Arg(theArg1, theTexture, theCurrent);
-            float a2 = Arg(theArg2, theTexture, theCurrent);
-            switch (theOp)
-            {
-            case D3DTOP_SELECTARG1:
-                return a1;
-            case D3DTOP_SELECTARG2:
-                return a2;
-            case D3DTOP_MODULATE:
-                return a1 * a2 / 255.0f;
-            default:
-                return theCurrent;
-            }
-        };
-        DWORD aColorOp = mStageStates[D3DTSS_COLOROP];
-        DWORD aAlphaOp = mStageStates[D3DTSS_ALPHAOP];
-        DWORD c1 = mStageStates[D3DTSS_COLORARG1], c2 = mStageStates[D3DTSS_COLORARG2];
-        DWORD a1 = mStageStates[D3DTSS_ALPHAARG1], a2 = mStageStates[D3DTSS_ALPHAARG2];
-        aOut.r = Apply(aColorOp, c1, c2, aTexel.r, theDiffuse.r);
-        aOut.g = Apply(aColorOp, c1, c2, aTexel.g, theDiffuse.g);
-        aOut.b = Apply(aColorOp, c1, c2, aTexel.b, theDiffuse.b);
-        aOut.a = Apply(aAlphaOp, a1, a2, aTexel.a, theDiffuse.a);
+        int aTexel[4];
+        const bool aLinear =
+            mStageStates[D3DTSS_MAGFILTER] == D3DTFG_LINEAR || mStageStates[D3DTSS_MINFILTER] == D3DTFN_LINEAR;
+        Sampled(*mTexture, mTextureLayout, aLinear, std::clamp(theU, 0.0f, 1.0f) * mTexture->mWidth,
+                std::clamp(theV, 0.0f, 1.0f) * mTexture->mHeight, aTexel);
+        for (int i = 0; i < 4; ++i)
+            aOut[i] = i < 3 ? StageResult(mStageStates[D3DTSS_COLOROP], mStageStates[D3DTSS_COLORARG1],
+                                          mStageStates[D3DTSS_COLORARG2], aTexel[i], aDiffuse[i])
+                            : StageResult(mStageStates[D3DTSS_ALPHAOP], mStageStates[D3DTSS_ALPHAARG1],
+                                          mStageStates[D3DTSS_ALPHAARG2], aTexel[i], aDiffuse[i]);
     }
     WritePixel(theX, theY, aOut);
 }
 
-void DeviceObject::WritePixel(int theX, int theY, const Color4& theSource)
+void DeviceObject::WritePixel(int theX, int theY, const int theSource[4])
 {
+    using namespace PixelMath;
     const Layout& aLayout = mTargetLayout;
-    DWORD aPixel = ReadRaw(*mTarget, theX, theY, aLayout.mBytes);
-    Color4 aResult = theSource;
+    int aBytes[4];
     if (mRenderStates[D3DRENDERSTATE_ALPHABLENDENABLE])
     {
-        Color4 aDest = {Expand(aPixel, aLayout.mRed), Expand(aPixel, aLayout.mGreen),
-                        Expand(aPixel, aLayout.mBlue),
-                        aLayout.mAlpha.mBits ? Expand(aPixel, aLayout.mAlpha) : 255.0f};
+        int aDest[4];
+        BytesOf(ReadRaw(*mTarget, theX, theY, aLayout.mBytes), aLayout, aDest);
         DWORD aSrc = mRenderStates[D3DRENDERSTATE_SRCBLEND];
         DWORD aDst = mRenderStates[D3DRENDERSTATE_DESTBLEND];
-        // Factors of alpha alone are the same for every channel: taken once.
-        bool aSrcByChannel = aSrc >= D3DBLEND_SRCCOLOR && aSrc <= D3DBLEND_INVSRCCOLOR;
-        aSrcByChannel = aSrcByChannel || aSrc == D3DBLEND_DESTCOLOR || aSrc == D3DBLEND_INVDESTCOLOR;
-        bool aDstByChannel = aDst >= D3DBLEND_SRCCOLOR && aDst <= D3DBLEND_INVSRCCOLOR;
-        aDstByChannel = aDstByChannel || aDst == D3DBLEND_DESTCOLOR || aDst == D3DBLEND_INVDESTCOLOR;
-        float aSrcFactor = Factor(aSrc, theSource.a, aDest.a, 0, 0);
-        float aDstFactor = Factor(aDst, theSource.a, aDest.a, 0, 0);
-        auto Blend = [&](float s, float d)
+        const int aSourceAlpha = theSource[3], aDestAlpha = aDest[3] << 8;
+        for (int i = 0; i < 4; ++i)
         {
-            float aS = aSrcByChannel ? Factor(aSrc, theSource.a, aDest.a, s, d) : aSrcFactor;
-            float aD = aDstByChannel ? Factor(aDst, theSource.a, aDest.a, s, d) : aDstFactor;
-            float aValue = s * aS + d * aD;
-            return std::min(aValue, 255.0f);
-        };
-        aResult = {Blend(theSource.r, aDest.r), Blend(theSource.g, aDest.g), Blend(theSource.b, aDest.b),
-                   Blend(theSource.a, aDest.a)};
+            const int s = theSource[i], d = aDest[i] << 8;
+            aBytes[i] = ByteOf(Sum(Term(aSrc, s, s, aSourceAlpha, d, aDestAlpha),
+                                   Term(aDst, d, s, aSourceAlpha, d, aDestAlpha)));
+        }
     }
-    DWORD aValue = Pack(aResult.r, aLayout.mRed) | Pack(aResult.g, aLayout.mGreen) |
-                   Pack(aResult.b, aLayout.mBlue) | Pack(aResult.a, aLayout.mAlpha);
-    WriteRaw(*mTarget, theX, theY, aLayout.mBytes, aValue);
+    else
+        for (int i = 0; i < 4; ++i)
+            aBytes[i] = ByteOf(theSource[i]);
+    WriteRaw(*mTarget, theX, theY, aLayout.mBytes, PixelOf(aBytes, aLayout));
 }
 } // namespace D3DHost

@@ -1,12 +1,14 @@
 // Covers: the modulated-texture loop of D3DDevicePixels.cpp eight pixels at
-// a time, on processors with AVX2: the same weights, texture position,
-// texels, bilinear mix, modulation, blend and packing, each pixel in its own
-// lane of the very float (and double) operations the general walk takes on
-// it, in the same order. No fused multiply-add is enabled here: a fused
-// operation rounds once where the general walk rounds twice. Under a blend
-// that keeps the destination where the texels are clear, pixels that read
-// only clear texels are left as they are, by spans of a row and by groups.
-// Leaves out: processors without AVX2 (the four-lane loop draws there).
+// a time, on processors with AVX2: the same weights and texture positions,
+// each pixel in its own lane of the very float (and double) operations the
+// general walk takes on it, in the same order (no fused multiply-add is
+// enabled here: a fused operation rounds once where the general walk rounds
+// twice); then the texels, the filter, the modulation and the blend in the
+// device's integer steps (D3DPixelMath.h) on 16-bit lanes, four channels of
+// four pixels a register. Under a blend that keeps the destination where the
+// texels are clear, pixels that read only clear texels are left as they
+// are, by spans of a row and by groups.
+// Leaves out: processors without AVX2 (the one-pixel loop draws there).
 #include <immintrin.h>
 
 #include <algorithm>
@@ -35,6 +37,9 @@ constexpr float kSpanCoordinates = 4.0f;
 // at its ends: many times the float positions' error (a few thousandths of
 // a texel in the largest texture).
 constexpr double kSpanMargin = 0.05;
+// Vertices this far from the origin at most keep the edge weights' errors
+// far below what would tip a one-colour triangle's rounded channel.
+constexpr float kOneColourReach = 16384.0f;
 
 // A texture's counts of texels that are not clear (alpha 0), block by
 // block, summed from the top left over one more row and column of zeros,
@@ -113,28 +118,19 @@ WideLayout Wide(const ChannelLayout& theLayout)
     return {Wide(theLayout.mRed), Wide(theLayout.mGreen), Wide(theLayout.mBlue), Wide(theLayout.mAlpha)};
 }
 
-// ExpandByte on eight pixels, as floats. A channel narrower than a byte is
+// ExpandByte on eight pixels. A channel narrower than a byte is
 // v * 255 / max in integers; the float quotient of those exact values lies
 // at least 1/63 from the next integer unless it is one, far more than its
 // rounding, so truncating it gives the same byte.
-[[gnu::always_inline]] inline __m256 Expand(__m256i thePixels, const WideChannel& theChannel)
+[[gnu::always_inline]] inline __m256i Expand(__m256i thePixels, const WideChannel& theChannel)
 {
     if (theChannel.mBits == 0)
-        return _mm256_set1_ps(255.0f);
+        return _mm256_set1_epi32(255);
     __m256i aValue = _mm256_and_si256(_mm256_srl_epi32(thePixels, theChannel.mShift), theChannel.mMask);
-    __m256 aFloat = _mm256_cvtepi32_ps(aValue);
     if (theChannel.mBits == 8)
-        return aFloat;
-    __m256 aScaled = _mm256_div_ps(_mm256_mul_ps(aFloat, _mm256_set1_ps(255.0f)), theChannel.mMax);
-    return _mm256_cvtepi32_ps(_mm256_cvttps_epi32(aScaled));
-}
-
-// Pack's rounding on eight values: a half added, truncated, kept to 0..255
-// (what the four-lane loop's saturating packs do).
-[[gnu::always_inline]] inline __m256i Byte(__m256 theValue)
-{
-    __m256i aByte = _mm256_cvttps_epi32(_mm256_add_ps(theValue, _mm256_set1_ps(0.5f)));
-    return _mm256_min_epi32(_mm256_max_epi32(aByte, _mm256_setzero_si256()), _mm256_set1_epi32(255));
+        return aValue;
+    __m256 aScaled = _mm256_div_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(aValue), _mm256_set1_ps(255.0f)), theChannel.mMax);
+    return _mm256_cvttps_epi32(aScaled);
 }
 
 [[gnu::always_inline]] inline __m256i PackByte(__m256i theByte, const WideChannel& theChannel)
@@ -239,55 +235,65 @@ template <int kBytes>
     return _mm256_movemask_epi8(_mm256_cmpeq_epi32(aKept, aFirst)) == -1;
 }
 
-// Four channels of eight pixels.
-struct Colours
+// Eight pixels of a layout as bytes blue, green, red, alpha (255 for a
+// missing alpha) in each 32-bit lane, and back.
+template <bool kArgb>
+[[gnu::always_inline]] inline __m256i ToBytes(__m256i thePixels, const WideLayout& theLayout)
 {
-    __m256 b, g, r, a;
+    if (kArgb)
+        return thePixels;
+    return _mm256_or_si256(_mm256_or_si256(Expand(thePixels, theLayout.mBlue), _mm256_slli_epi32(Expand(thePixels, theLayout.mGreen), 8)),
+                           _mm256_or_si256(_mm256_slli_epi32(Expand(thePixels, theLayout.mRed), 16),
+                                           _mm256_slli_epi32(Expand(thePixels, theLayout.mAlpha), 24)));
+}
+
+template <bool kArgb>
+[[gnu::always_inline]] inline __m256i FromBytes(__m256i theBytes, const WideLayout& theLayout)
+{
+    if (kArgb)
+        return theBytes;
+    const __m256i aByte = _mm256_set1_epi32(0xFF);
+    return _mm256_or_si256(
+        _mm256_or_si256(PackByte(_mm256_and_si256(theBytes, aByte), theLayout.mBlue),
+                        PackByte(_mm256_and_si256(_mm256_srli_epi32(theBytes, 8), aByte), theLayout.mGreen)),
+        _mm256_or_si256(PackByte(_mm256_and_si256(_mm256_srli_epi32(theBytes, 16), aByte), theLayout.mRed),
+                        PackByte(_mm256_srli_epi32(theBytes, 24), theLayout.mAlpha)));
+}
+
+// Eight pixels' four channels as 16-bit lanes: pixels 0, 1, 4, 5 in the
+// low half (from unpacklo), 2, 3, 6, 7 in the high one.
+struct Halves
+{
+    __m256i mLow, mHigh;
 };
 
-// One channel of eight pixels: at theShift in 32-bit layouts.
-template <bool kArgb>
-[[gnu::always_inline]] inline __m256 ChannelOf(__m256i thePixels, int theShift, const WideChannel& theChannel)
+// Bytes shifted up by theShift (0..8).
+[[gnu::always_inline]] inline Halves Words(__m256i theBytes, int theShift)
 {
-    if (kArgb)
-        return _mm256_cvtepi32_ps(
-            _mm256_and_si256(_mm256_srl_epi32(thePixels, _mm_cvtsi32_si128(theShift)), _mm256_set1_epi32(0xFF)));
-    return Expand(thePixels, theChannel);
+    const __m256i aZero = _mm256_setzero_si256();
+    if (theShift == 8)
+        return {_mm256_unpacklo_epi8(aZero, theBytes), _mm256_unpackhi_epi8(aZero, theBytes)};
+    return {_mm256_slli_epi16(_mm256_unpacklo_epi8(theBytes, aZero), theShift),
+            _mm256_slli_epi16(_mm256_unpackhi_epi8(theBytes, aZero), theShift)};
 }
 
-template <bool kArgb>
-[[gnu::always_inline]] inline Colours Channels(__m256i thePixels, const WideLayout& theLayout)
+// A 32-bit value per pixel (up to 16 bits) in each of its four channels' lanes.
+[[gnu::always_inline]] inline Halves PerChannel(__m256i theValues)
 {
-    if (kArgb)
-    {
-        __m256i aByte = _mm256_set1_epi32(0xFF);
-        return {_mm256_cvtepi32_ps(_mm256_and_si256(thePixels, aByte)),
-                _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(thePixels, 8), aByte)),
-                _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(thePixels, 16), aByte)),
-                _mm256_cvtepi32_ps(_mm256_srli_epi32(thePixels, 24))};
-    }
-    return {Expand(thePixels, theLayout.mBlue), Expand(thePixels, theLayout.mGreen),
-            Expand(thePixels, theLayout.mRed), Expand(thePixels, theLayout.mAlpha)};
+    __m256i aTwice = _mm256_or_si256(theValues, _mm256_slli_epi32(theValues, 16));
+    return {_mm256_unpacklo_epi32(aTwice, aTwice), _mm256_unpackhi_epi32(aTwice, aTwice)};
 }
 
-template <bool kArgb>
-[[gnu::always_inline]] inline __m256i Pixels(const Colours& theColours, const WideLayout& theLayout)
+// PixelMath::ByteOf lane by lane: a half added (saturating), the high byte.
+[[gnu::always_inline]] inline __m256i Rounded(__m256i theValue)
 {
-    __m256i b = Byte(theColours.b), g = Byte(theColours.g), r = Byte(theColours.r), a = Byte(theColours.a);
-    if (kArgb)
-        return _mm256_or_si256(_mm256_or_si256(b, _mm256_slli_epi32(g, 8)),
-                               _mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(a, 24)));
-    return _mm256_or_si256(_mm256_or_si256(PackByte(b, theLayout.mBlue), PackByte(g, theLayout.mGreen)),
-                           _mm256_or_si256(PackByte(r, theLayout.mRed), PackByte(a, theLayout.mAlpha)));
+    return _mm256_srli_epi16(_mm256_adds_epu16(theValue, _mm256_set1_epi16(128)), 8);
 }
 
-// (p00 (1 - fx) + p10 fx)(1 - fy) + (p01 (1 - fx) + p11 fx) fy, as the
-// walk groups it.
-[[gnu::always_inline]] inline __m256 Mix(__m256 p00, __m256 p10, __m256 p01, __m256 p11, __m256 fx, __m256 gx,
-                                         __m256 fy, __m256 gy)
+// PixelMath::Mix lane by lane, theFraction already shifted up by 7.
+[[gnu::always_inline]] inline __m256i Mix(__m256i a, __m256i b, __m256i theFraction)
 {
-    return _mm256_add_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(p00, gx), _mm256_mul_ps(p10, fx)), gy),
-                         _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(p01, gx), _mm256_mul_ps(p11, fx)), fy));
+    return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), theFraction));
 }
 
 // A value at the three vertices, in every lane. The walk takes these and
@@ -370,12 +376,20 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
     { return DiffuseChannel(theColour, 0) == DiffuseChannel(theColour, 8) &&
              DiffuseChannel(theColour, 8) == DiffuseChannel(theColour, 16); };
     const bool aGrey = Grey(a->diffuse) && Grey(b->diffuse) && Grey(c->diffuse);
+    // One colour at every vertex of a triangle at least a pixel large,
+    // within the screen's range of coordinates: each interpolated channel
+    // lies within a thousandth of the vertices' byte, so it rounds to it.
+    bool aOneColour = a->diffuse == b->diffuse && b->diffuse == c->diffuse && t.mInverseArea <= 1.0;
+    for (float aCoordinate : {a->x, a->y, b->x, b->y, c->x, c->y})
+        aOneColour = aOneColour && std::fabs(aCoordinate) <= kOneColourReach;
+    const __m256i aVertexColour = _mm256_set1_epi32(static_cast<int>(a->diffuse));
     const AtVertices aUs = Vertices(a->u, b->u, c->u), aVs = Vertices(a->v, b->v, c->v);
     const WideEdge aBC = Wide(t.mBC), aCA = Wide(t.mCA), aAB = Wide(t.mAB);
     const __m256d aInverseArea = _mm256_set1_pd(t.mInverseArea);
     const WideLayout aIn = Wide(theIn), aOut = Wide(theOut);
     const int aInBytes = kArgb ? 4 : theIn.mBytes, aOutBytes = kArgb ? 4 : theOut.mBytes;
-    const __m256 kZero = _mm256_setzero_ps(), kOne = _mm256_set1_ps(1.0f), k255 = _mm256_set1_ps(255.0f);
+    const __m256 kZero = _mm256_setzero_ps(), kOne = _mm256_set1_ps(1.0f);
+    const __m256i kByte = _mm256_set1_epi32(0xFF);
     const __m256 kHalf = _mm256_set1_ps(0.5f), kInfinity = _mm256_set1_ps(std::numeric_limits<float>::infinity());
     const __m256 aWidth = _mm256_set1_ps(static_cast<float>(theTexture.mWidth));
     const __m256 aHeight = _mm256_set1_ps(static_cast<float>(theTexture.mHeight));
@@ -479,11 +493,19 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
             __m256 fa = EdgeWeights(aBC, aRowBC, aInverseArea, aLow, aHigh);
             __m256 fb = EdgeWeights(aCA, aRowCA, aInverseArea, aLow, aHigh);
             __m256 fc = EdgeWeights(aAB, aRowAB, aInverseArea, aLow, aHigh);
-            Colours aDiffuse;
-            aDiffuse.b = Weighted(fa, fb, fc, aDiffuses[0]);
-            aDiffuse.g = aGrey ? aDiffuse.b : Weighted(fa, fb, fc, aDiffuses[1]);
-            aDiffuse.r = aGrey ? aDiffuse.b : Weighted(fa, fb, fc, aDiffuses[2]);
-            aDiffuse.a = Weighted(fa, fb, fc, aDiffuses[3]);
+            // the vertex colour's bytes: blue, green, red, alpha in each lane
+            auto DiffuseBytes = [&](__m256 theValue)
+            { return Clamp(_mm256_cvttps_epi32(_mm256_add_ps(theValue, kHalf)), kByte); };
+            auto Interpolated = [&]()
+            {
+                const __m256i aBlue = DiffuseBytes(Weighted(fa, fb, fc, aDiffuses[0]));
+                const __m256i aGreen = aGrey ? aBlue : DiffuseBytes(Weighted(fa, fb, fc, aDiffuses[1]));
+                const __m256i aRed = aGrey ? aBlue : DiffuseBytes(Weighted(fa, fb, fc, aDiffuses[2]));
+                return _mm256_or_si256(_mm256_or_si256(aBlue, _mm256_slli_epi32(aGreen, 8)),
+                                       _mm256_or_si256(_mm256_slli_epi32(aRed, 16),
+                                                       _mm256_slli_epi32(DiffuseBytes(Weighted(fa, fb, fc, aDiffuses[3])), 24)));
+            };
+            const __m256i aDiffuse = aOneColour ? aVertexColour : Interpolated();
             __m256 aU = Weighted(fa, fb, fc, aUs);
             __m256 aV = Weighted(fa, fb, fc, aVs);
             // lanes whose position is not finite take the diffuse colour alone
@@ -497,7 +519,7 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
             // pixels read is clear, they are left as they are (below).
             __m256i aInside = _mm256_cmpgt_epi32(_mm256_set1_epi32(aCount), kLanes);
             __m256i aX0, aX1, aY0, aY1, aLeftColumn;
-            __m256 fx, gx, fy, gy;
+            __m256i fx, fy; // the filter's fractions, shifted up by 7
             if (!kLinear)
             {
                 aX0 = aX1 = Clamp(Floor(aX), aLastColumn);
@@ -505,14 +527,14 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
             }
             else
             {
-                aX = _mm256_sub_ps(aX, kHalf);
-                aYs = _mm256_sub_ps(aYs, kHalf);
-                __m256i aLeft0 = Floor(aX), aTop0 = Floor(aYs);
+                // PixelMath::FixedPosition of the position less half a texel
+                const __m256 k256 = _mm256_set1_ps(256.0f);
+                const __m256i aFixedX = Floor(_mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(aX, kHalf), k256), kHalf));
+                const __m256i aFixedY = Floor(_mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(aYs, kHalf), k256), kHalf));
+                __m256i aLeft0 = _mm256_srai_epi32(aFixedX, 8), aTop0 = _mm256_srai_epi32(aFixedY, 8);
                 aLeftColumn = aLeft0;
-                fx = _mm256_sub_ps(aX, _mm256_cvtepi32_ps(aLeft0));
-                fy = _mm256_sub_ps(aYs, _mm256_cvtepi32_ps(aTop0));
-                gx = _mm256_sub_ps(kOne, fx);
-                gy = _mm256_sub_ps(kOne, fy);
+                fx = _mm256_slli_epi32(_mm256_and_si256(aFixedX, kByte), 7);
+                fy = _mm256_slli_epi32(_mm256_and_si256(aFixedY, kByte), 7);
                 aX0 = Clamp(aLeft0, aLastColumn);
                 aX1 = Clamp(_mm256_add_epi32(aLeft0, kOneStep), aLastColumn);
                 aY0 = Clamp(aTop0, aLastRow);
@@ -617,22 +639,33 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
                 AskForTheRowBelow();
                 t00 = TexelsAt(aX0, aY0);
             }
-            auto Sampled = [&](int theShift, const WideChannel& theChannel)
+            // the filtered channels (7 fraction bits), modulated by the
+            // vertex colour (its bytes twice over are the factors)
+            Halves aSample;
+            if (!kLinear)
+                aSample = Words(ToBytes<kArgb>(t00, aIn), PixelMath::kSampleShift);
+            else
             {
-                if (!kLinear)
-                    return ChannelOf<kArgb>(t00, theShift, theChannel);
-                return Mix(ChannelOf<kArgb>(t00, theShift, theChannel), ChannelOf<kArgb>(t10, theShift, theChannel),
-                           ChannelOf<kArgb>(t01, theShift, theChannel), ChannelOf<kArgb>(t11, theShift, theChannel),
-                           fx, gx, fy, gy);
-            };
-            auto Modulate = [&](__m256 theTexel, __m256 theDiffuse)
+                const Halves aFx = PerChannel(fx), aFy = PerChannel(fy);
+                const Halves p00 = Words(ToBytes<kArgb>(t00, aIn), PixelMath::kSampleShift);
+                const Halves p10 = Words(ToBytes<kArgb>(t10, aIn), PixelMath::kSampleShift);
+                const Halves p01 = Words(ToBytes<kArgb>(t01, aIn), PixelMath::kSampleShift);
+                const Halves p11 = Words(ToBytes<kArgb>(t11, aIn), PixelMath::kSampleShift);
+                aSample.mLow = Mix(Mix(p00.mLow, p10.mLow, aFx.mLow), Mix(p01.mLow, p11.mLow, aFx.mLow), aFy.mLow);
+                aSample.mHigh =
+                    Mix(Mix(p00.mHigh, p10.mHigh, aFx.mHigh), Mix(p01.mHigh, p11.mHigh, aFx.mHigh), aFy.mHigh);
+            }
+            Halves aSource = {
+                _mm256_mulhi_epu16(_mm256_slli_epi16(aSample.mLow, 1), _mm256_unpacklo_epi8(aDiffuse, aDiffuse)),
+                _mm256_mulhi_epu16(_mm256_slli_epi16(aSample.mHigh, 1), _mm256_unpackhi_epi8(aDiffuse, aDiffuse))};
+            if (!aAllFinite)
             {
-                __m256 aModulated = _mm256_div_ps(_mm256_mul_ps(theTexel, theDiffuse), k255);
-                return aAllFinite ? aModulated : _mm256_blendv_ps(theDiffuse, aModulated, aFinite);
-            };
-            __m256 aSourceAlpha = Modulate(Sampled(24, aIn.mAlpha), aDiffuse.a);
-            Colours aSource = {Modulate(Sampled(0, aIn.mBlue), aDiffuse.b), Modulate(Sampled(8, aIn.mGreen), aDiffuse.g),
-                               Modulate(Sampled(16, aIn.mRed), aDiffuse.r), aSourceAlpha};
+                // lanes whose position is not finite take the diffuse colour alone
+                const Halves aAlone = Words(aDiffuse, 8);
+                const Halves aKept = PerChannel(_mm256_castps_si256(aFinite));
+                aSource = {_mm256_blendv_epi8(aAlone.mLow, aSource.mLow, aKept.mLow),
+                           _mm256_blendv_epi8(aAlone.mHigh, aSource.mHigh, aKept.mHigh)};
+            }
             // the lanes past the run are neither read nor written
             unsigned char* aPlace = aLine + static_cast<size_t>(x) * aOutBytes;
             alignas(32) int32_t aWords[8] = {};
@@ -655,15 +688,22 @@ void Walk(const Triangle& t, const DDrawHost::SurfaceObject& theTexture, const C
                     }
                     aDest = _mm256_load_si256(reinterpret_cast<const __m256i*>(aWords));
                 }
-                Colours aBack = Channels<kArgb>(aDest, aOut);
-                __m256 aS = _mm256_div_ps(aSource.a, k255);
-                __m256 aD = kBlend == BLEND_OVER ? _mm256_sub_ps(kOne, _mm256_div_ps(aSource.a, k255)) : kOne;
-                auto Blend = [&](__m256 s, __m256 d)
-                { return _mm256_min_ps(_mm256_add_ps(_mm256_mul_ps(s, aS), _mm256_mul_ps(d, aD)), k255); };
-                aSource = {Blend(aSource.b, aBack.b), Blend(aSource.g, aBack.g), Blend(aSource.r, aBack.r),
-                           Blend(aSource.a, aBack.a)};
+                const Halves aBack = Words(ToBytes<kArgb>(aDest, aOut), 8);
+                // PixelMath::Over or Added, the source alpha's factor in
+                // every channel's lane
+                auto Blend = [&](__m256i theSource, __m256i theDest)
+                {
+                    const __m256i aAlpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(theSource, 0xFF), 0xFF);
+                    const __m256i aFactor = _mm256_add_epi16(aAlpha, _mm256_srli_epi16(aAlpha, 8));
+                    const __m256i aShare = _mm256_mulhi_epu16(theSource, aFactor);
+                    if (kBlend == BLEND_OVER)
+                        return _mm256_add_epi16(aShare, _mm256_sub_epi16(theDest, _mm256_mulhi_epu16(theDest, aFactor)));
+                    return _mm256_adds_epu16(aShare, theDest);
+                };
+                aSource = {Blend(aSource.mLow, aBack.mLow), Blend(aSource.mHigh, aBack.mHigh)};
             }
-            __m256i aResult = Pixels<kArgb>(aSource, aOut);
+            __m256i aResult =
+                FromBytes<kArgb>(_mm256_packus_epi16(Rounded(aSource.mLow), Rounded(aSource.mHigh)), aOut);
             if (aOutBytes == 4 && aCount == 8)
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(aPlace), aResult);
             else if (aOutBytes == 4)

@@ -180,7 +180,7 @@ private:
     // The blend DrawModulated draws the bound state with, or -1 when it
     // leaves it to the general walk.
     int ModulatedBlend() const;
-    template <bool kLinear, int kBlend, bool kArgb> void WalkModulated(const Triangle& theTriangle);
+    template <bool kLinear, int kBlend> void WalkModulated(const Triangle& theTriangle);
     // The row path's texel for each column or row of a quad, or -1 where
     // rounding could tip it and the pixel takes the general path; false
     // when bilinear sampling falls off a texel centre.
@@ -188,9 +188,8 @@ private:
                            int theFirst, int theLast, bool linear, std::vector<int>& theSteps);
     void DrawLine(const TLVertex& theA, const TLVertex& theB);
     void ShadePixel(int theX, int theY, float theU, float theV, const Color4& theDiffuse);
-    Color4 Sample(float theU, float theV) const;
-    Color4 Texel(int theX, int theY) const;
-    void WritePixel(int theX, int theY, const Color4& theSource);
+    // Blends a source (8 fraction bits a channel) into a pixel.
+    void WritePixel(int theX, int theY, const int theSource[4]);
     bool InsideViewport(int theX, int theY) const;
 
     std::atomic<ULONG> mRefs{1};

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "D3DObjects.h"
+#include "D3DPixelMath.h"
 
 namespace D3DHost
 {
@@ -39,11 +40,6 @@ inline int ExpandByte(DWORD thePixel, const PixelChannel& theChannel)
     DWORD aMax = (1u << theChannel.mBits) - 1;
     DWORD aValue = (thePixel >> theChannel.mShift) & aMax;
     return static_cast<int>(aValue * 255 / aMax);
-}
-
-inline float Expand(DWORD thePixel, const PixelChannel& theChannel)
-{
-    return static_cast<float>(ExpandByte(thePixel, theChannel));
 }
 
 inline DWORD PackByte(int theByte, const PixelChannel& theChannel)
@@ -139,5 +135,90 @@ bool WalkModulatedWide(const Triangle& theTriangle, bool linear, int theBlend, b
 inline float ChannelOfColor(DWORD theColor, int theShift)
 {
     return static_cast<float>((theColor >> theShift) & 0xFF);
+}
+
+// Stage 0's colour or alpha operation on one channel, the texture's (a
+// filtered channel) and the current colour's (a byte) as the arguments pick
+// them; the result carries 8 fraction bits.
+inline int StageResult(DWORD theOp, DWORD theArg1, DWORD theArg2, int theTexture, int theCurrent)
+{
+    auto Arg = [&](DWORD theArg)
+    { return (theArg & 0xF) == D3DTA_TEXTURE ? theTexture << 1 : theCurrent << 8; };
+    switch (theOp)
+    {
+    case D3DTOP_SELECTARG1:
+        return Arg(theArg1);
+    case D3DTOP_SELECTARG2:
+        return Arg(theArg2);
+    case D3DTOP_MODULATE:
+        return PixelMath::High(Arg(theArg1), (Arg(theArg2) >> 8) * 257);
+    default:
+        return theCurrent << 8;
+    }
+}
+
+// The bytes (blue, green, red, alpha) a source of 8 fraction bits a channel
+// leaves on a destination's bytes under one of the modulated loops' blends.
+inline void BlendBytes(int theBlend, const int theSource[4], const int theDest[4], int theOut[4])
+{
+    using namespace PixelMath;
+    const int aFactor = Factor(theSource[3]);
+    for (int i = 0; i < 4; ++i)
+    {
+        int aValue = theSource[i];
+        if (theBlend == BLEND_OVER)
+            aValue = Over(aValue, theDest[i] << 8, aFactor);
+        else if (theBlend == BLEND_ADD)
+            aValue = Added(aValue, theDest[i] << 8, aFactor);
+        theOut[i] = ByteOf(aValue);
+    }
+}
+
+// A pixel's bytes (blue, green, red, alpha; 255 for a missing alpha).
+inline void BytesOf(DWORD thePixel, const ChannelLayout& theLayout, int theBytes[4])
+{
+    theBytes[0] = ExpandByte(thePixel, theLayout.mBlue);
+    theBytes[1] = ExpandByte(thePixel, theLayout.mGreen);
+    theBytes[2] = ExpandByte(thePixel, theLayout.mRed);
+    theBytes[3] = ExpandByte(thePixel, theLayout.mAlpha);
+}
+
+// A texel's bytes, its position kept inside the texture.
+inline void TexelBytes(const DDrawHost::SurfaceObject& theTexture, const ChannelLayout& theLayout, int theX, int theY,
+                       int theBytes[4])
+{
+    theX = std::clamp(theX, 0, theTexture.mWidth - 1);
+    theY = std::clamp(theY, 0, theTexture.mHeight - 1);
+    BytesOf(ReadRaw(theTexture, theX, theY, theLayout.mBytes), theLayout, theBytes);
+}
+
+// The filtered channels (blue, green, red, alpha) at a position in texels
+// (u and v times the texture's size), point-sampled or bilinear.
+inline void Sampled(const DDrawHost::SurfaceObject& theTexture, const ChannelLayout& theLayout, bool linear,
+                    float theX, float theY, int theChannels[4])
+{
+    using namespace PixelMath;
+    if (!linear)
+    {
+        TexelBytes(theTexture, theLayout, FloorOf(theX), FloorOf(theY), theChannels);
+        for (int i = 0; i < 4; ++i)
+            theChannels[i] <<= kSampleShift;
+        return;
+    }
+    int aFixedX = FixedPosition(theX - 0.5f), aFixedY = FixedPosition(theY - 0.5f);
+    int aX0 = aFixedX >> 8, aY0 = aFixedY >> 8, fx = aFixedX & 0xFF, fy = aFixedY & 0xFF;
+    int t00[4], t10[4], t01[4], t11[4];
+    TexelBytes(theTexture, theLayout, aX0, aY0, t00);
+    TexelBytes(theTexture, theLayout, aX0 + 1, aY0, t10);
+    TexelBytes(theTexture, theLayout, aX0, aY0 + 1, t01);
+    TexelBytes(theTexture, theLayout, aX0 + 1, aY0 + 1, t11);
+    for (int i = 0; i < 4; ++i)
+        theChannels[i] = Filtered(t00[i], t10[i], t01[i], t11[i], fx, fy);
+}
+
+inline DWORD PixelOf(const int theBytes[4], const ChannelLayout& theLayout)
+{
+    return PackByte(theBytes[0], theLayout.mBlue) | PackByte(theBytes[1], theLayout.mGreen) |
+           PackByte(theBytes[2], theLayout.mRed) | PackByte(theBytes[3], theLayout.mAlpha);
 }
 } // namespace D3DHost

@@ -35,8 +35,8 @@ struct Settings
     // triangle takes the general walk; the two give the same pixels.
     bool mFastPaths = true;
     // With the fast paths, modulated textures eight pixels at a time where
-    // the processor allows; off, four channels of one pixel at a time (the
-    // loop of processors without). Both give the same pixels.
+    // the processor allows; off, one pixel at a time (the loop of
+    // processors without). Both give the same pixels.
     bool mWideLanes = true;
 };
 
