@@ -23,6 +23,19 @@ public:
     // Touching rectangles give a zero-size result at the shared edge;
     // disjoint ones give (0, 0, 0, 0).
     Rect Intersection(const Rect& theOther) const;
+    // Whether the intersection covers a pixel; inline for tests made per
+    // object and rectangle, in 64 bits as Intersection.
+    bool Overlaps(const Rect& theOther) const
+    {
+        long long aLeft = mX > theOther.mX ? mX : theOther.mX;
+        long long aTop = mY > theOther.mY ? mY : theOther.mY;
+        long long aRight = static_cast<long long>(mX) + mWidth,
+                  aOtherRight = static_cast<long long>(theOther.mX) + theOther.mWidth;
+        long long aBottom = static_cast<long long>(mY) + mHeight,
+                  aOtherBottom = static_cast<long long>(theOther.mY) + theOther.mHeight;
+        return aLeft < (aRight < aOtherRight ? aRight : aOtherRight) &&
+               aTop < (aBottom < aOtherBottom ? aBottom : aOtherBottom);
+    }
 
     bool operator==(const Rect& theOther) const
     {

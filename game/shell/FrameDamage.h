@@ -6,7 +6,6 @@
 // bounds.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -55,14 +54,7 @@ public:
     // Inline: a draw walks every object for each rectangle.
     bool Touches(int theIndex, const Vesk::Rect& theRect) const
     {
-        if (theIndex < 0 || (size_t)theIndex >= mBoxes.size())
-            return false;
-        // Their intersection is not empty; in 64 bits, as Rect::Intersection.
-        const Vesk::Rect& box = mBoxes[(size_t)theIndex];
-        return std::max<int64_t>(box.mX, theRect.mX) <
-                   std::min<int64_t>((int64_t)box.mX + box.mWidth, (int64_t)theRect.mX + theRect.mWidth) &&
-               std::max<int64_t>(box.mY, theRect.mY) <
-                   std::min<int64_t>((int64_t)box.mY + box.mHeight, (int64_t)theRect.mY + theRect.mHeight);
+        return theIndex >= 0 && (size_t)theIndex < mBoxes.size() && mBoxes[(size_t)theIndex].Overlaps(theRect);
     }
 
     // Grows theBox {left, right, top, bottom} to take in what theState

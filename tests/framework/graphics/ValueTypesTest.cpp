@@ -72,6 +72,9 @@ TEST(RectTest, IntersectionTable)
     {
         EXPECT_EQ(c.a.Intersection(c.b), c.expected);
         EXPECT_EQ(c.b.Intersection(c.a), c.expected);
+        bool aCovers = c.expected.mWidth > 0 && c.expected.mHeight > 0;
+        EXPECT_EQ(c.a.Overlaps(c.b), aCovers);
+        EXPECT_EQ(c.b.Overlaps(c.a), aCovers);
     }
     RectD aTouch = RectD(0, 0, 1.5, 1).Intersection(RectD(1.5, 0, 1, 1));
     EXPECT_DOUBLE_EQ(aTouch.mX, 1.5);
